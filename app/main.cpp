@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::printf("pomel: engine not yet running\n");
+  return 0;
+}

@@ -1,0 +1,26 @@
+# Sources are globbed per folder so that each area can grow without touching shared build files.
+function(pomel_sources out)
+  set(all)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
+    list(APPEND all ${found})
+  endforeach()
+  set(${out} ${all} PARENT_SCOPE)
+endfunction()
+
+set(POMEL_GAME_LIBS "" CACHE INTERNAL "")
+
+# A game layer is one static library made of one folder; it is skipped while the folder is empty.
+function(pomel_game_layer name dir)
+  pomel_sources(srcs ${dir})
+  if(NOT srcs)
+    return()
+  endif()
+  set(target game_${name})
+  add_library(${target} STATIC ${srcs})
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  # Each layer sees the engine and every game layer below it.
+  target_link_libraries(${target} PUBLIC ${POMEL_ENGINE_LIBS} ${POMEL_GAME_LIBS} box2d::box2d)
+  set(POMEL_GAME_LIBS ${POMEL_GAME_LIBS} ${target} CACHE INTERNAL "")
+endfunction()

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/base/Types.h"
+
+namespace engine {
+
+// A 4x4 matrix in column-major order (m[column * 4 + row]), as GL takes it.
+struct Mat4 {
+  float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+  Mat4() = default;
+  // The 3D form of a 2D affine transform.
+  explicit Mat4(const AffineTransform& t);
+
+  Mat4 operator*(const Mat4& o) const;
+  bool operator==(const Mat4& o) const;
+  // Transforms a point (w = 1), dividing by w.
+  Vec3 transformPoint(const Vec3& p) const;
+  Vec2 transformPoint(const Vec2& p) const;
+  Vec4 transformVector(const Vec4& v) const;
+  // The inverse, or the identity when the matrix is singular.
+  Mat4 getInversed() const;
+  bool isIdentity() const { return *this == IDENTITY; }
+  // The 2D part of the matrix.
+  AffineTransform toAffine() const;
+
+  static Mat4 createTranslation(float x, float y, float z);
+  static Mat4 createScale(float x, float y, float z);
+  static Mat4 createRotationZ(float radians);
+  static Mat4 createRotation(const Vec3& axis, float radians);
+  static Mat4 createOrthographicOffCenter(float left, float right, float bottom, float top, float zNear, float zFar);
+  static Mat4 createPerspective(float fovYDegrees, float aspect, float zNear, float zFar);
+  static Mat4 createLookAt(const Vec3& eye, const Vec3& target, const Vec3& up);
+
+  static const Mat4 IDENTITY;
+};
+
+}  // namespace engine

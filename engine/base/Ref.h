@@ -1,0 +1,48 @@
+#pragma once
+
+namespace engine {
+
+// A reference-counted object. A new object holds one reference; `release` deletes it at zero.
+// `autorelease` hands that reference to the pool drained at the end of the frame, which is
+// what every `create` function does with the object it returns.
+class Ref {
+ public:
+  Ref() = default;
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  virtual ~Ref();
+
+  // Adds one reference.
+  void retain();
+  // Drops one reference and deletes the object when none is left.
+  void release();
+  // Drops one reference when the current autorelease pool is drained; returns this.
+  Ref* autorelease();
+  // The number of references held now.
+  unsigned int getReferenceCount() const { return referenceCount_; }
+
+ private:
+  unsigned int referenceCount_ = 1;
+};
+
+// Two-phase creation: allocate, run `init` with the arguments, autorelease; null when init fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  T* object = new T();
+  if (object->init(static_cast<Args&&>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
+}
+
+// Retains a new value before releasing the old one, so assigning the same object is safe.
+template <typename T>
+void assignRetained(T*& slot, T* value) {
+  if (value) value->retain();
+  if (slot) slot->release();
+  slot = value;
+}
+
+}  // namespace engine
