@@ -1,0 +1,166 @@
+#include "engine/core/TouchInput.h"
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventTouch.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+
+#if __has_include("engine/core/Director.h") && __has_include("engine/core/GLView.h")
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#define ENGINE_TOUCH_INPUT_HAS_DIRECTOR 1
+#endif
+
+namespace engine {
+
+namespace {
+
+using Code = EventTouch::EventCode;
+
+struct Slot {
+  bool used = false;
+  intptr_t platformId = 0;
+  Touch* touch = nullptr;
+};
+
+Slot s_slots[EventTouch::MAX_TOUCHES];
+EventDispatcher* s_dispatcher = nullptr;
+
+EventDispatcher* dispatcher() {
+  if (s_dispatcher) return s_dispatcher;
+#ifdef ENGINE_TOUCH_INPUT_HAS_DIRECTOR
+  return Director::getInstance()->getEventDispatcher();
+#else
+  return nullptr;
+#endif
+}
+
+Slot* findSlot(intptr_t platformId) {
+  for (Slot& slot : s_slots) {
+    if (slot.used && slot.platformId == platformId) return &slot;
+  }
+  return nullptr;
+}
+
+void handle(Code code, int count, const intptr_t ids[], const float xs[], const float ys[],
+            bool design) {
+  if (count <= 0 || !ids || !xs || !ys) return;
+  std::vector<Touch*> touches;
+  std::vector<Slot*> finished;
+  for (int i = 0; i < count; ++i) {
+    const Vec2 given(xs[i], ys[i]);
+    const Vec2 designPoint = design ? given : TouchInput::viewToDesign(given);
+    const Vec2 viewPoint = design ? TouchInput::designToView(given) : given;
+    Slot* slot = findSlot(ids[i]);
+    if (code == Code::BEGAN) {
+      if (slot) continue;  // that finger is down already
+      for (int index = 0; index < EventTouch::MAX_TOUCHES && !slot; ++index) {
+        if (!s_slots[index].used) {
+          slot = &s_slots[index];
+          slot->used = true;
+          slot->platformId = ids[i];
+          // A fresh object per finger: whoever retained the previous one keeps its last state.
+          slot->touch = new Touch();
+          slot->touch->setTouchInfo(index, designPoint, viewPoint);
+        }
+      }
+      if (!slot) {
+        logPrint(LogPriority::WARN, "engine", "touch: more than %d fingers, one ignored",
+                 EventTouch::MAX_TOUCHES);
+        continue;
+      }
+    } else {
+      if (!slot) continue;  // a finger that never went down here
+      slot->touch->moveTo(designPoint, viewPoint);
+      if (code != Code::MOVED) finished.push_back(slot);
+    }
+    touches.push_back(slot->touch);
+  }
+  if (touches.empty()) return;
+  if (EventDispatcher* target = dispatcher()) {
+    EventTouch event(code, touches);
+    target->dispatchEvent(&event);
+  }
+  for (Slot* slot : finished) {
+    if (!slot->used) continue;  // reset from inside a listener
+    slot->used = false;
+    slot->touch->release();
+    slot->touch = nullptr;
+  }
+}
+
+}  // namespace
+
+void TouchInput::touchesBegin(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  handle(Code::BEGAN, count, ids, xs, ys, false);
+}
+void TouchInput::touchesMove(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  handle(Code::MOVED, count, ids, xs, ys, false);
+}
+void TouchInput::touchesEnd(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  handle(Code::ENDED, count, ids, xs, ys, false);
+}
+void TouchInput::touchesCancel(int count, const intptr_t ids[], const float xs[], const float ys[]) {
+  handle(Code::CANCELLED, count, ids, xs, ys, false);
+}
+void TouchInput::touchesBeginDesign(int count, const intptr_t ids[], const float xs[],
+                                    const float ys[]) {
+  handle(Code::BEGAN, count, ids, xs, ys, true);
+}
+void TouchInput::touchesMoveDesign(int count, const intptr_t ids[], const float xs[],
+                                   const float ys[]) {
+  handle(Code::MOVED, count, ids, xs, ys, true);
+}
+void TouchInput::touchesEndDesign(int count, const intptr_t ids[], const float xs[],
+                                  const float ys[]) {
+  handle(Code::ENDED, count, ids, xs, ys, true);
+}
+void TouchInput::touchesCancelDesign(int count, const intptr_t ids[], const float xs[],
+                                     const float ys[]) {
+  handle(Code::CANCELLED, count, ids, xs, ys, true);
+}
+
+void TouchInput::dispatchKey(EventKeyboard::KeyCode keyCode, bool pressed) {
+  if (EventDispatcher* target = dispatcher()) {
+    EventKeyboard event(keyCode, pressed);
+    target->dispatchEvent(&event);
+  }
+}
+
+std::vector<Touch*> TouchInput::getAllTouches() {
+  std::vector<Touch*> touches;
+  for (const Slot& slot : s_slots) {
+    if (slot.used) touches.push_back(slot.touch);
+  }
+  return touches;
+}
+
+void TouchInput::reset() {
+  for (Slot& slot : s_slots) {
+    if (slot.touch) slot.touch->release();
+    slot = Slot();
+  }
+}
+
+void TouchInput::setEventDispatcher(EventDispatcher* dispatcher) { s_dispatcher = dispatcher; }
+
+Vec2 TouchInput::viewToDesign(const Vec2& viewPoint) {
+#ifdef ENGINE_TOUCH_INPUT_HAS_DIRECTOR
+  if (GLView* view = Director::getInstance()->getOpenGLView()) {
+    return view->convertViewToDesign(viewPoint);
+  }
+#endif
+  return viewPoint;
+}
+
+Vec2 TouchInput::designToView(const Vec2& designPoint) {
+  // The view's mapping scales and shifts each axis on its own, so three points of it give
+  // its inverse without asking the view for a second conversion.
+  const Vec2 origin = viewToDesign(Vec2(0.f, 0.f));
+  const float sx = viewToDesign(Vec2(1.f, 0.f)).x - origin.x;
+  const float sy = viewToDesign(Vec2(0.f, 1.f)).y - origin.y;
+  if (sx == 0.f || sy == 0.f) return designPoint;
+  return Vec2((designPoint.x - origin.x) / sx, (designPoint.y - origin.y) / sy);
+}
+
+}  // namespace engine
