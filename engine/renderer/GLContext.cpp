@@ -1,0 +1,64 @@
+#include "engine/renderer/GLContext.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/renderer/GLHeaders.h"
+
+namespace engine {
+
+namespace {
+GLContext* g_current = nullptr;
+}
+
+GLContext::~GLContext() {
+  if (g_current == this) g_current = nullptr;
+}
+
+GLContext* GLContext::current() { return g_current; }
+void GLContext::setCurrent(GLContext* context) { g_current = context; }
+
+std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, int width, int height) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 && *x11) || (wayland && *wayland)) {
+    if (auto window = createWindow(title, width, height)) return window;
+  }
+  return createHeadless(width, height);
+}
+
+int GLContext::getStencilBits() const {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, getFramebuffer());
+  GLint bits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &bits);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  return bits;
+}
+
+bool GLContext::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out,
+                           bool fromTop) const {
+  if (width <= 0 || height <= 0) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_FRAMEBUFFER, getFramebuffer());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  const size_t row = static_cast<size_t>(width) * 4;
+  out.resize(row * static_cast<size_t>(height));
+  glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (fromTop) {
+    std::vector<uint8_t> tmp(row);
+    for (int i = 0; i < height / 2; ++i) {
+      uint8_t* a = out.data() + row * i;
+      uint8_t* b = out.data() + row * (height - 1 - i);
+      std::memcpy(tmp.data(), a, row);
+      std::memcpy(a, b, row);
+      std::memcpy(b, tmp.data(), row);
+    }
+  }
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Where frames are drawn: an off-screen framebuffer on Mesa's surfaceless EGL display (no
+// display needed), or an SDL2 window. GL objects belong to the thread that made the context.
+class GLContext {
+ public:
+  virtual ~GLContext();
+
+  // A GLES 2 context made current on this thread, drawing into an off-screen framebuffer of
+  // 8-bit RGBA with a packed 24-bit depth / 8-bit stencil buffer; null when EGL is unusable.
+  static std::unique_ptr<GLContext> createHeadless(int width, int height);
+  // A GLES 2 context on an SDL2 window; null when there is no display.
+  static std::unique_ptr<GLContext> createWindow(const std::string& title, int width, int height);
+  // The window when a display is present (DISPLAY or WAYLAND_DISPLAY set), otherwise headless.
+  static std::unique_ptr<GLContext> createDefault(const std::string& title, int width, int height);
+
+  // Makes the context current on the calling thread.
+  virtual bool makeCurrent() = 0;
+  // Shows the frame (window) or does nothing (off-screen: the frame stays readable).
+  virtual void swapBuffers() = 0;
+  // The framebuffer frames are drawn into: the off-screen one, or 0 for the window.
+  virtual unsigned int getFramebuffer() const = 0;
+  // Changes the frame size; the off-screen buffers are made anew.
+  virtual bool resize(int width, int height) = 0;
+  virtual bool isHeadless() const = 0;
+  // Polls window events; false once the window was asked to close.
+  virtual bool pollEvents() { return true; }
+
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  // Stencil bits of the frame's buffer.
+  int getStencilBits() const;
+
+  // Reads RGBA pixels of the frame's buffer; rows from the top when `fromTop`, else GL order.
+  bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out, bool fromTop = true) const;
+
+  // The context current on the main thread, if any (set by make-current of either backend).
+  static GLContext* current();
+
+ protected:
+  int width_ = 0;
+  int height_ = 0;
+  static void setCurrent(GLContext* context);
+};
+
+}  // namespace engine

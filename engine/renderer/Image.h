@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+// Pixels in memory: always 8-bit RGBA, rows from the top. PNG and JPEG files decode into it
+// (PNG with alpha is premultiplied while the process-wide switch is on, as textures expect),
+// and it saves back to either by the file's extension.
+class Image : public Ref {
+ public:
+  enum class Format { UNKNOWN, PNG, JPG, RAW };
+
+  // An empty image, autoreleased.
+  static Image* create();
+  Image() = default;
+  ~Image() override = default;
+
+  // Decodes a file found through the search paths; false (with a log line) when it is missing or corrupt.
+  bool initWithImageFile(const std::string& path);
+  // Decodes PNG or JPEG bytes in memory.
+  bool initWithImageData(const uint8_t* data, size_t length);
+  // Takes RGBA pixels (rows from the top, 8 bits a component) as they are.
+  bool initWithRawData(const uint8_t* data, size_t length, int width, int height, int bitsPerComponent = 8,
+                       bool premultipliedAlpha = false);
+
+  uint8_t* getData() { return data_.data(); }
+  const uint8_t* getData() const { return data_.data(); }
+  size_t getDataLen() const { return data_.size(); }
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  int getBitPerPixel() const { return 32; }
+  // Whether the source had an alpha channel (JPEG never does).
+  bool hasAlpha() const { return hasAlpha_; }
+  bool isPremultipliedAlpha() const { return premultiplied_; }
+  Format getFileType() const { return format_; }
+  const std::string& getFilePath() const { return filePath_; }
+
+  // Writes a PNG or a JPEG by the extension (".png", ".jpg", ".jpeg", any case); with
+  // `isToRGB` the alpha channel is dropped. False when the write fails or the extension is unknown.
+  bool saveToFile(const std::string& filename, bool isToRGB = true) const;
+
+  // Reads the pixel size from the file's header without decoding it; false when unreadable.
+  static bool getImageSize(const std::string& path, int& width, int& height);
+
+  // The process-wide switch: decoded PNGs with alpha are premultiplied while it is on (default).
+  static void setPNGPremultipliedAlphaEnabled(bool enabled);
+  static bool isPNGPremultipliedAlphaEnabled();
+
+ private:
+  bool decodePng(const uint8_t* data, size_t length);
+  bool decodeJpeg(const uint8_t* data, size_t length);
+  bool savePng(const std::string& path, bool toRGB) const;
+  bool saveJpeg(const std::string& path) const;
+  void premultiply();
+
+  std::vector<uint8_t> data_;
+  int width_ = 0;
+  int height_ = 0;
+  bool hasAlpha_ = false;
+  bool premultiplied_ = false;
+  Format format_ = Format::UNKNOWN;
+  std::string filePath_;
+};
+
+}  // namespace engine

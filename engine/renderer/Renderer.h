@@ -1,0 +1,135 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Mat4.h"
+#include "engine/base/Types.h"
+#include "engine/renderer/RenderTypes.h"
+
+namespace engine {
+
+class RenderCommand;
+class QuadCommand;
+
+// Queues the commands of a visit and carries them out: each queue is sorted stably by global
+// z-order, so equal orders keep visit order; quads that share texture, program state and blend
+// function go out in one draw call. The one renderer belongs to the main thread.
+class Renderer {
+ public:
+  enum class MatrixStack { MODELVIEW, PROJECTION };
+
+  // Where the scissor test stood, to be put back later.
+  struct ScissorState {
+    bool enabled = false;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+
+  // Stencil settings a clipping drawing changes and restores.
+  struct StencilState {
+    bool enabled = false;
+    unsigned int writeMask = ~0u;
+    unsigned int func = 0x0207;  // ALWAYS
+    int ref = 0;
+    unsigned int valueMask = ~0u;
+    unsigned int fail = 0x1E00, passDepthFail = 0x1E00, passDepthPass = 0x1E00;  // KEEP
+  };
+
+  // The renderer the director draws with.
+  static Renderer* getInstance();
+  // The renderer if one was made, else null (never makes one).
+  static Renderer* instanceIfAny();
+  static void destroyInstance();
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Queues a command in the current queue (the innermost pushed group, else the main queue).
+  void addCommand(RenderCommand* command);
+  void addCommand(RenderCommand* command, int renderQueueID);
+  // Makes a queue the current one for later commands; popGroup goes back to the previous one.
+  void pushGroup(int renderQueueID);
+  void popGroup();
+  int getCurrentRenderQueue() const { return groupStack_.back(); }
+  // Queue ids for group commands.
+  int acquireRenderQueue();
+  void releaseRenderQueue(int renderQueueID);
+
+  // Carries out everything queued now and empties the queues ("render now" when called mid-frame).
+  void render();
+  // Carries out one queue now and empties it, leaving the others queued.
+  void renderQueue(int renderQueueID);
+  // Drops everything queued without drawing.
+  void clean();
+  // Clears colour, depth and stencil of the bound framebuffer to the clear colour.
+  void clear();
+  void setClearColor(const Color4F& color) { clearColor_ = color; }
+  const Color4F& getClearColor() const { return clearColor_; }
+
+  // --- matrices: the model-view stack of visits and the projection used when rendering ---
+  void pushMatrix(MatrixStack stack);
+  void popMatrix(MatrixStack stack);
+  void loadIdentityMatrix(MatrixStack stack);
+  void loadMatrix(MatrixStack stack, const Mat4& matrix);
+  void multiplyMatrix(MatrixStack stack, const Mat4& matrix);
+  const Mat4& getMatrix(MatrixStack stack) const;
+  const Mat4& getProjectionMatrix() const { return projection_.back(); }
+
+  // --- viewport ---
+  void setViewport(int x, int y, int width, int height);
+  // The viewport last set (x, y, width, height in pixels).
+  Rect getViewport() const { return viewport_; }
+
+  // --- statistics of what was drawn since the last clear ---
+  size_t getDrawnBatches() const { return drawnBatches_; }
+  size_t getDrawnVertices() const { return drawnVertices_; }
+  void addDrawnBatches(size_t n) { drawnBatches_ += n; }
+  void addDrawnVertices(size_t n) { drawnVertices_ += n; }
+  void clearDrawStats() { drawnBatches_ = drawnVertices_ = 0; }
+
+  // --- GL state helpers for custom commands ---
+  static void setBlendEquation(BlendEquation equation);
+  static bool isScissorEnabled();
+  static void setScissorEnabled(bool enabled);
+  // The scissor box in window pixels.
+  static Rect getScissorRect();
+  static void setScissorRect(float x, float y, float width, float height);
+  static ScissorState saveScissorState();
+  static void restoreScissorState(const ScissorState& state);
+  static StencilState saveStencilState();
+  static void restoreStencilState(const StencilState& state);
+  // Draws a triangle strip of coloured, textured vertices at once with the position-texture-colour
+  // program (MVP): for nodes that must draw outside the queue.
+  void drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId, const BlendFunc& blend,
+                   const Mat4& modelView);
+
+ private:
+  void processQueue(int renderQueueID);
+  void appendQuads(const QuadCommand& command);
+  void flush();
+  void setupBuffers();
+
+  std::vector<std::vector<RenderCommand*>> queues_;
+  std::vector<int> freeQueues_;
+  std::vector<int> groupStack_;
+  std::vector<Mat4> modelView_;
+  std::vector<Mat4> projection_;
+  Rect viewport_;
+  Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
+
+  // The batch being built.
+  std::vector<V3F_C4B_T2F> vertices_;
+  const QuadCommand* batchHead_ = nullptr;
+  size_t batchQuads_ = 0;
+  unsigned int vbo_ = 0;
+  unsigned int ibo_ = 0;
+  bool rendering_ = false;
+
+  size_t drawnBatches_ = 0;
+  size_t drawnVertices_ = 0;
+};
+
+}  // namespace engine

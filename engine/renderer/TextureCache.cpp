@@ -1,0 +1,294 @@
+#include "engine/renderer/TextureCache.h"
+
+#include <atomic>
+
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/MainThread.h"
+#include "engine/renderer/ResourceFiles.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace engine {
+
+namespace {
+TextureCache* g_cache = nullptr;
+// Identifies the cache a posted completion belongs to, so one posted before destroyInstance
+// does nothing to the next cache.
+std::atomic<uint64_t> g_generation{0};
+}  // namespace
+
+TextureCache* TextureCache::getInstance() {
+  if (!g_cache) g_cache = new TextureCache();
+  return g_cache;
+}
+
+void TextureCache::destroyInstance() {
+  TextureCache* cache = g_cache;
+  g_cache = nullptr;
+  delete cache;
+}
+
+TextureCache::TextureCache() : generation_(++g_generation) {}
+
+TextureCache::~TextureCache() {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    quit_ = true;
+  }
+  queueCondition_.notify_all();
+  if (worker_.joinable()) worker_.join();
+  for (auto& r : results_) delete r.image;
+  results_.clear();
+  removeAllTextures();
+}
+
+std::string TextureCache::keyFor(const std::string& name) const {
+  const std::string full = resource::fullPath(name);
+  return full.empty() ? name : full;
+}
+
+Texture2D* TextureCache::findLocked(const std::string& key) const {
+  auto it = textures_.find(key);
+  return it == textures_.end() ? nullptr : it->second;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (Texture2D* t = findLocked(key)) return t;
+  }
+  const std::string full = resource::fullPath(key);
+  if (full.empty() || full == key) return nullptr;
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  return findLocked(full);
+}
+
+std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  for (const auto& entry : textures_) {
+    if (entry.second == texture) return entry.first;
+  }
+  return "";
+}
+
+Texture2D* TextureCache::addImage(const std::string& file) {
+  const std::string full = resource::fullPath(file);
+  if (full.empty()) {
+    logPrint(LogPriority::WARN, "engine", "TextureCache: file not found: %s", file.c_str());
+    return nullptr;
+  }
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (Texture2D* t = findLocked(full)) return t;
+  }
+  Image image;
+  if (!image.initWithImageFile(full)) return nullptr;
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(&image)) {
+    logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture of %s", full.c_str());
+    texture->release();
+    return nullptr;
+  }
+  texture->setPath(full);
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  textures_.emplace(full, texture);
+  return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+  if (!image || key.empty()) return nullptr;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (Texture2D* t = findLocked(key)) return t;
+  }
+  auto* texture = new Texture2D();
+  if (!texture->initWithImage(image)) {
+    logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture for key %s", key.c_str());
+    texture->release();
+    return nullptr;
+  }
+  texture->setPath(key);
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  textures_.emplace(key, texture);
+  return texture;
+}
+
+void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed) {
+  const std::string full = resource::fullPath(file);
+  if (full.empty()) {
+    logPrint(LogPriority::WARN, "engine", "TextureCache: file not found: %s", file.c_str());
+    if (onFailed) onFailed(file);
+    return;
+  }
+  Texture2D* cached = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    cached = findLocked(full);
+  }
+  if (cached) {
+    if (onLoaded) onLoaded(cached);
+    return;
+  }
+  auto& callbacks = pending_[full];
+  const bool first = callbacks.empty();
+  callbacks.emplace_back(std::move(onLoaded), std::move(onFailed));
+  if (!first) return;  // the same file is already on its way
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    requests_.push_back(full);
+    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+  }
+  queueCondition_.notify_one();
+}
+
+void TextureCache::workerLoop() {
+  const uint64_t generation = generation_;
+  for (;;) {
+    std::string path;
+    {
+      std::unique_lock<std::mutex> lock(queueMutex_);
+      queueCondition_.wait(lock, [this] { return quit_ || !requests_.empty(); });
+      if (quit_) return;
+      path = std::move(requests_.front());
+      requests_.pop_front();
+      ++decoding_;
+    }
+    auto* image = new Image();
+    if (!image->initWithImageFile(path)) {
+      delete image;
+      image = nullptr;
+    }
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      --decoding_;
+      results_.push_back(Result{path, image});
+    }
+    mainthread::post([generation] {
+      if (g_cache && g_cache->generation_ == generation) g_cache->processAsyncResults();
+    });
+  }
+}
+
+void TextureCache::processAsyncResults() {
+  for (;;) {
+    Result result;
+    {
+      std::lock_guard<std::mutex> lock(queueMutex_);
+      if (results_.empty()) return;
+      result = results_.front();
+      results_.pop_front();
+    }
+    Texture2D* texture = nullptr;
+    if (result.image) {
+      {
+        std::lock_guard<std::mutex> lock(texturesMutex_);
+        texture = findLocked(result.fullPath);
+      }
+      if (!texture) {
+        auto* made = new Texture2D();
+        if (made->initWithImage(result.image)) {
+          made->setPath(result.fullPath);
+          std::lock_guard<std::mutex> lock(texturesMutex_);
+          textures_.emplace(result.fullPath, made);
+          texture = made;
+        } else {
+          made->release();
+        }
+      }
+      delete result.image;
+    }
+    auto it = pending_.find(result.fullPath);
+    if (it == pending_.end()) continue;
+    auto callbacks = std::move(it->second);
+    pending_.erase(it);
+    if (!texture) logPrint(LogPriority::WARN, "engine", "TextureCache: cannot load %s", result.fullPath.c_str());
+    for (auto& cb : callbacks) {
+      if (texture) {
+        if (cb.first) cb.first(texture);
+      } else if (cb.second) {
+        cb.second(result.fullPath);
+      }
+    }
+  }
+}
+
+bool TextureCache::hasPendingLoads() const {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  return !requests_.empty() || decoding_ > 0 || !results_.empty();
+}
+
+void TextureCache::unbindImageAsync(const std::string& file) {
+  const std::string key = keyFor(file);
+  auto it = pending_.find(key);
+  if (it == pending_.end()) return;
+  // The entry stays (emptied of callbacks) so the finished load still finds its slot.
+  for (auto& cb : it->second) cb = {};
+}
+
+void TextureCache::unbindAllImageAsync() {
+  for (auto& entry : pending_) {
+    for (auto& cb : entry.second) cb = {};
+  }
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+  if (!texture) return;
+  Texture2D* victim = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    for (auto it = textures_.begin(); it != textures_.end(); ++it) {
+      if (it->second == texture) {
+        victim = it->second;
+        textures_.erase(it);
+        break;
+      }
+    }
+  }
+  if (victim) victim->release();
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+  Texture2D* victim = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    auto it = textures_.find(key);
+    if (it == textures_.end()) it = textures_.find(keyFor(key));
+    if (it != textures_.end()) {
+      victim = it->second;
+      textures_.erase(it);
+    }
+  }
+  if (victim) victim->release();
+}
+
+void TextureCache::removeAllTextures() {
+  std::unordered_map<std::string, Texture2D*> all;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    all.swap(textures_);
+  }
+  for (auto& entry : all) entry.second->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+  std::vector<Texture2D*> unused;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    for (auto it = textures_.begin(); it != textures_.end();) {
+      if (it->second->getReferenceCount() == 1) {
+        unused.push_back(it->second);
+        it = textures_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (Texture2D* t : unused) t->release();
+}
+
+size_t TextureCache::getTextureCount() const {
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  return textures_.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Image;
+class Texture2D;
+
+// The process-wide textures by key (the full path for files). Files decode on a worker thread
+// for the asynchronous add; textures (GL objects) are made on the main thread only. Lookups may
+// come from any thread; adding and removing belong to the main thread.
+class TextureCache {
+ public:
+  using LoadedCallback = std::function<void(Texture2D*)>;
+  using FailedCallback = std::function<void(const std::string& file)>;
+
+  static TextureCache* getInstance();
+  // Stops the worker, drops pending loads (their callbacks never run) and every texture.
+  static void destroyInstance();
+
+  // The texture of an image file, loaded now when it is not cached; null (with a log line) when
+  // the file is missing or corrupt. A failure is not cached.
+  Texture2D* addImage(const std::string& file);
+  // A texture of the image under the key; an existing texture of that key is returned instead.
+  Texture2D* addImage(Image* image, const std::string& key);
+  // Loads a file in the background. Exactly one callback runs, always on the main thread: at once
+  // for a cached texture (success) or a missing file (failure), else once the decode has finished
+  // and the texture was made, at the start of a later frame.
+  void addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
+  // Forgets the callbacks of pending loads of that file (the load itself still fills the cache).
+  void unbindImageAsync(const std::string& file);
+  void unbindAllImageAsync();
+
+  // The texture under a key (a full path, or a file name resolved through the search paths); null
+  // when not cached. Safe on any thread.
+  Texture2D* getTextureForKey(const std::string& key) const;
+  // The key the texture is cached under, or "".
+  std::string getTextureFilePath(Texture2D* texture) const;
+  void removeTexture(Texture2D* texture);
+  void removeTextureForKey(const std::string& key);
+  void removeAllTextures();
+  // Drops every texture that only the cache holds.
+  void removeUnusedTextures();
+  size_t getTextureCount() const;
+
+  // Finishes the background loads that are done: makes their textures and runs their callbacks.
+  // The main loop calls it; tests may too.
+  void processAsyncResults();
+  // Whether background loads are still queued or decoding.
+  bool hasPendingLoads() const;
+
+ private:
+  struct Request {
+    std::string fullPath;
+    std::vector<std::pair<LoadedCallback, FailedCallback>> callbacks;
+  };
+  struct Result {
+    std::string fullPath;
+    Image* image = nullptr;  // null when the decode failed
+  };
+
+  TextureCache();
+  ~TextureCache();
+  void workerLoop();
+  std::string keyFor(const std::string& name) const;
+  Texture2D* findLocked(const std::string& key) const;
+
+  mutable std::mutex texturesMutex_;
+  std::unordered_map<std::string, Texture2D*> textures_;
+
+  // Callbacks of loads that are pending, by full path (main thread only).
+  std::unordered_map<std::string, std::vector<std::pair<LoadedCallback, FailedCallback>>> pending_;
+
+  mutable std::mutex queueMutex_;
+  std::condition_variable queueCondition_;
+  std::deque<std::string> requests_;
+  std::deque<Result> results_;
+  size_t decoding_ = 0;
+  bool quit_ = false;
+  std::thread worker_;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace engine
