@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Types.h"
 
 namespace engine {
 
+class ActionInterval;
 class Node;
 
 // Something a node does over time. The action manager calls `startWithTarget`, then `step`
@@ -15,7 +17,9 @@ class Action : public Ref {
 
   virtual Action* clone() const = 0;
   virtual Action* reverse() const = 0;
+  // Binds the action to the node it drives and takes its starting values from it.
   virtual void startWithTarget(Node* target);
+  // Called once the action is done; the action lets go of its target.
   virtual void stop();
   virtual bool isDone() const;
   // Advances by dt seconds.
@@ -26,6 +30,7 @@ class Action : public Ref {
   Node* getTarget() const { return target_; }
   void setTarget(Node* target) { target_ = target; }
   Node* getOriginalTarget() const { return originalTarget_; }
+  void setOriginalTarget(Node* target) { originalTarget_ = target; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
 
@@ -45,6 +50,69 @@ class FiniteTimeAction : public Action {
 
  protected:
   float duration_ = 0.f;
+};
+
+// Runs an interval action faster (speed above 1) or slower; it never ends on its own when the
+// inner action repeats forever.
+class Speed : public Action {
+ public:
+  // Null when the action is null.
+  static Speed* create(ActionInterval* action, float speed);
+  ~Speed() override;
+
+  float getSpeed() const { return speed_; }
+  void setSpeed(float speed) { speed_ = speed; }
+  ActionInterval* getInnerAction() const { return inner_; }
+  // Replaces the inner action; the running one is stopped first.
+  void setInnerAction(ActionInterval* action);
+
+  Speed* clone() const override;
+  Speed* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void stop() override;
+  void step(float dt) override;
+  bool isDone() const override;
+
+ protected:
+  bool init(ActionInterval* action, float speed);
+
+  ActionInterval* inner_ = nullptr;
+  float speed_ = 1.f;
+};
+
+// Moves its target (usually a layer) so that the followed node stays at the middle of the view,
+// kept inside a world rectangle when one is given. The followed node is retained while the
+// action lives, and the action ends once that node has left the scene.
+class Follow : public Action {
+ public:
+  // With a zero rectangle the target follows without bounds. Null when the node is null.
+  static Follow* create(Node* followedNode, const Rect& worldBoundary = Rect::ZERO);
+  // The same, with the followed node held at the middle of the view plus the offset.
+  static Follow* createWithOffset(Node* followedNode, float xOffset, float yOffset,
+                                  const Rect& worldBoundary = Rect::ZERO);
+  ~Follow() override;
+
+  Node* getFollowedNode() const { return followed_; }
+  bool isBoundarySet() const { return boundarySet_; }
+
+  Follow* clone() const override;
+  // Following has no opposite: a clone.
+  Follow* reverse() const override;
+  void startWithTarget(Node* target) override;
+  void step(float dt) override;
+  bool isDone() const override;
+
+ protected:
+  bool init(Node* followedNode, float xOffset, float yOffset, const Rect& worldBoundary);
+
+  Node* followed_ = nullptr;
+  bool boundarySet_ = false;
+  bool boundaryFullyCovered_ = false;
+  Vec2 halfScreenSize_;
+  Vec2 fullScreenSize_;
+  Vec2 offset_;
+  Rect worldRect_;
+  float leftBoundary_ = 0.f, rightBoundary_ = 0.f, topBoundary_ = 0.f, bottomBoundary_ = 0.f;
 };
 
 }  // namespace engine

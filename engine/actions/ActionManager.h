@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -11,21 +12,28 @@ class Action;
 class Node;
 
 // Runs the actions of every node, once per frame, in the order they were added.
-// Targets and actions are retained while they run; removing one during an update is safe.
+// Targets and actions are retained while they run; removing one during an update is safe,
+// also from inside the action being stepped (a call-function that stops its own sequence, or
+// removes its node with clean-up). Actions added during an update are stepped in that update.
 class ActionManager : public Ref {
  public:
   ActionManager();
   ~ActionManager() override;
 
+  // Starts the action on the target. `paused` only applies when the target has no running
+  // actions yet; otherwise the target keeps its paused state.
   void addAction(Action* action, Node* target, bool paused);
   void removeAllActions();
   void removeAllActionsFromTarget(Node* target);
   void removeAction(Action* action);
+  // Removes the first action with the tag.
   void removeActionByTag(int tag, Node* target);
   void removeAllActionsByTag(int tag, Node* target);
+  // The first action with the tag, or null.
   Action* getActionByTag(int tag, const Node* target) const;
   size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   size_t getNumberOfRunningActions() const;
+  // A paused target's actions keep their state and are not stepped until it is resumed.
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
   bool isTargetPaused(const Node* target) const;
@@ -35,9 +43,16 @@ class ActionManager : public Ref {
 
  private:
   struct Element;
+  Element* find(const Node* target) const;
+  void removeActionAt(Element* element, size_t index);
+  void dropElementIfEmpty(Element* element);
+  void dropElement(Element* element);
+  void compactElements();
+
   std::vector<Element*> elements_;
-  Element* current_ = nullptr;
-  bool currentSalvaged_ = false;
+  std::unordered_map<const Node*, Element*> byTarget_;
+  int updating_ = 0;
+  bool hasDroppedElements_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,228 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/nodes/Node.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+// The actions of one target. While the element is being stepped, removed actions leave null
+// holes so that the indices of the loop stay valid; dropped elements stay in the list, marked,
+// until the outermost update ends.
+struct ActionManager::Element {
+  Node* target = nullptr;
+  std::vector<Action*> actions;
+  size_t liveCount = 0;
+  bool paused = false;
+  bool dropped = false;
+  int iterating = 0;
+  bool hasHoles = false;
+};
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() {
+  removeAllActions();
+  for (Element* element : elements_) delete element;
+}
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) {
+    logPrint(LogPriority::WARN, "engine", "ActionManager: addAction without %s",
+             action ? "a target" : "an action");
+    return;
+  }
+  Element* element = find(target);
+  if (!element) {
+    element = new Element();
+    element->target = target;
+    element->paused = paused;
+    target->retain();
+    elements_.push_back(element);
+    byTarget_.emplace(target, element);
+  } else if (std::find(element->actions.begin(), element->actions.end(), action) !=
+             element->actions.end()) {
+    logPrint(LogPriority::WARN, "engine", "ActionManager: the action already runs on this node");
+    return;
+  }
+  action->retain();
+  element->actions.push_back(action);
+  ++element->liveCount;
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeActionAt(Element* element, size_t index) {
+  Action* action = element->actions[index];
+  if (element->iterating > 0) {
+    element->actions[index] = nullptr;
+    element->hasHoles = true;
+  } else {
+    element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  --element->liveCount;
+  action->release();
+}
+
+void ActionManager::dropElementIfEmpty(Element* element) {
+  if (!element->dropped && element->liveCount == 0) dropElement(element);
+}
+
+void ActionManager::dropElement(Element* element) {
+  // The structures are consistent before anything is released: a release may delete a node or an
+  // action whose destructor calls back into this manager.
+  byTarget_.erase(element->target);
+  element->dropped = true;
+  std::vector<Action*> actions;
+  actions.swap(element->actions);
+  element->liveCount = 0;
+  Node* target = element->target;
+  if (updating_ > 0) {
+    hasDroppedElements_ = true;
+  } else {
+    elements_.erase(std::find(elements_.begin(), elements_.end(), element));
+    delete element;
+  }
+  for (Action* action : actions) {
+    if (action) action->release();
+  }
+  target->release();
+}
+
+void ActionManager::compactElements() {
+  hasDroppedElements_ = false;
+  auto kept = std::remove_if(elements_.begin(), elements_.end(), [](Element* element) {
+    if (!element->dropped) return false;
+    delete element;
+    return true;
+  });
+  elements_.erase(kept, elements_.end());
+}
+
+void ActionManager::removeAllActions() {
+  std::vector<Element*> live;
+  for (Element* element : elements_) {
+    if (!element->dropped) live.push_back(element);
+  }
+  for (Element* element : live) dropElement(element);
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+  if (Element* element = find(target)) dropElement(element);
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  Element* element = find(action->getOriginalTarget());
+  if (!element) return;
+  auto& actions = element->actions;
+  auto it = std::find(actions.begin(), actions.end(), action);
+  if (it == actions.end()) return;
+  removeActionAt(element, static_cast<size_t>(it - actions.begin()));
+  dropElementIfEmpty(element);
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+  Element* element = find(target);
+  if (!element || tag == Action::INVALID_TAG) return;
+  for (size_t i = 0; i < element->actions.size(); ++i) {
+    Action* action = element->actions[i];
+    if (action && action->getTag() == tag) {
+      removeActionAt(element, i);
+      break;
+    }
+  }
+  dropElementIfEmpty(element);
+}
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+  Element* element = find(target);
+  if (!element || tag == Action::INVALID_TAG) return;
+  for (size_t i = element->actions.size(); i-- > 0;) {
+    Action* action = element->actions[i];
+    // A release may run a destructor that touches this element; re-check the bounds each time.
+    if (i < element->actions.size() && action && action->getTag() == tag) removeActionAt(element, i);
+  }
+  dropElementIfEmpty(element);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  Element* element = find(target);
+  if (!element || tag == Action::INVALID_TAG) return nullptr;
+  for (Action* action : element->actions) {
+    if (action && action->getTag() == tag) return action;
+  }
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  Element* element = find(target);
+  return element ? element->liveCount : 0;
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+  size_t count = 0;
+  for (Element* element : elements_) {
+    if (!element->dropped) count += element->liveCount;
+  }
+  return count;
+}
+
+void ActionManager::pauseTarget(Node* target) {
+  if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+  if (Element* element = find(target)) element->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+  Element* element = find(target);
+  return element && element->paused;
+}
+
+void ActionManager::update(float dt) {
+  ++updating_;
+  // Elements added during the loop are appended and stepped too; size() is read every time.
+  for (size_t i = 0; i < elements_.size(); ++i) {
+    Element* element = elements_[i];
+    if (element->dropped || element->paused) continue;
+    Node* target = element->target;
+    target->retain();
+    ++element->iterating;
+    for (size_t j = 0; j < element->actions.size(); ++j) {
+      if (element->dropped || element->paused) break;
+      Action* action = element->actions[j];
+      if (!action) continue;
+      action->retain();
+      action->step(dt);
+      // The step may have removed the action, or every action of the target.
+      if (!element->dropped && element->actions[j] == action && action->isDone()) {
+        action->stop();
+        if (!element->dropped && j < element->actions.size() && element->actions[j] == action) {
+          removeActionAt(element, j);
+        }
+      }
+      action->release();
+    }
+    --element->iterating;
+    if (!element->dropped) {
+      if (element->iterating == 0 && element->hasHoles) {
+        auto& actions = element->actions;
+        actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+        element->hasHoles = false;
+      }
+      dropElementIfEmpty(element);
+    }
+    target->release();
+  }
+  if (--updating_ == 0 && hasDroppedElements_) compactElements();
+}
+
+}  // namespace engine
