@@ -26,8 +26,13 @@ bool Texture2D::initWithData(const uint8_t* data, size_t length, int pixelsWide,
   if (pixelsWide <= 0 || pixelsHigh <= 0) return false;
   if (data && length < static_cast<size_t>(pixelsWide) * pixelsHigh * 4) return false;
   if (!GLContext::current()) {
-    logPrint(LogPriority::WARN, "engine", "Texture2D: no GL context");
-    return false;
+    // Without graphics (node tests run without a GL context) the texture keeps its size and
+    // alpha kind so sprites still measure right; it simply draws nothing.
+    pixelsWide_ = pixelsWide;
+    pixelsHigh_ = pixelsHigh;
+    contentSize_ = Size(float(pixelsWide), float(pixelsHigh));
+    premultipliedAlpha_ = premultipliedAlpha;
+    return true;
   }
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -67,7 +72,7 @@ bool Texture2D::updateWithImage(Image* image) {
 }
 
 bool Texture2D::updateWithData(const uint8_t* data, int x, int y, int width, int height) {
-  if (!name_ || !data || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > pixelsWide_ ||
+  if (!GLContext::current() || !name_ || !data || x < 0 || y < 0 || width <= 0 || height <= 0 || x + width > pixelsWide_ ||
       y + height > pixelsHigh_)
     return false;
   gl::bindTexture2D(name_);
@@ -87,6 +92,7 @@ void Texture2D::setAliasTexParameters() {
 }
 
 void Texture2D::applyFilter() {
+  if (!GLContext::current()) return;
   gl::bindTexture2D(name_);
   const GLint filter = antiAlias_ ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);

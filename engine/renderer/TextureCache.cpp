@@ -4,7 +4,8 @@
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
-#include "engine/renderer/MainThread.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/renderer/ResourceFiles.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -136,6 +137,7 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
     requests_.push_back(full);
+    scheduler_ = Director::getInstance()->getScheduler();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
   queueCondition_.notify_one();
@@ -158,14 +160,18 @@ void TextureCache::workerLoop() {
       delete image;
       image = nullptr;
     }
+    Scheduler* scheduler = nullptr;
     {
       std::lock_guard<std::mutex> lock(queueMutex_);
       --decoding_;
       results_.push_back(Result{path, image});
+      scheduler = scheduler_;
     }
-    mainthread::post([generation] {
-      if (g_cache && g_cache->generation_ == generation) g_cache->processAsyncResults();
-    });
+    if (scheduler) {
+      scheduler->performFunctionInMainThread([generation] {
+        if (g_cache && g_cache->generation_ == generation) g_cache->processAsyncResults();
+      });
+    }
   }
 }
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Image;
+class Scheduler;
 class Texture2D;
 
 // The process-wide textures by key (the full path for files). Files decode on a worker thread
@@ -88,6 +89,7 @@ class TextureCache {
   size_t decoding_ = 0;
   bool quit_ = false;
   std::thread worker_;
+  Scheduler* scheduler_ = nullptr;  // the main thread's, where results go back
   uint64_t generation_ = 0;
 };
 
