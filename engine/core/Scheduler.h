@@ -4,6 +4,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -46,7 +47,10 @@ class Scheduler : public Ref {
   void unscheduleUpdate(void* target);
 
   void unscheduleAllForTarget(void* target);
+  // Drops every update and timed callback except the engine's own updates (PRIORITY_SYSTEM).
   void unscheduleAll();
+  // Drops everything, the engine's own updates too (a fresh scheduler for tests).
+  void unscheduleAllIncludingSystem();
   void pauseTarget(void* target);
   void resumeTarget(void* target);
   bool isTargetPaused(const void* target) const;
@@ -63,13 +67,26 @@ class Scheduler : public Ref {
  private:
   struct Timer;
   struct UpdateEntry;
-  std::vector<UpdateEntry*> updates_;
-  std::vector<Timer*> timers_;
-  std::vector<const void*> pausedTargets_;
+  struct TargetState;
+  TargetState* stateFor(const void* target, bool pausedWhenNew);
+  TargetState* findState(const void* target) const;
+  Timer* findTimer(const TargetState* state, SEL_SCHEDULE selector, const std::string& key) const;
+  void addTimer(Timer* timer, bool paused);
+  void removeTimer(Timer* timer);
+  void removeUpdate(UpdateEntry* entry);
+  void releaseState(const void* target);
+  void purgeRemoved();
+
+  std::vector<UpdateEntry*> updates_;      // by priority, equal priorities in order of arrival
+  std::vector<UpdateEntry*> updatesAdded_;  // added during an update, merged after it
+  std::vector<Timer*> timers_;              // in the order they were scheduled
+  std::unordered_map<const void*, TargetState*> targets_;
   bool updating_ = false;
+  bool removedSomething_ = false;
   float timeScale_ = 1.f;
   std::mutex mainThreadMutex_;
   std::vector<std::function<void()>> mainThreadFunctions_;
+  std::vector<std::function<void()>> mainThreadRunning_;
 };
 
 }  // namespace engine

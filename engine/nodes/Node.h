@@ -213,6 +213,13 @@ class Node : public Ref {
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
   void insertChild(Node* child, int z);
   void detachChild(Node* child, size_t index, bool cleanup);
+  // Called whenever the displayed colour or opacity changed, for nodes whose look depends on them.
+  virtual void updateColor() {}
+  // Recomputes the displayed values from the parent after a change of the real ones or a switch.
+  void updateCascadeOpacity();
+  void updateCascadeColor();
+  void disableCascadeOpacity();
+  void disableCascadeColor();
 
   Vec2 position_;
   Vec2 anchorPoint_;
@@ -246,6 +253,9 @@ class Node : public Ref {
   bool reorderChildDirty_ = false;
   Node* parent_ = nullptr;
   bool running_ = false;
+  // Whether the enter transition of the scene has finished for this node (onEnterTransitionDidFinish
+  // ran after the last onEnter); a child added then gets both calls.
+  bool transitionFinished_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,261 @@
+#include "engine/core/Director.h"
+
+#include <chrono>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Log.h"
+
+#if __has_include("engine/platform/Clock.h")
+#include "engine/platform/Clock.h"
+#define ENGINE_DIRECTOR_HAS_CLOCK 1
+#endif
+#if __has_include("engine/platform/UserDefault.h")
+#include "engine/platform/UserDefault.h"
+#define ENGINE_DIRECTOR_HAS_USER_DEFAULT 1
+#endif
+
+namespace engine {
+
+namespace {
+Director* s_director = nullptr;
+
+int64_t steadyMicros() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Director* Director::getInstance() {
+  // Made once and never destroyed: nodes released during static destruction still reach it.
+  if (!s_director) s_director = new Director();
+  return s_director;
+}
+
+Director* Director::peekInstance() { return s_director; }
+
+Director::Director() {
+  scheduler_ = new Scheduler();
+  actionManager_ = new ActionManager();
+  eventDispatcher_ = new EventDispatcher();
+  ActionManager* actions = actionManager_;
+  scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actionManager_,
+                             Scheduler::PRIORITY_SYSTEM, false);
+}
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* scene) {
+  if (!scene) {
+    logPrint(LogPriority::WARN, "engine", "runWithScene: null scene");
+    return;
+  }
+  if (runningScene_ || nextScene_) {
+    logPrint(LogPriority::WARN, "engine", "runWithScene: a scene runs already; replacing it");
+    replaceScene(scene);
+    return;
+  }
+  pushScene(scene);
+  startAnimation();
+}
+
+void Director::replaceScene(Scene* scene) {
+  if (!scene) {
+    logPrint(LogPriority::WARN, "engine", "replaceScene: null scene");
+    return;
+  }
+  if (scenes_.empty()) {
+    runWithScene(scene);
+    return;
+  }
+  if (scene == nextScene_) return;
+  sendCleanupToScene_ = true;
+  scene->retain();
+  scenes_.back()->release();
+  scenes_.back() = scene;
+  assignRetained(nextScene_, scene);
+}
+
+void Director::pushScene(Scene* scene) {
+  if (!scene) {
+    logPrint(LogPriority::WARN, "engine", "pushScene: null scene");
+    return;
+  }
+  sendCleanupToScene_ = false;
+  scene->retain();
+  scenes_.push_back(scene);
+  assignRetained(nextScene_, scene);
+}
+
+void Director::popScene() {
+  if (scenes_.empty()) return;
+  scenes_.back()->release();
+  scenes_.pop_back();
+  if (scenes_.empty()) {
+    end();
+    return;
+  }
+  sendCleanupToScene_ = true;
+  assignRetained(nextScene_, scenes_.back());
+}
+
+void Director::setNextScene() {
+  Scene* next = nextScene_;  // the reference moves to runningScene_
+  nextScene_ = nullptr;
+  Scene* old = runningScene_;
+  if (next == old) {
+    if (next) next->release();
+    return;
+  }
+  auto* oldTransition = dynamic_cast<TransitionScene*>(old);
+  auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+  // A finished transition hands over its incoming scene, which has entered already.
+  const bool handedOver = oldTransition && oldTransition->getInScene() == next;
+
+  if (nextTransition) {
+    // The transition exits the old scene itself, at its midpoint.
+    nextTransition->setOutScene(old);
+  } else if (old) {
+    old->onExitTransitionDidStart();
+    old->onExit();
+    if (sendCleanupToScene_ || handedOver) old->cleanup();
+  }
+  runningScene_ = next;
+  if (old) old->release();
+  if (runningScene_ && !handedOver) {
+    runningScene_->onEnter();
+    runningScene_->onEnterTransitionDidFinish();
+  }
+}
+
+void Director::dropScenes() {
+  if (nextScene_) {
+    nextScene_->release();
+    nextScene_ = nullptr;
+  }
+  if (runningScene_) {
+    Scene* scene = runningScene_;
+    runningScene_ = nullptr;
+    if (scene->isRunning()) {
+      scene->onExitTransitionDidStart();
+      scene->onExit();
+    }
+    scene->cleanup();
+    scene->release();
+  }
+  // Scenes pushed under others hold paused actions and callbacks of their own.
+  std::vector<Scene*> scenes;
+  scenes.swap(scenes_);
+  for (Scene* scene : scenes) {
+    if (scene->isRunning()) scene->onExit();
+    scene->cleanup();
+    scene->release();
+  }
+}
+
+void Director::end() { ended_ = true; }
+
+// --- animation ---
+
+void Director::stopAnimation() { animating_ = false; }
+
+void Director::startAnimation() {
+  animating_ = true;
+  // The time spent stopped is not one long frame.
+  lastFrameMicros_ = -1;
+}
+
+void Director::setAnimationInterval(double seconds) {
+  if (seconds <= 0.0) {
+    logPrint(LogPriority::WARN, "engine", "setAnimationInterval: %f ignored", seconds);
+    return;
+  }
+  animationInterval_ = seconds;
+}
+
+// --- view ---
+
+void Director::setOpenGLView(GLView* view) { assignRetained(view_, view); }
+
+Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size::ZERO; }
+
+Size Director::getWinSizeInPixels() const { return getWinSize(); }
+
+Size Director::getVisibleSize() const { return view_ ? view_->getVisibleSize() : getWinSize(); }
+
+Vec2 Director::getVisibleOrigin() const { return view_ ? view_->getVisibleOrigin() : Vec2::ZERO; }
+
+// --- caches ---
+
+void Director::purgeCachedData() {
+  for (auto& hook : purgeHooks_) hook();
+}
+
+void Director::addPurgeHook(std::function<void()> hook) {
+  if (hook) purgeHooks_.push_back(std::move(hook));
+}
+
+// --- frame ---
+
+void Director::mainLoop() {
+  const int64_t now = steadyMicros();
+  float dt = static_cast<float>(animationInterval_);
+  if (lastFrameMicros_ >= 0) dt = static_cast<float>(now - lastFrameMicros_) / 1e6f;
+  lastFrameMicros_ = now;
+  if (dt < 0.f) dt = 0.f;
+  mainLoop(dt);
+}
+
+void Director::mainLoop(float dt) {
+#ifdef ENGINE_DIRECTOR_HAS_CLOCK
+  // Time passes for the clock even while the animation is stopped (the app in the background).
+  if (Clock::isManual()) Clock::advance(dt);
+#endif
+  if (ended_) {
+    dropScenes();
+    animating_ = false;
+  } else if (animating_) {
+    deltaTime_ = dt;
+    if (nextScene_) setNextScene();
+    scheduler_->update(dt);
+    if (drawHook_) {
+      drawHook_(runningScene_);
+    } else if (runningScene_) {
+      runningScene_->visit(nullptr, Mat4::IDENTITY, 0);
+    }
+    ++totalFrames_;
+  }
+#ifdef ENGINE_DIRECTOR_HAS_USER_DEFAULT
+  UserDefault::getInstance()->commitPendingWrites();
+#endif
+  AutoreleasePool::getInstance()->clear();
+}
+
+void Director::reset() {
+  dropScenes();
+  actionManager_->removeAllActions();
+  scheduler_->unscheduleAllIncludingSystem();
+  ActionManager* actions = actionManager_;
+  scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actionManager_,
+                             Scheduler::PRIORITY_SYSTEM, false);
+  scheduler_->setTimeScale(1.f);
+  eventDispatcher_->removeAllEventListeners();
+  eventDispatcher_->setEnabled(true);
+  setOpenGLView(nullptr);
+  drawHook_ = nullptr;
+  sendCleanupToScene_ = false;
+  ended_ = false;
+  animating_ = true;
+  animationInterval_ = 1.0 / 60.0;
+  totalFrames_ = 0;
+  deltaTime_ = 0.f;
+  lastFrameMicros_ = -1;
+  AutoreleasePool::getInstance()->clear();
+}
+
+}  // namespace engine
