@@ -255,8 +255,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
   if (!target) return;
   auto it = registry_->byNode.find(target);
   if (it != registry_->byNode.end()) {
-    std::vector<EventListener*> own = it->second;
-    for (EventListener* listener : own) removeEventListener(listener);
+    removeAll(it->second);
   }
   if (recursive) {
     for (Node* child : target->getChildren()) removeEventListenersForTarget(child, true);
@@ -266,8 +265,7 @@ void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
   auto it = registry_->custom.find(eventName);
   if (it == registry_->custom.end()) return;
-  std::vector<EventListener*> listeners = it->second;
-  for (EventListener* listener : listeners) removeEventListener(listener);
+  removeAll(it->second);
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -278,7 +276,15 @@ void EventDispatcher::removeAllEventListeners() {
   for (auto& [name, listeners] : registry_->custom) {
     all.insert(all.end(), listeners.begin(), listeners.end());
   }
-  for (EventListener* listener : all) removeEventListener(listener);
+  removeAll(all);
+}
+
+void EventDispatcher::removeAll(std::vector<EventListener*> listeners) {
+  // Releasing one listener may destroy a node whose destructor removes others of the list:
+  // hold them all until the list is done.
+  for (EventListener* listener : listeners) listener->retain();
+  for (EventListener* listener : listeners) removeEventListener(listener);
+  for (EventListener* listener : listeners) listener->release();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {

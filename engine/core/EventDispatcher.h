@@ -63,6 +63,7 @@ class EventDispatcher : public Ref {
 
  private:
   struct Registry;
+  void removeAll(std::vector<EventListener*> listeners);
   static void dropClaims(const std::vector<EventListener*>& listeners,
                          const std::vector<Touch*>& touches);
   Registry* registry_ = nullptr;

@@ -1,15 +1,12 @@
 #include "engine/core/TouchInput.h"
 
+#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
+#include "engine/core/GLView.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 
-#if __has_include("engine/core/Director.h") && __has_include("engine/core/GLView.h")
-#include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#define ENGINE_TOUCH_INPUT_HAS_DIRECTOR 1
-#endif
 
 namespace engine {
 
@@ -28,11 +25,7 @@ EventDispatcher* s_dispatcher = nullptr;
 
 EventDispatcher* dispatcher() {
   if (s_dispatcher) return s_dispatcher;
-#ifdef ENGINE_TOUCH_INPUT_HAS_DIRECTOR
   return Director::getInstance()->getEventDispatcher();
-#else
-  return nullptr;
-#endif
 }
 
 Slot* findSlot(intptr_t platformId) {
@@ -145,22 +138,17 @@ void TouchInput::reset() {
 void TouchInput::setEventDispatcher(EventDispatcher* dispatcher) { s_dispatcher = dispatcher; }
 
 Vec2 TouchInput::viewToDesign(const Vec2& viewPoint) {
-#ifdef ENGINE_TOUCH_INPUT_HAS_DIRECTOR
   if (GLView* view = Director::getInstance()->getOpenGLView()) {
     return view->convertViewToDesign(viewPoint);
   }
-#endif
   return viewPoint;
 }
 
 Vec2 TouchInput::designToView(const Vec2& designPoint) {
-  // The view's mapping scales and shifts each axis on its own, so three points of it give
-  // its inverse without asking the view for a second conversion.
-  const Vec2 origin = viewToDesign(Vec2(0.f, 0.f));
-  const float sx = viewToDesign(Vec2(1.f, 0.f)).x - origin.x;
-  const float sy = viewToDesign(Vec2(0.f, 1.f)).y - origin.y;
-  if (sx == 0.f || sy == 0.f) return designPoint;
-  return Vec2((designPoint.x - origin.x) / sx, (designPoint.y - origin.y) / sy);
+  if (GLView* view = Director::getInstance()->getOpenGLView()) {
+    return view->convertDesignToView(designPoint);
+  }
+  return designPoint;
 }
 
 }  // namespace engine
