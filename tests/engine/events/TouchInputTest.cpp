@@ -106,3 +106,34 @@ TEST_F(EventsTest, KeysAndTouchesGoToTheDispatcherSetForInput) {
 
 }  // namespace
 }  // namespace events_test
+
+namespace events_test {
+namespace {
+
+TEST_F(EventsTest, ViewPixelsBecomeDesignPointsThroughTheView) {
+  GLView* view = GLView::create("test", Size(2160.f, 1080.f));
+  view->setDesignResolutionSize(1363.f, 768.f, ResolutionPolicy::FIXED_HEIGHT);
+  Director::getInstance()->setOpenGLView(view);
+  Node* node = addNode(scene);
+  std::vector<Touch> seen;
+  auto* listener = addTouchListener(node, "n", true, true);
+  listener->onTouchBegan = [&](Touch* touch, Event*) {
+    seen.push_back(*touch);
+    return true;
+  };
+  listener->onTouchEnded = [&](Touch* touch, Event*) { seen.push_back(*touch); };
+  const intptr_t id = 9;
+  const float x = 216.f, y = 108.f;  // pixels from the top-left corner
+  TouchInput::touchesBegin(1, &id, &x, &y);
+  const float designX = 768.f, designY = 384.f;
+  TouchInput::touchesEndDesign(1, &id, &designX, &designY);
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_NEAR(seen[0].getLocation().x, 153.6f, 1e-3f);  // 1080 px hold 768 points
+  EXPECT_NEAR(seen[0].getLocation().y, 691.2f, 1e-3f);
+  EXPECT_EQ(seen[0].getLocationInView(), Vec2(216.f, 108.f));
+  EXPECT_NEAR(seen[1].getLocationInView().x, 1080.f, 1e-3f);  // the centre of the frame
+  EXPECT_NEAR(seen[1].getLocationInView().y, 540.f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace events_test
