@@ -384,6 +384,17 @@ TEST_F(AudioEngineTest, NewMusicReplacesTheOldOne) {
   EXPECT_TRUE(waitForEnd(second));
 }
 
+TEST_F(AudioEngineTest, PlaysOfOneFileShareItsDecodedData) {
+  ASSERT_TRUE(AudioEngine::preload(fixtureMp3()));
+  const int a = AudioEngine::playEffect(fixtureMp3(), true);
+  const int b = AudioEngine::playEffect(fixtureMp3(), true);
+  const int other = AudioEngine::playEffect(otherWav_, true);
+  Mix_Chunk* chunk = Mix_GetChunk(AudioEngine::getChannel(a));
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(Mix_GetChunk(AudioEngine::getChannel(b)), chunk);
+  EXPECT_NE(Mix_GetChunk(AudioEngine::getChannel(other)), chunk);
+}
+
 TEST_F(AudioEngineTest, UncacheStopsThePlaysOfThatFileOnly) {
   ASSERT_TRUE(AudioEngine::preload(loopWav_));
   const int a1 = AudioEngine::playEffect(loopWav_, true);
