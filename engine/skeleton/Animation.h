@@ -1,0 +1,147 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine::skel {
+
+class Skeleton;
+
+enum class TimelineType { Rotate, Translate, Scale, Color, Attachment, IkConstraint, Deform, DrawOrder, Event };
+
+// Changes a skeleton (or collects events) for the interval (lastTime, time] with weight alpha.
+class Timeline {
+ public:
+  explicit Timeline(TimelineType type) : type_(type) {}
+  virtual ~Timeline() = default;
+  TimelineType getType() const { return type_; }
+  virtual int getFrameCount() const = 0;
+  virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
+                     float alpha) const = 0;
+
+ private:
+  TimelineType type_;
+};
+
+// Keys whose segment to the next key is shaped by a curve: linear, stepped or Bezier.
+class CurveTimeline : public Timeline {
+ public:
+  CurveTimeline(TimelineType type, int frameCount);
+  int getFrameCount() const override { return frameCount_; }
+  void setLinear(int frame);
+  void setStepped(int frame);
+  // Samples the Bezier curve from (0,0) to (1,1) with the two control points.
+  void setCurve(int frame, float cx1, float cy1, float cx2, float cy2);
+  // The curved fraction for a linear fraction p of the segment starting at `frame`.
+  float getCurvePercent(int frame, float p) const;
+
+ private:
+  int frameCount_;
+  // Per frame: type (0 linear, 1 stepped, 2 Bezier) then 9 sampled (x, y) points.
+  std::vector<float> curves_;
+};
+
+// The index of the first frame whose time is greater than `time` (times at a stride).
+int upperBoundFrame(const std::vector<float>& frames, float time, int stride);
+
+class RotateTimeline : public CurveTimeline {
+ public:
+  RotateTimeline(int frameCount, int boneIndex);
+  void setFrame(int frame, float time, float angle);
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int boneIndex;
+  std::vector<float> frames;  // time, angle
+};
+
+// Translation (type Translate) or scale (type Scale): time, x, y per key.
+class TranslateTimeline : public CurveTimeline {
+ public:
+  TranslateTimeline(TimelineType type, int frameCount, int boneIndex);
+  void setFrame(int frame, float time, float x, float y);
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int boneIndex;
+  std::vector<float> frames;
+};
+
+class ColorTimeline : public CurveTimeline {
+ public:
+  ColorTimeline(int frameCount, int slotIndex);
+  void setFrame(int frame, float time, const Color4F& color);
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int slotIndex;
+  std::vector<float> frames;  // time, r, g, b, a
+};
+
+class AttachmentTimeline : public Timeline {
+ public:
+  AttachmentTimeline(int frameCount, int slotIndex);
+  int getFrameCount() const override { return static_cast<int>(frames.size()); }
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int slotIndex;
+  std::vector<float> frames;
+  std::vector<std::string> names;
+  std::vector<bool> hasName;  // false: the key shows no attachment
+};
+
+class IkConstraintTimeline : public CurveTimeline {
+ public:
+  IkConstraintTimeline(int frameCount, int ikIndex);
+  void setFrame(int frame, float time, float mix, int bendDirection);
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int ikIndex;
+  std::vector<float> frames;  // time, mix, bend direction
+};
+
+// Deforms the vertices of one mesh attachment on one slot.
+class DeformTimeline : public CurveTimeline {
+ public:
+  DeformTimeline(int frameCount, int slotIndex, const Attachment* attachment);
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  int slotIndex;
+  const Attachment* attachment;
+  std::vector<float> frames;
+  std::vector<std::vector<float>> frameVertices;
+};
+
+class DrawOrderTimeline : public Timeline {
+ public:
+  explicit DrawOrderTimeline(int frameCount);
+  int getFrameCount() const override { return static_cast<int>(frames.size()); }
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  std::vector<float> frames;
+  std::vector<std::vector<int>> drawOrders;  // empty: the setup order
+};
+
+class EventTimeline : public Timeline {
+ public:
+  explicit EventTimeline(int frameCount);
+  int getFrameCount() const override { return static_cast<int>(frames.size()); }
+  void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
+  std::vector<float> frames;
+  std::vector<Event> events;
+};
+
+// A named set of timelines and its duration (the last key time over all of them).
+class Animation {
+ public:
+  Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration);
+  const std::string& getName() const { return name_; }
+  float getDuration() const { return duration_; }
+  const std::vector<std::unique_ptr<Timeline>>& getTimelines() const { return timelines_; }
+  // Poses the skeleton at `time` with weight alpha, collecting events of (lastTime, time]. A
+  // looping animation wraps both times into its duration first.
+  void apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+             float alpha = 1.f) const;
+
+ private:
+  std::string name_;
+  std::vector<std::unique_ptr<Timeline>> timelines_;
+  float duration_;
+};
+
+// Subtracts or adds 360 until the angle lies within -180..180.
+float wrapAngle(float degrees);
+
+}  // namespace engine::skel

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "SkeletonTestData.h"
+#include "engine/skeleton/Animation.h"
+#include "engine/skeleton/AnimationState.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonBounds.h"
+
+using namespace engine::skel;
+
+namespace {
+constexpr float kDeg = 3.14159265f / 180.f;
+}
+
+TEST(SkeletonPose, SetupPoseWorldTransformsAreReadyAtCreation) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data) << hero.error;
+  Skeleton skeleton(*hero.data);
+  Bone* arm = skeleton.findBone("arm");
+  ASSERT_TRUE(arm);
+  // body at (10, 20) turned 90 degrees; arm 30 along body's x.
+  EXPECT_NEAR(arm->worldX, 10.f, 1e-4f);
+  EXPECT_NEAR(arm->worldY, 50.f, 1e-4f);
+  EXPECT_NEAR(arm->getWorldRotation(), 90.f, 1e-4f);
+  engine::Vec2 p = arm->localToWorld({10.f, 0.f});
+  EXPECT_NEAR(p.x, 10.f, 1e-4f);
+  EXPECT_NEAR(p.y, 60.f, 1e-4f);
+  engine::Vec2 back = arm->worldToLocal(p);
+  EXPECT_NEAR(back.x, 10.f, 1e-4f);
+  EXPECT_NEAR(back.y, 0.f, 1e-4f);
+}
+
+TEST(SkeletonPose, BoneWorldTransformsAfterSteps) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data);
+  Skeleton skeleton(*hero.data);
+  AnimationStateData stateData(*hero.data);
+  AnimationState state(stateData);
+  state.setAnimation(0, "walk", true);
+  for (int i = 0; i < 3; ++i) {
+    state.update(0.25f);
+    state.apply(skeleton);
+    skeleton.updateWorldTransform();
+  }
+  // t = 0.75: root moved 7.5 along x, body turned 90 + 67.5 (linear first segment).
+  Bone* body = skeleton.findBone("body");
+  Bone* arm = skeleton.findBone("arm");
+  EXPECT_NEAR(skeleton.getRootBone()->x, 7.5f, 1e-4f);
+  EXPECT_NEAR(body->rotation, 157.5f, 1e-3f);
+  EXPECT_NEAR(body->worldX, 17.5f, 1e-4f);
+  EXPECT_NEAR(arm->worldX, 17.5f + 30.f * std::cos(157.5f * kDeg), 1e-3f);
+  EXPECT_NEAR(arm->worldY, 20.f + 30.f * std::sin(157.5f * kDeg), 1e-3f);
+  EXPECT_NEAR(arm->getWorldRotation(), 157.5f, 1e-3f);
+}
+
+TEST(SkeletonPose, CurvesShapeTheSegmentOfTheirKey) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data);
+  Skeleton skeleton(*hero.data);
+  const Animation* walk = hero.data->findAnimation("walk");
+  auto* rotate = static_cast<const RotateTimeline*>(walk->getTimelines()[1].get());
+  walk->apply(skeleton, -1.f, 1.2f, true, nullptr);
+  // Key 1 (angle 90) eases toward key 2 (angle 0) along its Bezier curve.
+  EXPECT_NEAR(skeleton.findBone("body")->rotation, 90.f + 90.f - 90.f * rotate->getCurvePercent(1, 0.2f), 1e-3f);
+  EXPECT_LT(rotate->getCurvePercent(1, 0.2f), 0.2f);
+
+  // Stepped: the earlier key holds until the next.
+  const Animation* jump = hero.data->findAnimation("jump");
+  jump->apply(skeleton, -1.f, 0.9f, false, nullptr);
+  EXPECT_NEAR(skeleton.findBone("arm")->rotation, 45.f, 1e-4f);
+  jump->apply(skeleton, -1.f, 1.f, false, nullptr);
+  EXPECT_NEAR(skeleton.findBone("arm")->rotation, 90.f, 1e-4f);
+}
+
+TEST(SkeletonPose, WorldScaleIsTheLengthOfTheBonesAxis) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data);
+  Skeleton skeleton(*hero.data);
+  Bone* arm = skeleton.findBone("arm");
+  arm->scaleX = 2.f;
+  skeleton.updateWorldTransform();
+  // Turned 90 degrees with a non-uniform scale: the x axis is twice as long, the y axis not.
+  EXPECT_NEAR(arm->getWorldScaleX(), 2.f, 1e-5f);
+  EXPECT_NEAR(arm->getWorldScaleY(), 1.f, 1e-5f);
+  arm->scaleX = -1.f;
+  skeleton.updateWorldTransform();
+  EXPECT_NEAR(arm->getWorldScaleX(), -1.f, 1e-5f);
+}
+
+TEST(SkeletonPose, SkinsAttachmentsAndSetupPose) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data);
+  Skeleton skeleton(*hero.data);
+  Slot* body = skeleton.findSlot("bodySlot");
+  Slot* arm = skeleton.findSlot("armSlot");
+  const Attachment* defaultHead = body->getAttachment();
+  ASSERT_TRUE(defaultHead);
+
+  // First skin: slots with a setup attachment name take the new skin's attachment of that name.
+  EXPECT_TRUE(skeleton.setSkinByName("red"));
+  const Attachment* redHead = body->getAttachment();
+  EXPECT_NE(redHead, defaultHead);
+  EXPECT_EQ(redHead, hero.data->findSkin("red")->getAttachment(0, "head"));
+  EXPECT_FALSE(skeleton.setSkinByName("blue"));
+  EXPECT_EQ(skeleton.getSkin(), hero.data->findSkin("red"));
+
+  // Clearing the skin changes nothing shown; default attachments are found through it.
+  skeleton.setSkin(nullptr);
+  EXPECT_EQ(body->getAttachment(), redHead);
+  EXPECT_TRUE(skeleton.setSkinByName("default"));
+
+  // An unknown name keeps what the slot showed; null hides it.
+  EXPECT_FALSE(skeleton.setAttachment("armSlot", "sleeve"));
+  EXPECT_EQ(arm->getAttachment()->getName(), "arm");
+  EXPECT_FALSE(skeleton.setAttachment("noSlot", "arm"));
+  EXPECT_TRUE(skeleton.setAttachment("armSlot", "armMesh"));
+  EXPECT_EQ(arm->getAttachment()->getType(), AttachmentType::Mesh);
+  arm->deform.assign(8, 1.f);
+  EXPECT_TRUE(skeleton.setAttachment("armSlot", nullptr));
+  EXPECT_EQ(arm->getAttachment(), nullptr);
+  EXPECT_TRUE(arm->deform.empty());
+
+  arm->color.a = 0.1f;
+  skeleton.findBone("body")->rotation = 5.f;
+  skeleton.setToSetupPose();
+  EXPECT_EQ(arm->getAttachment()->getName(), "arm");
+  EXPECT_FLOAT_EQ(arm->color.a, 128.f / 255.f);
+  EXPECT_FLOAT_EQ(skeleton.findBone("body")->rotation, 90.f);
+}
+
+TEST(SkeletonPose, AttachmentVerticesAndBounds) {
+  HeroData hero;
+  ASSERT_TRUE(hero.data);
+  Skeleton skeleton(*hero.data);
+  Slot* body = skeleton.findSlot("bodySlot");
+  auto* head = static_cast<const RegionAttachment*>(body->getAttachment());
+  float corners[8];
+  head->computeWorldVertices(0.f, 0.f, body->bone, corners);
+  // The 32 x 32 head around (10, 20), turned 90 degrees: bottom-left (-16, -16) goes to (26, 4).
+  EXPECT_NEAR(corners[0], 26.f, 1e-4f);
+  EXPECT_NEAR(corners[1], 4.f, 1e-4f);
+  head->computeWorldVertices(100.f, 0.f, body->bone, corners);
+  EXPECT_NEAR(corners[0], 126.f, 1e-4f);
+
+  Slot* arm = skeleton.findSlot("armSlot");
+  ASSERT_TRUE(skeleton.setAttachment("armSlot", "armWeighted"));
+  auto* weighted = static_cast<const MeshAttachment*>(arm->getAttachment());
+  float vertices[6];
+  weighted->computeWorldVertices(0.f, 0.f, *arm, vertices);
+  // Vertex 0: (0, 0) in body space = body's origin.
+  EXPECT_NEAR(vertices[0], 10.f, 1e-4f);
+  EXPECT_NEAR(vertices[1], 20.f, 1e-4f);
+  // Vertex 1: half (10, 0) in body space, half (10, 0) in arm space.
+  EXPECT_NEAR(vertices[2], 0.5f * 10.f + 0.5f * 10.f, 1e-4f);
+  EXPECT_NEAR(vertices[3], 0.5f * 30.f + 0.5f * 60.f, 1e-4f);
+  arm->deform.assign(8, 0.f);
+  arm->deform[0] = 1.f;  // the only influence of vertex 0 moves 1 along body's x
+  weighted->computeWorldVertices(0.f, 0.f, *arm, vertices);
+  EXPECT_NEAR(vertices[1], 21.f, 1e-4f);
+
+  ASSERT_TRUE(skeleton.setAttachment("armSlot", "armBox"));
+  SkeletonBounds bounds;
+  bounds.update(skeleton);
+  ASSERT_EQ(bounds.getPolygonCount(), 1u);
+  // The box runs 0..20 along the arm (upward from (10, 50)) and -5..5 across it.
+  EXPECT_TRUE(bounds.containsPoint(10.f, 60.f));
+  EXPECT_FALSE(bounds.containsPoint(10.f, 75.f));
+  EXPECT_FALSE(bounds.containsPoint(16.f, 60.f));
+  EXPECT_NEAR(bounds.getAabb().getMinX(), 5.f, 1e-4f);
+  EXPECT_NEAR(bounds.getAabb().getMaxY(), 70.f, 1e-4f);
+  EXPECT_TRUE(bounds.getPolygon(static_cast<const BoundingBoxAttachment*>(arm->getAttachment())));
+}
+
+TEST(SkeletonPose, IkBendsTheChainTowardTheTarget) {
+  HeroData hero;
+  SkeletonJson json(*hero.atlas);
+  auto data = json.readSkeletonData(R"({"bones":[{"name":"root"},{"name":"target","parent":"root","x":10,"y":10},
+     {"name":"upper","parent":"root","length":10},{"name":"lower","parent":"upper","length":10,"x":10},
+     {"name":"aim","parent":"root"}],
+     "ik":[{"name":"leg","bones":["upper","lower"],"target":"target"},
+           {"name":"look","bones":["aim"],"target":"target","mix":0.5}]})");
+  ASSERT_TRUE(data) << json.getError();
+  Skeleton skeleton(*data);
+  // A 10 + 10 chain reaching (10, 10): the joint goes to (0, 10) or (10, 0); the tip meets the target.
+  Bone* lower = skeleton.findBone("lower");
+  engine::Vec2 tip = lower->localToWorld({10.f, 0.f});
+  EXPECT_NEAR(tip.x, 10.f, 1e-3f);
+  EXPECT_NEAR(tip.y, 10.f, 1e-3f);
+  // One-bone IK at half mix turns halfway to the target's 45 degrees.
+  EXPECT_NEAR(skeleton.findBone("aim")->getWorldRotation(), 22.5f, 1e-3f);
+}
