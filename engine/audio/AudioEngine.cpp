@@ -5,18 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
 
-#include "engine/platform/Log.h"
-
-#if __has_include("engine/platform/FileUtils.h")
 #include "engine/platform/FileUtils.h"
-#define POMEL_AUDIO_HAS_FILEUTILS 1
-#endif
+#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -102,12 +97,7 @@ int toMixerVolume(float volume) {
 
 std::string resolvePath(const std::string& file) {
   if (file.empty()) return {};
-#ifdef POMEL_AUDIO_HAS_FILEUTILS
   return FileUtils::getInstance()->fullPathForFilename(file);
-#else
-  std::error_code ec;
-  return std::filesystem::is_regular_file(file, ec) ? file : std::string();
-#endif
 }
 
 bool openDevice() {
@@ -132,6 +122,9 @@ bool openDevice() {
     s.device = Device::FAILED;
     return false;
   }
+  // SDL_mixer marks a paused channel with the tick count of the pause, and a tick count of 0 reads
+  // as "not paused": a pause in the first millisecond after SDL started would be lost.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   s.channelCount = Mix_AllocateChannels(kInitialChannels);
   {
     Shared& sh = shared();

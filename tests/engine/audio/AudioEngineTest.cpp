@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace {
@@ -24,9 +27,11 @@ namespace {
 using engine::AudioEngine;
 using engine::AudioState;
 
+// One folder per process: the test runner starts several of these programs at once.
 std::string tmpDir() {
   const char* env = std::getenv("POMEL_TEST_TMP");
-  std::filesystem::path dir = std::filesystem::path(env ? env : "/tmp") / "audio";
+  std::filesystem::path dir =
+      std::filesystem::path(env ? env : "/tmp") / ("audio-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir.string();
 }
@@ -393,6 +398,28 @@ TEST_F(AudioEngineTest, PlaysOfOneFileShareItsDecodedData) {
   ASSERT_NE(chunk, nullptr);
   EXPECT_EQ(Mix_GetChunk(AudioEngine::getChannel(b)), chunk);
   EXPECT_NE(Mix_GetChunk(AudioEngine::getChannel(other)), chunk);
+}
+
+TEST_F(AudioEngineTest, NamesResolveThroughTheSearchPaths) {
+  auto* files = engine::FileUtils::getInstance();
+  const auto saved = files->getSearchPaths();
+  files->addSearchPath(tmpDir(), true);
+  const int byName = AudioEngine::playEffect("short.wav");
+  ASSERT_NE(byName, AudioEngine::INVALID_ID);
+  std::string calledFile;
+  AudioEngine::setFinishCallback(byName, [&](int, const std::string& file) { calledFile = file; });
+  EXPECT_TRUE(waitForEnd(byName));
+  EXPECT_EQ(calledFile, "short.wav");
+
+  // The full path and the bare name are one file: one decoded copy, one uncache.
+  const int byPath = AudioEngine::playEffect(loopWav_, true);
+  const int byBareName = AudioEngine::playEffect("loop.wav", true);
+  EXPECT_EQ(Mix_GetChunk(AudioEngine::getChannel(byPath)),
+            Mix_GetChunk(AudioEngine::getChannel(byBareName)));
+  AudioEngine::uncache("loop.wav");
+  EXPECT_EQ(AudioEngine::getState(byPath), AudioState::ERROR);
+  EXPECT_EQ(AudioEngine::getState(byBareName), AudioState::ERROR);
+  files->setSearchPaths(saved);
 }
 
 TEST_F(AudioEngineTest, UncacheStopsThePlaysOfThatFileOnly) {
