@@ -33,6 +33,7 @@ struct Entry {
 struct Frame {
   std::vector<Entry> oneByOne;
   std::vector<Entry> others;
+  std::vector<Touch*> touches;
   std::vector<Touch*> unswallowed;
 };
 
@@ -383,7 +384,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
       collect(registry_->oneByOne, frame.oneByOne);
       collect(registry_->allAtOnce, frame.others);
       // The event's list is copied: a listener may change the event while it is delivered.
-      const std::vector<Touch*> touches = touchEvent->getTouches();
+      frame.touches.assign(touchEvent->getTouches().begin(), touchEvent->getTouches().end());
+      const std::vector<Touch*>& touches = frame.touches;
       frame.unswallowed.clear();
       if (code == EventTouch::EventCode::BEGAN) dropClaims(registry_->oneByOne, touches);
 

@@ -1,5 +1,7 @@
 #include "engine/core/TouchInput.h"
 
+#include <deque>
+
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
@@ -35,11 +37,25 @@ Slot* findSlot(intptr_t platformId) {
   return nullptr;
 }
 
+// Buffers of one call; a listener that hands in touches itself uses the next level, and a steady
+// stream of touches reuses the same buffers.
+struct Scratch {
+  EventTouch event;
+  std::vector<Touch*> touches;
+  std::vector<Slot*> finished;
+};
+std::deque<Scratch> s_scratch;
+size_t s_depth = 0;
+
 void handle(Code code, int count, const intptr_t ids[], const float xs[], const float ys[],
             bool design) {
   if (count <= 0 || !ids || !xs || !ys) return;
-  std::vector<Touch*> touches;
-  std::vector<Slot*> finished;
+  if (s_scratch.size() <= s_depth) s_scratch.resize(s_depth + 1);
+  Scratch& scratch = s_scratch[s_depth];
+  std::vector<Touch*>& touches = scratch.touches;
+  std::vector<Slot*>& finished = scratch.finished;
+  touches.clear();
+  finished.clear();
   for (int i = 0; i < count; ++i) {
     const Vec2 given(xs[i], ys[i]);
     const Vec2 designPoint = design ? given : TouchInput::viewToDesign(given);
@@ -71,8 +87,11 @@ void handle(Code code, int count, const intptr_t ids[], const float xs[], const 
   }
   if (touches.empty()) return;
   if (EventDispatcher* target = dispatcher()) {
-    EventTouch event(code, touches);
-    target->dispatchEvent(&event);
+    scratch.event.setEventCode(code);
+    scratch.event.setTouches(touches);
+    ++s_depth;
+    target->dispatchEvent(&scratch.event);
+    --s_depth;
   }
   for (Slot* slot : finished) {
     if (!slot->used) continue;  // reset from inside a listener

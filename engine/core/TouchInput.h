@@ -41,7 +41,7 @@ class TouchInput {
 
   // The fingers down now, by touch id (borrowed; valid until the finger lifts).
   static std::vector<Touch*> getAllTouches();
-  // Forgets every finger without telling anyone (a fresh state for tests).
+  // Forgets every finger without telling anyone (a fresh state for tests; not from a listener).
   static void reset();
 
   // A dispatcher to use instead of the director's (null goes back to the director's).
