@@ -9,20 +9,11 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/renderer/WhiteTexture.h"
 
 namespace engine {
 
 namespace {
-
-// Sprites made without a texture draw their rectangle in their colour from this one.
-Texture2D* whiteTexture() {
-  static const char* kKey = "/engine/white-2x2";
-  if (Texture2D* t = TextureCache::getInstance()->getTextureForKey(kKey)) return t;
-  const uint8_t pixels[16] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
-  Image image;
-  if (!image.initWithRawData(pixels, sizeof(pixels), 2, 2, 8, true)) return nullptr;
-  return TextureCache::getInstance()->addImage(&image, kKey);
-}
 
 template <typename Init>
 Sprite* make(Init init) {

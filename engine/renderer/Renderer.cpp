@@ -105,6 +105,7 @@ void Renderer::render() {
   flush();
   for (auto& q : queues_) q.clear();
   rendering_ = false;
+  ++renderCount_;
 }
 
 void Renderer::renderQueue(int renderQueueID) {
@@ -117,6 +118,7 @@ void Renderer::renderQueue(int renderQueueID) {
   flush();
   queues_[static_cast<size_t>(renderQueueID)].clear();
   if (outer) rendering_ = false;
+  ++renderCount_;
 }
 
 void Renderer::processQueue(int renderQueueID) {

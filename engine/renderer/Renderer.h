@@ -62,6 +62,9 @@ class Renderer {
   void render();
   // Carries out one queue now and empties it, leaving the others queued.
   void renderQueue(int renderQueueID);
+  // Counts finished renders, so users of per-render command pools know when to reuse them.
+  uint64_t getRenderCount() const { return renderCount_; }
+  bool isRendering() const { return rendering_; }
   // Drops everything queued without drawing.
   void clean();
   // Clears colour, depth and stencil of the bound framebuffer to the clear colour.
@@ -127,6 +130,7 @@ class Renderer {
   unsigned int vbo_ = 0;
   unsigned int ibo_ = 0;
   bool rendering_ = false;
+  uint64_t renderCount_ = 0;
 
   size_t drawnBatches_ = 0;
   size_t drawnVertices_ = 0;

@@ -155,8 +155,11 @@ void TextureCache::workerLoop() {
       requests_.pop_front();
       ++decoding_;
     }
+    // The path is already full: the worker reads it directly instead of searching again.
     auto* image = new Image();
-    if (!image->initWithImageFile(path)) {
+    const std::vector<uint8_t> bytes = resource::readFile(path);
+    if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) {
+      logPrint(LogPriority::WARN, "engine", "TextureCache: cannot decode %s", path.c_str());
       delete image;
       image = nullptr;
     }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+
+namespace rendertest {
+
+// A scratch folder for files a test writes.
+inline std::string tempDir() {
+  const char* env = std::getenv("POMEL_TEST_TMP");
+  std::string dir = env && *env ? env : "/tmp/pomel_render_tests";
+  std::filesystem::create_directories(dir);
+  return dir + "/";
+}
+
+// A texture of one flat colour (straight alpha given; the texture holds it premultiplied).
+inline engine::Texture2D* solidTexture(const std::string& key, int w, int h, engine::Color4B c) {
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  for (size_t i = 0; i < px.size(); i += 4) {
+    px[i] = static_cast<uint8_t>(c.r * c.a / 255);
+    px[i + 1] = static_cast<uint8_t>(c.g * c.a / 255);
+    px[i + 2] = static_cast<uint8_t>(c.b * c.a / 255);
+    px[i + 3] = c.a;
+  }
+  engine::Image image;
+  image.initWithRawData(px.data(), px.size(), w, h, 8, true);
+  engine::TextureCache::getInstance()->removeTextureForKey(key);
+  return engine::TextureCache::getInstance()->addImage(&image, key);
+}
+
+inline bool near(const engine::Color4B& a, const engine::Color4B& b, int tolerance = 2) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance &&
+         std::abs(a.a - b.a) <= tolerance;
+}
+
+}  // namespace rendertest
+
+namespace engine {
+// Readable colours in failure messages.
+inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
+  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace engine
