@@ -1,0 +1,89 @@
+#include "engine/testing/TestHarness.h"
+
+#include "engine/core/Director.h"
+#include "engine/core/TouchInput.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Random.h"
+
+namespace engine {
+
+TestHarness::TestHarness() { boot(Options()); }
+
+TestHarness::TestHarness(const Options& options) { boot(options); }
+
+TestHarness::TestHarness(const Size& frameSize, const Size& designSize, ResolutionPolicy policy) {
+  Options options;
+  options.frameSize = frameSize;
+  options.designSize = designSize;
+  options.policy = policy;
+  boot(options);
+}
+
+TestHarness::~TestHarness() { tearDown(); }
+
+void TestHarness::boot(const Options& options) {
+  Director* director = Director::getInstance();
+  director->reset();
+  TouchInput::reset();
+  Clock::useManualTime(options.startMilliseconds);
+  Random::seed(options.randomSeed);
+  GLView* view = GLView::create("test", options.frameSize);
+  view->setDesignResolutionSize(options.designSize.width, options.designSize.height, options.policy);
+  director->setOpenGLView(view);
+  booted_ = true;
+}
+
+void TestHarness::step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) Director::getInstance()->mainLoop(dt);
+}
+
+void TestHarness::stepSeconds(float seconds, float dt) {
+  if (dt <= 0.f) return;
+  // Whole frames, rounded so that float noise neither drops nor adds one.
+  int frames = static_cast<int>(seconds / dt + 0.5f);
+  if (frames < 1) frames = 1;
+  step(frames, dt);
+}
+
+namespace {
+using TouchEntry = void (*)(int, const intptr_t[], const float[], const float[]);
+
+void sendTouch(TouchEntry entry, int id, const Vec2& designPoint) {
+  const intptr_t ids[1] = {static_cast<intptr_t>(id)};
+  const float xs[1] = {designPoint.x};
+  const float ys[1] = {designPoint.y};
+  entry(1, ids, xs, ys);
+}
+}  // namespace
+
+void TestHarness::touchBegin(int id, const Vec2& p) { sendTouch(&TouchInput::touchesBeginDesign, id, p); }
+void TestHarness::touchMove(int id, const Vec2& p) { sendTouch(&TouchInput::touchesMoveDesign, id, p); }
+void TestHarness::touchEnd(int id, const Vec2& p) { sendTouch(&TouchInput::touchesEndDesign, id, p); }
+void TestHarness::touchCancel(int id, const Vec2& p) { sendTouch(&TouchInput::touchesCancelDesign, id, p); }
+
+void TestHarness::tap(int id, const Vec2& designPoint) {
+  touchBegin(id, designPoint);
+  step(1);
+  touchEnd(id, designPoint);
+}
+
+void TestHarness::pressBack() { pressKey(EventKeyboard::KeyCode::KEY_BACK); }
+
+void TestHarness::pressKey(EventKeyboard::KeyCode key) {
+  TouchInput::dispatchKey(key, true);
+  TouchInput::dispatchKey(key, false);
+}
+
+Scene* TestHarness::runningScene() const { return Director::getInstance()->getRunningScene(); }
+
+GLView* TestHarness::view() const { return Director::getInstance()->getOpenGLView(); }
+
+void TestHarness::tearDown() {
+  if (!booted_) return;
+  booted_ = false;
+  TouchInput::reset();
+  Director::getInstance()->reset();
+  Clock::useRealTime();
+}
+
+}  // namespace engine
