@@ -33,20 +33,25 @@ class EventDispatcher : public Ref {
 
   // The dispatcher retains the listener until it is removed.
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-  // Fixed priority must not be 0 (0 is the scene graph's).
+  // Lower priorities hear first; negative ones before the node tree, positive ones after. 0
+  // belongs to the node tree: such a listener is logged and heard right after the nodes.
   void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
   // Adds a fixed-priority (1) listener of the named custom event; the dispatcher holds it.
   EventListenerCustom* addCustomEventListener(const std::string& eventName,
                                               const std::function<void(EventCustom*)>& callback);
   // Removal also works while an event is being delivered; the listener is not called again.
   void removeEventListener(EventListener* listener);
+  // Removes the node's listeners (and those of its descendants when recursive).
   void removeEventListenersForTarget(Node* target, bool recursive = false);
+  // Removes every listener of the named custom event, a node's ones too.
   void removeCustomEventListeners(const std::string& eventName);
   void removeAllEventListeners();
+  // A paused node's listeners stay registered but hear nothing until resumed.
   void pauseEventListenersForTarget(Node* target, bool recursive = false);
   void resumeEventListenersForTarget(Node* target, bool recursive = false);
   // Changes the priority of a fixed-priority listener; a node's listener keeps the tree's order.
   void setPriority(EventListener* listener, int fixedPriority);
+  // A disabled dispatcher delivers nothing.
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
 
@@ -59,6 +64,7 @@ class EventDispatcher : public Ref {
   // all-at-once listener while its one-by-one listener holds the first finger, unless a
   // swallowing one-by-one listener takes the second finger too.
   void dispatchEvent(Event* event);
+  // Delivers a custom event of that name carrying the pointer.
   void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
  private:
