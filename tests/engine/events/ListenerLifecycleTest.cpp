@@ -1,4 +1,5 @@
 #include "EventTestSupport.h"
+#include "engine/platform/Log.h"
 
 namespace events_test {
 namespace {
@@ -173,7 +174,9 @@ TEST_F(EventsTest, RemovedClaimingListenerHearsNothingMoreOfItsTouch) {
   EXPECT_EQ(journal, (Journal{"node:began0"}));
 }
 
-TEST_F(EventsTest, BadRegistrationsAreRefused) {
+TEST_F(EventsTest, BadRegistrationsAreRefusedWithALogLine) {
+  int warnings = 0;
+  setLogSink([&](const LogLine& line) { warnings += line.priority == LogPriority::WARN; });
   Node* node = addNode(scene);
   auto* noBegan = EventListenerTouchOneByOne::create();
   dispatcher->addEventListenerWithSceneGraphPriority(noBegan, node);
@@ -183,6 +186,8 @@ TEST_F(EventsTest, BadRegistrationsAreRefused) {
   EXPECT_EQ(listener->getAssociatedNode(), node);
   dispatcher->addEventListenerWithSceneGraphPriority(nullptr, node);
   dispatcher->addEventListenerWithSceneGraphPriority(addTouchListener(nullptr, "x"), nullptr);
+  setLogSink(nullptr);
+  EXPECT_EQ(warnings, 4);
   down(0);
   EXPECT_EQ(journal, (Journal{"node:began0"}));
 }
