@@ -139,15 +139,20 @@ const Mat4& Node::getNodeToParentTransform() const {
     x += anchorPointInPoints_.x;
     y += anchorPointInPoints_.y;
   }
-  // Clockwise degrees: the y axis turns by the x rotation and the x axis by the y rotation.
-  const float radiansX = -degreesToRadians(rotationSkewX_);
-  const float radiansY = -degreesToRadians(rotationSkewY_);
-  const float cx = std::cos(radiansX), sx = std::sin(radiansX);
-  const float cy = std::cos(radiansY), sy = std::sin(radiansY);
-
   // Columns of the 2x2 part: image of the x axis, image of the y axis.
-  float a = cy * scaleX_, b = sy * scaleX_;
-  float c = -sx * scaleY_, d = cx * scaleY_;
+  float a = scaleX_, b = 0.f;
+  float c = 0.f, d = scaleY_;
+  if (rotationSkewX_ != 0.f || rotationSkewY_ != 0.f) {
+    // Clockwise degrees: the y axis turns by the x rotation and the x axis by the y rotation.
+    const float radiansX = -degreesToRadians(rotationSkewX_);
+    const float radiansY = -degreesToRadians(rotationSkewY_);
+    const float cx = std::cos(radiansX), sx = std::sin(radiansX);
+    const float cy = std::cos(radiansY), sy = std::sin(radiansY);
+    a = cy * scaleX_;
+    b = sy * scaleX_;
+    c = -sx * scaleY_;
+    d = cx * scaleY_;
+  }
   if (skewX_ != 0.f || skewY_ != 0.f) {
     const float tanX = std::tan(degreesToRadians(skewX_));
     const float tanY = std::tan(degreesToRadians(skewY_));
