@@ -81,6 +81,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--help") == 0) {
+      std::printf("usage: %s [--frames N]  (runs N frames of 1/60 s, 120 by default)\n", argv[0]);
+      return 0;
     } else {
       std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
       return 2;
