@@ -11,9 +11,9 @@ endfunction()
 
 set(POMEL_GAME_LIBS "" CACHE INTERNAL "")
 
-# A game layer is one static library made of one folder; it is skipped while the folder is empty.
-function(pomel_game_layer name dir)
-  pomel_sources(srcs ${dir})
+# A game layer is one static library made of one or more folders; it is skipped while they are empty.
+function(pomel_game_layer name)
+  pomel_sources(srcs ${ARGN})
   if(NOT srcs)
     return()
   endif()
