@@ -4,14 +4,11 @@
 #include <vector>
 
 #include "engine/nodes/SpriteFrame.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
-#if __has_include("engine/platform/FileUtils.h")
-#include "engine/platform/FileUtils.h"
-#define ENGINE_SHEETS_HAVE_FILEUTILS 1
-#endif
 
 namespace engine {
 
@@ -44,14 +41,12 @@ void SpriteFrameCache::destroyInstance() {
 SpriteFrameCache::~SpriteFrameCache() { removeSpriteFrames(); }
 
 bool SpriteFrameCache::readSheet(const std::string& plist, ValueMap& out) const {
-#ifdef ENGINE_SHEETS_HAVE_FILEUTILS
   FileUtils* files = FileUtils::getInstance();
   if (files->fullPathForFilename(plist).empty()) {
     logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: sheet not found: %s", plist.c_str());
     return false;
   }
   out = files->getValueMapFromFile(plist);
-#endif
   if (out.empty()) {
     logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: sheet unreadable: %s", plist.c_str());
     return false;
@@ -80,8 +75,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
              plist.c_str());
     return;
   }
-  addSpriteFramesWithDictionary(dictionary, texture);
-  loadedFiles_.insert(plist);
+  if (addSpriteFramesWithDictionary(dictionary, texture)) loadedFiles_.insert(plist);
 }
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName) {
@@ -105,19 +99,19 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
   return loadedFiles_.count(plist) != 0;
 }
 
-void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture) {
-  if (!texture) return;
+bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture) {
+  if (!texture) return false;
   const Value& framesValue = member(dictionary, "frames");
   if (framesValue.getType() != Value::Type::MAP) {
     logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: sheet without frames");
-    return;
+    return false;
   }
   int format = 0;
   const Value& metadata = member(dictionary, "metadata");
   if (metadata.getType() == Value::Type::MAP) format = member(metadata.asValueMap(), "format").asInt();
   if (format < 0 || format > 3) {
     logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: unsupported sheet format %d", format);
-    return;
+    return false;
   }
   for (const auto& entry : framesValue.asValueMap()) {
     const std::string& name = entry.first;
@@ -170,6 +164,7 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
     SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
     if (frame) addSpriteFrame(frame, name);
   }
+  return true;
 }
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {

@@ -27,8 +27,8 @@ class SpriteFrameCache {
   void addSpriteFramesWithFile(const std::string& plist, const std::string& textureFileName);
   // The same with a loaded texture.
   void addSpriteFramesWithFile(const std::string& plist, Texture2D* texture);
-  // Adds the frames of a sheet already read into a value map.
-  void addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
+  // Adds the frames of a sheet already read into a value map; false (logged) when it is malformed.
+  bool addSpriteFramesWithDictionary(const ValueMap& dictionary, Texture2D* texture);
   bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
 
   // Adds one frame under a name (retained); a name already present keeps its frame.

@@ -1,24 +1,14 @@
 #include "engine/renderer/ResourceFiles.h"
 
-#include <filesystem>
 #include <fstream>
 
-#if __has_include("engine/platform/FileUtils.h")
 #include "engine/platform/FileUtils.h"
-#define ENGINE_RESOURCES_HAVE_FILEUTILS 1
-#endif
 
 namespace engine::resource {
 
 std::string fullPath(const std::string& name) {
   if (name.empty()) return "";
-#ifdef ENGINE_RESOURCES_HAVE_FILEUTILS
   return FileUtils::getInstance()->fullPathForFilename(name);
-#else
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(name, ec)) return name;
-  return "";
-#endif
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {
