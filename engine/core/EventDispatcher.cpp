@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/EventCustom.h"
@@ -23,9 +24,11 @@ namespace {
 struct Entry {
   EventListener* listener;
   Node* node;
-  int depth;  // of the node in its tree
   float globalZ;
   int fixedPriority;
+  // The node's place in the visit, as a key in Frame::keys (see buildVisitKey).
+  size_t keyOffset;
+  size_t keyLength;
 };
 
 // Scratch of one dispatch level; events dispatched from inside a listener use the next level,
@@ -35,57 +38,40 @@ struct Frame {
   std::vector<Entry> others;
   std::vector<Touch*> touches;
   std::vector<Touch*> unswallowed;
+  std::vector<intptr_t> keys;
+  std::vector<Node*> chain;
 };
 
-int depthOf(const Node* node) {
-  int depth = 0;
-  for (const Node* n = node->getParent(); n; n = n->getParent()) ++depth;
-  return depth;
-}
-
-long indexInParent(const Node* child) {
+intptr_t indexInParent(const Node* child) {
   const auto& siblings = child->getParent()->getChildren();
-  auto it = std::find(siblings.begin(), siblings.end(), child);
-  return it == siblings.end() ? -1 : static_cast<long>(it - siblings.begin());
+  return std::find(siblings.begin(), siblings.end(), child) - siblings.begin();
 }
 
-// Negative when `a` is visited before `b`, positive when after, zero for the same node.
-int compareVisitOrder(const Node* a, int depthA, const Node* b, int depthB) {
-  if (a == b) return 0;
-  const Node* childA = nullptr;  // the node just below `a` on the way up from the original `a`
-  const Node* childB = nullptr;
-  while (depthA > depthB) { childA = a; a = a->getParent(); --depthA; }
-  while (depthB > depthA) { childB = b; b = b->getParent(); --depthB; }
-  if (a == b) {
-    // One node is the other's ancestor: children of negative z come before it, the rest after.
-    if (childA) return childA->getLocalZOrder() < 0 ? -1 : 1;
-    return childB->getLocalZOrder() < 0 ? 1 : -1;
+// A key whose ascending order is the order of the visit: the root, then for each step down the
+// child's index among its siblings as 2i+1, and last the node itself as 2n, n being its number
+// of children of negative z, which the visit draws before it. Two keys differ at the latest
+// where one of them ends, because a node's own element is even and a child's is odd.
+void buildVisitKey(Frame& frame, Node* node, Entry& entry) {
+  frame.chain.clear();
+  for (Node* n = node; n; n = n->getParent()) frame.chain.push_back(n);
+  // The visit sorts children lazily; sort now so the order matches the next drawing.
+  for (Node* n : frame.chain) n->sortAllChildren();
+  entry.keyOffset = frame.keys.size();
+  // Separate trees are never drawn interleaved; any fixed order between them will do.
+  frame.keys.push_back(reinterpret_cast<intptr_t>(frame.chain.back()));
+  for (size_t i = frame.chain.size() - 1; i > 0; --i) {
+    frame.keys.push_back(2 * indexInParent(frame.chain[i - 1]) + 1);
   }
-  while (a->getParent() != b->getParent()) {
-    a = a->getParent();
-    b = b->getParent();
-  }
-  if (!a->getParent()) return std::less<const Node*>()(a, b) ? -1 : 1;  // separate trees
-  long ia = indexInParent(a), ib = indexInParent(b);
-  return ia < ib ? -1 : (ia > ib ? 1 : 0);
+  const auto& children = node->getChildren();
+  const auto firstInFront = std::partition_point(
+      children.begin(), children.end(), [](const Node* child) { return child->getLocalZOrder() < 0; });
+  frame.keys.push_back(2 * static_cast<intptr_t>(firstInFront - children.begin()));
+  entry.keyLength = frame.keys.size() - entry.keyOffset;
 }
 
 int group(const Entry& e) {
   if (e.node) return 1;
   return e.fixedPriority < 0 ? 0 : 2;
-}
-
-bool comesFirst(const Entry& a, const Entry& b) {
-  int ga = group(a), gb = group(b);
-  if (ga != gb) return ga < gb;
-  if (ga == 1) {
-    if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
-    int visit = compareVisitOrder(a.node, a.depth, b.node, b.depth);
-    if (visit != 0) return visit > 0;  // visited later = drawn on top = hears first
-  } else if (a.fixedPriority != b.fixedPriority) {
-    return a.fixedPriority < b.fixedPriority;
-  }
-  return false;
 }
 
 bool hears(const EventListener* listener) {
@@ -139,22 +125,31 @@ struct EventDispatcher::Registry {
 namespace {
 
 // Fills `out` with the listeners that may hear the event, in the order they hear it.
-void collect(const std::vector<EventListener*>& listeners, std::vector<Entry>& out) {
+void collect(const std::vector<EventListener*>& listeners, std::vector<Entry>& out, Frame& frame) {
   out.clear();
+  frame.keys.clear();
   for (EventListener* listener : listeners) {
     if (!hears(listener)) continue;
     Node* node = listener->getAssociatedNode();
-    Entry entry{listener, node, 0, 0.f, listener->getFixedPriority()};
+    Entry entry{listener, node, 0.f, listener->getFixedPriority(), 0, 0};
     if (node) {
-      // The visit sorts children lazily; sort now so the order matches the next drawing.
-      for (Node* parent = node->getParent(); parent; parent = parent->getParent()) {
-        parent->sortAllChildren();
-      }
-      entry.depth = depthOf(node);
       entry.globalZ = node->getGlobalZOrder();
+      buildVisitKey(frame, node, entry);
     }
     out.push_back(entry);
   }
+  const intptr_t* keys = frame.keys.data();
+  auto comesFirst = [keys](const Entry& a, const Entry& b) {
+    const int ga = group(a), gb = group(b);
+    if (ga != gb) return ga < gb;
+    if (ga == 1) {
+      if (a.globalZ != b.globalZ) return a.globalZ > b.globalZ;
+      // Visited later means drawn on top, which hears first.
+      return std::lexicographical_compare(keys + b.keyOffset, keys + b.keyOffset + b.keyLength,
+                                          keys + a.keyOffset, keys + a.keyOffset + a.keyLength);
+    }
+    return a.fixedPriority < b.fixedPriority;
+  };
   // The lists are in order of registration, which the stable sort keeps among equals.
   std::stable_sort(out.begin(), out.end(), comesFirst);
 }
@@ -381,8 +376,8 @@ void EventDispatcher::dispatchEvent(Event* event) {
       const EventTouch::EventCode code = touchEvent->getEventCode();
       const bool finishing =
           code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
-      collect(registry_->oneByOne, frame.oneByOne);
-      collect(registry_->allAtOnce, frame.others);
+      collect(registry_->oneByOne, frame.oneByOne, frame);
+      collect(registry_->allAtOnce, frame.others, frame);
       // The event's list is copied: a listener may change the event while it is delivered.
       frame.touches.assign(touchEvent->getTouches().begin(), touchEvent->getTouches().end());
       const std::vector<Touch*>& touches = frame.touches;
@@ -427,7 +422,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     }
     case Event::Type::KEYBOARD: {
       auto* keyEvent = static_cast<EventKeyboard*>(event);
-      collect(registry_->keyboard, frame.others);
+      collect(registry_->keyboard, frame.others, frame);
       for (const Entry& entry : frame.others) {
         if (!hears(entry.listener)) continue;
         auto* listener = static_cast<EventListenerKeyboard*>(entry.listener);
@@ -442,7 +437,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
       auto* customEvent = static_cast<EventCustom*>(event);
       auto it = registry_->custom.find(customEvent->getEventName());
       if (it != registry_->custom.end()) {
-        collect(it->second, frame.others);
+        collect(it->second, frame.others, frame);
         for (const Entry& entry : frame.others) {
           if (!hears(entry.listener)) continue;
           event->currentTarget_ = entry.node;
