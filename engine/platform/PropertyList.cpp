@@ -1,6 +1,7 @@
 #include "engine/platform/PropertyList.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -178,10 +179,12 @@ void writeMap(pugi::xml_node dict, const ValueMap& map) {
   }
 }
 
-std::string formatReal(double v, int digits) {
+// The shortest text that reads back as the same number.
+template <typename Number>
+std::string formatReal(Number v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*g", digits, v);
-  return text;
+  const auto result = std::to_chars(text, text + sizeof text, v);
+  return std::string(text, result.ptr);
 }
 
 void writeValue(pugi::xml_node parent, const Value& value) {
@@ -190,10 +193,10 @@ void writeValue(pugi::xml_node parent, const Value& value) {
     case Value::Type::BOOLEAN: parent.append_child(value.asBool() ? "true" : "false"); break;
     case Value::Type::INTEGER: parent.append_child("integer").text().set(value.asInt()); break;
     case Value::Type::FLOAT:
-      parent.append_child("real").text().set(formatReal(value.asFloat(), 9).c_str());
+      parent.append_child("real").text().set(formatReal(value.asFloat()).c_str());
       break;
     case Value::Type::DOUBLE:
-      parent.append_child("real").text().set(formatReal(value.asDouble(), 17).c_str());
+      parent.append_child("real").text().set(formatReal(value.asDouble()).c_str());
       break;
     case Value::Type::STRING: {
       pugi::xml_node s = parent.append_child("string");
@@ -264,9 +267,8 @@ std::string PropertyList::serialize(const ValueMap& map) {
   plist.append_attribute("version") = "1.0";
   writeMap(plist.append_child("dict"), map);
   std::ostringstream out;
-  // No indentation: it would add whitespace inside <string> values that hold only spaces.
-  doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-  out << '\n';
+  // Elements holding only text are written inline, so indenting never changes a string's value.
+  doc.save(out, "\t", pugi::format_indent | pugi::format_no_declaration);
   return out.str();
 }
 
