@@ -26,11 +26,11 @@ class ConfigLanguageSetting {
   // Returns the current language name, which the data tables compare.
   std::string getCurLanguageName() const { return curLanguageName; }
 
-  // The device's language in the same numbering, from the process locale.
-  static int32_t deviceLanguage();
-
  private:
   ConfigLanguageSetting() = default;
+
+  // The device's language in the same numbering, from the process locale.
+  static int32_t deviceLanguage();
 
   std::string curLanguageName;
   int32_t curLanguage = 0;

@@ -1,4 +1,5 @@
-#include <regex>
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,32 @@ std::string constant(const char* key) {
 }
 
 const char* const kNoBreakSpace = "\xC2\xA0";
+
+bool allOf(const std::string& text, int (*test)(int)) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [test](unsigned char c) { return test(c) != 0; });
+}
+
+// Eight digits followed by four lower-case letters.
+bool isAppId(const std::string& id) {
+  return id.size() == 12 && allOf(id.substr(0, 8), isdigit) && allOf(id.substr(8), islower);
+}
+
+// A publisher number, a slash and a unit number.
+bool isAdUnit(const std::string& unit) {
+  const size_t slash = unit.find('/');
+  return slash != std::string::npos && allOf(unit.substr(0, slash), isdigit) &&
+         allOf(unit.substr(slash + 1), isdigit);
+}
+
+std::vector<std::string> splitBars(const std::string& text) {
+  std::vector<std::string> fields;
+  size_t start = 0;
+  for (size_t bar; (bar = text.find('|', start)) != std::string::npos; start = bar + 1) {
+    fields.push_back(text.substr(start, bar - start));
+  }
+  fields.push_back(text.substr(start));
+  return fields;
+}
 
 }  // namespace
 
@@ -91,11 +118,10 @@ TEST_F(TablesTest, ConstantsHaveTheirFormsInBothLanguages) {
     useLanguage(language);
     CommonTemplate::InitData();
     EXPECT_EQ(ConfigDataTemplate<CommonTemplate>::mapdata.size(), 7u);
-    EXPECT_TRUE(std::regex_match(constant("Google:THIS_APP_ID"), std::regex("[0-9]{8}[a-z]{4}")));
+    EXPECT_TRUE(isAppId(constant("Google:THIS_APP_ID")));
     EXPECT_TRUE(constant("Google:THIS_APP_STORE_URL").starts_with("market://details?id="));
-    const std::regex unit("[0-9]+/[0-9]+");
-    EXPECT_TRUE(std::regex_match(constant("Google:GOOGLE_ADS_ID"), unit));
-    EXPECT_TRUE(std::regex_match(constant("Google:GOOGLE_ADS_ID_INTERSTITIAL"), unit));
+    EXPECT_TRUE(isAdUnit(constant("Google:GOOGLE_ADS_ID")));
+    EXPECT_TRUE(isAdUnit(constant("Google:GOOGLE_ADS_ID_INTERSTITIAL")));
 
     const std::string feedback = constant("Google:EMAIL_FEEDBACK");
     const size_t bar = feedback.find('|');
@@ -105,8 +131,12 @@ TEST_F(TablesTest, ConstantsHaveTheirFormsInBothLanguages) {
     EXPECT_NE(feedback.find(kNoBreakSpace), std::string::npos);
 
     // Empty recipient, subject, body with the store link's place, closing bar.
-    const std::string share = constant("Google:EMAIL_SHARE");
-    EXPECT_TRUE(std::regex_match(share, std::regex("\\|[^|]+!\\|[^|]*%s[^|]*\\|")));
+    const std::vector<std::string> share = splitBars(constant("Google:EMAIL_SHARE"));
+    ASSERT_EQ(share.size(), 4u);
+    EXPECT_EQ(share[0], "");
+    EXPECT_TRUE(share[1].size() > 1 && share[1].ends_with("!")) << share[1];
+    EXPECT_NE(share[2].find("%s"), std::string::npos) << share[2];
+    EXPECT_EQ(share[3], "");
   }
   EXPECT_EQ(ConfigDataTemplate<CommonTemplate>::Find("Apple:THIS_APP_ID"), nullptr);
 }
