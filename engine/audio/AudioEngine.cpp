@@ -61,14 +61,15 @@ struct Shared {
   std::vector<int> ended;  // ids whose play ran out, settled on the game thread
 };
 
+// Never destroyed: the mixer's thread may still report an end while the process exits.
 State& state() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 Shared& shared() {
-  static Shared s;
-  return s;
+  static Shared* s = new Shared;
+  return *s;
 }
 
 void onChannelFinished(int channel) {
