@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/testing/GraphicsHarness.h"
+
+using namespace engine;
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/renderer/" + name; }
+
+GraphicsHarness::Options frame16() {
+  GraphicsHarness::Options o;
+  o.frameSize = Size(16, 16);
+  o.designSize = Size(16, 16);
+  o.policy = ResolutionPolicy::EXACT_FIT;
+  return o;
+}
+
+// Steps frames until the cache has nothing pending (bounded, so a lost result fails instead of hanging).
+void stepUntilSettled(GraphicsHarness& gfx) {
+  for (int i = 0; i < 500 && TextureCache::getInstance()->hasPendingLoads(); ++i) {
+    gfx.step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  gfx.step(1);
+}
+
+}  // namespace
+
+TEST(TextureCache, AsyncLoadsCallExactlyOneCallbackOnTheMainThread) {
+  GraphicsHarness gfx(frame16());
+  ASSERT_TRUE(gfx.ok());
+  TextureCache* cache = TextureCache::getInstance();
+  cache->removeTextureForKey(fixture("sheet.png"));
+  const std::thread::id mainThread = std::this_thread::get_id();
+  int loaded = 0, failed = 0, wrongThread = 0;
+  Texture2D* got = nullptr;
+  std::string failedFile;
+  auto onLoaded = [&](Texture2D* t) {
+    ++loaded;
+    got = t;
+    if (std::this_thread::get_id() != mainThread) ++wrongThread;
+  };
+  auto onFailed = [&](const std::string& file) {
+    ++failed;
+    failedFile = file;
+    if (std::this_thread::get_id() != mainThread) ++wrongThread;
+  };
+  cache->addImageAsync(fixture("sheet.png"), onLoaded, onFailed);
+  // A missing file fails at once.
+  cache->addImageAsync(fixture("absent.png"), [&](Texture2D*) { ++loaded; }, onFailed);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(failedFile, fixture("absent.png"));
+  // A corrupt file fails once its decode has failed, and is not cached.
+  cache->addImageAsync(fixture("corrupt.png"), [&](Texture2D*) { ++loaded; }, onFailed);
+  EXPECT_EQ(loaded, 0);
+  stepUntilSettled(gfx);
+  EXPECT_EQ(loaded, 1);
+  EXPECT_EQ(failed, 2);
+  EXPECT_EQ(wrongThread, 0);
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->getPixelsWide(), 128);
+  EXPECT_TRUE(got->hasPremultipliedAlpha());
+  EXPECT_EQ(cache->getTextureForKey(fixture("sheet.png")), got);
+  EXPECT_EQ(cache->getTextureForKey(fixture("corrupt.png")), nullptr);
+  // Cached now: the callback comes at once.
+  int again = 0;
+  cache->addImageAsync(fixture("sheet.png"), [&](Texture2D* t) { again += t == got; }, onFailed);
+  EXPECT_EQ(again, 1);
+}
+
+TEST(TextureCache, LookupsFromAWorkerThreadSeeTheCache) {
+  GraphicsHarness gfx(frame16());
+  TextureCache* cache = TextureCache::getInstance();
+  Texture2D* texture = cache->addImage(fixture("noname.png"));
+  ASSERT_NE(texture, nullptr);
+  Texture2D* seen = nullptr;
+  std::thread worker([&] { seen = cache->getTextureForKey(fixture("noname.png")); });
+  worker.join();
+  EXPECT_EQ(seen, texture);
+}
+
+TEST(TextureCache, RemoveUnusedDropsOnlyTexturesNothingElseHolds) {
+  GraphicsHarness gfx(frame16());
+  TextureCache* cache = TextureCache::getInstance();
+  cache->removeAllTextures();
+  Texture2D* kept = cache->addImage(fixture("noname.png"));
+  Texture2D* dropped = cache->addImage(fixture("sheet.png"));
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(cache->getTextureFilePath(kept), fixture("noname.png"));
+  kept->retain();
+  cache->removeUnusedTextures();
+  EXPECT_EQ(cache->getTextureForKey(fixture("noname.png")), kept);
+  EXPECT_EQ(cache->getTextureForKey(fixture("sheet.png")), nullptr);
+  kept->release();
+  cache->removeTextureForKey(fixture("noname.png"));
+  EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+TEST(TextureCache, PremultiplicationCanBeSwitchedOffForOneLoad) {
+  GraphicsHarness gfx(frame16());
+  TextureCache* cache = TextureCache::getInstance();
+  cache->removeTextureForKey(fixture("sheet.png"));
+  Image::setPNGPremultipliedAlphaEnabled(false);
+  Texture2D* straight = cache->addImage(fixture("sheet.png"));
+  Image::setPNGPremultipliedAlphaEnabled(true);
+  ASSERT_NE(straight, nullptr);
+  EXPECT_FALSE(straight->hasPremultipliedAlpha());
+  cache->removeTextureForKey(fixture("sheet.png"));
+  Texture2D* premultiplied = cache->addImage(fixture("sheet.png"));
+  ASSERT_NE(premultiplied, nullptr);
+  EXPECT_TRUE(premultiplied->hasPremultipliedAlpha());
+}
+
+TEST(Image, DecodesSavesAndMeasuresWithoutDecoding) {
+  // A 3 x 2 picture with partial alpha: saved as PNG with alpha, as PNG without, and as JPEG.
+  const uint8_t px[24] = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 10, 20, 30, 255, 40, 50, 60, 255, 70, 80, 90, 255};
+  Image image;
+  ASSERT_TRUE(image.initWithRawData(px, sizeof(px), 3, 2));
+  const std::string dir = rendertest::tempDir();
+  struct Case {
+    const char* file;
+    bool toRGB;
+    bool expectAlpha;
+  } cases[] = {{"img_rgba.png", false, true}, {"img_rgb.PNG", true, false}, {"img.jpg", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_TRUE(image.saveToFile(dir + c.file, c.toRGB));
+    int w = 0, h = 0;
+    ASSERT_TRUE(Image::getImageSize(dir + c.file, w, h));
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    Image::setPNGPremultipliedAlphaEnabled(false);
+    Image back;
+    ASSERT_TRUE(back.initWithImageFile(dir + c.file));
+    Image::setPNGPremultipliedAlphaEnabled(true);
+    EXPECT_EQ(back.hasAlpha(), c.expectAlpha);
+    EXPECT_EQ(back.getDataLen(), 24u);
+    if (std::string(c.file).find(".jpg") == std::string::npos) {
+      EXPECT_EQ(back.getData()[4 * 4 + 1], 50);  // second row, second pixel, green
+      EXPECT_EQ(back.getData()[1 * 4 + 3], c.expectAlpha ? 128 : 255);
+    }
+  }
+  EXPECT_FALSE(image.saveToFile(dir + "img.bmp"));
+  // Premultiplied on load by default: (0, 255, 0, 128) becomes (0, 128, 0, 128).
+  Image pm;
+  ASSERT_TRUE(pm.initWithImageFile(dir + "img_rgba.png"));
+  EXPECT_TRUE(pm.isPremultipliedAlpha());
+  EXPECT_EQ(pm.getData()[1 * 4 + 1], 128);
+}
+
+TEST(Image, MissingTruncatedOrForeignDataIsRefused) {
+  Image image;
+  EXPECT_FALSE(image.initWithImageFile(fixture("absent.png")));
+  EXPECT_FALSE(image.initWithImageFile(fixture("corrupt.png")));
+  EXPECT_FALSE(image.initWithImageData(nullptr, 0));
+  const uint8_t text[] = "plain text, no picture";
+  EXPECT_FALSE(image.initWithImageData(text, sizeof(text)));
+  // A valid PNG cut short in its pixel data.
+  const std::vector<uint8_t> whole = FileUtils::getInstance()->getDataFromFile(fixture("sheet.png"));
+  ASSERT_GT(whole.size(), 60u);
+  EXPECT_FALSE(image.initWithImageData(whole.data(), whole.size() - 30));
+  int w = 0, h = 0;
+  EXPECT_FALSE(Image::getImageSize(fixture("corrupt.png"), w, h));
+  EXPECT_TRUE(Image::getImageSize(fixture("sheet.png"), w, h));
+  EXPECT_EQ(w, 128);
+}
