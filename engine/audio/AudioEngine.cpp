@@ -22,8 +22,8 @@ constexpr int kInitialChannels = 32;
 // A runaway caller (a looping sound started every frame) stops getting channels here instead of
 // growing the mixer without end.
 constexpr int kMaxChannels = 1024;
-// A short buffer keeps the time between a sound's end and its id ending small.
 constexpr int kMixerFrequency = 44100;
+// A short buffer keeps the time between a sound's end and its id ending small.
 constexpr int kMixerChunkSize = 1024;
 
 const char* const kTag = "AudioEngine";
