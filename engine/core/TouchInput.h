@@ -14,7 +14,7 @@ class Touch;
 // Where the window, the platform and the test harness hand in fingers and keys. It keeps the
 // fingers that are down (up to EventTouch::MAX_TOUCHES), turns view pixels (origin top-left,
 // y down) into design coordinates through the director's GL view, and dispatches the events
-// through the director's event dispatcher.
+// through the director's event dispatcher. Main thread only, like every listener it calls.
 //
 // Platform ids (any number, even a pointer) map to small touch ids: the lowest free slot, from 0.
 // A began with an id that is already down, and a moved, ended or cancelled with an id that is not,
