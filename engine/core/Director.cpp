@@ -11,14 +11,8 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
 
-#if __has_include("engine/platform/Clock.h")
 #include "engine/platform/Clock.h"
-#define ENGINE_DIRECTOR_HAS_CLOCK 1
-#endif
-#if __has_include("engine/platform/UserDefault.h")
 #include "engine/platform/UserDefault.h"
-#define ENGINE_DIRECTOR_HAS_USER_DEFAULT 1
-#endif
 
 namespace engine {
 
@@ -212,10 +206,8 @@ void Director::mainLoop() {
 }
 
 void Director::mainLoop(float dt) {
-#ifdef ENGINE_DIRECTOR_HAS_CLOCK
   // Time passes for the clock even while the animation is stopped (the app in the background).
   if (Clock::isManual()) Clock::advance(dt);
-#endif
   if (ended_) {
     dropScenes();
     animating_ = false;
@@ -230,9 +222,8 @@ void Director::mainLoop(float dt) {
     }
     ++totalFrames_;
   }
-#ifdef ENGINE_DIRECTOR_HAS_USER_DEFAULT
+  // A value set during the frame is on disk when the frame ends.
   UserDefault::getInstance()->commitPendingWrites();
-#endif
   AutoreleasePool::getInstance()->clear();
 }
 

@@ -1,9 +1,17 @@
 #include "engine/testing/TestHarness.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Director.h"
 #include "engine/core/TouchInput.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 
 namespace engine {
 
@@ -21,7 +29,36 @@ TestHarness::TestHarness(const Size& frameSize, const Size& designSize, Resoluti
 
 TestHarness::~TestHarness() { tearDown(); }
 
+namespace {
+std::string s_scratchStore;
+
+void removeScratchStore() {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::remove((s_scratchStore + suffix).c_str());
+  }
+}
+
+// Frames commit the settings store; a test must never open the player's own store. Each test
+// process gets a store of its own in the scratch folder (POMEL_TEST_TMP, else the system's
+// temporary folder), empty at its start and removed at its exit.
+void useScratchSettingsStore() {
+  if (s_scratchStore.empty()) {
+    const char* tmp = std::getenv("POMEL_TEST_TMP");
+    std::error_code error;
+    std::filesystem::path folder = tmp && *tmp ? std::filesystem::path(tmp)
+                                               : std::filesystem::temp_directory_path(error) / "pomel-tests";
+    std::filesystem::create_directories(folder, error);
+    s_scratchStore = (folder / ("harness-settings-" + std::to_string(::getpid()) + ".sqlite")).string();
+    removeScratchStore();
+    // Registered before the store opens, so it runs after the store's own exit commit.
+    std::atexit(removeScratchStore);
+  }
+  if (UserDefault::getStoreFile() != s_scratchStore) UserDefault::setStoreFile(s_scratchStore);
+}
+}  // namespace
+
 void TestHarness::boot(const Options& options) {
+  useScratchSettingsStore();
   Director* director = Director::getInstance();
   director->reset();
   TouchInput::reset();

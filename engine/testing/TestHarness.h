@@ -13,7 +13,9 @@ class Scene;
 // Boots the director headless for a test: a GL view of a given frame size and design
 // resolution, the clock in manual time (from 10,000 ms), the random source seeded. Frames are
 // stepped with a fixed dt; fingers and keys go in through the same input path as the platform's.
-// Until a renderer installs the director's draw hook, frames visit without drawing.
+// Until a renderer installs the director's draw hook, frames visit without drawing. The
+// settings store is a scratch file of the test process (in POMEL_TEST_TMP, else the system's
+// temporary folder), so that frames never open the player's own store; tests may set another.
 // The destructor (or tearDown) puts the director back to a fresh state for the next test.
 class TestHarness {
  public:
