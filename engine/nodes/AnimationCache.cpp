@@ -1,0 +1,49 @@
+#include "engine/nodes/AnimationCache.h"
+
+#include "engine/nodes/Animation.h"
+
+namespace engine {
+
+namespace {
+AnimationCache* g_instance = nullptr;
+}
+
+AnimationCache* AnimationCache::getInstance() {
+  if (!g_instance) g_instance = new AnimationCache();
+  return g_instance;
+}
+
+void AnimationCache::destroyInstance() {
+  delete g_instance;
+  g_instance = nullptr;
+}
+
+AnimationCache::~AnimationCache() {
+  for (auto& entry : animations_) entry.second->release();
+}
+
+void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
+  if (!animation) return;
+  animation->retain();
+  auto it = animations_.find(name);
+  if (it != animations_.end()) {
+    it->second->release();
+    it->second = animation;
+  } else {
+    animations_.emplace(name, animation);
+  }
+}
+
+Animation* AnimationCache::getAnimation(const std::string& name) const {
+  auto it = animations_.find(name);
+  return it == animations_.end() ? nullptr : it->second;
+}
+
+void AnimationCache::removeAnimation(const std::string& name) {
+  auto it = animations_.find(name);
+  if (it == animations_.end()) return;
+  it->second->release();
+  animations_.erase(it);
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+class Animation;
+
+// The process-wide frame animations by name. Main thread only.
+class AnimationCache {
+ public:
+  static AnimationCache* getInstance();
+  static void destroyInstance();
+
+  // Stores the animation under the name (retained), replacing an older one.
+  void addAnimation(Animation* animation, const std::string& name);
+  // The animation of that name, or null.
+  Animation* getAnimation(const std::string& name) const;
+  void removeAnimation(const std::string& name);
+
+ private:
+  AnimationCache() = default;
+  ~AnimationCache();
+  std::unordered_map<std::string, Animation*> animations_;
+};
+
+}  // namespace engine
