@@ -47,6 +47,9 @@ class FiniteTimeAction : public Action {
   void setDuration(float duration) { duration_ = duration; }
   FiniteTimeAction* clone() const override = 0;
   FiniteTimeAction* reverse() const override = 0;
+  // The duration, re-read first from the parts of a composite action. A part may take a new
+  // length each time it starts (a random delay), and a sequence that starts again picks that up.
+  virtual float refreshDuration() { return duration_; }
 
  protected:
   float duration_ = 0.f;

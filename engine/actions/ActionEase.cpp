@@ -36,6 +36,7 @@ bool ActionEase::initWithAction(ActionInterval* action) {
 void ActionEase::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   inner_->startWithTarget(target);
+  duration_ = inner_->getDuration();
 }
 
 void ActionEase::stop() {
@@ -44,6 +45,11 @@ void ActionEase::stop() {
 }
 
 void ActionEase::update(float t) { inner_->update(t); }
+
+float ActionEase::refreshDuration() {
+  duration_ = inner_->refreshDuration();
+  return duration_;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Rate forms

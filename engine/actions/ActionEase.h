@@ -18,6 +18,7 @@ class ActionEase : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
+  float refreshDuration() override;
 
  protected:
   bool initWithAction(ActionInterval* action);

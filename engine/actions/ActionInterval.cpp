@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/ActionInstant.h"
 #include "engine/actions/TweenFunction.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
@@ -112,13 +113,35 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
-  float d1 = one->getDuration(), d2 = two->getDuration();
-  initWithDuration(d1 + d2);
-  // With no length at all both halves run in the one step that passes t = 1.
-  split_ = duration_ > 0.f ? d1 / duration_ : 1.f;
+  initWithDuration(0.f);
+  setSplit(one->getDuration(), two->getDuration());
   assignRetained(actions_[0], one);
   assignRetained(actions_[1], two);
+  instant_[0] = dynamic_cast<ActionInstant*>(one) != nullptr;
+  instant_[1] = dynamic_cast<ActionInstant*>(two) != nullptr;
   return true;
+}
+
+void Sequence::setSplit(float d1, float d2) {
+  duration_ = std::max(d1 + d2, 0.f);
+  // With no length at all both halves run in the one step that passes t = 1.
+  split_ = duration_ > 0.f ? d1 / duration_ : 1.f;
+}
+
+float Sequence::refreshDuration() {
+  setSplit(actions_[0]->refreshDuration(), actions_[1]->refreshDuration());
+  return duration_;
+}
+
+void Sequence::apply(int index, float t) {
+  if (!instant_[index]) {
+    actions_[index]->update(t);
+  } else if (!fired_[index]) {
+    // Through step, so that instant actions written with either override work; and once, even
+    // when an overshooting ease carries the sequence back and forth over the seam.
+    fired_[index] = true;
+    actions_[index]->step(0.f);
+  }
 }
 
 Sequence::~Sequence() {
@@ -136,7 +159,9 @@ Sequence* Sequence::reverse() const {
 
 void Sequence::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
+  refreshDuration();
   last_ = -1;
+  fired_[0] = fired_[1] = false;
 }
 
 void Sequence::stop() {
@@ -147,7 +172,8 @@ void Sequence::stop() {
 void Sequence::update(float t) {
   int found;
   float local;
-  if (t < split_) {
+  // With an empty first half (split 0) everything is the second half, also t below 0.
+  if (split_ > 0.f && t < split_) {
     found = 0;
     local = split_ != 0.f ? t / split_ : 1.f;
   } else {
@@ -160,16 +186,16 @@ void Sequence::update(float t) {
     if (last_ == -1) {
       // The first half was jumped over: it still runs, whole, once.
       actions_[0]->startWithTarget(target_);
-      actions_[0]->update(1.f);
+      apply(0, 1.f);
       actions_[0]->stop();
     } else if (last_ == 0) {
-      actions_[0]->update(1.f);
+      apply(0, 1.f);
       actions_[0]->stop();
     }
   } else if (last_ == 1) {
     // Back from the second half (an overshooting ease): undo it and resume the first half where
     // it stood, without starting it again, which would take its start from the current state.
-    actions_[1]->update(0.f);
+    if (!instant_[1]) actions_[1]->update(0.f);
     actions_[1]->stop();
     actions_[0]->setTarget(target_);
     restart = false;
@@ -177,7 +203,7 @@ void Sequence::update(float t) {
 
   if (found == last_ && actions_[found]->isDone()) return;
   if (restart) actions_[found]->startWithTarget(target_);
-  actions_[found]->update(local);
+  apply(found, local);
   last_ = found;
 }
 
@@ -193,8 +219,14 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
   initWithDuration(action->getDuration() * static_cast<float>(times));
   assignRetained(inner_, action);
+  innerInstant_ = dynamic_cast<ActionInstant*>(action) != nullptr;
   times_ = times;
   return true;
+}
+
+float Repeat::refreshDuration() {
+  duration_ = inner_->refreshDuration() * static_cast<float>(times_);
+  return duration_;
 }
 
 Repeat::~Repeat() {
@@ -206,6 +238,7 @@ Repeat* Repeat::reverse() const { return create(inner_->reverse(), times_); }
 
 void Repeat::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
+  refreshDuration();
   total_ = 0;
   innerRunning_ = times_ > 0;
   if (innerRunning_) inner_->startWithTarget(target);
@@ -229,7 +262,11 @@ void Repeat::update(float t) {
     complete = std::min(times_, static_cast<unsigned int>(progress));
   }
   while (total_ < complete) {
-    inner_->update(1.f);
+    if (innerInstant_) {
+      inner_->step(0.f);
+    } else {
+      inner_->update(1.f);
+    }
     inner_->stop();
     innerRunning_ = false;
     ++total_;
@@ -238,7 +275,7 @@ void Repeat::update(float t) {
       innerRunning_ = true;
     }
   }
-  if (total_ < times_) inner_->update(static_cast<float>(progress - total_));
+  if (total_ < times_ && !innerInstant_) inner_->update(static_cast<float>(progress - total_));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -326,7 +363,18 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   }
   assignRetained(one_, one);
   assignRetained(two_, two);
+  oneInstant_ = dynamic_cast<ActionInstant*>(one) != nullptr;
+  twoInstant_ = dynamic_cast<ActionInstant*>(two) != nullptr;
   return true;
+}
+
+void Spawn::apply(FiniteTimeAction* action, bool instant, bool& fired, float t) {
+  if (!instant) {
+    action->update(t);
+  } else if (!fired) {
+    fired = true;
+    action->step(0.f);
+  }
 }
 
 Spawn::~Spawn() {
@@ -339,6 +387,7 @@ Spawn* Spawn::reverse() const { return createWithTwoActions(one_->reverse(), two
 
 void Spawn::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
+  oneFired_ = twoFired_ = false;
   one_->startWithTarget(target);
   two_->startWithTarget(target);
 }
@@ -350,8 +399,8 @@ void Spawn::stop() {
 }
 
 void Spawn::update(float t) {
-  one_->update(t);
-  two_->update(t);
+  apply(one_, oneInstant_, oneFired_, t);
+  apply(two_, twoInstant_, twoFired_, t);
 }
 
 // ---------------------------------------------------------------------------------------------

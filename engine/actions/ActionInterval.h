@@ -48,11 +48,17 @@ class Sequence : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
+  float refreshDuration() override;
 
  protected:
   bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
+  void setSplit(float d1, float d2);
+  // Applies progress to one half; an instant half fires once per run of the sequence.
+  void apply(int index, float t);
 
   FiniteTimeAction* actions_[2] = {nullptr, nullptr};
+  bool instant_[2] = {false, false};
+  bool fired_[2] = {false, false};
   float split_ = 0.f;
   int last_ = -1;
 };
@@ -72,11 +78,13 @@ class Repeat : public ActionInterval {
   void startWithTarget(Node* target) override;
   void stop() override;
   void update(float t) override;
+  float refreshDuration() override;
 
  protected:
   bool init(FiniteTimeAction* action, unsigned int times);
 
   FiniteTimeAction* inner_ = nullptr;
+  bool innerInstant_ = false;
   unsigned int times_ = 0;
   unsigned int total_ = 0;
   bool innerRunning_ = false;
@@ -126,8 +134,12 @@ class Spawn : public ActionInterval {
  protected:
   bool initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two);
 
+  void apply(FiniteTimeAction* action, bool instant, bool& fired, float t);
+
   FiniteTimeAction* one_ = nullptr;
   FiniteTimeAction* two_ = nullptr;
+  bool oneInstant_ = false, twoInstant_ = false;
+  bool oneFired_ = false, twoFired_ = false;
 };
 
 // Waits; in a sequence it spaces the other actions.

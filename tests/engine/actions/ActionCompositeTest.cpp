@@ -226,3 +226,96 @@ TEST_F(CompositeActions, UserSubclassesRunLikeBuiltIns) {
   EXPECT_FLOAT_EQ(seen.back(), 1.f);
   EXPECT_NE(std::find(seen.begin(), seen.end(), 0.25f), seen.end());  // 0.5 eased in
 }
+
+namespace {
+
+// Written the other way round: only step is overridden.
+class StepStamp : public ActionInstant {
+ public:
+  static StepStamp* create() {
+    auto* action = new StepStamp();
+    action->autorelease();
+    return action;
+  }
+  StepStamp* clone() const override { return create(); }
+  StepStamp* reverse() const override { return create(); }
+  void step(float) override {
+    if (target_) target_->setUserInt(target_->getUserInt() + 1);
+  }
+};
+
+// A delay that takes a new length, from a list, each time it starts.
+class ChangingDelay : public DelayTime {
+ public:
+  static ChangingDelay* create(std::vector<float> lengths) {
+    auto* action = new ChangingDelay();
+    action->lengths_ = std::move(lengths);
+    action->initWithDuration(action->lengths_[0]);
+    action->autorelease();
+    return action;
+  }
+  void startWithTarget(Node* target) override {
+    setDuration(lengths_[++next_ % lengths_.size()]);
+    DelayTime::startWithTarget(target);
+  }
+
+ private:
+  std::vector<float> lengths_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+TEST_F(CompositeActions, InstantSubclassOverridingOnlyStepRunsInEveryComposite) {
+  Node* node = newNode();
+  run(Sequence::create(StepStamp::create(), DelayTime::create(0.5f), StepStamp::create(), nullptr), node);
+  run(Spawn::create(StepStamp::create(), StepStamp::create(), nullptr), node);
+  run(Repeat::create(StepStamp::create(), 3), node);
+  step(1, 0.f);
+  step(2, 0.5f);
+  EXPECT_EQ(node->getUserInt(), 2 + 2 + 3);
+  EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
+}
+
+// A part that changes its length when it starts (a random delay) sets the length of the next run
+// of a looping sequence, so each run waits as long as its delay says.
+TEST_F(CompositeActions, LoopingSequenceFollowsAPartThatChangesItsLength) {
+  Node* node = newNode();
+  std::vector<int> callSteps;
+  int stepIndex = 0;
+  run(RepeatForever::create(Sequence::create(
+          CallFunc::create([&] { callSteps.push_back(stepIndex); }),
+          ChangingDelay::create({0.5f, 1.f, 0.25f}), nullptr)),
+      node);
+  for (stepIndex = 0; stepIndex < 20; ++stepIndex) step(1, 0.25f);
+  // A run of 0.5 s (the length at creation), then runs as long as the delay was when it last
+  // started: 1, 0.25, 0.5, 1 ... (in steps of 0.25 s: 4, 1, 2, 4).
+  ASSERT_GE(callSteps.size(), 6u);
+  std::vector<int> gaps;
+  for (size_t i = 1; i < 6; ++i) gaps.push_back(callSteps[i] - callSteps[i - 1]);
+  EXPECT_EQ(gaps, (std::vector<int>{2, 4, 1, 2, 4}));
+}
+
+// Overshooting eases swing a sequence back and forth over its seams; the calls there still run
+// once per run.
+TEST_F(CompositeActions, InstantsAtSeamsRunOnceUnderOvershootingEases) {
+  struct Case { const char* name; std::function<ActionInterval*(ActionInterval*)> ease; };
+  const std::vector<Case> cases = {
+      {"elastic out", [](ActionInterval* a) { return EaseElasticOut::create(a, 0.3f); }},
+      {"elastic in", [](ActionInterval* a) { return EaseElasticIn::create(a, 0.3f); }},
+      {"back in", [](ActionInterval* a) { return EaseBackIn::create(a); }},
+      {"back in-out", [](ActionInterval* a) { return EaseBackInOut::create(a); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string log;
+    Node* node = newNode();
+    run(c.ease(Sequence::create(record(log, 'a'), MoveBy::create(1.f, Vec2(100, 0)), record(log, 'b'),
+                                nullptr)),
+        node);
+    step(1, 0.f);
+    for (int i = 0; i < 70; ++i) step(1, 1.f / 60.f);
+    EXPECT_EQ(log, "ab");
+    EXPECT_NEAR(node->getPositionX(), 100.f, 1e-3f);
+  }
+}
