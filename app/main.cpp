@@ -14,8 +14,21 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
+#include "engine/renderer/Graphics.h"
 
 namespace {
+
+// Where to save the last frame (--screenshot); empty for none.
+std::string g_screenshotPath;
+
+// Draws for real: off-screen by default, in a window when a display is present.
+void startGraphics(engine::GLView* view) {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool window = (x11 && *x11) || (wayland && *wayland);
+  if (!g_screenshotPath.empty()) engine::Graphics::setKeepLastFrame(window);
+  if (!engine::Graphics::start(view, window)) std::fprintf(stderr, "pomel: no GL, frames are not drawn\n");
+}
 
 class DemoApp : public engine::Application {
  public:
@@ -25,6 +38,7 @@ class DemoApp : public engine::Application {
     GLView* view = GLView::create("Pomel Game", Size(1920, 1080));
     view->setDesignResolutionSize(1363, 768, ResolutionPolicy::NO_BORDER);
     director->setOpenGLView(view);
+    startGraphics(view);
     director->setAnimationInterval(1.0 / 60.0);
 
     Scene* scene = Scene::create();
@@ -81,11 +95,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+      g_screenshotPath = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0) {
-      std::printf("usage: %s [--frames N]  (runs N frames of 1/60 s, 120 by default)\n", argv[0]);
+      std::printf("usage: %s [--frames N] [--screenshot file.png]  (runs N frames of 1/60 s, 120 by default;\n"
+                  "saves the last frame)\n", argv[0]);
       return 0;
     } else {
-      std::fprintf(stderr, "usage: %s [--frames N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--screenshot file.png]\n", argv[0]);
       return 2;
     }
   }
@@ -96,5 +113,12 @@ int main(int argc, char** argv) {
   const int status = app.run(frames);
   if (status != 0) return status;
   app.report();
+  if (!g_screenshotPath.empty()) {
+    if (!engine::Graphics::saveLastFrame(g_screenshotPath)) {
+      std::fprintf(stderr, "pomel: cannot save the last frame to %s\n", g_screenshotPath.c_str());
+      return 1;
+    }
+    std::printf("last frame saved to %s\n", g_screenshotPath.c_str());
+  }
   return 0;
 }

@@ -99,12 +99,11 @@ void Graphics::drawScene(Scene* scene) {
   if (scene) scene->visit(renderer, Mat4::IDENTITY, 0);
   renderer->render();
   g_drewFrame = true;
-  if (g_keepLastFrame || !g_context->isHeadless()) {
-    if (g_keepLastFrame) {
-      g_context->readPixels(0, 0, g_context->getWidth(), g_context->getHeight(), g_lastFrame, true);
-      g_lastWidth = g_context->getWidth();
-      g_lastHeight = g_context->getHeight();
-    }
+  if (g_keepLastFrame && !g_context->isHeadless()) {
+    // A window's back buffer is undefined once shown, so its copy is taken before.
+    g_context->readPixels(0, 0, g_context->getWidth(), g_context->getHeight(), g_lastFrame, true);
+    g_lastWidth = g_context->getWidth();
+    g_lastHeight = g_context->getHeight();
   }
   if (view) view->swapBuffers(); else g_context->swapBuffers();
 }
@@ -144,7 +143,8 @@ bool Graphics::saveLastFrame(const std::string& path) {
   }
   Image image;
   if (!image.initWithRawData(pixels.data(), pixels.size(), w, h, 8, true)) return false;
-  return image.saveToFile(path, false);
+  // A screen has no alpha: the frame is saved opaque, as it was seen.
+  return image.saveToFile(path, true);
 }
 
 }  // namespace engine
