@@ -39,6 +39,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
              action ? "a target" : "an action");
     return;
   }
+  // An action holds the state of one run on one node; running it again (here or on another
+  // node) would corrupt the run in progress.
+  if (Element* running = find(action->getOriginalTarget())) {
+    if (std::find(running->actions.begin(), running->actions.end(), action) != running->actions.end()) {
+      logPrint(LogPriority::WARN, "engine", "ActionManager: the action is running already; run a clone");
+      return;
+    }
+  }
   Element* element = find(target);
   if (!element) {
     element = new Element();
@@ -47,10 +55,6 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     target->retain();
     elements_.push_back(element);
     byTarget_.emplace(target, element);
-  } else if (std::find(element->actions.begin(), element->actions.end(), action) !=
-             element->actions.end()) {
-    logPrint(LogPriority::WARN, "engine", "ActionManager: the action already runs on this node");
-    return;
   }
   action->retain();
   element->actions.push_back(action);

@@ -221,7 +221,8 @@ TEST_F(ActionManagerRules, BadArgumentsAreIgnored) {
   manager()->addAction(DelayTime::create(1.f), nullptr, false);
   DelayTime* delay = DelayTime::create(1.f);
   manager()->addAction(delay, node, false);
-  manager()->addAction(delay, node, false);  // already running there
+  manager()->addAction(delay, node, false);            // already running there
+  manager()->addAction(delay, newNode(), false);       // or anywhere
   EXPECT_EQ(manager()->getNumberOfRunningActions(), 1u);
   manager()->removeAction(DelayTime::create(1.f));  // never started
   manager()->removeActionByTag(Action::INVALID_TAG, node);
