@@ -44,7 +44,8 @@ std::string currentFolder() {
 }
 
 // Reads until the end rather than trusting the size, which may change while we read.
-bool readWhole(const std::string& fullPath, std::string& out) {
+template <typename Bytes>
+bool readWhole(const std::string& fullPath, Bytes& out) {
   out.clear();
   const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -58,7 +59,7 @@ bool readWhole(const std::string& fullPath, std::string& out) {
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      out.append(buffer, static_cast<size_t>(n));
+      out.insert(out.end(), buffer, buffer + n);
     } else if (n == 0) {
       break;
     } else if (errno != EINTR) {
@@ -213,8 +214,13 @@ std::string FileUtils::getStringFromFile(const std::string& name) const {
 }
 
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
-  const std::string text = getStringFromFile(name);
-  return std::vector<uint8_t>(text.begin(), text.end());
+  std::vector<uint8_t> data;
+  const std::string full = fullPathForFilename(name);
+  if (full.empty() || !readWhole(full, data)) {
+    logPrint(LogPriority::WARN, kTag, "cannot read %s", name.c_str());
+    data.clear();
+  }
+  return data;
 }
 
 bool FileUtils::writeStringToFile(const std::string& text, const std::string& fullPath) const {

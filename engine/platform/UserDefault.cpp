@@ -72,7 +72,8 @@ void UserDefault::setStoreFile(const std::string& fullPath) {
   // The same object reopens, so pointers that callers keep stay valid.
   std::lock_guard<std::recursive_mutex> storeLock(gInstance->mutex_);
   gInstance->close();
-  gInstance->open(gStorePath.empty() ? defaultStorePath() : gStorePath);
+  gInstance->path_ = gStorePath.empty() ? defaultStorePath() : gStorePath;
+  gInstance->opened_ = false;
 }
 
 std::string UserDefault::getStoreFile() {
@@ -81,7 +82,17 @@ std::string UserDefault::getStoreFile() {
   return gStorePath.empty() ? defaultStorePath() : gStorePath;
 }
 
-UserDefault::UserDefault(const std::string& path) { open(path); }
+// The file opens at the first read or write, so a process that never touches a setting (the
+// director commits every frame) never creates a store.
+UserDefault::UserDefault(const std::string& path) : path_(path) {}
+
+bool UserDefault::ensureOpen() {
+  if (!opened_) {
+    opened_ = true;
+    open(path_);
+  }
+  return db_ != nullptr;
+}
 
 UserDefault::~UserDefault() {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
@@ -205,7 +216,7 @@ void UserDefault::moveAside(const std::string& path) {
 
 UserDefault::Stored UserDefault::read(const std::string& key) {
   Stored stored;
-  if (!select_) return stored;
+  if (!ensureOpen() || !select_) return stored;
   sqlite3_reset(select_);
   sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(select_);
@@ -315,9 +326,7 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 }
 
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue) {
-  std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!read(key).found) return defaultValue;
-  return static_cast<float>(getDoubleForKey(key, defaultValue));
+  return static_cast<float>(getDoubleForKey(key, static_cast<double>(defaultValue)));
 }
 
 std::string UserDefault::getStringForKey(const std::string& key, const std::string& defaultValue) {
@@ -359,7 +368,7 @@ bool UserDefault::beginWrites() {
 template <typename Bind>
 void UserDefault::write(const std::string& key, Bind bind) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!replace_) return;
+  if (!ensureOpen() || !replace_) return;
   // Without a transaction the statement still commits on its own: slower, never lost.
   beginWrites();
   sqlite3_reset(replace_);
@@ -394,7 +403,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 
 void UserDefault::deleteValueForKey(const std::string& key) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
-  if (!remove_) return;
+  if (!ensureOpen() || !remove_) return;
   beginWrites();
   sqlite3_reset(remove_);
   sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

@@ -8,14 +8,14 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-// The settings store: typed values by key in one SQLite file under the writable path. A set
-// value is visible at once and is committed at flush() or at the end of the frame
-// (commitPendingWrites); SQLite's journal means a killed process never leaves a damaged file.
-// A store that cannot be read is logged, moved aside with a ".corrupt" suffix, and replaced by
-// an empty one, so the game starts with defaults.
+// The settings store: typed values by key in one SQLite file under the writable path, opened at
+// the first read or write. A set value is visible at once and is committed at flush() or at the
+// end of the frame (commitPendingWrites); SQLite's journal means a killed process never leaves a
+// damaged file. A store that cannot be read is logged, moved aside with a ".corrupt" suffix, and
+// replaced by an empty one, so the game starts with defaults.
 class UserDefault {
  public:
-  // The one instance; the store file is opened on first use.
+  // The one instance.
   static UserDefault* getInstance();
   // Commits pending writes, closes the store and drops the instance.
   static void destroyInstance();
@@ -67,6 +67,7 @@ class UserDefault {
 
   enum class OpenResult { Ok, Unreadable, Failed };
 
+  bool ensureOpen();
   bool open(const std::string& path);
   OpenResult openFile(const std::string& path, std::string& error);
   void openInMemory();
@@ -87,6 +88,7 @@ class UserDefault {
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* replace_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  bool opened_ = false;  // the file was opened (or tried) since the path was set
   bool inTransaction_ = false;
 };
 

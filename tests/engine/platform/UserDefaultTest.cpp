@@ -56,6 +56,14 @@ TEST_F(UserDefaultTest, AbsentKeysGiveTheirDefaultsAndAreNeverAdded) {
   for (const char* key : {"b", "i", "f", "d", "s"}) EXPECT_FALSE(settings()->hasKey(key)) << key;
 }
 
+TEST_F(UserDefaultTest, FrameCommitsWithNothingSetCreateNoFile) {
+  settings()->commitPendingWrites();
+  settings()->flush();
+  EXPECT_FALSE(std::filesystem::exists(store));
+  settings()->setIntegerForKey("k", 1);
+  EXPECT_TRUE(std::filesystem::exists(store));
+}
+
 TEST_F(UserDefaultTest, ValuesReadBackAsTheirTypeAndAcrossTypes) {
   struct Case {
     const char* name;
