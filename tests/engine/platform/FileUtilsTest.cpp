@@ -178,6 +178,7 @@ TEST_F(FileUtilsTest, WritablePathExistsAndEndsWithASlash) {
 
 TEST_F(FileUtilsTest, ReadsFromSeveralThreadsWhileSearchPathsChange) {
   files->setSearchPaths({"a", "b"});
+  const std::string plist = std::string(POMEL_FIXTURES_DIR) + "/platform/all_types.plist";
   std::atomic<bool> stop{false};
   std::atomic<int> wrong{0};
   std::vector<std::thread> readers;
@@ -187,6 +188,7 @@ TEST_F(FileUtilsTest, ReadsFromSeveralThreadsWhileSearchPathsChange) {
         if (files->getStringFromFile("x.txt") != "a") ++wrong;
         if (files->getDataFromFile("y.txt").size() != 2) ++wrong;
         if (!files->isFileExist("z.txt")) ++wrong;
+        if (files->getValueMapFromFile(plist).size() != 16) ++wrong;
       }
     });
   }

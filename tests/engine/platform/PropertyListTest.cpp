@@ -158,6 +158,20 @@ TEST_F(PropertyListTest, ReadsOnlyTheGivenBytes) {
   EXPECT_EQ(log.count(), 1u);
 }
 
+TEST_F(PropertyListTest, EveryTruncationOfAListIsSafe) {
+  const std::string text = FileUtils::getInstance()->getStringFromFile("all_types.plist");
+  ASSERT_FALSE(text.empty());
+  LogCapture log;
+  size_t loaded = 0;
+  const size_t end = text.rfind('>');  // only the trailing newline may go
+  for (size_t size = 0; size < end; ++size) {
+    std::vector<char> cut(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
+    if (!FileUtils::getInstance()->getValueMapFromData(cut.data(), cut.size()).empty()) ++loaded;
+  }
+  EXPECT_EQ(loaded, 0u);  // a list cut anywhere before its end is malformed
+  EXPECT_FALSE(FileUtils::getInstance()->getValueMapFromData(text.data(), text.size()).empty());
+}
+
 TEST_F(PropertyListTest, DeepNestingIsRefusedWithoutCrashing) {
   std::string text = "<plist><dict><key>deep</key>";
   const int depth = 20000;
