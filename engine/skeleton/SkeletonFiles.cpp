@@ -1,20 +1,24 @@
 #include "engine/skeleton/SkeletonFiles.h"
 
+#include <algorithm>
 #include <fstream>
-#include <iterator>
+
+#include "engine/platform/FileUtils.h"
 
 namespace engine::skel {
 
 bool readSkeletonTextFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  FileUtils* files = FileUtils::getInstance();
+  if (path.empty() || files->fullPathForFilename(path).empty()) return false;
+  out = files->getStringFromFile(path);
+  return true;
 }
 
 std::vector<uint8_t> readFileHead(const std::string& path, size_t count) {
-  std::ifstream in(path, std::ios::binary);
   std::vector<uint8_t> data;
+  std::string full = path.empty() ? std::string() : FileUtils::getInstance()->fullPathForFilename(path);
+  if (full.empty()) return data;
+  std::ifstream in(full, std::ios::binary);
   if (!in) return data;
   data.resize(count);
   in.read(reinterpret_cast<char*>(data.data()), static_cast<std::streamsize>(count));
@@ -30,9 +34,11 @@ uint32_t be16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 bool imageSizeFromHeader(const std::vector<uint8_t>& head, int& width, int& height) {
   static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
   if (head.size() >= 24 && std::equal(kPng, kPng + 8, head.begin())) {
-    width = static_cast<int>(be32(&head[16]));
-    height = static_cast<int>(be32(&head[20]));
-    return width > 0 && height > 0;
+    uint32_t w = be32(&head[16]), h = be32(&head[20]);
+    if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
   }
   if (head.size() >= 4 && head[0] == 0xff && head[1] == 0xd8) {
     // Walk the JPEG segments up to the first start-of-frame marker.
@@ -47,6 +53,7 @@ bool imageSizeFromHeader(const std::vector<uint8_t>& head, int& width, int& heig
         width = static_cast<int>(be16(&head[i + 7]));
         return width > 0 && height > 0;
       }
+      if (length < 2) return false;
       i += 2 + length;
     }
   }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Types.h"
+#include "engine/renderer/RenderTypes.h"
+#include "engine/skeleton/SkeletonData.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace engine::skel {
+
+class Skeleton;
+
+// A run of triangles drawn with one texture and one blend function.
+struct SkeletonDrawBatch {
+  Texture2D* texture = nullptr;
+  BlendFunc blend;
+  uint32_t vertexBase = 0;  // indices count from this vertex
+  uint32_t firstIndex = 0;
+  uint32_t indexCount = 0;
+};
+
+// The triangles of a skeleton's visible region and mesh attachments, in draw order, ready for
+// the GPU: positions in skeleton space, colours, UVs. Buffers are reused from one build to the
+// next, so a steady frame allocates nothing.
+class SkeletonGeometry {
+ public:
+  // Rebuilds from the current pose; `tint` is the node's colour and displayed opacity.
+  void build(const Skeleton& skeleton, const Color4F& tint);
+
+  const std::vector<V3F_C4B_T2F>& getVertices() const { return vertices_; }
+  const std::vector<uint16_t>& getIndices() const { return indices_; }
+  const std::vector<SkeletonDrawBatch>& getBatches() const { return batches_; }
+
+  // The blend function of a slot's mode, for textures with or without premultiplied alpha.
+  static BlendFunc blendFuncFor(BlendMode mode, bool premultiplied);
+
+ private:
+  void addBatch(Texture2D* texture, const BlendFunc& blend, size_t vertexCount);
+
+  std::vector<V3F_C4B_T2F> vertices_;
+  std::vector<uint16_t> indices_;
+  std::vector<SkeletonDrawBatch> batches_;
+  std::vector<float> world_;
+  uint32_t batchVertexBase_ = 0;
+};
+
+}  // namespace engine::skel

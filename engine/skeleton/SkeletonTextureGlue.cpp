@@ -1,0 +1,67 @@
+#include "engine/skeleton/SkeletonTextureGlue.h"
+
+#include <map>
+#include <mutex>
+
+#include "engine/platform/Log.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+
+namespace engine::skel {
+
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::string, Texture2D*> textures;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+void _addSlotAttachmentTexture(const std::string& key, Texture2D* texture) {
+  if (!texture) return;
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.textures.emplace(key, texture);
+}
+
+Texture2D* _getSlotAttachmentTexture(const std::string& key) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  auto found = r.textures.find(key);
+  return found == r.textures.end() ? nullptr : found->second;
+}
+
+void _removeSlotAttachmentTexture(const std::string& key) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> lock(r.mutex);
+  r.textures.erase(key);
+}
+
+PageTextureLoader textureCachePageLoader() {
+  PageTextureLoader loader;
+  loader.load = [](AtlasPage& page) {
+    Texture2D* texture = _getSlotAttachmentTexture(page.path);
+    if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
+    if (!texture) {
+      logPrint(LogPriority::WARN, "skeleton", "atlas page texture not loaded: %s", page.path.c_str());
+      return;
+    }
+    texture->retain();
+    page.texture = texture;
+    page.width = texture->getPixelsWide();
+    page.height = texture->getPixelsHigh();
+  };
+  loader.unload = [](AtlasPage& page) {
+    if (page.texture) page.texture->release();
+    page.texture = nullptr;
+  };
+  return loader;
+}
+
+}  // namespace engine::skel

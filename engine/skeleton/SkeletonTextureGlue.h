@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "engine/skeleton/Atlas.h"
+
+namespace engine {
+class Texture2D;
+}
+
+namespace engine::skel {
+
+// The registry of replacement attachment textures: an atlas page whose file name is a key here
+// takes the registered texture instead of loading the file. Safe from any thread.
+
+// Registers a texture (not retained) under a key; a key already present keeps its texture.
+void _addSlotAttachmentTexture(const std::string& key, Texture2D* texture);
+// The texture registered under the key, or null.
+Texture2D* _getSlotAttachmentTexture(const std::string& key);
+void _removeSlotAttachmentTexture(const std::string& key);
+
+// The main-thread page loader: the registry first, then the texture cache. The page keeps its
+// texture retained and gives it back when the atlas goes away; its size becomes the texture's.
+PageTextureLoader textureCachePageLoader();
+
+}  // namespace engine::skel
