@@ -124,7 +124,7 @@ void FileUtils::destroyInstance() {
   delete gInstance.exchange(nullptr);
 }
 
-FileUtils::FileUtils() : resourceRoot_(currentFolder()), searchPaths_{resourceRoot_} {}
+FileUtils::FileUtils() : resourceRoot_(currentFolder()), searchEntries_{""}, searchPaths_{resourceRoot_} {}
 
 // --- search paths ---
 
@@ -138,36 +138,45 @@ std::vector<std::string> FileUtils::getSearchPaths() const {
   return searchPaths_;
 }
 
+void FileUtils::rebuildSearchPaths() {
+  searchPaths_.clear();
+  for (const std::string& entry : searchEntries_) {
+    const std::string full = underRoot(entry);
+    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) == searchPaths_.end()) {
+      searchPaths_.push_back(full);
+    }
+  }
+}
+
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
   std::unique_lock lock(mutex_);
-  searchPaths_.clear();
-  bool hasRoot = false;
-  for (const std::string& p : paths) {
-    const std::string full = underRoot(p);
-    if (std::find(searchPaths_.begin(), searchPaths_.end(), full) != searchPaths_.end()) continue;
-    hasRoot = hasRoot || full == resourceRoot_;
-    searchPaths_.push_back(full);
+  searchEntries_ = paths;
+  rebuildSearchPaths();
+  if (std::find(searchPaths_.begin(), searchPaths_.end(), resourceRoot_) == searchPaths_.end()) {
+    searchEntries_.push_back("");  // the root itself, wherever it moves
+    searchPaths_.push_back(resourceRoot_);
   }
-  if (!hasRoot) searchPaths_.push_back(resourceRoot_);
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
   std::unique_lock lock(mutex_);
   const std::string full = underRoot(path);
   // A path already listed moves rather than appearing twice.
-  searchPaths_.erase(std::remove(searchPaths_.begin(), searchPaths_.end(), full), searchPaths_.end());
+  std::erase_if(searchEntries_, [&](const std::string& entry) { return underRoot(entry) == full; });
   if (front) {
-    searchPaths_.insert(searchPaths_.begin(), full);
+    searchEntries_.insert(searchEntries_.begin(), path);
   } else {
-    searchPaths_.push_back(full);
+    searchEntries_.push_back(path);
   }
+  rebuildSearchPaths();
 }
 
 void FileUtils::setDefaultResourceRootPath(const std::string& path) {
   std::unique_lock lock(mutex_);
   resourceRoot_ = path.empty() ? currentFolder()
                                : (isAbsolutePath(path) ? asFolder(path) : currentFolder() + asFolder(path));
-  searchPaths_ = {resourceRoot_};
+  // Relative search paths follow the root, so the order of set-up calls does not matter.
+  rebuildSearchPaths();
 }
 
 std::string FileUtils::getDefaultResourceRootPath() const {

@@ -29,7 +29,8 @@ class FileUtils {
   void setSearchPaths(const std::vector<std::string>& paths);
   // Adds one search path at the end, or at the front when `front` is set.
   void addSearchPath(const std::string& path, bool front = false);
-  // Sets the folder that relative search paths hang from; the search paths become that root alone.
+  // Sets the folder that relative search paths hang from (they move with it); the current folder
+  // until set.
   void setDefaultResourceRootPath(const std::string& path);
   // The resource root, ending in '/'.
   std::string getDefaultResourceRootPath() const;
@@ -89,10 +90,12 @@ class FileUtils {
   // The full path of a name that is a regular file (wantFolder false) or a folder.
   std::string resolve(const std::string& name, bool wantFolder) const;
   std::string underRoot(const std::string& path) const;
+  void rebuildSearchPaths();
 
   mutable std::shared_mutex mutex_;
   std::string resourceRoot_;
-  std::vector<std::string> searchPaths_;
+  std::vector<std::string> searchEntries_;  // as the game gave them
+  std::vector<std::string> searchPaths_;    // full folder paths, in lookup order
   mutable std::mutex writableMutex_;
   mutable std::string writablePath_;
 };

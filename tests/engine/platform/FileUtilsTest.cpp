@@ -70,6 +70,14 @@ TEST_F(FileUtilsTest, FirstSearchPathHoldingTheNameWins) {
 
   files->addSearchPath(root + "a/sub/");
   EXPECT_EQ(files->getSearchPaths().back(), root + "a/sub/");
+
+  // Relative paths follow a new root; absolute ones stay where they are.
+  files->setSearchPaths({"zh-cn", root + "a/"});
+  files->setDefaultResourceRootPath(root + "b");
+  EXPECT_EQ(files->getSearchPaths(),
+            (std::vector<std::string>{root + "b/zh-cn/", root + "a/", root + "b/"}));
+  EXPECT_EQ(files->fullPathForFilename("x.txt"), root + "a/x.txt");
+  EXPECT_EQ(files->fullPathForFilename("y.txt"), root + "b/y.txt");
 }
 
 TEST_F(FileUtilsTest, AbsoluteNamesPassThroughOnlyWhenTheyExist) {
