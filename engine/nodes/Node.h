@@ -103,12 +103,17 @@ class Node : public Ref {
   virtual void updateDisplayedOpacity(uint8_t parentOpacity);
   virtual void setCascadeOpacityEnabled(bool enabled);
   virtual bool isCascadeOpacityEnabled() const { return cascadeOpacityEnabled_; }
+  // What switching the opacity cascade off does: the displayed opacity becomes the node's own and
+  // the children's lose this node's share.
+  virtual void disableCascadeOpacity();
   virtual void setColor(const Color3B& color);
   virtual const Color3B& getColor() const { return realColor_; }
   virtual const Color3B& getDisplayedColor() const { return displayedColor_; }
   virtual void updateDisplayedColor(const Color3B& parentColor);
   virtual void setCascadeColorEnabled(bool enabled);
   virtual bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
+  // What switching the colour cascade off does, like disableCascadeOpacity.
+  virtual void disableCascadeColor();
   virtual void setOpacityModifyRGB(bool) {}
   virtual bool isOpacityModifyRGB() const { return false; }
 
@@ -121,8 +126,14 @@ class Node : public Ref {
   void* getUserData() const { return userData_; }
   void setUserInt(int value) { userInt_ = value; }
   int getUserInt() const { return userInt_; }
-  void setCameraMask(unsigned short mask, bool applyChildren = true);
+  // Which cameras see the node (bit 1 is the default camera).
+  virtual void setCameraMask(unsigned short mask, bool applyChildren = true);
   unsigned short getCameraMask() const { return cameraMask_; }
+  // Whether the camera being visited now sees the node; drawn nodes skip their drawing when not.
+  bool isVisitableByVisitingCamera() const { return (cameraMask_ & s_visitingCameraFlag) != 0; }
+  // The flag of the camera whose pass is being visited (the default camera's, 1, outside one).
+  static void setVisitingCameraFlag(unsigned short flag) { s_visitingCameraFlag = flag; }
+  static unsigned short getVisitingCameraFlag() { return s_visitingCameraFlag; }
 
   // --- z-order and children ---
   virtual void setLocalZOrder(int z);
@@ -218,8 +229,6 @@ class Node : public Ref {
   // Recomputes the displayed values from the parent after a change of the real ones or a switch.
   void updateCascadeOpacity();
   void updateCascadeColor();
-  void disableCascadeOpacity();
-  void disableCascadeColor();
 
   Vec2 position_;
   Vec2 anchorPoint_;
@@ -256,6 +265,8 @@ class Node : public Ref {
   // Whether the enter transition of the scene has finished for this node (onEnterTransitionDidFinish
   // ran after the last onEnter); a child added then gets both calls.
   bool transitionFinished_ = false;
+
+  static inline unsigned short s_visitingCameraFlag = 1;
 };
 
 }  // namespace engine
