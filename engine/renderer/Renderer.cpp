@@ -123,9 +123,11 @@ void Renderer::renderQueue(int renderQueueID) {
 
 void Renderer::processQueue(int renderQueueID) {
   auto& queue = queues_[static_cast<size_t>(renderQueueID)];
-  std::stable_sort(queue.begin(), queue.end(), [](const RenderCommand* a, const RenderCommand* b) {
+  const auto byOrder = [](const RenderCommand* a, const RenderCommand* b) {
     return a->getGlobalOrder() < b->getGlobalOrder();
-  });
+  };
+  // Most frames use one global order throughout: checking is linear, sorting is not.
+  if (!std::is_sorted(queue.begin(), queue.end(), byOrder)) std::stable_sort(queue.begin(), queue.end(), byOrder);
   // Indexed loop: a custom command may queue more commands (the queue can grow meanwhile).
   for (size_t i = 0; i < queue.size(); ++i) {
     RenderCommand* command = queue[i];
@@ -211,8 +213,14 @@ void Renderer::flush() {
     gl::bindTexture2D(batchHead_->getTextureId());
     gl::blendFunc(batchHead_->getBlendType());
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(V3F_C4B_T2F)),
-                 vertices_.data(), GL_STREAM_DRAW);
+    // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
+    // driver map and unmap fresh memory each time.
+    const size_t bytes = vertices_.size() * sizeof(V3F_C4B_T2F);
+    if (bytes > vboCapacity_) {
+      vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
     gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
     const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,

@@ -129,6 +129,7 @@ class Renderer {
   size_t batchQuads_ = 0;
   unsigned int vbo_ = 0;
   unsigned int ibo_ = 0;
+  size_t vboCapacity_ = 0;
   bool rendering_ = false;
   uint64_t renderCount_ = 0;
 
