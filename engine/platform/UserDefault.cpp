@@ -78,7 +78,10 @@ void UserDefault::setStoreFile(const std::string& fullPath) {
 
 std::string UserDefault::getStoreFile() {
   std::lock_guard<std::mutex> lock(gInstanceMutex);
-  if (gInstance) return gInstance->path_;
+  if (gInstance) {
+    std::lock_guard<std::recursive_mutex> storeLock(gInstance->mutex_);
+    return gInstance->path_;
+  }
   return gStorePath.empty() ? defaultStorePath() : gStorePath;
 }
 
