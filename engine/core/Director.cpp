@@ -240,6 +240,8 @@ void Director::reset() {
   setOpenGLView(nullptr);
   drawHook_ = nullptr;
   sendCleanupToScene_ = false;
+  projection_ = Projection::TWO_D;
+  displayStats_ = false;
   ended_ = false;
   animating_ = true;
   animationInterval_ = 1.0 / 60.0;

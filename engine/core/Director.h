@@ -23,6 +23,10 @@ inline constexpr const char* EVENT_COME_TO_FOREGROUND = "event_come_to_foregroun
 // onEnterTransitionDidFinish. A transition scene does this for the two scenes it joins instead.
 class Director {
  public:
+  // How scenes are projected; frames are drawn with a 2D orthographic projection of the design
+  // area either way (no scene here needs depth).
+  enum class Projection { TWO_D, THREE_D };
+
   // The one director of the process (never destroyed).
   static Director* getInstance();
   // The director if it was made already, else null; for code that must not create it.
@@ -54,6 +58,12 @@ class Director {
   // Seconds between frames for the host's loop.
   void setAnimationInterval(double seconds);
   double getAnimationInterval() const { return animationInterval_; }
+
+  void setProjection(Projection projection) { projection_ = projection; }
+  Projection getProjection() const { return projection_; }
+  // Whether frame statistics are to be shown (kept for the renderer; off by default).
+  void setDisplayStats(bool display) { displayStats_ = display; }
+  bool isDisplayStats() const { return displayStats_; }
 
   Scheduler* getScheduler() const { return scheduler_; }
   ActionManager* getActionManager() const { return actionManager_; }
@@ -105,6 +115,8 @@ class Director {
   bool sendCleanupToScene_ = false;
   bool ended_ = false;
 
+  Projection projection_ = Projection::TWO_D;
+  bool displayStats_ = false;
   bool animating_ = true;
   double animationInterval_ = 1.0 / 60.0;
   uint64_t totalFrames_ = 0;

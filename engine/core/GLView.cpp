@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/TouchInput.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLContext.h"
 
@@ -107,6 +108,8 @@ Vec2 GLView::convertDesignToView(const Vec2& designPoint) const {
   const float glY = designPoint.y * scaleY_ + viewPortRect_.origin.y;
   return Vec2(designPoint.x * scaleX_ + viewPortRect_.origin.x, frameSize_.height - glY);
 }
+
+std::vector<Touch*> GLView::getAllTouches() const { return TouchInput::getAllTouches(); }
 
 void GLView::swapBuffers() {
   if (context_) context_->swapBuffers();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
@@ -8,6 +9,7 @@
 namespace engine {
 
 class GLContext;
+class Touch;
 
 // How the design resolution is fitted into the frame.
 enum class ResolutionPolicy {
@@ -66,6 +68,9 @@ class GLView : public Ref {
   // A point of the view in pixels (origin top-left, y down) to design points (y up), and back.
   Vec2 convertViewToDesign(const Vec2& viewPoint) const;
   Vec2 convertDesignToView(const Vec2& designPoint) const;
+
+  // The fingers down on the view now, by touch id (borrowed; valid until each finger lifts).
+  std::vector<Touch*> getAllTouches() const;
 
   // The GL context that shows frames; not owned (whoever made it keeps it).
   void setContextBackend(GLContext* context) { context_ = context; }

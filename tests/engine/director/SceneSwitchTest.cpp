@@ -381,8 +381,10 @@ TEST(HarnessTest, TouchesArriveAtTheirDesignPoints) {
   EXPECT_NEAR(points[0].y, 200.f, 0.01f);
   EXPECT_NEAR(points[1].x, 1500.f, 0.01f);
   EXPECT_EQ(ids, (std::vector<int>{0, 1}));
+  EXPECT_EQ(wide.view()->getAllTouches().size(), 2u);
   wide.touchEnd(7, Vec2(100, 200));
   wide.touchCancel(9, Vec2(1500, 700));
+  EXPECT_TRUE(wide.view()->getAllTouches().empty());
 }
 
 }  // namespace
