@@ -13,9 +13,10 @@
 namespace engine {
 
 namespace {
+// Lives as long as the process (never destroyed, so no state outlives its map at exit).
 std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
-  static std::unordered_map<GLProgram*, GLProgramState*> states;
-  return states;
+  static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+  return *states;
 }
 }  // namespace
 

@@ -6,6 +6,12 @@
 #include "engine/renderer/Graphics.h"
 #include "engine/renderer/Renderer.h"
 
+#if defined(__SANITIZE_THREAD__)
+// The rule of tests/support/tsan.supp: Mesa's software rasteriser synchronises its worker
+// threads out of ThreadSanitizer's sight, so its reports are noise for every graphics test.
+extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }
+#endif
+
 namespace engine {
 
 GraphicsHarness::GraphicsHarness() : TestHarness() { start(); }

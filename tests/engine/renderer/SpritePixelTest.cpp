@@ -140,3 +140,44 @@ TEST(SpritePixels, ScreenshotOfTheLastFrameIsAnUprightPng) {
   const uint8_t* bottomLeft = image.getData() + static_cast<size_t>(99) * 200 * 4;
   EXPECT_EQ(bottomLeft[0], 0);
 }
+
+TEST(SpritePixels, EveryInitialisationSetsContentSizeAndRect) {
+  GraphicsHarness gfx(smallFrame());
+  ASSERT_TRUE(gfx.ok());
+  const std::string sheet = std::string(POMEL_FIXTURES_DIR) + "/renderer/sheet.png";
+  Texture2D* texture = TextureCache::getInstance()->addImage(sheet);
+  ASSERT_NE(texture, nullptr);
+  struct Case {
+    const char* name;
+    Sprite* sprite;
+    Size contentSize;
+    Rect rect;
+    bool rotated;
+  };
+  const Case cases[] = {
+      {"file", Sprite::create(sheet), Size(128, 128), Rect(0, 0, 128, 128), false},
+      {"file+rect", Sprite::create(sheet, Rect(10, 40, 30, 20)), Size(30, 20), Rect(10, 40, 30, 20), false},
+      {"texture", Sprite::createWithTexture(texture), Size(128, 128), Rect(0, 0, 128, 128), false},
+      {"texture+rect+rotated", Sprite::createWithTexture(texture, Rect(80, 10, 30, 20), true), Size(30, 20),
+       Rect(80, 10, 30, 20), true},
+      {"no texture", Sprite::create(), Size(0, 0), Rect(0, 0, 0, 0), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.sprite, nullptr);
+    EXPECT_EQ(c.sprite->getContentSize(), c.contentSize);
+    EXPECT_EQ(c.sprite->getTextureRect(), c.rect);
+    EXPECT_EQ(c.sprite->isTextureRectRotated(), c.rotated);
+    EXPECT_EQ(c.sprite->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
+  }
+  // A sprite without a texture draws its rectangle in its colour.
+  Scene* scene = Scene::create();
+  Sprite* plain = Sprite::create();
+  plain->setTextureRect(Rect(0, 0, 20, 20));
+  plain->setColor(Color3B(0, 255, 0));
+  plain->setPosition(Vec2(50, 50));
+  scene->addChild(plain);
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(1);
+  EXPECT_PRED3(near, gfx.pixelAtDesign(Vec2(50, 50)), Color4B(0, 255, 0, 255), 1);
+}
