@@ -1,23 +1,10 @@
 #include "engine/actions/ActionEase.h"
 
+#include "engine/actions/ActionSupport.h"
 #include "engine/actions/TweenFunction.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
-
-namespace {
-
-template <typename T>
-T* finish(T* action, bool ok) {
-  if (!ok) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
-}
-
-}  // namespace
 
 ActionEase::~ActionEase() {
   if (inner_) inner_->release();
@@ -61,7 +48,7 @@ bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
   auto* ease = new EaseIn();
-  return finish(ease, ease->initWithAction(action, rate));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
 }
 EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
 EaseIn* EaseIn::reverse() const { return create(inner_->reverse(), 1.f / rate_); }
@@ -69,7 +56,7 @@ void EaseIn::update(float t) { inner_->update(tweenfunc::easeIn(t, rate_)); }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
   auto* ease = new EaseOut();
-  return finish(ease, ease->initWithAction(action, rate));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
 }
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 EaseOut* EaseOut::reverse() const { return create(inner_->reverse(), 1.f / rate_); }
@@ -77,7 +64,7 @@ void EaseOut::update(float t) { inner_->update(tweenfunc::easeOut(t, rate_)); }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
   auto* ease = new EaseInOut();
-  return finish(ease, ease->initWithAction(action, rate));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
 }
 EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
 EaseInOut* EaseInOut::reverse() const { return create(inner_->reverse(), rate_); }
@@ -97,7 +84,7 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
   auto* ease = new EaseElasticIn();
-  return finish(ease, ease->initWithAction(action, period));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
 }
 EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
 EaseElastic* EaseElasticIn::reverse() const {
@@ -107,7 +94,7 @@ void EaseElasticIn::update(float t) { inner_->update(tweenfunc::elasticEaseIn(t,
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
   auto* ease = new EaseElasticOut();
-  return finish(ease, ease->initWithAction(action, period));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
 }
 EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
 EaseElastic* EaseElasticOut::reverse() const {
@@ -117,7 +104,7 @@ void EaseElasticOut::update(float t) { inner_->update(tweenfunc::elasticEaseOut(
 
 EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
   auto* ease = new EaseElasticInOut();
-  return finish(ease, ease->initWithAction(action, period));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
 }
 EaseElasticInOut* EaseElasticInOut::clone() const { return create(inner_->clone(), period_); }
 EaseElasticInOut* EaseElasticInOut::reverse() const {
@@ -132,7 +119,7 @@ void EaseElasticInOut::update(float t) {
 
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
   auto* ease = new EaseBezierAction();
-  return finish(ease, ease->initWithAction(action));
+  return actionsupport::finishCreate(ease, ease->initWithAction(action));
 }
 void EaseBezierAction::setBezierParameters(float p0, float p1, float p2, float p3) {
   p0_ = p0;
@@ -161,7 +148,7 @@ void EaseBezierAction::update(float t) {
 #define ENGINE_DEFINE_EASE(Name, Function, Reverse)                                    \
   Name* Name::create(ActionInterval* action) {                                         \
     auto* ease = new Name();                                                           \
-    return finish(ease, ease->initWithAction(action));                                 \
+    return actionsupport::finishCreate(ease, ease->initWithAction(action));                                 \
   }                                                                                    \
   Name* Name::clone() const { return create(inner_->clone()); }                        \
   ActionEase* Name::reverse() const { return Reverse::create(inner_->reverse()); }     \

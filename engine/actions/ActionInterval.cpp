@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionSupport.h"
 #include "engine/actions/TweenFunction.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
@@ -17,16 +18,6 @@ namespace {
 constexpr double kDoneTolerance = 1e-6;
 
 constexpr int kMaxCatchUpRuns = 100000;
-
-template <typename T>
-T* finish(T* action, bool ok) {
-  if (!ok) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
-}
 
 // The signed difference from `from` to `to` folded into -180..180 degrees: the shorter way round.
 float shortestTurn(float from, float to) {
@@ -45,6 +36,26 @@ bool checkAction(const void* action, const char* who) {
   if (action) return true;
   logPrint(LogPriority::WARN, "engine", "%s: no action given", who);
   return false;
+}
+
+// Joins the actions up to the first null into nested pairs, ((a, b), c) ...; one action is paired
+// with an empty delay. Null when there is none.
+template <typename Pair>
+Pair* joinPairs(const std::vector<FiniteTimeAction*>& actions,
+                Pair* (*makePair)(FiniteTimeAction*, FiniteTimeAction*), const char* who) {
+  FiniteTimeAction* result = nullptr;
+  size_t count = 0;
+  for (FiniteTimeAction* action : actions) {
+    if (!action) break;
+    result = count == 0 ? action : makePair(result, action);
+    ++count;
+  }
+  if (count == 0) {
+    checkAction(nullptr, who);
+    return nullptr;
+  }
+  if (count == 1) return makePair(result, DelayTime::create(0.f));
+  return static_cast<Pair*>(result);
 }
 
 }  // namespace
@@ -93,23 +104,11 @@ void ActionInterval::step(float dt) {
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   if (!checkAction(one, "Sequence") || !checkAction(two, "Sequence")) return nullptr;
   auto* sequence = new Sequence();
-  return finish(sequence, sequence->initWithTwoActions(one, two));
+  return actionsupport::finishCreate(sequence, sequence->initWithTwoActions(one, two));
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-  FiniteTimeAction* result = nullptr;
-  size_t count = 0;
-  for (FiniteTimeAction* action : actions) {
-    if (!action) break;
-    result = count == 0 ? action : createWithTwoActions(result, action);
-    ++count;
-  }
-  if (count == 0) {
-    logPrint(LogPriority::WARN, "engine", "Sequence: no action given");
-    return nullptr;
-  }
-  if (count == 1) return createWithTwoActions(result, DelayTime::create(0.f));
-  return static_cast<Sequence*>(result);
+  return joinPairs<Sequence>(actions, &Sequence::createWithTwoActions, "Sequence");
 }
 
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -213,7 +212,7 @@ void Sequence::update(float t) {
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
   if (!checkAction(action, "Repeat")) return nullptr;
   auto* repeat = new Repeat();
-  return finish(repeat, repeat->init(action, times));
+  return actionsupport::finishCreate(repeat, repeat->init(action, times));
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
@@ -284,7 +283,7 @@ void Repeat::update(float t) {
 RepeatForever* RepeatForever::create(ActionInterval* action) {
   if (!checkAction(action, "RepeatForever")) return nullptr;
   auto* repeat = new RepeatForever();
-  return finish(repeat, repeat->init(action));
+  return actionsupport::finishCreate(repeat, repeat->init(action));
 }
 
 bool RepeatForever::init(ActionInterval* action) {
@@ -334,23 +333,11 @@ void RepeatForever::step(float dt) {
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   if (!checkAction(one, "Spawn") || !checkAction(two, "Spawn")) return nullptr;
   auto* spawn = new Spawn();
-  return finish(spawn, spawn->initWithTwoActions(one, two));
+  return actionsupport::finishCreate(spawn, spawn->initWithTwoActions(one, two));
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-  FiniteTimeAction* result = nullptr;
-  size_t count = 0;
-  for (FiniteTimeAction* action : actions) {
-    if (!action) break;
-    result = count == 0 ? action : createWithTwoActions(result, action);
-    ++count;
-  }
-  if (count == 0) {
-    logPrint(LogPriority::WARN, "engine", "Spawn: no action given");
-    return nullptr;
-  }
-  if (count == 1) return createWithTwoActions(result, DelayTime::create(0.f));
-  return static_cast<Spawn*>(result);
+  return joinPairs<Spawn>(actions, &Spawn::createWithTwoActions, "Spawn");
 }
 
 bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
@@ -408,7 +395,7 @@ void Spawn::update(float t) {
 
 DelayTime* DelayTime::create(float duration) {
   auto* delay = new DelayTime();
-  return finish(delay, delay->initWithDuration(duration));
+  return actionsupport::finishCreate(delay, delay->initWithDuration(duration));
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 DelayTime* DelayTime::reverse() const { return create(duration_); }
@@ -420,7 +407,7 @@ void DelayTime::update(float) {}
 RotateTo* RotateTo::create(float duration, float degrees) { return create(duration, degrees, degrees); }
 RotateTo* RotateTo::create(float duration, float degreesX, float degreesY) {
   auto* action = new RotateTo();
-  return finish(action, action->init(duration, degreesX, degreesY));
+  return actionsupport::finishCreate(action, action->init(duration, degreesX, degreesY));
 }
 bool RotateTo::init(float duration, float degreesX, float degreesY) {
   initWithDuration(duration);
@@ -445,7 +432,7 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees) {
 }
 RotateBy* RotateBy::create(float duration, float deltaX, float deltaY) {
   auto* action = new RotateBy();
-  return finish(action, action->init(duration, deltaX, deltaY));
+  return actionsupport::finishCreate(action, action->init(duration, deltaX, deltaY));
 }
 bool RotateBy::init(float duration, float deltaX, float deltaY) {
   initWithDuration(duration);
@@ -473,7 +460,7 @@ void RotateBy::update(float t) {
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
   auto* action = new MoveBy();
-  return finish(action, action->init(duration, delta));
+  return actionsupport::finishCreate(action, action->init(duration, delta));
 }
 bool MoveBy::init(float duration, const Vec2& delta) {
   initWithDuration(duration);
@@ -497,7 +484,7 @@ void MoveBy::update(float t) {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
   auto* action = new MoveTo();
-  return finish(action, action->init(duration, position));
+  return actionsupport::finishCreate(action, action->init(duration, position));
 }
 bool MoveTo::init(float duration, const Vec2& position) {
   initWithDuration(duration);
@@ -516,7 +503,7 @@ void MoveTo::startWithTarget(Node* target) {
 
 SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
   auto* action = new SkewTo();
-  return finish(action, action->init(duration, skewX, skewY));
+  return actionsupport::finishCreate(action, action->init(duration, skewX, skewY));
 }
 bool SkewTo::init(float duration, float skewX, float skewY) {
   initWithDuration(duration);
@@ -538,7 +525,7 @@ void SkewTo::update(float t) {
 
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {
   auto* action = new SkewBy();
-  return finish(action, action->init(duration, deltaX, deltaY));
+  return actionsupport::finishCreate(action, action->init(duration, deltaX, deltaY));
 }
 bool SkewBy::init(float duration, float deltaX, float deltaY) {
   initWithDuration(duration);
@@ -562,7 +549,7 @@ void SkewBy::update(float t) {
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
   auto* action = new JumpBy();
-  return finish(action, action->init(duration, delta, height, jumps));
+  return actionsupport::finishCreate(action, action->init(duration, delta, height, jumps));
 }
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
   initWithDuration(duration);
@@ -590,7 +577,7 @@ void JumpBy::update(float t) {
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
   auto* action = new JumpTo();
-  return finish(action, action->init(duration, position, height, jumps));
+  return actionsupport::finishCreate(action, action->init(duration, position, height, jumps));
 }
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
   JumpBy::init(duration, Vec2::ZERO, height, jumps);
@@ -609,7 +596,7 @@ void JumpTo::startWithTarget(Node* target) {
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
   auto* action = new BezierBy();
-  return finish(action, action->init(duration, config));
+  return actionsupport::finishCreate(action, action->init(duration, config));
 }
 bool BezierBy::init(float duration, const BezierConfig& config) {
   initWithDuration(duration);
@@ -642,7 +629,7 @@ void BezierBy::update(float t) {
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
   auto* action = new BezierTo();
-  return finish(action, action->init(duration, config));
+  return actionsupport::finishCreate(action, action->init(duration, config));
 }
 bool BezierTo::init(float duration, const BezierConfig& config) {
   initWithDuration(duration);
@@ -664,7 +651,7 @@ void BezierTo::startWithTarget(Node* target) {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
   auto* action = new ScaleTo();
-  return finish(action, action->init(duration, scaleX, scaleY));
+  return actionsupport::finishCreate(action, action->init(duration, scaleX, scaleY));
 }
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
   initWithDuration(duration);
@@ -687,7 +674,7 @@ void ScaleTo::update(float t) {
 ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
   auto* action = new ScaleBy();
-  return finish(action, action->init(duration, factorX, factorY));
+  return actionsupport::finishCreate(action, action->init(duration, factorX, factorY));
 }
 bool ScaleBy::init(float duration, float factorX, float factorY) {
   initWithDuration(duration);
@@ -719,7 +706,7 @@ void ScaleBy::update(float t) {
 
 Blink* Blink::create(float duration, int times) {
   auto* action = new Blink();
-  return finish(action, action->init(duration, times));
+  return actionsupport::finishCreate(action, action->init(duration, times));
 }
 bool Blink::init(float duration, int times) {
   initWithDuration(duration);
@@ -748,7 +735,7 @@ void Blink::update(float t) {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
   auto* action = new FadeTo();
-  return finish(action, action->init(duration, opacity));
+  return actionsupport::finishCreate(action, action->init(duration, opacity));
 }
 bool FadeTo::init(float duration, uint8_t opacity) {
   initWithDuration(duration);
@@ -768,14 +755,14 @@ void FadeTo::update(float t) {
 
 FadeIn* FadeIn::create(float duration) {
   auto* action = new FadeIn();
-  return finish(action, action->init(duration, 255));
+  return actionsupport::finishCreate(action, action->init(duration, 255));
 }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 FadeOut* FadeOut::create(float duration) {
   auto* action = new FadeOut();
-  return finish(action, action->init(duration, 0));
+  return actionsupport::finishCreate(action, action->init(duration, 0));
 }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
@@ -788,7 +775,7 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
 }
 TintTo* TintTo::create(float duration, const Color3B& color) {
   auto* action = new TintTo();
-  return finish(action, action->init(duration, color));
+  return actionsupport::finishCreate(action, action->init(duration, color));
 }
 bool TintTo::init(float duration, const Color3B& color) {
   initWithDuration(duration);
@@ -811,7 +798,7 @@ void TintTo::update(float t) {
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
   auto* action = new TintBy();
-  return finish(action, action->init(duration, deltaRed, deltaGreen, deltaBlue));
+  return actionsupport::finishCreate(action, action->init(duration, deltaRed, deltaGreen, deltaBlue));
 }
 bool TintBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
   initWithDuration(duration);

@@ -1,21 +1,12 @@
 #include "engine/actions/ActionProgress.h"
 
+#include "engine/actions/ActionSupport.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
 
 namespace {
-
-template <typename T>
-T* finish(T* action, bool ok) {
-  if (!ok) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
-}
 
 ProgressTarget* progressTargetOf(Node* node) {
   auto* target = dynamic_cast<ProgressTarget*>(node);
@@ -26,11 +17,15 @@ ProgressTarget* progressTargetOf(Node* node) {
   return target;
 }
 
+void setProgress(Node* node, float from, float to, float t) {
+  if (auto* progress = dynamic_cast<ProgressTarget*>(node)) progress->setPercentage(from + (to - from) * t);
+}
+
 }  // namespace
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
   auto* action = new ProgressTo();
-  return finish(action, action->init(duration, percentage));
+  return actionsupport::finishCreate(action, action->init(duration, percentage));
 }
 bool ProgressTo::init(float duration, float percentage) {
   initWithDuration(duration);
@@ -44,15 +39,11 @@ void ProgressTo::startWithTarget(Node* target) {
   // Always from the current value, also from 100: bars are moved down as well as up.
   if (ProgressTarget* progress = progressTargetOf(target)) from_ = progress->getPercentage();
 }
-void ProgressTo::update(float t) {
-  if (auto* progress = dynamic_cast<ProgressTarget*>(target_)) {
-    progress->setPercentage(from_ + (to_ - from_) * t);
-  }
-}
+void ProgressTo::update(float t) { setProgress(target_, from_, to_, t); }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
   auto* action = new ProgressFromTo();
-  return finish(action, action->init(duration, fromPercentage, toPercentage));
+  return actionsupport::finishCreate(action, action->init(duration, fromPercentage, toPercentage));
 }
 bool ProgressFromTo::init(float duration, float fromPercentage, float toPercentage) {
   initWithDuration(duration);
@@ -66,10 +57,6 @@ void ProgressFromTo::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   progressTargetOf(target);
 }
-void ProgressFromTo::update(float t) {
-  if (auto* progress = dynamic_cast<ProgressTarget*>(target_)) {
-    progress->setPercentage(from_ + (to_ - from_) * t);
-  }
-}
+void ProgressFromTo::update(float t) { setProgress(target_, from_, to_, t); }
 
 }  // namespace engine
