@@ -332,4 +332,39 @@ TEST_F(NodeTreeTest, ANodeDestroyedWhileScheduledLeavesNothingBehind) {
   EXPECT_FALSE(Director::getInstance()->getScheduler()->isScheduled("tick", nullptr));
 }
 
+// Removes itself from the tree (and so dies) in its own per-frame update.
+class SelfRemover : public Node {
+ public:
+  static SelfRemover* create() { return createAutoreleased<SelfRemover>(); }
+  ~SelfRemover() override { ++destroyed; }
+  void update(float) override {
+    ++updates;
+    removeFromParent();
+  }
+  static inline int destroyed = 0;
+  static inline int updates = 0;
+};
+
+TEST_F(NodeTreeTest, NodesMayDestroyThemselvesFromTheirOwnCallbacks) {
+  Scene* scene = Scene::create();
+  Director::getInstance()->runWithScene(scene);
+  harness.step(1);
+  SelfRemover::destroyed = SelfRemover::updates = 0;
+  SelfRemover* updater = SelfRemover::create();
+  updater->scheduleUpdate();
+  scene->addChild(updater);
+  Node* timed = Node::create();
+  int timedRuns = 0;
+  timed->schedule([&, timed](float) {
+    ++timedRuns;
+    timed->removeFromParent();
+  }, "bye");
+  scene->addChild(timed);
+  harness.step(3);
+  EXPECT_EQ(SelfRemover::updates, 1);
+  EXPECT_EQ(SelfRemover::destroyed, 1);
+  EXPECT_EQ(timedRuns, 1);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
 }  // namespace
