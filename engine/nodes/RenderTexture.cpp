@@ -20,6 +20,7 @@ namespace {
 Vec2 g_drawingOffset;
 }
 
+
 // The commands of one begin/end pass in queue-render mode; a frame may hold several passes.
 struct RenderTexture::Pass {
   GroupCommand group;
@@ -30,6 +31,19 @@ struct RenderTexture::Pass {
   float r = 0, g = 0, b = 0, a = 0, depth = 1.f;
   int stencil = 0;
 };
+
+namespace {
+// Passes of render textures destroyed while their commands were still queued: kept, disarmed,
+// until the renderer has rendered past them, so the queue never points at freed commands.
+struct PassGraveyard {
+  std::vector<std::unique_ptr<RenderTexture::Pass>> passes;
+  uint64_t renderCount = 0;
+};
+PassGraveyard& graveyard() {
+  static auto* g = new PassGraveyard();
+  return *g;
+}
+}  // namespace
 
 void RenderTexture::setDrawingOffset(const Vec2& offset) { g_drawingOffset = offset; }
 const Vec2& RenderTexture::getDrawingOffset() { return g_drawingOffset; }
@@ -47,6 +61,22 @@ RenderTexture* RenderTexture::create(int width, int height, DepthStencil depthSt
 RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
+  Renderer* renderer = Renderer::instanceIfAny();
+  PassGraveyard& dead = graveyard();
+  if (renderer && renderer->getRenderCount() != dead.renderCount) {
+    dead.passes.clear();
+    dead.renderCount = renderer->getRenderCount();
+  }
+  if (renderer && passRenderCount_ == renderer->getRenderCount() && passIndex_ > 0) {
+    for (size_t i = 0; i < passIndex_; ++i) {
+      Pass* pass = passes_[i].get();
+      pass->beginCommand.func = nullptr;
+      pass->clearCommand.func = nullptr;
+      pass->endCommand.func = nullptr;
+      dead.passes.push_back(std::move(passes_[i]));
+    }
+  }
+  if (openPass_ && renderer) renderer->popGroup();
   if (sprite_) sprite_->release();
   if (texture_) texture_->release();
   if (GLContext::current()) {

@@ -68,8 +68,11 @@ class RenderTexture : public Node {
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
- private:
+ public:
+  // One queued begin/end pass (internal to the render texture).
   struct Pass;
+
+ private:
   Pass* nextPass();
   void beginInternal(bool clearColor, float r, float g, float b, float a, bool clearDepth, float depth,
                      bool clearStencil, int stencil);

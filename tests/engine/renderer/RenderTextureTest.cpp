@@ -181,3 +181,17 @@ TEST(RenderTexture, BadSizeGivesNull) {
   EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
   EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
 }
+
+TEST(RenderTexture, DestroyedWhileItsPassIsQueuedLeavesTheRendererSafe) {
+  GraphicsHarness gfx(frame100());
+  ASSERT_TRUE(gfx.ok());
+  auto* rt = new RenderTexture();
+  ASSERT_TRUE(rt->initWithWidthAndHeight(8, 8, RenderTexture::DepthStencil::NONE));
+  rt->beginWithClear(1, 0, 0, 1);
+  rt->end();
+  rt->release();  // gone before the renderer got to its pass
+  gfx.renderer()->render();
+  // The frame's own drawing goes on into the frame's buffer.
+  gfx.step(1);
+  EXPECT_PRED3(near, gfx.pixelAt(50, 50), Color4B(0, 0, 0, 255), 1);
+}
