@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SkeletonTestData.h"
 #include "engine/platform/Log.h"
@@ -62,8 +63,10 @@ TEST(MalformedInput, EveryTruncationOfAnAtlasIsHandled) {
   auto loader = noTextureLoader();
   for (size_t length = 0; length <= text.size(); ++length) {
     auto atlas = Atlas::createFromText(text.substr(0, length), "", &loader);
-    if (atlas)
-      for (const auto& region : atlas->getRegions()) EXPECT_TRUE(region->page);
+    if (!atlas) continue;
+    for (const auto& region : atlas->getRegions()) {
+      EXPECT_TRUE(region->page);
+    }
   }
 }
 
@@ -73,12 +76,28 @@ TEST(MalformedInput, ChangedNumbersInASkeletonNeverReachOutsideItsData) {
   ASSERT_TRUE(hero.atlas);
   std::string text;
   ASSERT_TRUE(readSkeletonTextFile(skeletonFixture("hero.json"), text));
-  const std::regex number("-?[0-9]+(\\.[0-9]+)?");
+  // Every number of the file, by position and length.
+  std::vector<std::pair<size_t, size_t>> numbers;
+  for (size_t i = 0; i < text.size();) {
+    bool starts = (text[i] >= '0' && text[i] <= '9') || (text[i] == '-' && i + 1 < text.size() && text[i + 1] >= '0' &&
+                                                         text[i + 1] <= '9');
+    bool inWord = i > 0 && ((text[i - 1] >= 'a' && text[i - 1] <= 'z') || (text[i - 1] >= 'A' && text[i - 1] <= 'Z') ||
+                            (text[i - 1] >= '0' && text[i - 1] <= '9'));
+    if (!starts || inWord) {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == '.')) ++end;
+    numbers.emplace_back(i, end - i);
+    i = end;
+  }
+  ASSERT_GT(numbers.size(), 50u);
   int read = 0, rejected = 0;
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), number); it != std::sregex_iterator(); ++it) {
+  for (const auto& [position, length] : numbers) {
     for (const char* replacement : {"-7", "99999", "0", "3.5"}) {
       std::string changed = text;
-      changed.replace(static_cast<size_t>(it->position()), static_cast<size_t>(it->length()), replacement);
+      changed.replace(position, length, replacement);
       SkeletonJson json(*hero.atlas);
       auto data = json.readSkeletonData(changed);
       if (!data) {
