@@ -32,8 +32,10 @@ TEST(ActionsInScene, FramesStepActionsOfRunningNodes) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 
   node->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+  node->retain();
   node->removeFromParent();  // clean-up stops it
   EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+  node->release();
 }
 
 TEST(ActionsInScene, FollowKeepsTheNodeInTheMiddleOfTheViewInsideTheWorld) {
