@@ -30,7 +30,7 @@ class TestHarness {
   TestHarness();
   explicit TestHarness(const Options& options);
   TestHarness(const Size& frameSize, const Size& designSize, ResolutionPolicy policy);
-  ~TestHarness();
+  virtual ~TestHarness();
   TestHarness(const TestHarness&) = delete;
   TestHarness& operator=(const TestHarness&) = delete;
 
