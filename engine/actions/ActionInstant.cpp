@@ -2,7 +2,6 @@
 
 #include "engine/actions/Flippable.h"
 #include "engine/nodes/Node.h"
-#include "engine/platform/Log.h"
 
 namespace engine {
 
@@ -86,10 +85,6 @@ void Place::update(float) {
 }
 
 CallFunc* CallFunc::create(const std::function<void()>& function) {
-  if (!function) {
-    logPrint(LogPriority::WARN, "engine", "CallFunc: no function given");
-    return nullptr;
-  }
   auto* action = new CallFunc();
   action->function_ = function;
   return autoreleased(action);
@@ -105,10 +100,6 @@ void CallFunc::execute() {
 }
 
 CallFuncN* CallFuncN::create(const std::function<void(Node*)>& function) {
-  if (!function) {
-    logPrint(LogPriority::WARN, "engine", "CallFuncN: no function given");
-    return nullptr;
-  }
   auto* action = new CallFuncN();
   action->functionN_ = function;
   return autoreleased(action);

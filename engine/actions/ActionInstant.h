@@ -97,10 +97,10 @@ class Place : public ActionInstant {
   Vec2 position_;
 };
 
-// Calls a function.
+// Calls a function; with an empty function it is a step that does nothing, which keeps the shape
+// of a sequence whatever callback a caller passes.
 class CallFunc : public ActionInstant {
  public:
-  // Null when the function is empty.
   static CallFunc* create(const std::function<void()>& function);
   CallFunc* clone() const override;
   // A call has no opposite: a clone.
@@ -116,7 +116,6 @@ class CallFunc : public ActionInstant {
 // Calls a function with the node the action runs on.
 class CallFuncN : public CallFunc {
  public:
-  // Null when the function is empty.
   static CallFuncN* create(const std::function<void(Node*)>& function);
   CallFuncN* clone() const override;
   CallFuncN* reverse() const override;

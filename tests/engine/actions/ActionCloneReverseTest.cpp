@@ -242,7 +242,14 @@ TEST_F(CloneReverse, CallFunctionClonesAndReversesCallTheSameFunction) {
   run(call->reverse(), node);
   step(1, 0.f);
   EXPECT_EQ(calls, 2);
-  EXPECT_EQ(CallFunc::create(nullptr), nullptr);
+
+  // An empty function makes a call that does nothing, so a sequence keeps its shape.
+  std::string log;
+  run(Sequence::create(CallFunc::create(nullptr), CallFuncN::create(nullptr), Place::create(Vec2(4, 4)),
+                       CallFunc::create(nullptr)->clone(), nullptr),
+      node);
+  step(1, 0.f);
+  EXPECT_EQ(node->getPosition(), Vec2(4, 4));
 }
 
 TEST_F(CloneReverse, FlipsOnlyReachFlippableNodes) {
