@@ -70,6 +70,10 @@ void AnimationState::collectGarbage() {
 
 void AnimationState::fire(TrackEntry* entry, int trackIndex, EventType type, const Event* event, int loopCount) {
   BusyScope scope(busy_);
+  if (type == EventType::End) {
+    if (entry->ended_) return;
+    entry->ended_ = true;
+  }
   if (entry->listener) entry->listener(*this, trackIndex, type, event, loopCount);
   // A listener that replaced the track's entry also silences the state listener for it.
   if (type == EventType::Start && getCurrent(trackIndex) != entry) return;
@@ -84,6 +88,12 @@ void AnimationState::setCurrent(int trackIndex, TrackEntry* entry) {
     discard = old->previous;
     old->previous = nullptr;
     fire(old, trackIndex, EventType::End, nullptr, 0);
+    if (getCurrent(trackIndex) != old) {
+      // The end listener set something else on this track: that wins, this entry is dropped.
+      dispose(entry);
+      dispose(discard);
+      return;
+    }
     entry->mixDuration = data_.getMix(old->animation, entry->animation);
     if (entry->mixDuration > 0.f) {
       entry->mixTime = 0.f;
@@ -112,8 +122,9 @@ TrackEntry* AnimationState::setAnimation(int trackIndex, const Animation* animat
   }
   TrackEntry* entry = newEntry(trackIndex, animation, loop);
   setCurrent(trackIndex, entry);
+  const bool dropped = entry->disposed_;
   collectGarbage();
-  return entry;
+  return dropped ? nullptr : entry;
 }
 
 TrackEntry* AnimationState::setAnimation(int trackIndex, const std::string& name, bool loop) {

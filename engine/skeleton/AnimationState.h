@@ -57,6 +57,7 @@ struct TrackEntry {
  private:
   friend class AnimationState;
   bool disposed_ = false;
+  bool ended_ = false;  // an entry reports its end once, even to a listener that replaces it
 };
 
 // Plays animations on numbered tracks, queues and cross-fades them, and reports start, end,

@@ -248,3 +248,25 @@ TEST(AnimationState, UnknownAnimationNameGivesNullAndALogLine) {
   EXPECT_EQ(lines.size(), 2u);
   EXPECT_EQ(p.state->getCurrent(0), nullptr);
 }
+
+TEST(AnimationState, EndListenerThatStartsAnotherAnimationWins) {
+  const AnimationListener idleOnEnd = [](AnimationState& s, int track, EventType type, const Event*, int) {
+    if (type == EventType::End) s.setAnimation(track, "idle", true);
+  };
+  Player p;
+  TrackEntry* jump = p.state->setAnimation(0, "jump", false);
+  jump->listener = idleOnEnd;
+  p.state->addAnimation(0, "walk", true, 0.f);
+  for (int i = 0; i < 4; ++i) p.frame(0.5f);  // the queue advance ends jump
+  ASSERT_TRUE(p.state->getCurrent(0));
+  EXPECT_EQ(p.state->getCurrent(0)->animation->getName(), "idle");
+  p.frame(0.5f);
+
+  // Replacing directly: the listener's choice stands and the call reports no entry.
+  Player q;
+  TrackEntry* first = q.state->setAnimation(0, "jump", false);
+  first->listener = idleOnEnd;
+  EXPECT_EQ(q.state->setAnimation(0, "walk", true), nullptr);
+  EXPECT_EQ(q.state->getCurrent(0)->animation->getName(), "idle");
+  q.frame(0.5f);
+}
