@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 1080 / 768 = 1.40625; 2160 / 1.40625 = 1536.
         ResolutionCase{"FixedHeightWideScreen", {2160, 1080}, ResolutionPolicy::FIXED_HEIGHT, {1536, 768},
                        {1536, 768}, {0, 0}, 1.40625f, 1.40625f},
+        // 1125 / 768 = 1.464844; 2436 / 1.464844 = 1662.98, which takes a whole 1663 points.
+        ResolutionCase{"FixedHeightRoundsTheWidthUp", {2436, 1125}, ResolutionPolicy::FIXED_HEIGHT,
+                       {1663, 768}, {1663, 768}, {0, 0}, 1.464844f, 1.464844f},
         // max(1920 / 1363, 1080 / 768) = 1920 / 1363; 1080 * 1363 / 1920 = 766.6875 (766.67 to
         // the nearest point), origin (768 - 766.6875) / 2 = 0.65625.
         ResolutionCase{"NoBorderCutsTopAndBottom", {1920, 1080}, ResolutionPolicy::NO_BORDER, {1363, 768},
@@ -73,6 +76,17 @@ TEST(GLViewTest, ViewPixelsMapToDesignPointsAndBack) {
   const Vec2 again = view->convertViewToDesign(back);
   EXPECT_NEAR(again.x, 100.f, 1e-3f);
   EXPECT_NEAR(again.y, 200.f, 1e-3f);
+}
+
+TEST(GLViewTest, WindowIsTheFrameUntilADesignResolutionIsSet) {
+  TestHarness harness;
+  Director* director = Director::getInstance();
+  GLView* view = GLView::create("Pomel Game", Size(2436, 1125));
+  director->setOpenGLView(view);
+  EXPECT_EQ(view->getViewName(), "Pomel Game");
+  EXPECT_EQ(director->getWinSize(), Size(2436, 1125));
+  view->setDesignResolutionSize(1363, 768, ResolutionPolicy::FIXED_HEIGHT);
+  EXPECT_EQ(director->getWinSize(), Size(1663, 768));
 }
 
 TEST(GLViewTest, FixedHeightViewHasNoBorders) {
