@@ -1,5 +1,6 @@
 #include "engine/core/Director.h"
 
+#include <atomic>
 #include <chrono>
 
 #include "engine/actions/ActionManager.h"
@@ -17,7 +18,7 @@
 namespace engine {
 
 namespace {
-Director* s_director = nullptr;
+std::atomic<Director*> s_director{nullptr};
 
 int64_t steadyMicros() {
   using namespace std::chrono;
@@ -26,12 +27,17 @@ int64_t steadyMicros() {
 }  // namespace
 
 Director* Director::getInstance() {
-  // Made once and never destroyed: nodes released during static destruction still reach it.
-  if (!s_director) s_director = new Director();
-  return s_director;
+  // Made once (a worker thread may be the first to ask) and never destroyed: nodes released
+  // during static destruction still reach it.
+  static Director* const instance = [] {
+    auto* director = new Director();
+    s_director.store(director, std::memory_order_release);
+    return director;
+  }();
+  return instance;
 }
 
-Director* Director::peekInstance() { return s_director; }
+Director* Director::peekInstance() { return s_director.load(std::memory_order_acquire); }
 
 Director::Director() {
   scheduler_ = new Scheduler();
