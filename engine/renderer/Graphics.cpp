@@ -5,12 +5,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/SpriteFrameCache.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLHeaders.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 namespace engine {
 
@@ -28,6 +30,15 @@ int g_lastWidth = 0, g_lastHeight = 0;
 
 bool Graphics::start(GLView* view, bool window) {
   if (!view) return false;
+  static bool purgeHookAdded = false;
+  if (!purgeHookAdded) {
+    purgeHookAdded = true;
+    // Frames first: they hold their textures, which only then count as unused.
+    Director::getInstance()->addPurgeHook([] {
+      SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+      TextureCache::getInstance()->removeUnusedTextures();
+    });
+  }
   const Size frame = view->getFrameSize();
   const int w = frame.width > 0 ? static_cast<int>(frame.width) : 1;
   const int h = frame.height > 0 ? static_cast<int>(frame.height) : 1;

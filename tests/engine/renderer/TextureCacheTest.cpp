@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
@@ -173,4 +174,18 @@ TEST(Image, MissingTruncatedOrForeignDataIsRefused) {
   EXPECT_FALSE(Image::getImageSize(fixture("corrupt.png"), w, h));
   EXPECT_TRUE(Image::getImageSize(fixture("sheet.png"), w, h));
   EXPECT_EQ(w, 128);
+}
+
+TEST(TextureCache, DirectorPurgeDropsUnusedFramesAndTextures) {
+  GraphicsHarness gfx(frame16());
+  ASSERT_TRUE(gfx.ok());
+  TextureCache* cache = TextureCache::getInstance();
+  cache->removeAllTextures();
+  Texture2D* kept = cache->addImage(fixture("noname.png"));
+  ASSERT_NE(cache->addImage(fixture("sheet.png")), nullptr);
+  kept->retain();
+  Director::getInstance()->purgeCachedData();
+  EXPECT_EQ(cache->getTextureForKey(fixture("sheet.png")), nullptr);
+  EXPECT_EQ(cache->getTextureForKey(fixture("noname.png")), kept);
+  kept->release();
 }
