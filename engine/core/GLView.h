@@ -47,6 +47,7 @@ class GLView : public Ref {
   // The frame in pixels; changing it refits the design resolution.
   const Size& getFrameSize() const { return frameSize_; }
   void setFrameSize(float width, float height);
+  void setFrameSize(const Size& size) { setFrameSize(size.width, size.height); }
 
   // Sets the design resolution and the policy; FIXED_HEIGHT and FIXED_WIDTH change the design
   // size so that it fills the frame.
