@@ -63,4 +63,19 @@ TEST(ActionsInScene, FollowKeepsTheNodeInTheMiddleOfTheViewInsideTheWorld) {
   harness.step(1);
   EXPECT_NEAR(world->getPositionX(), 1363.f - 2000.f, 1e-3f);
   EXPECT_NEAR(world->getPositionY(), 768.f - 1000.f, 1e-3f);
+
+  // Its clone and its reverse (a clone: following has no opposite) follow the same node the same way.
+  Follow* follow = Follow::create(hero, Rect(0, 0, 2000, 1000));
+  follow->retain();
+  for (bool reversed : {false, true}) {
+    Follow* copy = reversed ? follow->reverse() : follow->clone();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getFollowedNode(), hero);
+    Layer* other = Layer::create();
+    scene->addChild(other);
+    other->runAction(copy);
+    harness.step(1);
+    EXPECT_EQ(other->getPosition(), world->getPosition());
+  }
+  follow->release();
 }
