@@ -5,6 +5,7 @@
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/Graphics.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 
 #if defined(__SANITIZE_THREAD__)
 // The rule of tests/support/tsan.supp: Mesa's software rasteriser synchronises its worker
@@ -22,6 +23,8 @@ GraphicsHarness::GraphicsHarness(const Size& frameSize, const Size& designSize, 
 }
 
 GraphicsHarness::~GraphicsHarness() {
+  // Callbacks of loads still pending belong to the test that is ending; none may run in the next.
+  TextureCache::getInstance()->unbindAllImageAsync();
   Graphics::stop();
   if (Renderer* r = Renderer::instanceIfAny()) r->clean();
 }

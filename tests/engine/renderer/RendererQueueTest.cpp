@@ -152,3 +152,20 @@ TEST(ColourLayers, DrawTheirColourAndGradient) {
   EXPECT_GT(bottom.g, 240);
   EXPECT_LT(bottom.r, 15);
 }
+
+TEST(RendererQueue, QuadDrawnAtOnceFollowsItsTransform) {
+  GraphicsHarness gfx(frame100());
+  ASSERT_TRUE(gfx.ok());
+  gfx.step(1);
+  Sprite* stamp = Sprite::createWithTexture(rendertest::solidTexture("solid-red", 4, 4, Color4B(255, 0, 0, 255)));
+  Renderer* r = gfx.renderer();
+  // A 4 x 4 quad in its own space, moved to (60, 20) and scaled 3: it covers (60, 20)-(72, 32).
+  const Mat4 transform = Mat4::createTranslation(60, 20, 0) * Mat4::createScale(3, 3, 1);
+  CustomCommand now;
+  now.func = [&] { r->drawQuadNow(stamp->getQuad(), stamp->getTexture()->getName(), stamp->getBlendFunc(), transform); };
+  r->addCommand(&now);
+  r->render();
+  EXPECT_PRED3(near, gfx.pixelAt(66, 26), Color4B(255, 0, 0, 255), 1);
+  EXPECT_PRED3(near, gfx.pixelAt(58, 26), Color4B(0, 0, 0, 255), 1);
+  EXPECT_PRED3(near, gfx.pixelAt(74, 26), Color4B(0, 0, 0, 255), 1);
+}
