@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
+#include "engine/core/EventListenerKeyboard.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
@@ -385,6 +386,27 @@ TEST(HarnessTest, TouchesArriveAtTheirDesignPoints) {
   wide.touchEnd(7, Vec2(100, 200));
   wide.touchCancel(9, Vec2(1500, 700));
   EXPECT_TRUE(wide.view()->getAllTouches().empty());
+}
+
+TEST(HarnessTest, BackKeyGoesDownAndUpToTheRunningScene) {
+  TestHarness harness;
+  Director* director = Director::getInstance();
+  Scene* scene = Scene::create();
+  std::vector<std::string> keys;
+  auto* listener = EventListenerKeyboard::create();
+  listener->onKeyPressed = [&](EventKeyboard::KeyCode key, Event*) {
+    keys.push_back("down" + std::to_string(static_cast<int>(key)));
+  };
+  listener->onKeyReleased = [&](EventKeyboard::KeyCode key, Event*) {
+    keys.push_back("up" + std::to_string(static_cast<int>(key)));
+  };
+  director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+  harness.pressBack();  // not running yet: nobody hears it
+  director->runWithScene(scene);
+  harness.step(1);
+  EXPECT_EQ(harness.runningScene(), scene);
+  harness.pressBack();
+  EXPECT_EQ(keys, (std::vector<std::string>{"down6", "up6"}));
 }
 
 }  // namespace
