@@ -189,3 +189,28 @@ TEST(TextureCache, DirectorPurgeDropsUnusedFramesAndTextures) {
   EXPECT_EQ(cache->getTextureForKey(fixture("noname.png")), kept);
   kept->release();
 }
+
+TEST(Image, EveryPngColourTypeDecodesToRgbaRows) {
+  Image::setPNGPremultipliedAlphaEnabled(false);
+  const struct {
+    const char* file;
+    Color4B first, second;
+    bool alpha;
+  } cases[] = {
+      {"gray8.png", {100, 100, 100, 255}, {200, 200, 200, 255}, false},
+      {"gray_alpha.png", {100, 100, 100, 255}, {200, 200, 200, 0}, true},
+      {"palette_trns.png", {10, 20, 30, 255}, {40, 50, 60, 0}, true},
+      {"rgb16.png", {0x12, 0x56, 0x9a, 255}, {0, 0, 0, 255}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Image image;
+    ASSERT_TRUE(image.initWithImageFile(fixture(c.file)));
+    ASSERT_EQ(image.getDataLen(), 8u);
+    const uint8_t* p = image.getData();
+    EXPECT_EQ(Color4B(p[0], p[1], p[2], p[3]), c.first);
+    EXPECT_EQ(Color4B(p[4], p[5], p[6], p[7]), c.second);
+    EXPECT_EQ(image.hasAlpha(), c.alpha);
+  }
+  Image::setPNGPremultipliedAlphaEnabled(true);
+}
