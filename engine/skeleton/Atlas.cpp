@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/platform/Log.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/skeleton/SkeletonFiles.h"
 
 namespace engine::skel {
@@ -244,6 +245,9 @@ bool Atlas::parse(const std::string& text, const std::string& folder, std::strin
 Atlas::~Atlas() {
   for (auto& page : pages_) {
     if (loader_.unload) loader_.unload(*page);
+    // A texture given to the page later (on the main thread) is still held here.
+    if (page->texture) page->texture->release();
+    page->texture = nullptr;
   }
 }
 

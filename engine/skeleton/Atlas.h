@@ -18,8 +18,9 @@ enum class AtlasFilter {
 };
 enum class AtlasWrap { ClampToEdge, Repeat };
 
-// One texture page of an atlas. `texture` is retained by the atlas while it lives; it can stay
-// null when the atlas was read where no GL is available (see Atlas::loadPendingTextures).
+// One texture page of an atlas. `texture`, once set, is a reference the atlas holds and gives
+// back when it goes; it stays null when the atlas was read where no GL is available, until the
+// main thread gives it one (Atlas::loadPendingTextures, or the skeleton node when it draws).
 struct AtlasPage {
   std::string name;
   std::string path;  // folder of the atlas file + page name: the texture's file name
@@ -31,6 +32,7 @@ struct AtlasPage {
   int width = 0;
   int height = 0;
   Texture2D* texture = nullptr;
+  bool textureFailed = false;  // loading was tried and failed: not tried again every frame
 };
 
 // One packed image of a page, with the UVs derived from the page's pixel size.

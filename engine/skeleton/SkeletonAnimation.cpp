@@ -56,6 +56,8 @@ bool SkeletonAnimation::setUp(const skel::SkeletonData* data, bool ownsData) {
   ownsData_ = ownsData;
   if (ownsData) ownedData_.reset(data);
   skeleton_ = std::make_unique<skel::Skeleton>(*data);
+  // Data read on a worker thread may still lack its page textures: they come at the first draw.
+  geometry_.setPageResolver(&skel::loadPageTexture);
   stateData_ = std::make_unique<skel::AnimationStateData>(*data);
   state_ = std::make_unique<skel::AnimationState>(*stateData_);
   state_->setListener([this](skel::AnimationState&, int track, skel::EventType type, const skel::Event* event,

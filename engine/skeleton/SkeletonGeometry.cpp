@@ -82,7 +82,9 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
       triangles = mesh->triangles.data();
       triangleCount = mesh->triangles.size();
     }
-    Texture2D* texture = region && region->page ? region->page->texture : nullptr;
+    AtlasPage* page = region ? region->page : nullptr;
+    if (page && !page->texture && !page->textureFailed && resolver_) resolver_(*page);
+    Texture2D* texture = page ? page->texture : nullptr;
     const bool premultiplied = texture && texture->hasPremultipliedAlpha();
 
     float a = tint.a * skeleton.color.a * slot->color.a * color.a;

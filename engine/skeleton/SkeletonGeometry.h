@@ -14,6 +14,7 @@ class Texture2D;
 namespace engine::skel {
 
 class Skeleton;
+struct AtlasPage;
 
 // A run of triangles drawn with one texture and one blend function.
 struct SkeletonDrawBatch {
@@ -35,6 +36,8 @@ class SkeletonGeometry {
   const std::vector<V3F_C4B_T2F>& getVertices() const { return vertices_; }
   const std::vector<uint16_t>& getIndices() const { return indices_; }
   const std::vector<SkeletonDrawBatch>& getBatches() const { return batches_; }
+  // Called for a page that has no texture yet, before its vertices are built (main thread).
+  void setPageResolver(bool (*resolver)(AtlasPage& page)) { resolver_ = resolver; }
 
   // The blend function of a slot's mode, for textures with or without premultiplied alpha.
   static BlendFunc blendFuncFor(BlendMode mode, bool premultiplied);
@@ -47,6 +50,7 @@ class SkeletonGeometry {
   std::vector<SkeletonDrawBatch> batches_;
   std::vector<float> world_;
   uint32_t batchVertexBase_ = 0;
+  bool (*resolver_)(AtlasPage& page) = nullptr;
 };
 
 }  // namespace engine::skel

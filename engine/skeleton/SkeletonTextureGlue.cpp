@@ -43,19 +43,27 @@ void _removeSlotAttachmentTexture(const std::string& key) {
   r.textures.erase(key);
 }
 
+bool loadPageTexture(AtlasPage& page) {
+  if (page.texture) return true;
+  if (page.textureFailed) return false;
+  Texture2D* texture = _getSlotAttachmentTexture(page.path);
+  if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
+  if (!texture) {
+    page.textureFailed = true;
+    logPrint(LogPriority::WARN, "skeleton", "atlas page texture not loaded: %s", page.path.c_str());
+    return false;
+  }
+  texture->retain();
+  page.texture = texture;
+  return true;
+}
+
 PageTextureLoader textureCachePageLoader() {
   PageTextureLoader loader;
   loader.load = [](AtlasPage& page) {
-    Texture2D* texture = _getSlotAttachmentTexture(page.path);
-    if (!texture) texture = TextureCache::getInstance()->addImage(page.path);
-    if (!texture) {
-      logPrint(LogPriority::WARN, "skeleton", "atlas page texture not loaded: %s", page.path.c_str());
-      return;
-    }
-    texture->retain();
-    page.texture = texture;
-    page.width = texture->getPixelsWide();
-    page.height = texture->getPixelsHigh();
+    if (!loadPageTexture(page)) return;
+    page.width = page.texture->getPixelsWide();
+    page.height = page.texture->getPixelsHigh();
   };
   loader.unload = [](AtlasPage& page) {
     if (page.texture) page.texture->release();

@@ -22,5 +22,8 @@ void _removeSlotAttachmentTexture(const std::string& key);
 // The main-thread page loader: the registry first, then the texture cache. The page keeps its
 // texture retained and gives it back when the atlas goes away; its size becomes the texture's.
 PageTextureLoader textureCachePageLoader();
+// Main thread: gives a page without a texture its texture (registry, then texture cache) and
+// returns whether it has one now. A failure is logged once and not tried again.
+bool loadPageTexture(AtlasPage& page);
 
 }  // namespace engine::skel

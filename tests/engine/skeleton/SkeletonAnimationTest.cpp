@@ -112,6 +112,8 @@ TEST(SkeletonAnimationNode, BoundingBoxInParentSpace) {
 TEST(SkeletonAnimationNode, VertexColoursAndBlendModes) {
   HeroData hero;
   ASSERT_TRUE(hero.data);
+  // Pages without a texture (straight alpha, nothing loaded at draw time).
+  for (const auto& page : hero.atlas->getPages()) page->textureFailed = true;
   SkeletonAnimation* node = SkeletonAnimation::createWithData(hero.data.get());
   node->retain();
   const skel::SkeletonGeometry& geometry = node->buildGeometry();
@@ -258,7 +260,11 @@ TEST(SkeletonAnimationNode, DataBuiltOnWorkerThreadsGetsTexturesOnTheMainThread)
     node->setAnimation(0, "walk", true);
     scene->addChild(node);
   }
+  // Data whose atlas never got its textures takes them when it is first drawn.
+  SkeletonAnimation* late = SkeletonAnimation::createWithData(datas[1].get());
+  scene->addChild(late);
   gfx.step(10);
+  EXPECT_NE(atlases[1]->getPages()[0]->texture, nullptr);
   scene->removeAllChildren();
   gfx.step(1);
 }
