@@ -192,3 +192,54 @@ TEST(SkeletonPose, IkBendsTheChainTowardTheTarget) {
   // One-bone IK at half mix turns halfway to the target's 45 degrees.
   EXPECT_NEAR(skeleton.findBone("aim")->getWorldRotation(), 22.5f, 1e-3f);
 }
+
+TEST(SkeletonPose, DeformDrawOrderColourAndIkTimelines) {
+  HeroData hero;
+  SkeletonJson json(*hero.atlas);
+  auto data = json.readSkeletonData(R"({"bones":[{"name":"root"},{"name":"tip","parent":"root","x":5}],
+    "ik":[{"name":"reach","bones":["tip"],"target":"root","mix":0}],
+    "slots":[{"name":"a","bone":"root","attachment":"m"},{"name":"b","bone":"root"},{"name":"c","bone":"root"}],
+    "skins":{"default":{"a":{
+       "m":{"type":"mesh","path":"head","uvs":[0,0,1,0,1,1],"vertices":[0,0,10,0,10,10],"triangles":[0,1,2]},
+       "follow":{"type":"linkedmesh","parent":"m","path":"arm"},
+       "own":{"type":"linkedmesh","parent":"m","path":"arm","ffd":false}}}},
+    "animations":{"bend":{
+       "slots":{"b":{"color":[{"time":0,"color":"ffffffff"},{"time":1,"color":"00000000"}]}},
+       "ik":{"reach":[{"time":0,"mix":0},{"time":1,"mix":1,"bendPositive":false}]},
+       "ffd":{"default":{"a":{"m":[{"time":0},{"time":1,"offset":2,"vertices":[4,2]}]}}},
+       "drawOrder":[{"time":0.5,"offsets":[{"slot":"a","offset":2}]}]}}})");
+  ASSERT_TRUE(data) << json.getError();
+  Skeleton skeleton(*data);
+  const Animation* bend = data->findAnimation("bend");
+  bend->apply(skeleton, -1.f, 0.5f, false, nullptr);
+  Slot& a = skeleton.getSlots()[0];
+  // Half way: vertex 1 moved by (2, 1) from its setup place; the others stay.
+  ASSERT_EQ(a.deform.size(), 6u);
+  EXPECT_FLOAT_EQ(a.deform[2], 12.f);
+  EXPECT_FLOAT_EQ(a.deform[3], 1.f);
+  EXPECT_FLOAT_EQ(a.deform[4], 10.f);
+  float world[6];
+  static_cast<const MeshAttachment*>(a.getAttachment())->computeWorldVertices(0.f, 0.f, a, world);
+  EXPECT_FLOAT_EQ(world[2], 12.f);
+  // Colour is absolute, IK mix interpolates, the draw order key at 0.5 moves slot a to the end.
+  EXPECT_FLOAT_EQ(skeleton.getSlots()[1].color.a, 0.5f);
+  EXPECT_FLOAT_EQ(skeleton.ikConstraints[0].mix, 0.5f);
+  EXPECT_EQ(skeleton.ikConstraints[0].bendDirection, 1);
+  EXPECT_EQ(skeleton.drawOrder[2], &a);
+  EXPECT_EQ(skeleton.drawOrder[0], &skeleton.getSlots()[1]);
+
+  // A linked mesh follows its parent's deform keys unless its ffd flag is off.
+  ASSERT_TRUE(skeleton.setAttachment("a", "follow"));
+  bend->apply(skeleton, -1.f, 1.f, false, nullptr);
+  ASSERT_EQ(a.deform.size(), 6u);
+  EXPECT_FLOAT_EQ(a.deform[2], 14.f);
+  EXPECT_EQ(skeleton.ikConstraints[0].bendDirection, -1);
+  ASSERT_TRUE(skeleton.setAttachment("a", "own"));
+  bend->apply(skeleton, -1.f, 1.f, false, nullptr);
+  EXPECT_TRUE(a.deform.empty());
+
+  // Before its first key the draw order is left alone; the setup pose puts it back.
+  skeleton.setSlotsToSetupPose();
+  bend->apply(skeleton, -1.f, 0.2f, false, nullptr);
+  EXPECT_EQ(skeleton.drawOrder[0], &a);
+}
