@@ -1,0 +1,720 @@
+#include "framework/VoBase.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
+#include "engine/core/EventListenerTouchAllAtOnce.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Touch.h"
+#include "engine/core/TouchInput.h"
+#include "engine/nodes/Node.h"
+#include "engine/platform/Log.h"
+#include "platform/VoUtils.h"
+
+int VoBase::globalMovingTouchId = -1;
+int VoBase::endTouchCounter_ = 0;
+
+namespace {
+
+// The event the Java bridge posts just before a full-screen advertisement covers the game.
+constexpr const char* kAdStartedTouchEnd = "kuAdStartedTouchEnd";
+// A drag turns only after a step of more than this many points along an axis.
+constexpr float kTurnStep = 20.f;
+// A touch stays a tap while it stays strictly within this many world points on each axis.
+constexpr float kTapTolerance = 15.f;
+
+engine::EventDispatcher* dispatcher() {
+  return engine::Director::getInstance()->getEventDispatcher();
+}
+
+}  // namespace
+
+VoBase::VoBase() = default;
+
+VoBase::~VoBase() {
+  // The node's own destructor runs after this one; anything that calls back into the mixin must be
+  // gone before the mixin is.
+  if (engine::Director* director = engine::Director::peekInstance()) {
+    if (following_) director->getScheduler()->unscheduleUpdate(this);
+  }
+  removeTouchEventListener();
+  if (followingNode_) followingNode_->release();
+  followingNode_ = nullptr;
+  if (userRef_) userRef_->release();
+  userRef_ = nullptr;
+}
+
+// ----- dispatch hooks -----
+
+bool VoBase::doEventTouchAble(engine::Node* node, VoTouchEvent* event) {
+  return onTouchAble_ ? onTouchAble_(node, event) : true;
+}
+
+void VoBase::doEventClick(engine::Node* node, VoTouchEvent* event) {
+  if (onClick_) onClick_(node, event);
+}
+
+void VoBase::doEventDblClick(engine::Node* node, VoTouchEvent* event) {
+  if (onDoubleClick_) onDoubleClick_(node, event);
+}
+
+bool VoBase::doEventWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  return onWillMoveTo_ ? onWillMoveTo_(node, event) : true;
+}
+
+void VoBase::doEventMoving(engine::Node* node, VoTouchEvent* event) {
+  if (onMoving_) onMoving_(node, event);
+}
+
+void VoBase::doEventMoveEnded(engine::Node* node, VoTouchEvent* event) {
+  if (onMoveEnded_) onMoveEnded_(node, event);
+}
+
+void VoBase::doEventSelected(engine::Node* node, bool selected) {
+  if (onSelected_) onSelected_(node, selected);
+}
+
+void VoBase::doEventTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  if (onTouchEnded_) onTouchEnded_(node, event);
+}
+
+void VoBase::doEventTouchCancelled(engine::Node* node, VoTouchEvent* event) {
+  if (onTouchCancelled_) onTouchCancelled_(node, event);
+}
+
+void VoBase::doOnEnter() { autoAddTouchEventListener(); }
+
+void VoBase::doOnExit() {
+  if (!autoRegisterTouchEventListener_) return;
+  resetVariable();
+  removeTouchEventListener();
+}
+
+// ----- node and kind -----
+
+engine::Node* VoBase::nodeInstance() const {
+  if (!node_) node_ = dynamic_cast<engine::Node*>(const_cast<VoBase*>(this));
+  return node_;
+}
+
+VoBase* VoBase::convertToVoBase(engine::Node* node) { return dynamic_cast<VoBase*>(node); }
+
+int VoBase::nodeVoInstanceType(engine::Node* node) {
+  VoBase* base = convertToVoBase(node);
+  return base ? base->voInstanceType_ : 0;
+}
+
+int VoBase::getVoInstanceType() const { return voInstanceType_; }
+
+// ----- callbacks -----
+
+void VoBase::updateClickAble() { setClickAble(static_cast<bool>(onClick_) || static_cast<bool>(onDoubleClick_)); }
+
+void VoBase::updateMoveAble() {
+  setMoveAble(static_cast<bool>(onMoving_) || static_cast<bool>(onWillMoveTo_) ||
+              static_cast<bool>(onMoveEnded_));
+}
+
+void VoBase::setOnTouchAble(const VoTouchAbleCallback& callback) { onTouchAble_ = callback; }
+
+void VoBase::setOnClick(const VoTouchCallback& callback) {
+  onClick_ = callback;
+  updateClickAble();
+}
+
+void VoBase::setOnDoubleClick(const VoTouchCallback& callback) {
+  onDoubleClick_ = callback;
+  updateClickAble();
+}
+
+void VoBase::setOnWillMoveTo(const VoTouchAbleCallback& callback) {
+  onWillMoveTo_ = callback;
+  updateMoveAble();
+}
+
+void VoBase::setOnMoving(const VoTouchCallback& callback) {
+  onMoving_ = callback;
+  updateMoveAble();
+}
+
+void VoBase::setOnMoveEnded(const VoTouchCallback& callback) {
+  onMoveEnded_ = callback;
+  updateMoveAble();
+}
+
+void VoBase::setOnSelected(const VoSelectedCallback& callback) { onSelected_ = callback; }
+void VoBase::setOnTouchEnded(const VoTouchCallback& callback) { onTouchEnded_ = callback; }
+void VoBase::setOnTouchCancelled(const VoTouchCallback& callback) { onTouchCancelled_ = callback; }
+
+// ----- switches -----
+
+void VoBase::setClickAble(bool on) {
+  clickAble_ = on;
+  engine::Node* node = nodeInstance();
+  if (on && node && node->isRunning()) autoAddTouchEventListener();
+}
+
+void VoBase::setMoveAble(bool on) {
+  moveAble_ = on;
+  engine::Node* node = nodeInstance();
+  if (on && node && node->isRunning()) autoAddTouchEventListener();
+}
+
+void VoBase::setZoomAble(bool on, bool atCenter) {
+  zoomAble_ = on;
+  pinchAtCenter_ = atCenter;
+  if (on) {
+    clickAble_ = true;
+    engine::Node* node = nodeInstance();
+    if (node && node->isRunning()) autoAddTouchEventListener();
+  }
+}
+
+void VoBase::setRotateAble(bool on, bool atCenter) {
+  rotateAble_ = on;
+  pinchAtCenter_ = atCenter;
+  if (on) {
+    clickAble_ = true;
+    engine::Node* node = nodeInstance();
+    if (node && node->isRunning()) autoAddTouchEventListener();
+  }
+}
+
+void VoBase::setCustomizeTouchRect(const engine::Rect& rect, bool inNode) {
+  customizeTouchRect_ = rect;
+  customizeTouchRectInNode_ = inNode;
+  customizeTouchRectEnabled_ = true;
+}
+
+void VoBase::setCustomizeHollowTouchRect(const engine::Rect& rect) {
+  customizeHollowTouchRect_ = rect;
+  customizeHollowTouchRectEnabled_ = true;
+}
+
+void VoBase::setTouchPriority(int priority) {
+  if (touchPriority_ != 0) {
+    touchPriority_ = priority;
+    if (oneByOneListener_) dispatcher()->setPriority(oneByOneListener_, priority);
+    if (allAtOnceListener_) dispatcher()->setPriority(allAtOnceListener_, priority);
+  } else if (!oneByOneListener_ && !allAtOnceListener_) {
+    // A node that already listens in tree order keeps that order.
+    touchPriority_ = priority;
+  }
+}
+
+void VoBase::setTouchSwallowsTouches(bool swallow) {
+  if (swallow != touchSwallowsTouches_ && oneByOneListener_) {
+    oneByOneListener_->setSwallowTouches(swallow);
+  }
+  touchSwallowsTouches_ = swallow;
+}
+
+void VoBase::setAutoRegisterTouchEventListener(bool on, bool recursive) {
+  autoRegisterTouchEventListener_ = on;
+  if (!recursive) return;
+  engine::Node* node = nodeInstance();
+  if (!node) return;
+  for (engine::Node* child : node->getChildren()) {
+    if (VoBase* base = convertToVoBase(child)) base->setAutoRegisterTouchEventListener(on, true);
+  }
+}
+
+// ----- listeners -----
+
+void VoBase::autoAddTouchEventListener() {
+  if (!autoRegisterTouchEventListener_) return;
+  addTouchEventListener(clickAble_ || moveAble_, zoomAble_ || rotateAble_);
+}
+
+void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
+  engine::EventDispatcher* events = dispatcher();
+  engine::Node* node = nodeInstance();
+  // A listener the dispatcher dropped on its own (the node's cleanup) is forgotten here too.
+  if (oneByOneListener_ && !oneByOneListener_->isRegistered()) {
+    oneByOneListener_->release();
+    oneByOneListener_ = nullptr;
+  }
+  if (allAtOnceListener_ && !allAtOnceListener_->isRegistered()) {
+    allAtOnceListener_->release();
+    allAtOnceListener_ = nullptr;
+  }
+  if (oneByOne && !oneByOneListener_) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(touchSwallowsTouches_);
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return touchBegan(t, e); };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { touchMoved(t, e); };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { touchEnded(t, e); };
+    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+      touchCancelled(t, e);
+    };
+    if (touchPriority_ != 0 || !node) {
+      events->addEventListenerWithFixedPriority(listener, touchPriority_);
+    } else {
+      events->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    listener->retain();
+    oneByOneListener_ = listener;
+
+    if (adStartListener_) {
+      events->removeEventListener(adStartListener_);
+      adStartListener_->release();
+    }
+    adStartListener_ = events->addCustomEventListener(
+        kAdStartedTouchEnd, [this](engine::EventCustom*) { onAdStartedTouchEnd(); });
+    if (adStartListener_) adStartListener_->retain();
+  }
+  if (allAtOnce && !allAtOnceListener_) {
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      touchesBegan(t, e);
+    };
+    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      touchesMoved(t, e);
+    };
+    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      touchesEnded(t, e);
+    };
+    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      touchesCancelled(t, e);
+    };
+    if (touchPriority_ != 0 || !node) {
+      events->addEventListenerWithFixedPriority(listener, touchPriority_);
+    } else {
+      events->addEventListenerWithSceneGraphPriority(listener, node);
+    }
+    listener->retain();
+    allAtOnceListener_ = listener;
+  }
+}
+
+void VoBase::removeTouchEventListener() {
+  engine::Director* director = engine::Director::peekInstance();
+  engine::EventDispatcher* events = director ? director->getEventDispatcher() : nullptr;
+  auto drop = [events](auto*& listener) {
+    if (!listener) return;
+    if (events && listener->isRegistered()) events->removeEventListener(listener);
+    listener->release();
+    listener = nullptr;
+  };
+  drop(adStartListener_);
+  drop(oneByOneListener_);
+  drop(allAtOnceListener_);
+}
+
+// ----- hit test -----
+
+bool VoBase::containsTouchLocation(engine::Touch* touch) {
+  engine::Node* node = nodeInstance();
+  if (!node || !touch) return false;
+  if (customizeTouchRectEnabled_) {
+    engine::Vec2 p = customizeTouchRectInNode_ ? node->convertToNodeSpace(touch->getLocation())
+                                               : touch->getLocation();
+    if (!customizeTouchRect_.containsPoint(p)) return false;
+    return !(customizeHollowTouchRectEnabled_ && customizeHollowTouchRect_.containsPoint(p));
+  }
+  return getContentRectInNode().containsPoint(node->convertToNodeSpace(touch->getLocation()));
+}
+
+// ----- events -----
+
+engine::Vec2 VoBase::touchInParent(engine::Touch* touch) const {
+  engine::Node* node = nodeInstance();
+  engine::Node* parent = node ? node->getParent() : nullptr;
+  if (!parent || !touch) return lastPointInParent_;
+  return parent->convertToNodeSpace(touch->getLocation());
+}
+
+VoTouchEvent* VoBase::newTouchEvent(engine::Touch* touch) {
+  auto* event = new VoTouchEvent();
+  engine::Vec2 world = touch ? touch->getLocation() : lastPointInWorld_;
+  engine::Vec2 inParent = touchInParent(touch);
+  event->point = inParent;
+  event->deltaInParent = inParent - startPointInParent_;
+  event->deltaInWorld = world - startPointInWorld_;
+  maxDeltaInWorld_.x = std::max(maxDeltaInWorld_.x, std::fabs(event->deltaInWorld.x));
+  maxDeltaInWorld_.y = std::max(maxDeltaInWorld_.y, std::fabs(event->deltaInWorld.y));
+  event->maxDeltaInWorld = maxDeltaInWorld_;
+  event->deltaFromLast = world - lastPointInWorld_;
+  event->deltaFromTurn = world - turnPointInWorld_;
+  event->elapsed = VoUtils::millisecond() - touchStartTime_;
+  event->touch = touch;
+  event->base = this;
+  return event;
+}
+
+bool VoBase::hasPressedLook() const {
+  bool suffix = selectedSpriteSuffix_ != nullptr;
+  return (clickAble_ && (clickEffect_ || suffix)) || (moveAble_ && (moveEffect_ || suffix));
+}
+
+bool VoBase::touchBegan(engine::Touch* touch, engine::Event*) {
+  engine::Node* node = nodeInstance();
+  if (!node || !touch) return false;
+  if (!moveAble_ && !clickAble_) return false;
+  if (!enabled_) return false;
+  if (!invisibleTouchAble_ && !VoUtils::isVisibleInParent(node)) return false;
+  const int id = touch->getID();
+  if (globalMovingTouchId != -1 && globalMovingTouchId != id && touchOneNodeOnce_) return false;
+  if (touching_ || multiTouched_) return false;
+  if (!containsTouchLocation(touch)) return false;
+
+  touchId_ = firstTouchId_ = id;
+  secondTouchId_ = -1;
+  touching_ = true;
+  touchAborted_ = false;
+  globalMovingTouchId = id;
+
+  startPosition_ = node->getPosition();
+  startPointInParent_ = lastPointInParent_ = touchInParent(touch);
+  maxDeltaInWorld_ = engine::Vec2::ZERO;
+  startPointInWorld_ = lastPointInWorld_ = turnPointInWorld_ = touch->getLocation();
+  touchStartTime_ = VoUtils::millisecond();
+  firstMove_ = true;
+  isClick_ = true;
+  pinchLastDistance_ = pinchLastAngle_ = 0.0;
+
+  std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
+  const bool accepted = doEventTouchAble(node, event.get());
+  event.reset();
+  if (!accepted || touchAborted_) {
+    touching_ = false;
+    touchId_ = -1;
+    globalMovingTouchId = -1;
+    multiTouched_ = false;
+    return accepted;
+  }
+  if (clickAble_ && (clickEffect_ || selectedSpriteSuffix_)) {
+    setEffect(true);
+  } else if (moveAble_ && (moveEffect_ || selectedSpriteSuffix_)) {
+    setEffect(true);
+  }
+  return true;
+}
+
+void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
+  engine::Node* node = nodeInstance();
+  if (!node || !touch) return;
+  const engine::Vec2 world = touch->getLocation();
+  const engine::Vec2 inParent = touchInParent(touch);
+
+  if (!pinching_ && !touchAborted_) {
+    if (isClick_) {
+      isClick_ = !multiTouched_ && std::fabs(world.x - startPointInWorld_.x) < kTapTolerance &&
+                 std::fabs(world.y - startPointInWorld_.y) < kTapTolerance;
+    }
+    bool stepSeven = true;
+    if (moveAble_) {
+      std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
+      const float dx = world.x - lastPointInWorld_.x;
+      const float dy = world.y - lastPointInWorld_.y;
+      bool up = movingUp_;
+      bool right = movingRight_;
+      if (dy > kTurnStep) up = true;
+      else if (dy < -kTurnStep) up = false;
+      if (dx > kTurnStep) right = true;
+      else if (dx < -kTurnStep) right = false;
+      if (!firstMove_ && (up != movingUp_ || right != movingRight_)) {
+        turnPointInWorld_ = lastPointInWorld_;
+      }
+      movingUp_ = up;
+      movingRight_ = right;
+      firstMove_ = false;
+
+      if (!horizontalMove_ && !verticalMove_) {
+        event->point = inParent;
+        doEventMoving(node, event.get());
+      } else {
+        const engine::Vec2 current = node->getPosition();
+        float x, y;
+        if (relativeMove_) {
+          x = horizontalMove_ ? current.x + (inParent.x - lastPointInParent_.x) : current.x;
+          y = verticalMove_ ? current.y + (inParent.y - lastPointInParent_.y) : current.y;
+        } else {
+          x = horizontalMove_ ? startPosition_.x + (inParent.x - startPointInParent_.x)
+                              : startPosition_.x;
+          y = verticalMove_ ? startPosition_.y + (inParent.y - startPointInParent_.y)
+                            : startPosition_.y;
+        }
+        if (moveAbleRect_.size.width != 0.f || moveAbleRect_.size.height != 0.f) {
+          const float minX = moveAbleRect_.getMinX();
+          const float minY = moveAbleRect_.getMinY();
+          x = std::min(std::max(x, minX), minX + moveAbleRect_.size.width);
+          y = std::min(std::max(y, minY), minY + moveAbleRect_.size.height);
+        }
+        event->point = engine::Vec2(x, y);
+        const bool go = doEventWillMoveTo(node, event.get());
+        if (!go || !moveAble_ || touchAborted_) {
+          stepSeven = false;
+        } else {
+          node->setPosition(event->point);
+          doEventMoving(node, event.get());
+        }
+      }
+    }
+    if (stepSeven && clickAble_ && !isClick_ && !moveAble_ &&
+        (clickEffect_ || selectedSpriteSuffix_)) {
+      // A tap that wandered off loses its pressed look.
+      setEffect(selected_);
+    }
+  }
+  lastPointInParent_ = inParent;
+  lastPointInWorld_ = world;
+}
+
+void VoBase::touchEnded(engine::Touch* touch, engine::Event*) {
+  if (touchAborted_ || !touching_) return;
+  engine::Node* node = nodeInstance();
+  if (!node) return;
+  if (hasPressedLook()) setEffect(selected_);
+
+  std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
+  if (clickAble_ && isClick_) {
+    if (!multiTouched_ && enabled_) {
+      const int64_t now = VoUtils::millisecond();
+      if (now - lastClickTime_ <= doubleClickSpeed_ && onDoubleClick_) {
+        doEventDblClick(node, event.get());
+      } else {
+        doEventClick(node, event.get());
+      }
+      lastClickTime_ = now;
+    }
+  } else if (moveAble_) {
+    doEventMoveEnded(node, event.get());
+  }
+  if (globalMovingTouchId == touchId_) globalMovingTouchId = -1;
+  touching_ = false;
+  touchId_ = -1;
+  multiTouched_ = false;
+  doEventTouchEnded(node, event.get());
+}
+
+void VoBase::touchCancelled(engine::Touch* touch, engine::Event* event) {
+  engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "touchCancelled",
+                   "touch cancelled");
+  if (engine::Node* node = nodeInstance()) {
+    std::unique_ptr<VoTouchEvent> record(newTouchEvent(touch));
+    doEventTouchCancelled(node, record.get());
+  }
+  touchEnded(touch, event);
+}
+
+void VoBase::touchesBegan(const std::vector<engine::Touch*>& touches, engine::Event*) {
+  if (!touching_ || !(zoomAble_ || rotateAble_) || secondTouchId_ != -1) return;
+  engine::Touch* second = nullptr;
+  for (engine::Touch* t : touches) {
+    if (t && t->getID() != firstTouchId_) {
+      second = t;
+      break;
+    }
+  }
+  if (!second) return;
+  secondTouchId_ = second->getID();
+  pinching_ = true;
+  multiTouched_ = true;
+  isClick_ = false;
+  engine::Node* node = nodeInstance();
+  if (!node || !pinchAtCenter_ || node->isIgnoreAnchorPointForPosition()) return;
+  const engine::Size size = node->getContentSize();
+  // A node of no size has no anchor fraction to move to.
+  if (size.width == 0.f || size.height == 0.f) return;
+  const engine::Vec2 a = node->convertToNodeSpace(lastPointInWorld_);
+  const engine::Vec2 b = node->convertToNodeSpace(second->getLocation());
+  const engine::Vec2 middle = a.getMidpoint(b);
+  const engine::Vec2 world = node->convertToWorldSpace(middle);
+  engine::Node* parent = node->getParent();
+  node->setPosition(parent ? parent->convertToNodeSpace(world) : world);
+  node->setAnchorPoint(engine::Vec2(middle.x / size.width, middle.y / size.height));
+}
+
+void VoBase::touchesMoved(const std::vector<engine::Touch*>& touches, engine::Event*) {
+  if (!touching_ || !pinching_ || touchAborted_) return;
+  engine::Touch* second = nullptr;
+  for (engine::Touch* t : touches) {
+    if (t && t->getID() == secondTouchId_) {
+      second = t;
+      break;
+    }
+  }
+  if (!second) return;
+  engine::Node* node = nodeInstance();
+  if (!node) return;
+  const engine::Vec2 location = second->getLocation();
+  const double ddx = static_cast<double>(location.x) - lastPointInWorld_.x;
+  const double ddy = static_cast<double>(location.y) - lastPointInWorld_.y;
+  const double d = std::sqrt(ddx * ddx + ddy * ddy);
+  if (pinchLastDistance_ == 0.0) {
+    pinchLastDistance_ = d;
+    return;
+  }
+  if (zoomAble_) {
+    const double width = engine::Director::getInstance()->getWinSize().width;
+    const float f = static_cast<float>((d - pinchLastDistance_) / width * 2.0 + 1.0);
+    auto clampScale = [this](float s) {
+      const float magnitude = std::min(std::max(std::fabs(s), zoomMinScale_), zoomMaxScale_);
+      return s < 0.f ? -magnitude : magnitude;
+    };
+    const float sx = clampScale(f * node->getScaleX());
+    if (node->getScaleX() == node->getScaleY()) {
+      node->setScale(sx);
+    } else {
+      const float sy = clampScale(f * node->getScaleY());
+      node->setScaleX(sx);
+      node->setScaleY(sy);
+    }
+  }
+  // Two fingers on one point have no direction; turning by it would make the rotation NaN.
+  if (rotateAble_ && (ddx != 0.0 || ddy != 0.0)) {
+    const float dx = static_cast<float>(ddx);
+    const float dy = static_cast<float>(ddy);
+    double a = std::atan(std::fabs(dy) / std::fabs(dx)) * 57.29578;
+    if (dy > 0 && dx < 0) a = 180.0 - a;
+    else if (dy < 0 && dx < 0) a = 180.0 + a;
+    else if (dx > 0 && dy < 0) a = 360.0 - a;
+    if (pinchLastAngle_ == 0.0) {
+      pinchLastAngle_ = a;
+    } else {
+      float r = static_cast<float>(node->getRotation() - (a - pinchLastAngle_));
+      if (r > 360.f) r -= 360.f;
+      else if (r < 0.f) r += 360.f;
+      node->setRotation(r);
+      pinchLastAngle_ = a;
+    }
+  }
+  pinchLastDistance_ = d;
+}
+
+void VoBase::touchesEnded(const std::vector<engine::Touch*>&, engine::Event*) {
+  pinching_ = false;
+  pinchLastDistance_ = pinchLastAngle_ = 0.0;
+}
+
+void VoBase::touchesCancelled(const std::vector<engine::Touch*>& touches, engine::Event* event) {
+  engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "touchesCancelled",
+                   "touches cancelled");
+  touchesEnded(touches, event);
+}
+
+// ----- early end -----
+
+void VoBase::endThisTouch(engine::Touch* touch) {
+  touchAborted_ = true;
+  engine::Node* node = nodeInstance();
+  if (!node || !touch) return;
+  std::shared_ptr<engine::Touch> copy(new engine::Touch(*touch),
+                                      [](engine::Touch* t) { t->release(); });
+  ++endTouchCounter_;
+  const std::string key = VoUtils::stringAddInt("EndTouchId", endTouchCounter_, 1);
+  // Scheduled on the node, so that a node destroyed first takes the call with it.
+  engine::Director::getInstance()->getScheduler()->schedule(
+      [this, copy](float) {
+        touchAborted_ = false;
+        touchEnded(copy.get(), nullptr);
+        touchAborted_ = true;
+      },
+      node, 0.f, 0, 0.f, false, key);
+}
+
+void VoBase::cancelThisTouch(engine::Touch*) {
+  if (hasPressedLook()) setEffect(selected_);
+  touchAborted_ = true;
+  resetVariable();
+}
+
+void VoBase::onAdStartedTouchEnd() {
+  if (!touching_ || touchAborted_) return;
+  std::vector<engine::Touch*> touches = engine::TouchInput::getAllTouches();
+  if (!touches.empty()) endThisTouch(touches.front());
+}
+
+void VoBase::resetVariable() {
+  if (globalMovingTouchId == touchId_) globalMovingTouchId = -1;
+  touching_ = false;
+  touchId_ = -1;
+  multiTouched_ = false;
+  pinching_ = false;
+  pinchLastDistance_ = pinchLastAngle_ = 0.0;
+}
+
+// ----- pressed look and selection -----
+
+void VoBase::setEffect(bool on) {
+  if (selectedSpriteSuffix_) {
+    if (on) {
+      loadSpriteTextureAddSuffix(selectedSpriteSuffix_, selectedFileName_.c_str(),
+                                 selectedAsyncLoad_);
+    } else {
+      loadSpriteTextureRemoveSuffix(selectedSpriteSuffix_, selectedAsyncLoad_);
+    }
+  }
+  if (effectColorEnabled_) setColorAndChildren(on ? effectColor_ : engine::Color3B::WHITE);
+  if (effectOpacityEnabled_) setOpacityAndChildren(on ? effectOpacity_ : 255);
+}
+
+void VoBase::setIsSelected(bool selected) {
+  selected_ = selected;
+  setEffect(selected_);
+  if (engine::Node* node = nodeInstance()) doEventSelected(node, selected_);
+}
+
+VoBase* VoBase::noClickMoveEffect() {
+  clickEffect_ = moveEffect_ = false;
+  effectColor_ = engine::Color3B::WHITE;
+  effectOpacity_ = 255;
+  effectColorEnabled_ = effectOpacityEnabled_ = false;
+  return this;
+}
+
+VoBase* VoBase::defaultClickMoveEffect() {
+  clickEffect_ = moveEffect_ = true;
+  effectColor_ = engine::Color3B::GRAY;
+  effectOpacity_ = 180;
+  effectColorEnabled_ = effectOpacityEnabled_ = true;
+  return this;
+}
+
+void VoBase::setSelectedSpriteSuffix(const char* suffix, const char* fileName, bool async) {
+  selectedSpriteSuffix_ = suffix;
+  if (fileName) selectedFileName_ = fileName;
+  selectedAsyncLoad_ = async;
+}
+
+void VoBase::setDisabledSpriteSuffix(const char* suffix, const char* fileName) {
+  disabledSpriteSuffix_ = suffix;
+  if (fileName) disabledFileName_ = fileName;
+}
+
+void VoBase::setNormalFileName(const char* fileName) { normalFileName_ = fileName ? fileName : ""; }
+
+void VoBase::setSelectedFileName(const char* fileName) {
+  setSelectedSpriteSuffix("|", fileName, false);
+}
+
+void VoBase::setDisabledFileName(const char* fileName) { setDisabledSpriteSuffix("|", fileName); }
+
+void VoBase::setOpacityAndChildren(uint8_t opacity) {
+  engine::Node* node = nodeInstance();
+  if (!node) return;
+  node->setOpacity(opacity);
+  if (node->isCascadeOpacityEnabled()) return;
+  for (engine::Node* child : node->getChildren()) {
+    if (VoBase* base = convertToVoBase(child)) base->setOpacityAndChildren(opacity);
+    else child->setOpacity(opacity);
+  }
+}
+
+void VoBase::setColorAndChildren(const engine::Color3B& color) {
+  engine::Node* node = nodeInstance();
+  if (!node) return;
+  node->setColor(color);
+  // The opacity switch decides here as well: the colour goes down whenever the opacity does.
+  if (node->isCascadeOpacityEnabled()) return;
+  for (engine::Node* child : node->getChildren()) {
+    if (VoBase* base = convertToVoBase(child)) base->setColorAndChildren(color);
+    else child->setColor(color);
+  }
+}

@@ -1,0 +1,453 @@
+#pragma once
+
+// The framework's static helpers and its road to the Android side. The class is large by nature:
+// each group of members below is implemented in its own source file (VoUtils*.cpp).
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class Node;
+class Image;
+class Scene;
+}  // namespace engine
+
+class VoUtils {
+ public:
+  // ===== clock, random numbers, node queries, utilities, geometry (framework core) =====
+
+  // --- clock, random numbers, node queries ---
+  // The engine clock in milliseconds: the time base of taps, drags, throttles and game steps.
+  static int64_t millisecond();
+  // Seeds the one random source with the current time in seconds.
+  static void randomize();
+  // A draw from 0 to n - 1 for a positive n; 0 when n is 0.
+  static int randomInt(int n);
+  // Appends the number padded to `digits` (0-9: zeros, 10 and more: spaces) to the text.
+  static void stringAddInt(std::string& text, int number, int digits);
+  // A copy of the text followed by the padded number.
+  static std::string stringAddInt(const char* text, int number, int digits);
+  // Whether the node and every ancestor are visible; true for a null node.
+  static bool isVisibleInParent(engine::Node* node);
+  // The products of the x scales and of the y scales of the node and its ancestors.
+  static engine::Vec2 getNodeToWorldScale(engine::Node* node);
+  // The sum of the rotations (x rotation skews, degrees) of the node and its ancestors.
+  static float getNodeToWorldRotation(engine::Node* node);
+  // The sums of the x and of the y rotation skews of the node and its ancestors.
+  static engine::Vec2 getNodeToWorldRotationXY(engine::Node* node);
+
+  // --- dates, scenes and the click throttle ---
+  // Local date and time as "YYYYMMDDhhmmss".
+  static std::string getSystemYMDHMS();
+  // Local date as "YYYYMMDD".
+  static std::string getSystemYMD();
+  // Replaces the running scene; a non-zero duration fades through black for that many seconds.
+  static void showScene(engine::Scene* scene, float duration);
+  // Replaces the running scene with a ready-made transition scene.
+  static void showScene(engine::Scene* transition);
+  // True when more than `milliseconds` passed since the last accepted call with this name.
+  static bool canClick(const std::string& name, int64_t milliseconds);
+  static std::map<std::string, int64_t> s_canClickLastTimeMap;
+
+  // --- files and folders ---
+  // Whether the engine's file lookup finds the file through its search paths.
+  static bool fileExists(const char* path);
+  // Removes a file: 0 on success, -1 on failure.
+  static int deleteFile(const char* path);
+  // Copies a file's bytes over another; false (target untouched) when the source cannot be read.
+  static bool copyFile(const char* from, const char* to);
+  // The writable folder, or that folder plus `sub` and '/', creating every level of it.
+  static std::string getWritableFolderPath(const char* sub);
+  static std::string getCachesFolderPath(const char* sub);
+
+  // --- file names ---
+  // `count` names prefix + padded (first + i) + ".png"; free with deleteFileList.
+  static char** createFileList(const char* prefix, int count, int first, int digits);
+  static void deleteFileList(char** list, int count);
+  // prefix + padded number + suffix (".png" when the suffix is null).
+  static std::string createFileName(const char* prefix, int number, int digits,
+                                    const char* suffix = nullptr);
+  // prefix + padded first + '-' + padded second + ".png".
+  static std::string createFileNameSuffix(const char* prefix, int first, int second, int digits);
+  // The name without its last `suffix` part (up to the extension, or to the end).
+  static std::string removeFileSuffix(const std::string& name, const std::string& suffix);
+  // The name with suffix + tail inserted before its extension, any old suffix part cut first.
+  static std::string addFileSuffix(const std::string& name, const std::string& suffix,
+                                   const std::string& tail);
+  static std::string addFileSuffix(const std::string& name, const std::string& suffix, int number);
+  // Up to and including the last '/', or "".
+  static std::string getFilePath(const std::string& path);
+  // After the last '/', or the whole path.
+  static std::string getFileName(const std::string& path);
+  // The number of a numbered file ("a/12.png" gives 12); -1 without a '/' or a '.'.
+  static int getFileNameNo(const std::string& path);
+
+  // --- strings ---
+  // Replaces the first occurrence in place; whether there was one.
+  static bool replace(std::string& text, const std::string& from, const std::string& to);
+  static std::string replace(const char* text, const std::string& from, const std::string& to);
+  // Replaces every occurrence, scanning on after each replacement; returns true.
+  static bool replaceAll(std::string& text, const std::string& from, const std::string& to);
+  static std::string replaceAll(const char* text, const std::string& from, const std::string& to);
+  // Whether the text starts with the prefix (an empty or null prefix always matches).
+  static bool startWith(const std::string& text, const char* prefix);
+  static bool startWith(const char* text, const char* prefix);
+  // Whether the last occurrence of the suffix ends the text (an empty suffix always matches).
+  static bool endWith(const std::string& text, const char* suffix);
+  static bool endWith(const char* text, const char* suffix);
+  static bool equals(const std::string& text, const char* other);
+  static bool equals(const char* text, const char* other);
+  // Appends the pieces of the text cut at any of the delimiter characters.
+  static void split(const std::string& text, const char* delimiters,
+                    std::vector<std::string>& parts);
+
+  // --- parsers of "{x,y}", "r|g|b" and "1,2,3" ---
+  static void parsePositionCString(const char* text, float& x, float& y);
+  static void parsePositionString(const std::string& text, float& x, float& y);
+  static engine::Color3B parseColorString(const std::string& text);
+  static void parseIntString(const std::string& text, std::vector<int>& values);
+
+  // --- angles ---
+  static float radianToDegree(float radians);
+  static float degreeToRadian(float degrees);
+  // The slope angle from p2 to p1, in (-pi/2, pi/2].
+  static float twoPointRadian(const engine::Vec2& p1, const engine::Vec2& p2);
+  // The direction from p2 to p1, counter-clockwise from +x, in [0, 2 pi).
+  static float twoPointRadianNormal(const engine::Vec2& p1, const engine::Vec2& p2);
+  static float twoPointDegreeNormal(const engine::Vec2& p1, const engine::Vec2& p2);
+  // a - b folded into 0..180 the way the pens compare stroke directions.
+  static float subDegree(float a, float b);
+
+  // --- rectangles, bounding boxes and nodes ---
+  // Scales the rectangle about its centre.
+  static void zoomRect(engine::Rect& rect, float factor);
+  // The node's bounding box in world space.
+  static engine::Rect calculateAABBInWorld(engine::Node* node);
+  // The union of the rectangle and the node's world bounding box.
+  static engine::Rect combineAABBInWorld(const engine::Rect& rect, engine::Node* node);
+  // The union of the world boxes of the nodes given, ended by a null.
+  static engine::Rect combineAABBInWorld(engine::Node* node, ...);
+  // Sets the anchor and moves the node by the anchor's change times content size and scale.
+  static void setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor);
+  // Sets the anchor so that the node stays in place on screen, under rotation and skew too.
+  static void setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor);
+  // A direct child with the tag, else the first found deeper, child by child; or null.
+  static engine::Node* findChildByTag(engine::Node* node, int tag);
+  // A direct child whose name starts with the prefix, else the first found deeper; or null.
+  static engine::Node* findChildByNameStartWith(engine::Node* node, const char* prefix);
+
+  // --- point lists (the list owns its points) ---
+  static std::vector<engine::Vec2*>* cloneCcpArray(const std::vector<engine::Vec2*>* list);
+  static void clearCcpArray(std::vector<engine::Vec2*>* list);
+  static void releaseCcpArray(std::vector<engine::Vec2*>* list);
+
+  // --- screen capture state read by clipped layers ---
+  // A capture is rendering right now.
+  static bool s_isCaptureScreen;
+  // The capture renders at frame-buffer size, not at design size.
+  static bool s_isCaptureScreenFrameSize;
+  // Where the captured node stands within the capture.
+  static engine::Vec2 s_isCaptureScreenOffset;
+
+  // ===== end of framework core =====
+
+  // ===== delayed calls, Java bridge, platform services, device features, sound =====
+
+  // --- delayed calls ---
+  // Runs the function once, `seconds` from now, from the frame loop (never inside this call).
+  static void delayExecute(float seconds, const std::function<void(float)>& fn);
+  // The same, tied to a node: it waits while the node is off stage and is dropped when the node is
+  // cleaned up or destroyed, so it never runs into a node that no longer exists.
+  static void delayExecute(float seconds, const std::function<void(float)>& fn, engine::Node* owner);
+
+  // --- Java bridge: numbered actions to the app's Java layer ---
+  // An answer of the Java layer: its code and text.
+  using ActionCallback = std::function<void(int code, const char* data)>;
+  // Sends a request that gets no answer; `data` is the packed text.
+  static void callaction_void(int action, const char* data);
+  // Makes the callback the one pending callback (an empty one empties the slot), then sends.
+  static void callaction_void_callback(int action, int tag, const char* data,
+                                       const ActionCallback& callback);
+  // Sends a query and returns the Java layer's answer ("" when there is none).
+  static std::string callaction_retstr(int action, const char* data);
+  // The bridge's own reaction to the answer stored last; true when that answer was consumed.
+  static bool handleActionCallback();
+  // Empties the pending-callback slot.
+  static void clearActionCallback();
+  // The action of the latest request made with a callback (-1 before the first).
+  static int getLastActionCallbackType();
+
+  // --- platform services ---
+  // 1 measures from the left or bottom edge of the screen, 2 from the right or top, others plainly.
+  using VoAlignment = int;
+  // 0 general, 1 app start-up and the play button, 2 app resume.
+  using VoChartboostLocation = int;
+  // A permission as the Java layer numbers it.
+  using AndroidPermission = int;
+
+  // Starts the bridge once: the shared timer and the first-run flags.
+  static void start();
+  // True for as long as the first process after installation runs.
+  static bool isFirstRunAfterInstall();
+  // True only before the first start ever.
+  static bool isInstallRun();
+  // Hook for the application coming back to the foreground.
+  static void onAppResume(bool resumed);
+
+  // Shows the banner; non-negative positions and positive sizes are design units.
+  static void showAds(const char* adUnitId, char sizeLetter, int x, int y, int w, int h,
+                      VoAlignment alignment, const engine::Vec2& offset);
+  static void hideAds();
+  // The y of the latest showAds, in design units.
+  static int getAdsLastPosY();
+  static bool isAdsVisible();
+  static bool isAdsReallyVisible();
+  // The banner's size for a size letter, in design units (0 by 0 when unknown).
+  static engine::Size getAdsSize(char sizeLetter);
+  static void setAdsDisabled(bool disabled);
+  static bool isAdsDisabled();
+  static void prepareAdsFullScreen(const char* text);
+  static void showAdsFullScreen();
+
+  // Shows an interstitial at the location unless ads are disabled.
+  static void showChartboost(VoChartboostLocation location);
+  // The interstitial gate: shows once `every` calls have counted up, or when forced.
+  static void showChartboost(int every, bool force1, bool force2, VoChartboostLocation location);
+  static void showChartboostOnAppStartup(bool skip, bool force1, bool force2, int every);
+  static void showChartboostOnAppResume(bool force1, bool force2, int every);
+  // The gate at a play button: never on the very first press, at most once in 3 s.
+  static void showChartboostOnPlayButton(bool unused, bool force1, bool force2, int every);
+  static bool isInterstitialReady(VoChartboostLocation location);
+  static void showPomelCrossInterstitial();
+  static void showFeedList(float x, float y, float w, float h);
+  static void hideFeedList();
+  static bool isOfferwallReady();
+  static void showOfferwall();
+  static void checkOfferwallRewardOnStartup();
+  static void setChartboostParentControlEnabled();
+
+  // Asks the Java layer to report the more-games dialog as the event "kuMoreGameEvent".
+  static void setMoreGameEventCallbackEnabled();
+  static void showMoreGameButton(int x, int y, int w, int h, const char* appId, const char* link,
+                                 VoAlignment alignment, char kind);
+  // Sends nothing (and logs) unless both alignments are 1 or 2.
+  static void showMoreGameButtonNew(int w, int h, int hAlign, int vAlign, bool flag);
+  static void hideMoreGameButton();
+  static void updateMoreGameData(const char* text, bool flag, const char* appId);
+  static void showMoreGameDialog(const char* a, const char* b);
+  static void setMoreGameFolder(const char* folder);
+  static void setMoreGameDialogClickCallbackEnabled(bool enabled);
+  static bool isMoreGameEnabled();
+  // Opens the link, or the maker's own album page for a null link.
+  static void openBrightmoor(const char* link);
+
+  // Asks for a rating now (prompt) or lets the Java layer decide (no prompt).
+  static void callRating(bool prompt, const char* a, const char* b, const char* link, bool flag);
+  static void checkRatingOnStartup(const char* a, const char* b, const char* link, bool flag);
+  static void promptForRating(const char* a, const char* b, const char* link, bool flag);
+  static void firstTimeRating(const char* a, const char* b, const char* link);
+  static void setRateClickCallbackEnabled(bool enabled);
+
+  // The store's name, asked once it is known.
+  static std::string getPlatformStoreName();
+  // The distribution channel ("GOOGLE_PLAY", "HUAWEI", ...), asked once it is known.
+  static std::string getPomelChannel();
+  // The base package name with the channel's suffix.
+  static std::string getFullPackageName(const char* base);
+
+  static std::string& getDeviceType();
+  static bool isIPhone5();
+  static bool isSmallScreen();
+  static bool isLowPerformanceDevice();
+  static bool isIosLowPerformanceDevice();
+  static bool isIosLowPerformanceDeviceIPad2();
+  static bool isIosLowPerformanceDeviceIPad2Mini1();
+  static bool isIosRetina();
+  static int getIOSDisplayScaleTimes();
+  static int getDeviceOSVersion();
+  static std::string getDeviceOSFullname();
+  static std::string getDeviceOrientation();
+  static std::string getStatusBarOrientation();
+  static std::string getCompassBIStyleDeviceType();
+  static std::string getSystemLanguage();
+  static std::string getLocalizedString(const std::string& key);
+  static int getSystemUptime();
+  static bool isNetworkAvailable();
+  static bool isWifiNetworkAvailable();
+  // Whether the Java layer took the back key itself.
+  static bool backPressed();
+
+  static bool s_started;
+  static bool s_adsDisabled;
+  static int s_adsLastPosY;
+  static int s_interstitialCounter;
+  static std::string s_platformStoreName;
+  static std::string s_pomelChannel;
+  static std::string s_deviceType;
+  static int s_isIPhone5;                 // -2 not known yet
+  static int s_isLowPerformanceDevice;    // -2 not known yet
+  static int s_isIosLowPerformanceDevice; // -1 not known yet
+
+  // --- coordinates, dialogs, sharing and device features ---
+  // Design units to the screen pixels in which the Java layer places its views.
+  static int design2RuntimeX(int x, VoAlignment alignment);
+  static int design2RuntimeY(int y, VoAlignment alignment);
+  static int design2RuntimeW(int w);
+  static int design2RuntimeH(int h);
+  static float runtime2DesignW(int w);
+  static float runtime2DesignH(int h);
+
+  // Native message boxes; the plain ones empty the pending callback.
+  static void showMessage(const char* text);
+  static void showMessage(const char* title, const char* text);
+  static void showMessageYesNo(const char* text, int tag, const ActionCallback& callback);
+  static void showMessageYesNo(const char* title, const char* text, int tag,
+                               const ActionCallback& callback);
+  static void showMessage3Button(const char* text, int tag, const ActionCallback& callback);
+  static void showMessage3Button(const char* title, const char* text, const char* button1,
+                                 const char* button2, const char* button3, int tag,
+                                 const ActionCallback& callback);
+  static void showAwardDialog(const char* a, const char* b);
+  static void showForParentDialog(const char* a, const char* b);
+  static void showVerificationDialog(int n);
+
+  static void openURL(const char* link, bool flag);
+  static void sendEMail(const char* a, const char* b, const char* c, const char* d);
+  static void facebookUploadPhoto(const char* photoPath, const char* text, const char* appId);
+  static void sharePhoto(const char* photoPath, const char* text, const char* appId);
+  static void richSharePhoto(const char* photoPath, const char* text, const char* a, const char* b);
+
+  // An analytics event: the name and then further texts, ended by a null.
+  static void umengEvent(const char* name, ...);
+  static void umengEvent0(const char* name);
+  static void umengEvent1(const char* name, const char* value);
+
+  static void clearAllLocalNotifications();
+  static void addLocalNotification(const char* text, float seconds, bool flag, const char* extra);
+
+  // Plays a video; the rectangles are in design units.
+  static void playVideo(const char* file, const ActionCallback& callback, const char* image,
+                        const engine::Rect& rect1, const engine::Rect& rect2);
+
+  static void showARCamera(int tag, const char* text, bool b1, bool b2, bool b3, bool b4,
+                           const ActionCallback& callback, bool b5, const char* extra);
+  static void selectPhotoFromDeviceAlbum(int tag, const ActionCallback& callback, bool flag);
+  static void selectPhotoFromDeviceCamera(int tag, const ActionCallback& callback, bool flag);
+
+  static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
+                                 const ActionCallback& callback);
+  static void talkingStopRecord();
+  static void talkingStartPlayLast(float x, int tag, const ActionCallback& callback);
+  static void talkingStopPlaying(bool flag);
+
+  // The app's temporary folder as the Java layer knows it (ends with '/').
+  static std::string getTemporaryFolderPath();
+  // Appends the paths of the folder's files whose names end with the suffix; order 1 sorts the
+  // whole list, 2 reverses it.
+  static void getFolderFiles(const std::string& folder, std::vector<std::string>& files,
+                             const std::string& suffix, int order);
+
+  static void playVibrateEffect();
+  static void playUIImpactFeedback(int n);
+
+  // "1,2,3" from a list of permissions, and back.
+  static std::string permission2Str(const std::vector<AndroidPermission>& permissions);
+  static std::vector<AndroidPermission> str2Permission(const std::string& text);
+  static bool hasAndroidPermission(const std::vector<AndroidPermission>& permissions);
+  static bool hasAndroidPermission(AndroidPermission permission);
+  // Asks for the permissions; the answer comes as the event "kuAndroidPermissionNotif".
+  static void requestAndroidPermission(const std::vector<AndroidPermission>& permissions);
+  static void requestAndroidPermission(AndroidPermission permission);
+  static std::vector<AndroidPermission> s_requestedPermissions;
+
+  // --- sound effects and music ---
+  // Registers a sound file under a key and preloads it; a missing file is logged, not registered.
+  static void addEffect(const std::string& key, const std::string& file);
+  static void addEffect(const std::string& file);
+  // Registers the file only when its key is not registered yet.
+  static void addEffectOnce(const std::string& file);
+  // The registry key of a file path: its base name without the last extension.
+  static std::string getEffectKeyByFileName(const std::string& file);
+  // The position of the first entry with the key, or -1.
+  static int getEffectIndexByKey(const std::string& key);
+  static std::string getEffectFileNameByKey(const std::string& key);
+  // Frees the decoded data of the file; it stays registered.
+  static void releaseEffect(const std::string& file);
+  static void releaseEffectByKey(const std::string& key);
+  // Unregisters and frees every registered file not in the list.
+  static void clearAllEffectExcept(const std::vector<std::string>& files);
+  // The same with the files as arguments, ended by a null.
+  static void clearAllEffectExcept(const char* file, ...);
+  static void clearEffect();
+  static void clearAllEffect();
+
+  // Plays the effect registered under the key; -1 for an unknown key. Muted effects start silent.
+  static int playEffect(const std::string& key, bool loop = false, float volume = 1.f);
+  // Plays without the mute check.
+  static int playEffectForce(const std::string& key, bool loop = false, float volume = 1.f);
+  static int playEffectByIndex(int index, bool loop = false, float volume = 1.f);
+  static int playEffectForceByIndex(int index, bool loop = false, float volume = 1.f);
+  static void stopEffect(int id);
+  static void pauseEffect(int id);
+  static void resumeEffect(int id);
+  // Stops, pauses or resumes every effect (the music is left alone).
+  static void stopAllEffect();
+  static void pauseAllEffect();
+  static void resumeAllEffect();
+  // Stops every effect but the ids given and the music.
+  static void stopAllEffectExcept(const std::vector<int>& ids);
+  // The same with the ids as arguments, ended by a 0 (the first is always an id).
+  static void stopAllEffectExcept(int id, ...);
+  static bool isEffectPlaying(int id);
+  static bool isEffectPaused(int id);
+  static bool isEffectPlayingOrPaused(int id);
+  // Pauses and resumes every sound, the music included (background and foreground).
+  static void pauseSound3x();
+  static void resumeSound();
+
+  // Starts a looping music and returns its id; the music already playing is kept as it is.
+  static int playBackgroundMusic(const std::string& file, float volume = 1.f);
+  static void stopBackgroundMusic();
+  static void pauseBackgroundMusic();
+  static void resumeBackgroundMusic();
+  static void setBackgroundMusicVolume(float volume);
+  static float getBackgroundMusicVolume();
+  static int getBackgroundMusicId();
+
+  // The mute settings "isEffectMute" and "isBGMusicMute", written and flushed on a change.
+  static bool getIsEffectMute();
+  static bool getIsBGMusicMute();
+  static void setIsEffectMute(bool mute);
+  static void setIsBGMusicMute(bool mute);
+  static void setVolume0ToMute(bool flag);
+  // Silences the whole game while everything keeps running, and brings it back.
+  static void pauseGameSound();
+  static void resumeGameSound();
+
+  // Fades an id to a volume after a delay and returns the fade's key; the callback runs once at
+  // the end.
+  static std::string setEffectVolumeFadeTo(int id, float duration, float volume, float delay,
+                                           bool stopAtEnd, const std::function<void()>& callback);
+  static std::string stopEffectFadeOut(int id, float duration, float delay,
+                                       const std::function<void()>& callback);
+  // Ends a fade where it is: nothing is stopped and its callback is not called.
+  static void breakEffectVolumeFade(const std::string& key);
+
+  static std::vector<std::string> s_effectKeyVector;
+  static std::vector<std::string> s_effectVector;
+  static int s_effectMute;    // -1 not read yet, 0 sound on, 1 muted
+  static int s_bgMusicMute;   // the same for the music
+  static int s_bgMusicEffectId;
+  static std::string s_currentBGMusic;
+  static float s_bgMusicVolume;
+  static bool s_bgMusicIsPlaying;
+  static bool s_volume0Mute;
+
+  // ===== end of bridge and services =====
+};
