@@ -174,7 +174,7 @@ void Sequence::update(float t) {
   // With an empty first half (split 0) everything is the second half, also t below 0.
   if (split_ > 0.f && t < split_) {
     found = 0;
-    local = split_ != 0.f ? t / split_ : 1.f;
+    local = t / split_;
   } else {
     found = 1;
     local = split_ == 1.f ? 1.f : (t - split_) / (1.f - split_);

@@ -30,7 +30,8 @@ class ActionInterval : public FiniteTimeAction {
 };
 
 // Runs two actions one after the other (longer lists nest pairs). Instant actions at the seams run
-// exactly once, even when one long step jumps over them.
+// exactly once per run, even when one long step jumps over them or an overshooting ease swings
+// back over a seam. Each start re-reads the lengths of the parts (see refreshDuration).
 class Sequence : public ActionInterval {
  public:
   // Null when either action is null.
@@ -63,7 +64,7 @@ class Sequence : public ActionInterval {
   int last_ = -1;
 };
 
-// Runs an action a number of times in a row.
+// Runs an action a number of times in a row; the runs share the length read when it starts.
 class Repeat : public ActionInterval {
  public:
   // Null when the action is null.
