@@ -74,10 +74,11 @@ void AnimationState::fire(TrackEntry* entry, int trackIndex, EventType type, con
     if (entry->ended_) return;
     entry->ended_ = true;
   }
-  if (entry->listener) entry->listener(*this, trackIndex, type, event, loopCount);
+  // Copies, since a listener may replace itself (or the other) while it runs.
+  if (AnimationListener copy = entry->listener) copy(*this, trackIndex, type, event, loopCount);
   // A listener that replaced the track's entry also silences the state listener for it.
   if (type == EventType::Start && getCurrent(trackIndex) != entry) return;
-  if (listener_) listener_(*this, trackIndex, type, event, loopCount);
+  if (AnimationListener copy = listener_) copy(*this, trackIndex, type, event, loopCount);
 }
 
 void AnimationState::setCurrent(int trackIndex, TrackEntry* entry) {
@@ -248,9 +249,9 @@ void AnimationState::apply(Skeleton& skeleton) {
       const size_t eventCount = events_.size();
       for (size_t e = 0; e < eventCount && e < events_.size() && !replaced; ++e) {
         const Event* event = events_[e];
-        if (current->listener) current->listener(*this, i, EventType::Event, event, 0);
+        if (AnimationListener copy = current->listener) copy(*this, i, EventType::Event, event, 0);
         if (getCurrent(i) != current) { replaced = true; break; }
-        if (listener_) listener_(*this, i, EventType::Event, event, 0);
+        if (AnimationListener copy = listener_) copy(*this, i, EventType::Event, event, 0);
         if (getCurrent(i) != current) replaced = true;
       }
       if (replaced) continue;
@@ -261,9 +262,9 @@ void AnimationState::apply(Skeleton& skeleton) {
       if (complete) {
         double loops = endTime != 0.f ? static_cast<double>(time) / endTime : 1.0;
         int count = loops >= INT_MAX ? INT_MAX : (loops <= INT_MIN ? INT_MIN : static_cast<int>(loops));
-        if (current->listener) current->listener(*this, i, EventType::Complete, nullptr, count);
+        if (AnimationListener copy = current->listener) copy(*this, i, EventType::Complete, nullptr, count);
         if (getCurrent(i) != current) continue;
-        if (listener_) listener_(*this, i, EventType::Complete, nullptr, count);
+        if (AnimationListener copy = listener_) copy(*this, i, EventType::Complete, nullptr, count);
         if (getCurrent(i) != current) continue;
       }
       current->lastTime = current->time;

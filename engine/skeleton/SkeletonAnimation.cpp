@@ -125,18 +125,19 @@ void SkeletonAnimation::setMix(const std::string& fromAnimation, const std::stri
 
 void SkeletonAnimation::onAnimationStateEvent(int trackIndex, skel::EventType type, const skel::Event* event,
                                               int loopCount) {
+  // Copies, since a listener may set a new one of its kind while it runs.
   switch (type) {
     case skel::EventType::Start:
-      if (startListener_) startListener_(trackIndex);
+      if (auto copy = startListener_) copy(trackIndex);
       break;
     case skel::EventType::End:
-      if (endListener_) endListener_(trackIndex);
+      if (auto copy = endListener_) copy(trackIndex);
       break;
     case skel::EventType::Complete:
-      if (completeListener_) completeListener_(trackIndex, loopCount);
+      if (auto copy = completeListener_) copy(trackIndex, loopCount);
       break;
     case skel::EventType::Event:
-      if (eventListener_) eventListener_(trackIndex, event);
+      if (auto copy = eventListener_) copy(trackIndex, event);
       break;
   }
 }
@@ -296,7 +297,7 @@ void SkeletonAnimation::render(const Mat4& transform) {
 Rect SkeletonAnimation::getBoundingBox() const {
   if (!skeleton_) return Rect(position_, Size::ZERO);
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
-  std::vector<float> world;
+  std::vector<float>& world = boundsScratch_;
   for (const skel::Slot& slot : skeleton_->getSlots()) {
     const skel::Attachment* attachment = slot.getAttachment();
     if (!attachment || attachment->getType() == skel::AttachmentType::BoundingBox) continue;

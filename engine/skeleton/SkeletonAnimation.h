@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/nodes/Node.h"
 #include "engine/renderer/CustomCommand.h"
@@ -123,6 +124,7 @@ class SkeletonAnimation : public Node {
   skel::SkeletonGeometry geometry_;
   CustomCommand command_;
   Mat4 commandTransform_;
+  mutable std::vector<float> boundsScratch_;
 };
 
 }  // namespace engine
