@@ -1,0 +1,349 @@
+#include <algorithm>
+#include <cstdarg>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "platform/VoUtils.h"
+#include "platform/VoUtilsTimer.h"
+
+using engine::AudioEngine;
+using engine::AudioState;
+
+namespace {
+
+constexpr const char* kTag = "VoUtils";
+constexpr const char* kEffectMuteKey = "isEffectMute";
+constexpr const char* kMusicMuteKey = "isBGMusicMute";
+constexpr const char* kAudioUpdateKey = "_audioEngineUpdate";
+
+int g_fadeCounter = 0;
+// Each running fade's timer, so that it can be broken even after start put a new shared timer.
+std::map<std::string, VoUtilsTimer*> g_fadeTimers;
+
+engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+// The audio engine settles finished plays (ids ending, finish callbacks) once per frame. The entry
+// is checked on every play because a director reset drops it with everything else.
+void ensureAudioUpdate() {
+  VoUtilsTimer* timer = VoUtilsTimer::shared();
+  if (scheduler()->isScheduled(kAudioUpdateKey, timer)) return;
+  scheduler()->schedule([](float) { AudioEngine::update(); }, timer, 0.f,
+                        engine::Scheduler::REPEAT_FOREVER, 0.f, false, kAudioUpdateKey);
+}
+
+int readMuteCache(int& cache, const char* key) {
+  if (cache == -1) cache = engine::UserDefault::getInstance()->getIntegerForKey(key, 0) == 1 ? 1 : 0;
+  return cache;
+}
+
+// Writes the mute setting at once; false when it already held that value.
+bool writeMute(int& cache, const char* key, bool mute) {
+  int value = mute ? 1 : 0;
+  if (cache == value) return false;
+  cache = value;
+  auto* settings = engine::UserDefault::getInstance();
+  settings->setIntegerForKey(key, value);
+  settings->flush();
+  return true;
+}
+
+bool isMusicId(int id) { return id != AudioEngine::INVALID_ID && id == VoUtils::s_bgMusicEffectId; }
+
+// A fade sounds the music as music, so the global effect volume never scales it, and a muted music
+// stays silent whatever the fade asks.
+void setFadeVolume(int id, float volume) {
+  if (isMusicId(id)) {
+    AudioEngine::setVolume(id, VoUtils::getIsBGMusicMute() ? 0.f : volume, true);
+  } else {
+    AudioEngine::setVolume(id, volume, false);
+  }
+}
+
+struct Fade {
+  float startVolume = -1.f;
+  float elapsed = 0.f;
+  int id = AudioEngine::INVALID_ID;
+  float duration = 0.f;
+  float target = 0.f;
+  bool stopAtEnd = false;
+  std::function<void()> callback;
+  std::string key;
+};
+
+void stepFade(const std::shared_ptr<Fade>& fade, float dt) {
+  if (fade->startVolume < 0.f) {
+    fade->startVolume = AudioEngine::getVolume(fade->id);
+  } else {
+    fade->elapsed += dt;
+  }
+  if (fade->elapsed < fade->duration) {
+    float progress = fade->elapsed / fade->duration;
+    setFadeVolume(fade->id, fade->startVolume + progress * (fade->target - fade->startVolume));
+    return;
+  }
+  setFadeVolume(fade->id, fade->target);
+  if (isMusicId(fade->id)) {
+    VoUtils::s_bgMusicVolume = fade->target;
+    if (fade->stopAtEnd) VoUtils::stopBackgroundMusic();
+  } else if (fade->stopAtEnd) {
+    AudioEngine::stop(fade->id);
+  }
+  // The entry owns this fade: keep what the end needs before removing it.
+  std::shared_ptr<Fade> keep = fade;
+  VoUtils::breakEffectVolumeFade(keep->key);
+  if (keep->callback) keep->callback();
+}
+
+void stopAllExceptWithMusic(std::vector<int> ids) {
+  ids.push_back(VoUtils::s_bgMusicEffectId);
+  AudioEngine::stopAllExcept(ids);
+}
+
+}  // namespace
+
+std::vector<std::string> VoUtils::s_effectKeyVector;
+std::vector<std::string> VoUtils::s_effectVector;
+int VoUtils::s_effectMute = -1;
+int VoUtils::s_bgMusicMute = -1;
+int VoUtils::s_bgMusicEffectId = AudioEngine::INVALID_ID;
+std::string VoUtils::s_currentBGMusic;
+float VoUtils::s_bgMusicVolume = 1.f;
+bool VoUtils::s_bgMusicIsPlaying = false;
+bool VoUtils::s_volume0Mute = true;
+
+// --- registry ---
+
+void VoUtils::addEffect(const std::string& key, const std::string& file) {
+  if (!engine::FileUtils::getInstance()->isFileExist(file)) {
+    engine::logPrint(engine::LogPriority::DEBUG, kTag,
+                     "WARNING addEffect: Not found sound file: %s", file.c_str());
+    return;
+  }
+  s_effectKeyVector.push_back(key);
+  s_effectVector.push_back(file);
+  AudioEngine::preload(file);
+}
+
+void VoUtils::addEffect(const std::string& file) { addEffect(getEffectKeyByFileName(file), file); }
+
+void VoUtils::addEffectOnce(const std::string& file) {
+  if (getEffectIndexByKey(getEffectKeyByFileName(file)) < 0) addEffect(file);
+}
+
+std::string VoUtils::getEffectKeyByFileName(const std::string& file) {
+  size_t slash = file.rfind('/');
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = file.rfind('.');
+  if (dot == std::string::npos || dot < start) return file.substr(start);
+  return file.substr(start, dot - start);
+}
+
+int VoUtils::getEffectIndexByKey(const std::string& key) {
+  auto it = std::find(s_effectKeyVector.begin(), s_effectKeyVector.end(), key);
+  return it == s_effectKeyVector.end() ? -1 : static_cast<int>(it - s_effectKeyVector.begin());
+}
+
+std::string VoUtils::getEffectFileNameByKey(const std::string& key) {
+  int index = getEffectIndexByKey(key);
+  return index < 0 ? std::string() : s_effectVector[static_cast<size_t>(index)];
+}
+
+void VoUtils::releaseEffect(const std::string& file) { AudioEngine::uncache(file); }
+
+void VoUtils::releaseEffectByKey(const std::string& key) {
+  int index = getEffectIndexByKey(key);
+  if (index >= 0) releaseEffect(s_effectVector[static_cast<size_t>(index)]);
+}
+
+void VoUtils::clearAllEffectExcept(const std::vector<std::string>& files) {
+  size_t i = 0;
+  while (i < s_effectVector.size()) {
+    if (std::find(files.begin(), files.end(), s_effectVector[i]) != files.end()) {
+      ++i;
+      continue;
+    }
+    AudioEngine::uncache(s_effectVector[i]);
+    s_effectVector.erase(s_effectVector.begin() + static_cast<std::ptrdiff_t>(i));
+    s_effectKeyVector.erase(s_effectKeyVector.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void VoUtils::clearAllEffectExcept(const char* file, ...) {
+  std::vector<std::string> files;
+  va_list rest;
+  va_start(rest, file);
+  for (const char* next = file; next; next = va_arg(rest, const char*)) files.push_back(next);
+  va_end(rest);
+  clearAllEffectExcept(files);
+}
+
+void VoUtils::clearEffect() { clearAllEffectExcept(std::vector<std::string>()); }
+
+void VoUtils::clearAllEffect() { clearEffect(); }
+
+// --- effects ---
+
+int VoUtils::playEffect(const std::string& key, bool loop, float volume) {
+  return playEffectByIndex(getEffectIndexByKey(key), loop, volume);
+}
+
+int VoUtils::playEffectForce(const std::string& key, bool loop, float volume) {
+  return playEffectForceByIndex(getEffectIndexByKey(key), loop, volume);
+}
+
+int VoUtils::playEffectByIndex(int index, bool loop, float volume) {
+  if (getIsEffectMute()) AudioEngine::setEffectsVolume(0.f);
+  return playEffectForceByIndex(index, loop, volume);
+}
+
+int VoUtils::playEffectForceByIndex(int index, bool loop, float volume) {
+  if (index < 0 || index >= static_cast<int>(s_effectVector.size())) return -1;
+  ensureAudioUpdate();
+  return AudioEngine::playEffect(s_effectVector[static_cast<size_t>(index)], loop, volume);
+}
+
+void VoUtils::stopEffect(int id) { AudioEngine::stop(id); }
+
+void VoUtils::pauseEffect(int id) { AudioEngine::pause(id); }
+
+void VoUtils::resumeEffect(int id) { AudioEngine::resume(id); }
+
+void VoUtils::stopAllEffect() { AudioEngine::stopAllExcept(s_bgMusicEffectId); }
+
+void VoUtils::pauseAllEffect() { AudioEngine::pauseAllExcept(s_bgMusicEffectId); }
+
+void VoUtils::resumeAllEffect() { AudioEngine::resumeAllExcept(s_bgMusicEffectId); }
+
+void VoUtils::stopAllEffectExcept(const std::vector<int>& ids) { stopAllExceptWithMusic(ids); }
+
+void VoUtils::stopAllEffectExcept(int id, ...) {
+  std::vector<int> ids{id};
+  va_list rest;
+  va_start(rest, id);
+  for (int next = va_arg(rest, int); next != 0; next = va_arg(rest, int)) ids.push_back(next);
+  va_end(rest);
+  stopAllExceptWithMusic(ids);
+}
+
+bool VoUtils::isEffectPlaying(int id) {
+  AudioState state = AudioEngine::getState(id);
+  return state == AudioState::INITIALIZING || state == AudioState::PLAYING;
+}
+
+bool VoUtils::isEffectPaused(int id) { return AudioEngine::getState(id) == AudioState::PAUSED; }
+
+bool VoUtils::isEffectPlayingOrPaused(int id) {
+  return AudioEngine::getState(id) != AudioState::ERROR;
+}
+
+void VoUtils::pauseSound3x() { AudioEngine::pauseAll(); }
+
+void VoUtils::resumeSound() { AudioEngine::resumeAll(); }
+
+// --- music ---
+
+int VoUtils::playBackgroundMusic(const std::string& file, float volume) {
+  if (file == s_currentBGMusic && s_bgMusicEffectId != AudioEngine::INVALID_ID &&
+      AudioEngine::getState(s_bgMusicEffectId) != AudioState::ERROR) {
+    return s_bgMusicEffectId;
+  }
+  s_currentBGMusic = file;
+  s_bgMusicIsPlaying = true;
+  s_bgMusicVolume = volume;
+  if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::stop(s_bgMusicEffectId);
+  ensureAudioUpdate();
+  s_bgMusicEffectId = AudioEngine::playMusic(file, true, getIsBGMusicMute() ? 0.f : volume);
+  return s_bgMusicEffectId;
+}
+
+void VoUtils::stopBackgroundMusic() {
+  if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::stop(s_bgMusicEffectId);
+  s_bgMusicEffectId = AudioEngine::INVALID_ID;
+  s_bgMusicIsPlaying = false;
+  s_currentBGMusic.clear();
+}
+
+void VoUtils::pauseBackgroundMusic() {
+  if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::pause(s_bgMusicEffectId);
+}
+
+void VoUtils::resumeBackgroundMusic() {
+  if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::resume(s_bgMusicEffectId);
+}
+
+void VoUtils::setBackgroundMusicVolume(float volume) {
+  s_bgMusicVolume = volume;
+  if (!getIsBGMusicMute() && s_bgMusicEffectId != AudioEngine::INVALID_ID) {
+    AudioEngine::setVolume(s_bgMusicEffectId, volume, true);
+  }
+}
+
+float VoUtils::getBackgroundMusicVolume() { return s_bgMusicVolume; }
+
+int VoUtils::getBackgroundMusicId() { return s_bgMusicEffectId; }
+
+// --- mute and the whole game's sound ---
+
+bool VoUtils::getIsEffectMute() { return readMuteCache(s_effectMute, kEffectMuteKey) == 1; }
+
+bool VoUtils::getIsBGMusicMute() { return readMuteCache(s_bgMusicMute, kMusicMuteKey) == 1; }
+
+void VoUtils::setIsEffectMute(bool mute) {
+  if (!writeMute(s_effectMute, kEffectMuteKey, mute)) return;
+  AudioEngine::setEffectsVolumeAndApply(mute ? 0.f : 1.f, s_bgMusicEffectId);
+}
+
+void VoUtils::setIsBGMusicMute(bool mute) {
+  if (!writeMute(s_bgMusicMute, kMusicMuteKey, mute)) return;
+  if (s_bgMusicIsPlaying && s_bgMusicEffectId != AudioEngine::INVALID_ID) {
+    AudioEngine::setVolume(s_bgMusicEffectId, mute ? 0.f : s_bgMusicVolume, true);
+  }
+}
+
+void VoUtils::setVolume0ToMute(bool flag) { s_volume0Mute = flag; }
+
+void VoUtils::pauseGameSound() { AudioEngine::setEffectsVolumeAndApply(0.f, AudioEngine::INVALID_ID); }
+
+void VoUtils::resumeGameSound() {
+  if (!getIsBGMusicMute()) AudioEngine::setVolume(s_bgMusicEffectId, s_bgMusicVolume, true);
+  if (!getIsEffectMute()) AudioEngine::setEffectsVolumeAndApply(1.f, s_bgMusicEffectId);
+}
+
+// --- fades ---
+
+std::string VoUtils::setEffectVolumeFadeTo(int id, float duration, float volume, float delay,
+                                           bool stopAtEnd, const std::function<void()>& callback) {
+  ++g_fadeCounter;
+  auto fade = std::make_shared<Fade>();
+  fade->id = id;
+  fade->duration = duration;
+  fade->target = volume;
+  fade->stopAtEnd = stopAtEnd;
+  fade->callback = callback;
+  fade->key = "_effectTimer" + std::to_string(g_fadeCounter);
+  VoUtilsTimer* timer = VoUtilsTimer::shared();
+  g_fadeTimers[fade->key] = timer;
+  scheduler()->schedule([fade](float dt) { stepFade(fade, dt); }, timer, 0.f,
+                        engine::Scheduler::REPEAT_FOREVER, delay, false, fade->key);
+  return fade->key;
+}
+
+std::string VoUtils::stopEffectFadeOut(int id, float duration, float delay,
+                                       const std::function<void()>& callback) {
+  return setEffectVolumeFadeTo(id, duration, 0.f, delay, true, callback);
+}
+
+void VoUtils::breakEffectVolumeFade(const std::string& key) {
+  auto it = g_fadeTimers.find(key);
+  VoUtilsTimer* timer = it != g_fadeTimers.end() ? it->second : VoUtilsTimer::shared();
+  if (it != g_fadeTimers.end()) g_fadeTimers.erase(it);
+  scheduler()->unschedule(key, timer);
+}

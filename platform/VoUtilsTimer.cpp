@@ -1,0 +1,62 @@
+#include "platform/VoUtilsTimer.h"
+
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
+#include "engine/nodes/Node.h"
+#include "platform/VoUtils.h"
+
+namespace {
+
+VoUtilsTimer* g_sharedTimer = nullptr;
+// Timers replaced by a later start keep their pending entries, so they are kept reachable.
+std::vector<VoUtilsTimer*> g_replacedTimers;
+
+}  // namespace
+
+int VoUtilsTimer::s_delayCounter = 0;
+
+VoUtilsTimer* VoUtilsTimer::shared() {
+  if (!g_sharedTimer) g_sharedTimer = new VoUtilsTimer();
+  return g_sharedTimer;
+}
+
+VoUtilsTimer* VoUtilsTimer::makeShared() {
+  if (g_sharedTimer) g_replacedTimers.push_back(g_sharedTimer);
+  g_sharedTimer = new VoUtilsTimer();
+  return g_sharedTimer;
+}
+
+std::string VoUtilsTimer::nextDelayKey() {
+  ++s_delayCounter;
+  return "_utilsTimer" + std::to_string(s_delayCounter);
+}
+
+void VoUtilsTimer::delayExecute(float seconds, const std::function<void(float)>& fn) {
+  shared()->execute(seconds, fn);
+}
+
+void VoUtilsTimer::delayExecute(float seconds, const std::function<void(float)>& fn,
+                                engine::Node* owner) {
+  if (!owner) {
+    delayExecute(seconds, fn);
+    return;
+  }
+  engine::Director::getInstance()->getScheduler()->schedule(fn, owner, 0.f, 0, seconds, false,
+                                                            nextDelayKey());
+}
+
+void VoUtilsTimer::execute(float seconds, const std::function<void(float)>& fn) {
+  engine::Director::getInstance()->getScheduler()->schedule(fn, this, 0.f, 0, seconds, false,
+                                                            nextDelayKey());
+}
+
+void VoUtils::delayExecute(float seconds, const std::function<void(float)>& fn) {
+  VoUtilsTimer::delayExecute(seconds, fn);
+}
+
+void VoUtils::delayExecute(float seconds, const std::function<void(float)>& fn,
+                           engine::Node* owner) {
+  VoUtilsTimer::delayExecute(seconds, fn, owner);
+}
