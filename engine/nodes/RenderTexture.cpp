@@ -191,6 +191,15 @@ void RenderTexture::beginInternal(bool clearColor, float r, float g, float b, fl
     logPrint(LogPriority::WARN, "engine", "RenderTexture: begin while already begun");
     return;
   }
+  if (!framebuffer_) {
+    // Without graphics nothing is drawn: what is visited until end is dropped there, so it
+    // never piles up in a renderer that no frame renders.
+    if (passes_.empty()) passes_.push_back(std::make_unique<Pass>());
+    openPass_ = passes_.front().get();
+    if (immediateQueue_ < 0) immediateQueue_ = renderer->acquireRenderQueue();
+    renderer->pushGroup(immediateQueue_);
+    return;
+  }
   Pass* pass = nextPass();
   pass->clearColor = clearColor;
   pass->r = r, pass->g = g, pass->b = b, pass->a = a;
@@ -228,7 +237,12 @@ void RenderTexture::end() {
     return;
   }
   openPass_ = nullptr;
-  if (queueRenderMode_ && renderer->getCurrentRenderQueue() == pass->group.getRenderQueueID()) {
+  if (!framebuffer_) {
+    if (renderer->getCurrentRenderQueue() == immediateQueue_) {
+      renderer->cleanQueue(immediateQueue_);
+      renderer->popGroup();
+    }
+  } else if (queueRenderMode_ && renderer->getCurrentRenderQueue() == pass->group.getRenderQueueID()) {
     pass->endCommand.init(FLT_MAX);
     pass->endCommand.func = [this] { onEnd(); };
     renderer->addCommand(&pass->endCommand);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLHeaders.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
@@ -141,6 +142,7 @@ GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char*
 }
 
 GLProgram::~GLProgram() {
+  if (!GLContext::current()) return;  // the context took its objects with it
   if (vertexShader_) glDeleteShader(vertexShader_);
   if (fragmentShader_) glDeleteShader(fragmentShader_);
   if (program_) {

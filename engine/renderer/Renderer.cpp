@@ -86,6 +86,11 @@ void Renderer::clean() {
   batchQuads_ = 0;
 }
 
+void Renderer::cleanQueue(int renderQueueID) {
+  if (renderQueueID < 0 || renderQueueID >= static_cast<int>(queues_.size())) return;
+  queues_[static_cast<size_t>(renderQueueID)].clear();
+}
+
 void Renderer::clear() {
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);

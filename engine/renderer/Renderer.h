@@ -67,6 +67,8 @@ class Renderer {
   bool isRendering() const { return rendering_; }
   // Drops everything queued without drawing.
   void clean();
+  // Drops what one queue holds without drawing.
+  void cleanQueue(int renderQueueID);
   // Clears colour, depth and stencil of the bound framebuffer to the clear colour.
   void clear();
   void setClearColor(const Color4F& color) { clearColor_ = color; }
