@@ -1,0 +1,139 @@
+#include <cmath>
+#include <cstdarg>
+
+#include "engine/nodes/Node.h"
+#include "platform/VoUtils.h"
+
+// ----- angles -----
+
+float VoUtils::radianToDegree(float radians) { return radians * 57.29578f; }
+
+float VoUtils::degreeToRadian(float degrees) { return degrees * 0.017453292f; }
+
+float VoUtils::twoPointRadian(const engine::Vec2& p1, const engine::Vec2& p2) {
+  if (p1.y == p2.y) return 0.f;
+  if (p1.x == p2.x) return 1.5707964f;
+  return std::atan((p1.y - p2.y) / (p1.x - p2.x));
+}
+
+float VoUtils::twoPointRadianNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
+  const float r = twoPointRadian(p1, p2);
+  const bool right = p1.x > p2.x;
+  const bool above = p1.y > p2.y;
+  if (right && !above) return r < 0.f ? r + 6.2831855f : r;
+  if (!right && !above) return r + 3.1415927f;
+  if (above && !right) return r < 0.f ? r + 3.1415927f : r;
+  return r;
+}
+
+float VoUtils::twoPointDegreeNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
+  return twoPointRadianNormal(p1, p2) * 57.29578f;
+}
+
+float VoUtils::subDegree(float a, float b) {
+  const float d = a - b;
+  if (d < -180.f) return d + 360.f;
+  if (d < 0.f) return -d;
+  if (d > 180.f) return 360.f - d;
+  return d;
+}
+
+// ----- rectangles and bounding boxes -----
+
+void VoUtils::zoomRect(engine::Rect& rect, float factor) {
+  const engine::Size old = rect.size;
+  rect.origin.x -= old.width * (factor - 1.f) / 2.f;
+  rect.origin.y -= old.height * (factor - 1.f) / 2.f;
+  rect.size = engine::Size(old.width * factor, old.height * factor);
+}
+
+engine::Rect VoUtils::calculateAABBInWorld(engine::Node* node) {
+  if (!node) return engine::Rect::ZERO;
+  const engine::Rect box = node->getBoundingBox();
+  engine::Node* parent = node->getParent();
+  return parent ? parent->getNodeToWorldAffineTransform().applyRect(box) : box;
+}
+
+engine::Rect VoUtils::combineAABBInWorld(const engine::Rect& rect, engine::Node* node) {
+  return rect.unionWithRect(calculateAABBInWorld(node));
+}
+
+engine::Rect VoUtils::combineAABBInWorld(engine::Node* node, ...) {
+  if (!node) return engine::Rect::ZERO;
+  engine::Rect result = calculateAABBInWorld(node);
+  va_list args;
+  va_start(args, node);
+  for (engine::Node* next = va_arg(args, engine::Node*); next; next = va_arg(args, engine::Node*)) {
+    result = combineAABBInWorld(result, next);
+  }
+  va_end(args);
+  return result;
+}
+
+// ----- nodes -----
+
+void VoUtils::setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor) {
+  if (!node) return;
+  const engine::Vec2 change = anchor - node->getAnchorPoint();
+  const engine::Size size = node->getContentSize();
+  node->setPosition(node->getPosition() +
+                    engine::Vec2(change.x * size.width * node->getScaleX(),
+                                 change.y * size.height * node->getScaleY()));
+  node->setAnchorPoint(anchor);
+}
+
+void VoUtils::setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor) {
+  if (!node) return;
+  engine::Node* parent = node->getParent();
+  if (parent && !node->isIgnoreAnchorPointForPosition()) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 world =
+        node->convertToWorldSpace(engine::Vec2(size.width * anchor.x, size.height * anchor.y));
+    node->setPosition(parent->convertToNodeSpace(world));
+  }
+  node->setAnchorPoint(anchor);
+}
+
+engine::Node* VoUtils::findChildByTag(engine::Node* node, int tag) {
+  if (!node) return nullptr;
+  for (engine::Node* child : node->getChildren()) {
+    if (child->getTag() == tag) return child;
+  }
+  for (engine::Node* child : node->getChildren()) {
+    if (engine::Node* found = findChildByTag(child, tag)) return found;
+  }
+  return nullptr;
+}
+
+engine::Node* VoUtils::findChildByNameStartWith(engine::Node* node, const char* prefix) {
+  if (!node) return nullptr;
+  for (engine::Node* child : node->getChildren()) {
+    if (startWith(child->getName(), prefix)) return child;
+  }
+  for (engine::Node* child : node->getChildren()) {
+    if (engine::Node* found = findChildByNameStartWith(child, prefix)) return found;
+  }
+  return nullptr;
+}
+
+// ----- point lists -----
+
+std::vector<engine::Vec2*>* VoUtils::cloneCcpArray(const std::vector<engine::Vec2*>* list) {
+  auto* copy = new std::vector<engine::Vec2*>();
+  if (!list) return copy;
+  copy->reserve(list->size());
+  for (const engine::Vec2* point : *list) copy->push_back(new engine::Vec2(point ? *point : engine::Vec2::ZERO));
+  return copy;
+}
+
+void VoUtils::clearCcpArray(std::vector<engine::Vec2*>* list) {
+  if (!list) return;
+  for (engine::Vec2* point : *list) delete point;
+  list->clear();
+}
+
+void VoUtils::releaseCcpArray(std::vector<engine::Vec2*>* list) {
+  if (!list) return;
+  clearCcpArray(list);
+  delete list;
+}
