@@ -258,10 +258,16 @@ void SkeletonAnimation::draw(Renderer* renderer, const Mat4& transform, uint32_t
   if (!renderer || !skeleton_) return;
   buildGeometry();
   if (geometry_.getBatches().empty()) return;
-  commandTransform_ = transform;
-  command_.init(globalZOrder_);
-  command_.func = [this] { render(commandTransform_); };
-  renderer->addCommand(&command_);
+  if (renderer->getRenderCount() != commandsRenderCount_) {
+    commandsRenderCount_ = renderer->getRenderCount();
+    commandsUsed_ = 0;
+  }
+  if (commandsUsed_ == commands_.size()) commands_.emplace_back();
+  DrawCommand& draw = commands_[commandsUsed_++];
+  draw.transform = transform;
+  draw.command.init(globalZOrder_);
+  draw.command.func = [this, &draw] { render(draw.transform); };
+  renderer->addCommand(&draw.command);
 }
 
 void SkeletonAnimation::render(const Mat4& transform) {

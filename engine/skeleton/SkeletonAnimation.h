@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,8 +124,15 @@ class SkeletonAnimation : public Node {
   CompleteListener completeListener_;
   EventListener eventListener_;
   skel::SkeletonGeometry geometry_;
-  CustomCommand command_;
-  Mat4 commandTransform_;
+  // One command per draw of this render: a node drawn twice (a capture into a render texture and
+  // the screen) keeps both transforms.
+  struct DrawCommand {
+    CustomCommand command;
+    Mat4 transform;
+  };
+  std::deque<DrawCommand> commands_;
+  size_t commandsUsed_ = 0;
+  uint64_t commandsRenderCount_ = ~0ull;
   mutable std::vector<float> boundsScratch_;
 };
 

@@ -194,3 +194,27 @@ TEST(Atlas, DeferredLoaderReadsThePixelSizeFromThePngHeader) {
   EXPECT_EQ(atlas->getPages()[0]->height, 64);
   EXPECT_EQ(atlas->getPages()[0]->texture, nullptr);
 }
+
+TEST(Atlas, NegativeOriginalHeightFlipsTheRegionVertically) {
+  // The one-page atlas a replacement image is shown through, with and without the flip.
+  auto make = [](bool flip) {
+    std::string text = "\nimage.png\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\nvoattachment\n"
+                       "  rotate: false\n  xy: 0, 0\n  size: 40.000000, 20.000000\n";
+    text += flip ? "  orig: 40.000000, -20.000000\n  offset: 0, -20.000000\n" : "  orig: 40.000000, 20.000000\n  offset: 0, 0\n";
+    text += "  index: -1\n";
+    return readText(text);
+  };
+  for (bool flip : {false, true}) {
+    auto atlas = make(flip);
+    ASSERT_TRUE(atlas);
+    RegionAttachment region("voattachment");
+    region.setRegion(atlas->findRegion("voattachment"));
+    region.width = 40.f;
+    region.height = 20.f;
+    region.updateOffset();
+    // Bottom-left corner (x, y) and top-left corner: the flip swaps the two edges.
+    EXPECT_FLOAT_EQ(region.offset[0], -20.f);
+    EXPECT_FLOAT_EQ(region.offset[1], flip ? 10.f : -10.f) << flip;
+    EXPECT_FLOAT_EQ(region.offset[3], flip ? -10.f : 10.f) << flip;
+  }
+}
