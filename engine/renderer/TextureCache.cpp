@@ -12,20 +12,23 @@
 namespace engine {
 
 namespace {
-TextureCache* g_cache = nullptr;
+// Worker threads may look textures up before the main thread first asked for the cache.
+std::atomic<TextureCache*> g_cache{nullptr};
+std::mutex g_cacheCreation;
 // Identifies the cache a posted completion belongs to, so one posted before destroyInstance
 // does nothing to the next cache.
 std::atomic<uint64_t> g_generation{0};
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
-  if (!g_cache) g_cache = new TextureCache();
-  return g_cache;
+  if (TextureCache* cache = g_cache.load(std::memory_order_acquire)) return cache;
+  std::lock_guard<std::mutex> lock(g_cacheCreation);
+  if (!g_cache.load()) g_cache.store(new TextureCache(), std::memory_order_release);
+  return g_cache.load();
 }
 
 void TextureCache::destroyInstance() {
-  TextureCache* cache = g_cache;
-  g_cache = nullptr;
+  TextureCache* cache = g_cache.exchange(nullptr);
   delete cache;
 }
 
@@ -172,7 +175,8 @@ void TextureCache::workerLoop() {
     }
     if (scheduler) {
       scheduler->performFunctionInMainThread([generation] {
-        if (g_cache && g_cache->generation_ == generation) g_cache->processAsyncResults();
+        TextureCache* cache = g_cache.load();
+      if (cache && cache->generation_ == generation) cache->processAsyncResults();
       });
     }
   }
