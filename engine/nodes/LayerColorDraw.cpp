@@ -38,11 +38,6 @@ LayerQuadPool& pool() {
   return p;
 }
 
-Color4B toBytes(const Color4F& c) {
-  auto byte = [](float v) { return static_cast<uint8_t>(v <= 0.f ? 0 : v >= 1.f ? 255 : v * 255.f + 0.5f); };
-  return Color4B(byte(c.r), byte(c.g), byte(c.b), byte(c.a));
-}
-
 }  // namespace
 
 void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
@@ -54,7 +49,7 @@ void LayerColor::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
   V3F_C4B_T2F* corners[4] = {&item.quad.bl, &item.quad.br, &item.quad.tl, &item.quad.tr};
   for (int i = 0; i < 4; ++i) {
     corners[i]->vertices = Vec3(squareVertices_[i].x, squareVertices_[i].y, 0.f);
-    corners[i]->colors = toBytes(squareColors_[i]);
+    corners[i]->colors = Color4B(squareColors_[i]);
     corners[i]->u = 0.5f;
     corners[i]->v = 0.5f;
   }

@@ -278,6 +278,10 @@ void RenderTexture::onBegin() {
                        Mat4::createOrthographicOffCenter(0, float(width_), 0, float(height_), -1024, 1024));
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   renderer->setViewport(0, 0, width_, height_);
+  // A clipping parent's scissor box is in window pixels and means nothing in the texture: the
+  // pass starts unclipped (clipping nodes inside it set their own) and end puts it back.
+  previousScissor_ = Renderer::saveScissorState();
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderTexture::onClear(const Pass& pass) {
@@ -297,17 +301,13 @@ void RenderTexture::onClear(const Pass& pass) {
     glClearStencil(pass.stencil);
     mask |= GL_STENCIL_BUFFER_BIT;
   }
-  if (!mask) return;
-  // A clear fills the whole texture whatever scissor a clipping parent left on.
-  const Renderer::ScissorState scissor = Renderer::saveScissorState();
-  glDisable(GL_SCISSOR_TEST);
-  glClear(mask);
-  Renderer::restoreScissorState(scissor);
+  if (mask) glClear(mask);
 }
 
 void RenderTexture::onEnd() {
   if (!GLContext::current()) return;
   Renderer* renderer = Renderer::getInstance();
+  Renderer::restoreScissorState(previousScissor_);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer_));
   renderer->setViewport(static_cast<int>(previousViewport_.origin.x), static_cast<int>(previousViewport_.origin.y),
                         static_cast<int>(previousViewport_.size.width),

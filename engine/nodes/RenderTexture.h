@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/nodes/Node.h"
+#include "engine/renderer/Renderer.h"
 
 namespace engine {
 
@@ -92,6 +93,7 @@ class RenderTexture : public Node {
   // State saved by begin and put back by end.
   int previousFramebuffer_ = 0;
   Rect previousViewport_;
+  Renderer::ScissorState previousScissor_;
 
   std::vector<std::unique_ptr<Pass>> passes_;
   size_t passIndex_ = 0;

@@ -195,3 +195,24 @@ TEST(RenderTexture, DestroyedWhileItsPassIsQueuedLeavesTheRendererSafe) {
   gfx.step(1);
   EXPECT_PRED3(near, gfx.pixelAt(50, 50), Color4B(0, 0, 0, 255), 1);
 }
+
+TEST(RenderTexture, PassIgnoresTheWindowScissorAndPutsItBack) {
+  GraphicsHarness gfx(frame100());
+  ASSERT_TRUE(gfx.ok());
+  RenderTexture* rt = RenderTexture::create(20, 20);
+  rt->setQueueRenderMode(false);
+  // A clip of the window's lower-left 5 x 5 pixels is on, as inside a clipped layer.
+  Renderer::setScissorEnabled(true);
+  Renderer::setScissorRect(0, 0, 5, 5);
+  rt->clear(0, 0, 1, 1);
+  rt->begin();
+  rt->visitNode(topHalfBar());
+  rt->end();
+  EXPECT_TRUE(Renderer::isScissorEnabled());
+  EXPECT_EQ(Renderer::getScissorRect(), Rect(0, 0, 5, 5));
+  Renderer::setScissorEnabled(false);
+  Image* image = rt->newImage(true);
+  EXPECT_EQ(imagePixel(image, 19, 19), Color4B(0, 0, 255, 255));  // the clear reached the whole texture
+  EXPECT_EQ(imagePixel(image, 19, 0), kRed);                      // and so did the drawing
+  image->release();
+}
