@@ -11,6 +11,7 @@
 #include "engine/nodes/LayerGradient.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "framework/VoActionSetEnabled.h"
@@ -35,8 +36,9 @@ engine::GLProgram* standardProgram() {
 
 void setSpriteProgram(Node* node, bool gray) {
   auto* sprite = dynamic_cast<engine::Sprite*>(node);
-  if (!sprite) return;
-  // Without a GL context there is no program to give; the flag still records the look.
+  // Without a GL context there is no program to give (and asking for one would leave the program
+  // cache without its built-ins); the flag still records the look.
+  if (!sprite || !engine::GLContext::current()) return;
   engine::GLProgram* program = gray ? VoSpriteShaderGray::getShader() : standardProgram();
   if (program) sprite->setGLProgram(program);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/platform/Clock.h"
 #include "engine/testing/TestHarness.h"
 #include "framework/VoBase.h"
@@ -15,6 +16,50 @@
 namespace framework_test {
 
 using engine::Vec2;
+
+// A minimal framework sprite for these tests: an engine sprite with the mixin, hit over its
+// content rectangle, that records the pressed-look suffix calls.
+class TestSprite : public engine::Sprite, public VoBase {
+ public:
+  static TestSprite* create() { return engine::createAutoreleased<TestSprite>(); }
+  TestSprite() { setVoInstanceType(1); }
+  bool init() override {
+    if (!engine::Sprite::init()) return false;
+    setTextureRect(engine::Rect(0, 0, 50, 50));
+    return true;
+  }
+  void onEnter() override {
+    doOnEnter();
+    engine::Sprite::onEnter();
+  }
+  void onExit() override {
+    doOnExit();
+    engine::Sprite::onExit();
+  }
+  void loadSpriteTexture(bool) override {}
+  void unloadSpriteTexture() override {}
+  engine::Size getContentScaleSize() override { return getContentSize(); }
+  engine::Rect getContentRectInWorld() override {
+    return getNodeToWorldAffineTransform().applyRect(getContentRectInNode());
+  }
+  engine::Rect getContentRectInNode() override {
+    return engine::Rect(0, 0, getContentSize().width, getContentSize().height);
+  }
+  VoBase* clone(bool copyEvents, bool cloneOthers) override {
+    TestSprite* copy = create();
+    copy->setTextureRect(getTextureRect());
+    copyProperties(this, copy, copyEvents);
+    cloneSubNodes(this, copy, copyEvents, cloneOthers);
+    return copy;
+  }
+  void loadSpriteTextureAddSuffix(const char* suffix, const char*, bool) override {
+    looks.push_back(std::string("+") + suffix);
+  }
+  void loadSpriteTextureRemoveSuffix(const char* suffix, bool) override {
+    looks.push_back(std::string("-") + suffix);
+  }
+  std::vector<std::string> looks;
+};
 
 // A running scene on the headless harness (clock in manual time from 10,000 ms) and a journal
 // that the callbacks write to.
