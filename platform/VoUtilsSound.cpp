@@ -32,10 +32,12 @@ engine::Scheduler* scheduler() { return engine::Director::getInstance()->getSche
 
 // The audio engine settles finished plays (ids ending, finish callbacks) once per frame. The entry
 // is checked on every play because a director reset drops it with everything else.
+// It stays on the timer it was first put on, so a later start's new timer adds no second one.
 void ensureAudioUpdate() {
-  VoUtilsTimer* timer = VoUtilsTimer::shared();
-  if (scheduler()->isScheduled(kAudioUpdateKey, timer)) return;
-  scheduler()->schedule([](float) { AudioEngine::update(); }, timer, 0.f,
+  static VoUtilsTimer* updateTimer = nullptr;
+  if (updateTimer && scheduler()->isScheduled(kAudioUpdateKey, updateTimer)) return;
+  updateTimer = VoUtilsTimer::shared();
+  scheduler()->schedule([](float) { AudioEngine::update(); }, updateTimer, 0.f,
                         engine::Scheduler::REPEAT_FOREVER, 0.f, false, kAudioUpdateKey);
 }
 

@@ -10,8 +10,12 @@
 namespace {
 
 VoUtilsTimer* g_sharedTimer = nullptr;
-// Timers replaced by a later start keep their pending entries, so they are kept reachable.
-std::vector<VoUtilsTimer*> g_replacedTimers;
+// Timers replaced by a later start keep their pending entries; they live, like the shared one,
+// until the process ends (the list is never destroyed, so they stay reachable at exit).
+std::vector<VoUtilsTimer*>& replacedTimers() {
+  static auto* timers = new std::vector<VoUtilsTimer*>();
+  return *timers;
+}
 
 }  // namespace
 
@@ -23,7 +27,7 @@ VoUtilsTimer* VoUtilsTimer::shared() {
 }
 
 VoUtilsTimer* VoUtilsTimer::makeShared() {
-  if (g_sharedTimer) g_replacedTimers.push_back(g_sharedTimer);
+  if (g_sharedTimer) replacedTimers().push_back(g_sharedTimer);
   g_sharedTimer = new VoUtilsTimer();
   return g_sharedTimer;
 }

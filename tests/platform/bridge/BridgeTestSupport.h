@@ -1,0 +1,148 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/testing/TestHarness.h"
+#include "platform/JavaBridge.h"
+#include "platform/VoUtils.h"
+
+namespace bridge_test {
+
+inline std::string scratchFolder() {
+  const char* tmp = std::getenv("POMEL_TEST_TMP");
+  std::filesystem::path base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path();
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string("bridge_") + info->test_suite_name() + "_" + info->name();
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  std::filesystem::path dir = base / name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string() + "/";
+}
+
+// One second of 8 kHz mono silence as a WAV file.
+inline void writeSilentWav(const std::string& path, int samples = 8000) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  uint32_t dataSize = static_cast<uint32_t>(samples) * 2;
+  out.write("RIFF", 4);
+  u32(36 + dataSize);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataSize);
+  std::vector<char> zeros(dataSize, 0);
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+// Puts every static of the bridge, the services and the sound registry back to its start value.
+inline void resetVoUtils() {
+  VoUtils::s_started = false;
+  VoUtils::s_adsDisabled = false;
+  VoUtils::s_adsLastPosY = -1;
+  VoUtils::s_interstitialCounter = 0;
+  VoUtils::s_platformStoreName.clear();
+  VoUtils::s_pomelChannel.clear();
+  VoUtils::s_deviceType.clear();
+  VoUtils::s_isIPhone5 = -2;
+  VoUtils::s_isLowPerformanceDevice = -2;
+  VoUtils::s_isIosLowPerformanceDevice = -1;
+  VoUtils::s_requestedPermissions.clear();
+  VoUtils::s_canClickLastTimeMap.clear();
+  VoUtils::clearActionCallback();
+
+  engine::AudioEngine::stopAll();
+  engine::AudioEngine::uncacheAll();
+  engine::AudioEngine::setEffectsVolume(1.f);
+  VoUtils::s_effectKeyVector.clear();
+  VoUtils::s_effectVector.clear();
+  VoUtils::s_effectMute = -1;
+  VoUtils::s_bgMusicMute = -1;
+  VoUtils::s_bgMusicEffectId = -1;
+  VoUtils::s_currentBGMusic.clear();
+  VoUtils::s_bgMusicVolume = 1.f;
+  VoUtils::s_bgMusicIsPlaying = false;
+  VoUtils::s_volume0Mute = true;
+}
+
+// Captures log lines for the life of the object.
+class LogCapture {
+ public:
+  LogCapture() {
+    engine::setLogToStderr(false);
+    engine::setLogSink([this](const engine::LogLine& line) { lines_.push_back(line); });
+  }
+  ~LogCapture() {
+    engine::setLogSink(nullptr);
+    engine::setLogToStderr(true);
+  }
+  bool contains(const std::string& text) const {
+    for (const auto& line : lines_) {
+      if (line.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::vector<engine::LogLine> lines_;
+};
+
+// A booted director on the manual clock, a scratch settings store and writable folder, the
+// stand-in Java side with the shipped answers file, and fresh bridge state.
+class BridgeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<engine::TestHarness>();
+    scratch_ = scratchFolder();
+    engine::UserDefault::setStoreFile(scratch_ + "settings.db");
+    auto* files = engine::FileUtils::getInstance();
+    savedWritablePath_ = files->getWritablePath();
+    files->setWritablePath(scratch_);
+    files->addSearchPath(POMEL_RESOURCES_DIR);
+    JavaBridge::reset();
+    JavaBridge::setLogging(false);
+    resetVoUtils();
+  }
+
+  void TearDown() override {
+    resetVoUtils();
+    JavaBridge::reset();
+    JavaBridge::setLogging(true);
+    harness_.reset();
+    engine::FileUtils::getInstance()->setWritablePath(savedWritablePath_);
+  }
+
+  // The data of the latest request of an action ("<none>" when it was not sent).
+  static std::string sent(int action) {
+    const JavaBridge::Request* request = JavaBridge::lastRequest(action);
+    return request ? request->data : "<none>";
+  }
+
+  std::unique_ptr<engine::TestHarness> harness_;
+  std::string scratch_;
+  std::string savedWritablePath_;
+};
+
+}  // namespace bridge_test
