@@ -90,6 +90,11 @@ void Graphics::drawScene(Scene* scene) {
   GLView* view = Director::getInstance()->getOpenGLView();
   if (!view) view = g_view;
   Renderer* renderer = Renderer::getInstance();
+  if (view) {
+    // The frame follows the view when its size changes.
+    const int w = static_cast<int>(view->getFrameSize().width), h = static_cast<int>(view->getFrameSize().height);
+    if (w > 0 && h > 0 && (w != g_context->getWidth() || h != g_context->getHeight())) g_context->resize(w, h);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, g_context->getFramebuffer());
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_SCISSOR_TEST);

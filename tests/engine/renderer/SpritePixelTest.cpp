@@ -181,3 +181,16 @@ TEST(SpritePixels, EveryInitialisationSetsContentSizeAndRect) {
   gfx.step(1);
   EXPECT_PRED3(near, gfx.pixelAtDesign(Vec2(50, 50)), Color4B(0, 255, 0, 255), 1);
 }
+
+TEST(SpritePixels, FrameFollowsTheViewsNewSize) {
+  GraphicsHarness gfx(smallFrame());
+  ASSERT_TRUE(gfx.ok());
+  gfx.view()->setFrameSize(120, 60);
+  gfx.step(1);
+  const std::string path = rendertest::tempDir() + "resized_frame.png";
+  ASSERT_TRUE(gfx.screenshot(path));
+  int w = 0, h = 0;
+  ASSERT_TRUE(Image::getImageSize(path, w, h));
+  EXPECT_EQ(w, 120);
+  EXPECT_EQ(h, 60);
+}
