@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace engine {
+
+// A bitmap-font descriptor (".fnt", text or binary form): line height, the one page image and
+// each character's rectangle, offsets and advance, plus kerning pairs.
+class FontFNT {
+ public:
+  struct Char {
+    int x = 0, y = 0, width = 0, height = 0;
+    int xoffset = 0, yoffset = 0, xadvance = 0;
+  };
+
+  // Reads a descriptor found through the search paths; null with a log line when it is missing or
+  // corrupt, has no page or more than one, or its page image is missing or larger than the
+  // texture limit.
+  static std::unique_ptr<FontFNT> create(const std::string& file);
+  // Parses descriptor bytes; `folder` resolves the page file. Null with a log line when unusable.
+  static std::unique_ptr<FontFNT> createWithData(const std::string& data, const std::string& folder,
+                                                 const std::string& nameForLog);
+
+  int getLineHeight() const { return lineHeight_; }
+  int getFontSize() const { return fontSize_; }
+  // The page image's full path and its size in pixels.
+  const std::string& getPagePath() const { return pagePath_; }
+  int getPageWidth() const { return pageWidth_; }
+  int getPageHeight() const { return pageHeight_; }
+  // The character's record, or null when the font lacks it.
+  const Char* findChar(char32_t codePoint) const;
+  // The extra advance between a pair, 0 when the font lists none.
+  int getKerning(char32_t first, char32_t second) const;
+
+  // The largest page side accepted: the texture limit of the phones the game runs on.
+  static constexpr int kMaxPageSize = 4096;
+
+ private:
+  bool parseText(const std::string& data, std::string& pageFile, int& pages, bool& haveCommon);
+  bool parseBinary(const std::string& data, std::string& pageFile, int& pages, bool& haveCommon);
+
+  int lineHeight_ = 0;
+  int fontSize_ = 0;
+  int scaleW_ = 0, scaleH_ = 0;
+  std::string pagePath_;
+  int pageWidth_ = 0, pageHeight_ = 0;
+  std::unordered_map<char32_t, Char> chars_;
+  std::unordered_map<uint64_t, int> kernings_;
+};
+
+}  // namespace engine

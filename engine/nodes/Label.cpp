@@ -1,0 +1,684 @@
+#include "engine/nodes/Label.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include "engine/nodes/FontAtlas.h"
+#include "engine/nodes/FontAtlasCache.h"
+#include "engine/nodes/FontFreeType.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+
+namespace engine {
+
+namespace {
+
+using Glyph = FontAtlas::Glyph;
+
+int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+// A font name that names a font file rather than a family.
+bool looksLikeFontFile(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string ext = name.substr(name.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
+}
+
+// UTF-8 to code points; a malformed sequence becomes U+FFFD so indices stay in step.
+void decodeUtf8(const std::string& s, std::vector<char32_t>& out) {
+  out.clear();
+  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+  const size_t n = s.size();
+  size_t i = 0;
+  while (i < n) {
+    const unsigned char c = p[i];
+    int extra = 0;
+    char32_t cp = 0;
+    if (c < 0x80) {
+      cp = c;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F;
+      extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F;
+      extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07;
+      extra = 3;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      if (i + k >= n || (p[i + k] & 0xC0) != 0x80) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (p[i + k] & 0x3F);
+    }
+    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += extra + 1;
+  }
+}
+
+Color4B premultiplied(Color4B c, bool premultiply) {
+  if (!premultiply) return c;
+  return Color4B(static_cast<uint8_t>(c.r * c.a / 255), static_cast<uint8_t>(c.g * c.a / 255),
+                 static_cast<uint8_t>(c.b * c.a / 255), c.a);
+}
+
+}  // namespace
+
+Label::Label() = default;
+
+Label::~Label() {
+  for (auto& entry : letterSprites_) entry.second->release();
+  if (atlas_) atlas_->release();
+}
+
+Label* Label::create() {
+  auto* label = new Label();
+  if (!label->init()) {
+    delete label;
+    return nullptr;
+  }
+  label->autorelease();
+  return label;
+}
+
+bool Label::init() {
+  if (!Node::init()) return false;
+  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  // Letter sprites follow the label's colour and opacity as its own glyphs do.
+  setCascadeColorEnabled(true);
+  setCascadeOpacityEnabled(true);
+  type_ = Type::SYSTEM_FONT;
+  refreshSystemFont();
+  return true;
+}
+
+Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
+                                   const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+  auto* label = new Label();
+  if (!label->Node::init()) {
+    delete label;
+    return nullptr;
+  }
+  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  label->setCascadeColorEnabled(true);
+  label->setCascadeOpacityEnabled(true);
+  label->systemFontSize_ = fontSize;
+  label->text_ = text;
+  label->decode();
+  label->setSystemFontName(fontName);
+  label->setDimensions(dimensions.width, dimensions.height);
+  label->setAlignment(hAlignment, vAlignment);
+  label->autorelease();
+  return label;
+}
+
+Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
+                            const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
+  auto* label = new Label();
+  if (!label->Node::init() || fontFile.empty() || !label->setTTFConfig(TTFConfig(fontFile, fontSize))) {
+    if (fontFile.empty()) logPrint(LogPriority::WARN, "engine", "Label: no font file for a TrueType label");
+    delete label;
+    return nullptr;
+  }
+  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  label->setCascadeColorEnabled(true);
+  label->setCascadeOpacityEnabled(true);
+  label->setDimensions(dimensions.width, dimensions.height);
+  label->setAlignment(hAlignment, vAlignment);
+  label->setString(text);
+  label->autorelease();
+  return label;
+}
+
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                            float maxLineWidth) {
+  auto* label = new Label();
+  if (!label->Node::init() || config.fontFilePath.empty() || !label->setTTFConfig(config)) {
+    if (config.fontFilePath.empty()) logPrint(LogPriority::WARN, "engine", "Label: no font file for a TrueType label");
+    delete label;
+    return nullptr;
+  }
+  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  label->setCascadeColorEnabled(true);
+  label->setCascadeOpacityEnabled(true);
+  label->setAlignment(hAlignment, label->vAlignment_);
+  label->setMaxLineWidth(maxLineWidth);
+  label->setString(text);
+  label->autorelease();
+  return label;
+}
+
+Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
+                               float maxLineWidth, const Vec2& imageOffset) {
+  auto* label = new Label();
+  if (!label->Node::init() || !label->setBMFontFilePath(fntFile, imageOffset)) {
+    delete label;
+    return nullptr;
+  }
+  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  label->setCascadeColorEnabled(true);
+  label->setCascadeOpacityEnabled(true);
+  label->setAlignment(hAlignment, label->vAlignment_);
+  label->setMaxLineWidth(maxLineWidth);
+  label->setString(text);
+  label->autorelease();
+  return label;
+}
+
+// --- fonts ---
+
+void Label::useAtlas(FontAtlas* atlas) {
+  if (atlas == atlas_) return;
+  assignRetained(atlas_, atlas);
+  markDirty();
+}
+
+bool Label::setTTFConfig(const TTFConfig& config) {
+  // A configuration without a font file stands for the system font at its size.
+  if (config.fontFilePath.empty()) {
+    ttfConfig_ = config;
+    type_ = Type::SYSTEM_FONT;
+    systemFontSize_ = config.fontSize;
+    outlineSize_ = std::max(0, config.outlineSize);
+    refreshSystemFont();
+    return true;
+  }
+  FontAtlas* atlas = FontAtlasCache::getTTF(config.fontFilePath, pixelSizeOf(config.fontSize),
+                                            std::max(0, config.outlineSize));
+  if (!atlas) return false;
+  ttfConfig_ = config;
+  outlineSize_ = std::max(0, config.outlineSize);
+  type_ = Type::TTF;
+  useAtlas(atlas);
+  markDirty();
+  return true;
+}
+
+bool Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset) {
+  FontAtlas* atlas = FontAtlasCache::getFNT(fntFile, imageOffset);
+  if (!atlas) return false;
+  bmFontPath_ = fntFile;
+  bmImageOffset_ = imageOffset;
+  type_ = Type::BMFONT;
+  useAtlas(atlas);
+  markDirty();
+  return true;
+}
+
+void Label::setSystemFontName(const std::string& fontName) {
+  systemFontName_ = fontName;
+  systemFontIsFile_ = looksLikeFontFile(fontName) && !FileUtils::getInstance()->fullPathForFilename(fontName).empty();
+  type_ = Type::SYSTEM_FONT;
+  refreshSystemFont();
+}
+
+void Label::setSystemFontSize(float fontSize) {
+  if (fontSize == systemFontSize_) return;
+  systemFontSize_ = fontSize;
+  if (type_ == Type::SYSTEM_FONT) refreshSystemFont();
+}
+
+bool Label::refreshSystemFont() {
+  systemFontCJK_ = hasCJK();
+  const int px = pixelSizeOf(systemFontSize_);
+  FontAtlas* atlas = systemFontIsFile_ ? FontAtlasCache::getTTF(systemFontName_, px, outlineSize_)
+                                       : FontAtlasCache::getSystemFont(systemFontCJK_, px, outlineSize_);
+  if (!atlas) return false;
+  useAtlas(atlas);
+  return true;
+}
+
+bool Label::hasCJK() const {
+  return std::any_of(codePoints_.begin(), codePoints_.end(), [](char32_t c) { return FontFreeType::isCJK(c); });
+}
+
+// --- text ---
+
+void Label::decode() {
+  decodeUtf8(text_, codePoints_);
+  utf16ToLetter_.clear();
+  for (size_t i = 0; i < codePoints_.size(); ++i) {
+    utf16ToLetter_.push_back(static_cast<int>(i));
+    if (codePoints_[i] >= 0x10000) utf16ToLetter_.push_back(-1);
+  }
+  utf16Length_ = static_cast<int>(utf16ToLetter_.size());
+}
+
+void Label::setString(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  decode();
+  markDirty();
+  if (type_ == Type::SYSTEM_FONT && !systemFontIsFile_ && hasCJK() != systemFontCJK_) refreshSystemFont();
+}
+
+int Label::getStringNumLines() {
+  updateContent();
+  return lineCount_;
+}
+
+float Label::getLineHeight() { return atlas_ ? atlas_->getLineHeight() : 0.f; }
+
+// --- look ---
+
+void Label::setTextColor(const Color4B& color) {
+  textColor_ = color;
+  colorsDirty_ = true;
+}
+
+void Label::enableOutline(const Color4B& color, int outlineSize) {
+  outlineColor_ = color;
+  colorsDirty_ = true;
+  if (outlineSize <= 0 || outlineSize == outlineSize_) return;
+  if (type_ == Type::BMFONT) return;  // bitmap fonts carry their look in the page image
+  outlineSize_ = outlineSize;
+  ttfConfig_.outlineSize = outlineSize;
+  if (type_ == Type::TTF) {
+    if (FontAtlas* atlas = FontAtlasCache::getTTF(ttfConfig_.fontFilePath, pixelSizeOf(ttfConfig_.fontSize),
+                                                  outlineSize))
+      useAtlas(atlas);
+  } else {
+    refreshSystemFont();
+  }
+  markDirty();
+}
+
+void Label::enableShadow(const Color4B& color, const Size& offset, int /*blurRadius*/) {
+  shadowEnabled_ = true;
+  shadowColor_ = color;
+  shadowOffset_ = offset;
+  quadsDirty_ = true;
+}
+
+void Label::disableEffect() {
+  if (shadowEnabled_) {
+    shadowEnabled_ = false;
+    quadsDirty_ = true;
+  }
+  if (outlineSize_ > 0) {
+    outlineSize_ = 0;
+    ttfConfig_.outlineSize = 0;
+    if (type_ == Type::TTF) {
+      if (FontAtlas* atlas =
+              FontAtlasCache::getTTF(ttfConfig_.fontFilePath, pixelSizeOf(ttfConfig_.fontSize), 0))
+        useAtlas(atlas);
+    } else if (type_ == Type::SYSTEM_FONT) {
+      refreshSystemFont();
+    }
+    markDirty();
+  }
+}
+
+void Label::setBlendFunc(const BlendFunc& blend) {
+  blendFunc_ = blend;
+  blendSet_ = true;
+}
+
+// --- layout ---
+
+void Label::setDimensions(float width, float height) {
+  if (width == dimensions_.width && height == dimensions_.height) return;
+  dimensions_ = Size(width, height);
+  markDirty();
+}
+
+void Label::setMaxLineWidth(float width) {
+  if (width == maxLineWidth_) return;
+  maxLineWidth_ = width;
+  markDirty();
+}
+
+void Label::setLineBreakWithoutSpace(bool breakWithoutSpace) {
+  if (breakWithoutSpace == breakWithoutSpace_) return;
+  breakWithoutSpace_ = breakWithoutSpace;
+  markDirty();
+}
+
+void Label::setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment) {
+  if (hAlignment == hAlignment_ && vAlignment == vAlignment_) return;
+  hAlignment_ = hAlignment;
+  vAlignment_ = vAlignment;
+  markDirty();
+}
+
+const Size& Label::getContentSize() const {
+  const_cast<Label*>(this)->updateContent();
+  return contentSize_;
+}
+
+Rect Label::getBoundingBox() const {
+  const_cast<Label*>(this)->updateContent();
+  return Node::getBoundingBox();
+}
+
+void Label::updateContent() {
+  if (!contentDirty_) return;
+  contentDirty_ = false;
+  layout();
+  quadsDirty_ = true;
+  colorsDirty_ = true;
+  syncLetterSprites(true);
+}
+
+void Label::layout() {
+  letters_.clear();
+  lineCount_ = 0;
+  FontAtlas* atlas = atlas_;
+  if (!atlas) {
+    Node::setContentSize(dimensions_);
+    return;
+  }
+  const float lineHeight = atlas->getLineHeight();
+  const float maxWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
+  const size_t n = codePoints_.size();
+  letters_.resize(n);
+  int u16 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Letter& letter = letters_[i];
+    letter.codePoint = codePoints_[i];
+    letter.utf16Index = u16;
+    u16 += codePoints_[i] >= 0x10000 ? 2 : 1;
+    letter.glyph = codePoints_[i] < 0x20 ? nullptr : atlas->getGlyph(codePoints_[i]);
+  }
+
+  std::vector<float> lineWidths;
+  int line = 0;
+  float pen = 0.f, width = 0.f;
+  char32_t previous = 0;
+  bool lineHasContent = false;
+  auto glyphOf = [&](size_t k) { return static_cast<const Glyph*>(letters_[k].glyph); };
+  auto newLine = [&] {
+    lineWidths.push_back(width);
+    ++line;
+    pen = width = 0.f;
+    previous = 0;
+    lineHasContent = false;
+  };
+  // Where a letter's ink would end if it came next on the line.
+  auto rightIfPlaced = [&](size_t k, float atPen, char32_t before) {
+    const Glyph* g = glyphOf(k);
+    if (!g) return atPen;
+    if (before) atPen += atlas->getKerning(before, letters_[k].codePoint);
+    return atPen + g->inkRight();
+  };
+  auto place = [&](size_t k) {
+    Letter& letter = letters_[k];
+    letter.line = line;
+    const Glyph* g = glyphOf(k);
+    if (!g) {
+      letter.x = pen;
+      return;
+    }
+    if (previous) pen += atlas->getKerning(previous, letter.codePoint);
+    letter.x = pen;
+    if (g->inkRight() > 0.f) width = std::max(width, pen + g->inkRight());
+    pen += g->advance;
+    previous = letter.codePoint;
+  };
+
+  size_t i = 0;
+  while (i < n) {
+    const char32_t c = codePoints_[i];
+    if (c == U'\n') {
+      letters_[i].line = line;
+      letters_[i].x = pen;
+      newLine();
+      ++i;
+      continue;
+    }
+    if (isSpace(c)) {
+      place(i++);
+      continue;
+    }
+    // A word: a run of letters without spaces, or a single CJK character (or any single
+    // character when lines may break anywhere).
+    size_t end = i + 1;
+    if (!breakWithoutSpace_ && !FontFreeType::isCJK(c))
+      while (end < n && codePoints_[end] != U'\n' && !isSpace(codePoints_[end]) &&
+             !FontFreeType::isCJK(codePoints_[end]))
+        ++end;
+    if (maxWidth > 0.f) {
+      float p = pen, right = 0.f;
+      char32_t before = previous;
+      for (size_t k = i; k < end; ++k) {
+        const Glyph* g = glyphOf(k);
+        if (!g) continue;
+        right = std::max(right, rightIfPlaced(k, p, before));
+        if (before) p += atlas->getKerning(before, letters_[k].codePoint);
+        p += g->advance;
+        before = letters_[k].codePoint;
+      }
+      if (lineHasContent && right > maxWidth) newLine();
+      for (size_t k = i; k < end; ++k) {
+        const Glyph* g = glyphOf(k);
+        // A word longer than the whole line breaks between its letters.
+        if (g && lineHasContent && g->inkRight() > 0.f && rightIfPlaced(k, pen, previous) > maxWidth) newLine();
+        place(k);
+        if (g) lineHasContent = true;
+      }
+    } else {
+      for (size_t k = i; k < end; ++k) {
+        place(k);
+        if (glyphOf(k)) lineHasContent = true;
+      }
+    }
+    i = end;
+  }
+  lineWidths.push_back(width);
+  lineCount_ = n > 0 ? line + 1 : 0;
+  if (n == 0) lineWidths.clear();
+
+  float textWidth = 0.f;
+  for (float w : lineWidths) textWidth = std::max(textWidth, w);
+  const float textHeight = static_cast<float>(lineCount_) * lineHeight;
+  const Size content(dimensions_.width > 0.f ? dimensions_.width : textWidth,
+                     dimensions_.height > 0.f ? dimensions_.height : textHeight);
+  for (Letter& letter : letters_) {
+    const float lineWidth = letter.line < static_cast<int>(lineWidths.size()) ? lineWidths[letter.line] : 0.f;
+    if (hAlignment_ == TextHAlignment::CENTER)
+      letter.x += (content.width - lineWidth) * 0.5f;
+    else if (hAlignment_ == TextHAlignment::RIGHT)
+      letter.x += content.width - lineWidth;
+  }
+  float offset = 0.f;
+  if (vAlignment_ == TextVAlignment::CENTER)
+    offset = (content.height - textHeight) * 0.5f;
+  else if (vAlignment_ == TextVAlignment::BOTTOM)
+    offset = content.height - textHeight;
+  blockTop_ = content.height - offset;
+  Node::setContentSize(content);
+}
+
+// --- letters as sprites ---
+
+namespace {
+
+// The quad of an ink box for a letter whose pen stands at x on a line whose top is at lineTop.
+void inkQuad(const FontAtlas::Ink& ink, float x, float lineTop, const Size& pageSize, const Vec2& shift,
+             V3F_C4B_T2F_Quad* q) {
+  const float left = x + ink.x + shift.x;
+  const float top = lineTop - ink.y + shift.y;
+  const float right = left + ink.width, bottom = top - ink.height;
+  const float u0 = ink.rect.origin.x / pageSize.width, u1 = (ink.rect.origin.x + ink.rect.size.width) / pageSize.width;
+  const float v0 = ink.rect.origin.y / pageSize.height, v1 = (ink.rect.origin.y + ink.rect.size.height) / pageSize.height;
+  q->tl.vertices = Vec3(left, top, 0.f);
+  q->bl.vertices = Vec3(left, bottom, 0.f);
+  q->tr.vertices = Vec3(right, top, 0.f);
+  q->br.vertices = Vec3(right, bottom, 0.f);
+  q->tl.u = u0; q->tl.v = v0;
+  q->bl.u = u0; q->bl.v = v1;
+  q->tr.u = u1; q->tr.v = v0;
+  q->br.u = u1; q->br.v = v1;
+}
+
+}  // namespace
+
+Sprite* Label::getLetter(int index) {
+  updateContent();
+  if (index < 0 || index >= static_cast<int>(utf16ToLetter_.size())) return nullptr;
+  const int li = utf16ToLetter_[index];
+  if (li < 0 || li >= static_cast<int>(letters_.size())) return nullptr;
+  const auto* g = static_cast<const Glyph*>(letters_[li].glyph);
+  if (!g || g->fill.empty()) return nullptr;
+  auto it = letterSprites_.find(index);
+  if (it != letterSprites_.end()) {
+    if (it->second->getParent() == this) return it->second;
+    it->second->release();
+    letterSprites_.erase(it);
+  }
+  Sprite* sprite = Sprite::create();
+  if (!sprite) return nullptr;
+  sprite->retain();
+  letterSprites_[index] = sprite;
+  sprite->setColor(Color3B(textColor_.r, textColor_.g, textColor_.b));
+  sprite->setOpacity(textColor_.a);
+  addChild(sprite);
+  syncLetterSprites(true);
+  quadsDirty_ = true;
+  return sprite;
+}
+
+void Label::syncLetterSprites(bool layoutChanged) {
+  for (auto it = letterSprites_.begin(); it != letterSprites_.end();) {
+    Sprite* sprite = it->second;
+    // A letter removed from the label goes back to being drawn by the label.
+    if (sprite->getParent() != this) {
+      sprite->release();
+      it = letterSprites_.erase(it);
+      quadsDirty_ = true;
+      continue;
+    }
+    const int index = it->first;
+    const int li = index < static_cast<int>(utf16ToLetter_.size()) ? utf16ToLetter_[index] : -1;
+    const Glyph* g =
+        li >= 0 && li < static_cast<int>(letters_.size()) ? static_cast<const Glyph*>(letters_[li].glyph) : nullptr;
+    if (!g || g->fill.empty() || !atlas_) {
+      if (layoutChanged) sprite->setVisible(false);
+      ++it;
+      continue;
+    }
+    Texture2D* texture = atlas_->getPageTexture(g->fill.page);
+    const bool retexture = texture && sprite->getTexture() != texture;
+    if (retexture) sprite->setTexture(texture);
+    if (layoutChanged || retexture) {
+      sprite->setTextureRect(g->fill.rect);
+      const Letter& letter = letters_[li];
+      const float lineTop = blockTop_ - static_cast<float>(letter.line) * atlas_->getLineHeight();
+      sprite->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+      sprite->setPosition(letter.x + g->fill.x + g->fill.width * 0.5f, lineTop - g->fill.y - g->fill.height * 0.5f);
+      if (layoutChanged) sprite->setVisible(true);
+    }
+    ++it;
+  }
+}
+
+// --- drawing ---
+
+void Label::buildQuads() {
+  quadsDirty_ = false;
+  colorsDirty_ = true;
+  const size_t pages = atlas_ ? atlas_->getPageCount() : 0;
+  for (auto& pass : quads_) {
+    pass.resize(pages);
+    for (Quads& q : pass) {
+      q.quads.clear();
+      q.letters.clear();
+    }
+  }
+  if (!atlas_) return;
+  const float lineHeight = atlas_->getLineHeight();
+  const bool outline = outlineSize_ > 0 && !atlas_->isBitmapFont();
+  const Vec2 shadowShift(shadowOffset_.width, shadowOffset_.height);
+  V3F_C4B_T2F_Quad quad;
+  for (size_t li = 0; li < letters_.size(); ++li) {
+    const Letter& letter = letters_[li];
+    const auto* g = static_cast<const Glyph*>(letter.glyph);
+    if (!g) continue;
+    const float lineTop = blockTop_ - static_cast<float>(letter.line) * lineHeight;
+    auto add = [&](Pass pass, const FontAtlas::Ink& ink, const Vec2& shift) {
+      if (ink.empty() || ink.page >= static_cast<int>(pages)) return;
+      inkQuad(ink, letter.x, lineTop, atlas_->getPageSize(ink.page), shift, &quad);
+      quads_[pass][ink.page].quads.push_back(quad);
+      quads_[pass][ink.page].letters.push_back(static_cast<int>(li));
+    };
+    if (shadowEnabled_) add(SHADOW, outline && !g->outline.empty() ? g->outline : g->fill, shadowShift);
+    if (outline) add(OUTLINE, g->outline, Vec2::ZERO);
+    if (!letterSprites_.count(letter.utf16Index)) add(FILL, g->fill, Vec2::ZERO);
+  }
+}
+
+void Label::applyColors() {
+  colorsDirty_ = false;
+  const float opacity = displayedOpacity_ / 255.f;
+  const Color4B fill(static_cast<uint8_t>(textColor_.r * displayedColor_.r / 255),
+                     static_cast<uint8_t>(textColor_.g * displayedColor_.g / 255),
+                     static_cast<uint8_t>(textColor_.b * displayedColor_.b / 255),
+                     static_cast<uint8_t>(textColor_.a * opacity));
+  const Color4B outline(outlineColor_.r, outlineColor_.g, outlineColor_.b,
+                        static_cast<uint8_t>(outlineColor_.a * opacity));
+  const Color4B shadow(shadowColor_.r, shadowColor_.g, shadowColor_.b, static_cast<uint8_t>(shadowColor_.a * opacity));
+  const Color4B byPass[PASS_COUNT] = {shadow, outline, fill};
+  for (int pass = 0; pass < PASS_COUNT; ++pass) {
+    for (size_t page = 0; page < quads_[pass].size(); ++page) {
+      const Color4B c = premultiplied(byPass[pass], atlas_ && atlas_->isPagePremultiplied(static_cast<int>(page)));
+      for (V3F_C4B_T2F_Quad& q : quads_[pass][page].quads) q.tl.colors = q.bl.colors = q.tr.colors = q.br.colors = c;
+    }
+  }
+}
+
+void Label::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+  if (!visible_) return;
+  updateContent();
+  if (renderer && !letterSprites_.empty()) syncLetterSprites(false);
+  Node::visit(renderer, parentTransform, parentFlags);
+}
+
+void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+  if (!renderer || !atlas_) return;
+  if (quadsDirty_) buildQuads();
+  const size_t pages = quads_[FILL].size();
+  // Page textures first: uploading them may flip the premultiplied state the colours use.
+  std::vector<Texture2D*> textures(pages, nullptr);
+  for (size_t page = 0; page < pages; ++page) textures[page] = atlas_->getPageTexture(static_cast<int>(page));
+  if (colorsDirty_) applyColors();
+  if (!blendSet_)
+    blendFunc_ = atlas_->isPagePremultiplied(0) ? BlendFunc::ALPHA_PREMULTIPLIED : BlendFunc::ALPHA_NON_PREMULTIPLIED;
+  GLProgramState* state =
+      GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  if (!state) return;
+  if (commands_.size() < pages * PASS_COUNT) commands_.resize(pages * PASS_COUNT);
+  size_t next = 0;
+  for (int pass = 0; pass < PASS_COUNT; ++pass) {
+    for (size_t page = 0; page < pages; ++page) {
+      const Quads& q = quads_[pass][page];
+      if (q.quads.empty() || !textures[page] || textures[page]->getName() == 0) continue;
+      QuadCommand& command = commands_[next++];
+      command.init(globalZOrder_, textures[page]->getName(), state, blendFunc_, q.quads.data(), q.quads.size(),
+                   transform);
+      renderer->addCommand(&command);
+    }
+  }
+}
+
+}  // namespace engine

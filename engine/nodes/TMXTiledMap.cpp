@@ -1,0 +1,225 @@
+#include "engine/nodes/TMXTiledMap.h"
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <algorithm>
+#include <cstring>
+
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+
+namespace engine {
+
+namespace {
+
+void warn(const std::string& file, const char* what) {
+  logPrint(LogPriority::WARN, "engine", "Tile map: \"%s\" %s", file.c_str(), what);
+}
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::unordered_map<std::string, std::string> propertiesOf(const pugi::xml_node& node) {
+  std::unordered_map<std::string, std::string> out;
+  for (pugi::xml_node p : node.child("properties").children("property"))
+    out[p.attribute("name").as_string()] = p.attribute("value").as_string();
+  return out;
+}
+
+bool decodeBase64(const char* text, std::vector<uint8_t>& out) {
+  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  uint32_t buffer = 0;
+  int bits = 0;
+  for (const char* p = text; *p; ++p) {
+    const char c = *p;
+    if (c == '=' ) break;
+    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
+    const size_t v = alphabet.find(c);
+    if (v == std::string::npos) return false;
+    buffer = (buffer << 6) | static_cast<uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFF));
+    }
+  }
+  return true;
+}
+
+// Reads a tile set element (inline or the root of an external file) with its image.
+bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::string& folder, const std::string& file,
+                 TMXTilesetInfo& out) {
+  out.firstGid = firstGid;
+  out.name = node.attribute("name").as_string();
+  out.tileSize = Size(node.attribute("tilewidth").as_float(), node.attribute("tileheight").as_float());
+  out.spacing = node.attribute("spacing").as_float(0.f);
+  out.margin = node.attribute("margin").as_float(0.f);
+  pugi::xml_node image = node.child("image");
+  const std::string source = image.attribute("source").as_string();
+  if (out.tileSize.width <= 0.f || out.tileSize.height <= 0.f || source.empty()) {
+    warn(file, "has a tile set without tile size or image");
+    return false;
+  }
+  FileUtils* fu = FileUtils::getInstance();
+  out.imagePath = fu->fullPathForFilename(fu->isAbsolutePath(source) ? source : folder + source);
+  int w = 0, h = 0;
+  if (out.imagePath.empty() || !Image::getImageSize(out.imagePath, w, h)) {
+    warn(file, "names a tile set image that cannot be read");
+    return false;
+  }
+  out.imageSize = Size(float(w), float(h));
+  return true;
+}
+
+}  // namespace
+
+TMXTiledMap* TMXTiledMap::create(const std::string& file) {
+  auto* map = new TMXTiledMap();
+  if (!map->initWithTMXFile(file)) {
+    delete map;
+    return nullptr;
+  }
+  map->autorelease();
+  return map;
+}
+
+TMXTiledMap::~TMXTiledMap() = default;
+
+bool TMXTiledMap::initWithTMXFile(const std::string& file) {
+  if (!Node::init()) return false;
+  FileUtils* fu = FileUtils::getInstance();
+  const std::string full = file.empty() ? std::string() : fu->fullPathForFilename(file);
+  if (full.empty()) {
+    warn(file, "not found");
+    return false;
+  }
+  const std::string text = fu->getStringFromFile(full);
+  pugi::xml_document doc;
+  if (text.empty() || !doc.load_buffer(text.data(), text.size())) {
+    warn(file, "is not an XML document");
+    return false;
+  }
+  pugi::xml_node root = doc.child("map");
+  if (!root) {
+    warn(file, "has no map element");
+    return false;
+  }
+  if (std::strcmp(root.attribute("orientation").as_string("orthogonal"), "orthogonal") != 0) {
+    warn(file, "is not an orthogonal map");
+    return false;
+  }
+  const int width = root.attribute("width").as_int(), height = root.attribute("height").as_int();
+  tileSize_ = Size(root.attribute("tilewidth").as_float(), root.attribute("tileheight").as_float());
+  if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || tileSize_.width <= 0.f ||
+      tileSize_.height <= 0.f) {
+    warn(file, "has no usable size");
+    return false;
+  }
+  mapSize_ = Size(float(width), float(height));
+  properties_ = propertiesOf(root);
+  const std::string folder = folderOf(full);
+
+  for (pugi::xml_node ts : root.children("tileset")) {
+    const uint32_t firstGid = ts.attribute("firstgid").as_uint(1);
+    TMXTilesetInfo info;
+    const std::string source = ts.attribute("source").as_string();
+    if (!source.empty()) {
+      const std::string tsxPath = fu->fullPathForFilename(fu->isAbsolutePath(source) ? source : folder + source);
+      pugi::xml_document tsx;
+      const std::string tsxText = tsxPath.empty() ? std::string() : fu->getStringFromFile(tsxPath);
+      if (tsxText.empty() || !tsx.load_buffer(tsxText.data(), tsxText.size()) || !tsx.child("tileset")) {
+        warn(file, "names a tile set file that cannot be read");
+        return false;
+      }
+      if (!readTileset(tsx.child("tileset"), firstGid, folderOf(tsxPath), file, info)) return false;
+    } else if (!readTileset(ts, firstGid, folder, file, info)) {
+      return false;
+    }
+    tilesets_.push_back(info);
+  }
+
+  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+  std::vector<TMXLayer*> layers;
+  for (pugi::xml_node layer : root.children("layer")) {
+    const int lw = layer.attribute("width").as_int(width), lh = layer.attribute("height").as_int(height);
+    if (lw != width || lh != height) {
+      warn(file, "has a layer of another size than the map");
+      return false;
+    }
+    pugi::xml_node data = layer.child("data");
+    const std::string encoding = data.attribute("encoding").as_string();
+    const std::string compression = data.attribute("compression").as_string();
+    std::vector<uint32_t> gids;
+    gids.reserve(cells);
+    if (!compression.empty()) {
+      warn(file, "has compressed layer data, which is not read");
+      return false;
+    }
+    if (encoding == "csv") {
+      const char* p = data.child_value();
+      while (*p) {
+        while (*p && (*p == ',' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(p, &end, 10);
+        if (end == p) {
+          warn(file, "has malformed layer data");
+          return false;
+        }
+        gids.push_back(static_cast<uint32_t>(v));
+        p = end;
+      }
+    } else if (encoding == "base64") {
+      std::vector<uint8_t> bytes;
+      if (!decodeBase64(data.child_value(), bytes) || bytes.size() % 4 != 0) {
+        warn(file, "has malformed layer data");
+        return false;
+      }
+      for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+        gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                       uint32_t(bytes[i + 3]) << 24);
+    } else if (encoding.empty()) {
+      for (pugi::xml_node tile : data.children("tile")) gids.push_back(tile.attribute("gid").as_uint(0));
+    } else {
+      warn(file, "has layer data in an unknown encoding");
+      return false;
+    }
+    if (gids.size() != cells) {
+      warn(file, "has a layer whose data does not fill the map");
+      return false;
+    }
+    TMXLayer* node = TMXLayer::create(layer.attribute("name").as_string(), mapSize_, tileSize_, std::move(gids),
+                                      tilesets_);
+    if (!node) {
+      warn(file, "has a layer that cannot be built");
+      return false;
+    }
+    node->setProperties(propertiesOf(layer));
+    node->setOpacity(static_cast<uint8_t>(std::clamp(layer.attribute("opacity").as_float(1.f), 0.f, 1.f) * 255.f));
+    node->setVisible(layer.attribute("visible").as_int(1) != 0);
+    node->setPosition(layer.attribute("offsetx").as_float(0.f), -layer.attribute("offsety").as_float(0.f));
+    layers.push_back(node);
+  }
+  setContentSize(Size(mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height));
+  int z = 0;
+  for (TMXLayer* node : layers) addChild(node, z++);
+  return true;
+}
+
+TMXLayer* TMXTiledMap::getLayer(const std::string& name) const {
+  for (Node* child : children_)
+    if (auto* layer = dynamic_cast<TMXLayer*>(child))
+      if (layer->getLayerName() == name) return layer;
+  return nullptr;
+}
+
+std::string TMXTiledMap::getProperty(const std::string& name) const {
+  auto it = properties_.find(name);
+  return it == properties_.end() ? std::string() : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "LabelTestSupport.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/testing/GraphicsHarness.h"
+
+using namespace engine;
+using labeltest::fixture;
+
+TEST(BitmapFont, LaysOutGlyphsByOffsetsAdvancesAndKerning) {
+  TestHarness harness;
+  Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+1");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getLabelType(), Label::Type::BMFONT);
+  // '+' spans x 2..22, y 10..30 below the top; '1' starts at pen 24 - 3 and spans x 22..36, y 4..36.
+  EXPECT_EQ(label->getContentSize(), Size(36, 40));
+  Sprite* plus = label->getLetter(0);
+  Sprite* one = label->getLetter(1);
+  ASSERT_TRUE(plus && one);
+  EXPECT_EQ(plus->getPosition(), Vec2(12, 20));
+  EXPECT_EQ(one->getPosition(), Vec2(29, 20));
+  EXPECT_EQ(plus->getContentSize(), Size(20, 20));
+  EXPECT_EQ(one->getTextureRect(), Rect(24, 0, 14, 32));
+
+  const struct {
+    const char* text;
+    Size size;
+  } cases[] = {
+      {"+x1", {36, 40}},   // a code point the font lacks takes no room
+      {"1+", {40, 40}},    // kerning only for the listed pair: 18 of advance, then 2 + 20
+      {"+\n+", {22, 80}},  // two lines
+      {"+ +", {56, 40}},   // a space advances without ink
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->setString(c.text);
+    EXPECT_EQ(label->getContentSize(), c.size);
+  }
+}
+
+TEST(BitmapFont, CentredLinesShiftInsideTheWidestLine) {
+  TestHarness harness;
+  Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+1\n1", TextHAlignment::CENTER);
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getContentSize(), Size(36, 80));
+  Sprite* lone = label->getLetter(3);
+  ASSERT_NE(lone, nullptr);
+  // The second line is 15 wide (1 + 14): shifted by (36 - 15) / 2.
+  EXPECT_FLOAT_EQ(lone->getPositionX(), 10.5f + 1.f + 7.f);
+  EXPECT_FLOAT_EQ(lone->getPositionY(), 40.f - 4.f - 16.f);
+}
+
+TEST(BitmapFont, DrawsThePageImageTintedByTheNodeColour) {
+  GraphicsHarness gfx(labeltest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  labeltest::freshPrograms();
+  Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+");
+  ASSERT_NE(label, nullptr);
+  label->setColor(Color3B(255, 128, 0));
+  label->setAnchorPoint(Vec2::ZERO);
+  label->setPosition(10, 10);
+  Scene* scene = Scene::create();
+  scene->addChild(label);
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(2);
+  // Content 22 x 40 from (10, 10); the glyph's square covers x 12..32 and y 20..40 (10 below the top).
+  const Color4B inside = gfx.pixelAt(22, 30);
+  EXPECT_EQ(inside.r, 255);
+  EXPECT_NEAR(inside.g, 128, 2);
+  EXPECT_EQ(inside.b, 0);
+  EXPECT_EQ(gfx.pixelAt(22, 45).r, 0);
+  EXPECT_EQ(gfx.pixelAt(11, 30).r, 0);
+}

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include "LabelTestSupport.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/TMXLayer.h"
+#include "engine/nodes/TMXTiledMap.h"
+#include "engine/testing/GraphicsHarness.h"
+
+using namespace engine;
+using labeltest::fixture;
+
+TEST(TileMap, ReadsLayersTilesAndProperties) {
+  TestHarness harness;
+  TMXTiledMap* map = TMXTiledMap::create(fixture("map.tmx"));
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->getMapSize(), Size(3, 2));
+  EXPECT_EQ(map->getTileSize(), Size(16, 16));
+  EXPECT_EQ(map->getContentSize(), Size(48, 32));
+  EXPECT_EQ(map->getProperty("theme"), "kitchen");
+  ASSERT_EQ(map->getChildrenCount(), 3u);
+  TMXLayer* floor = map->getLayer("floor");
+  TMXLayer* packed = map->getLayer("packed");
+  ASSERT_TRUE(floor && packed && map->getLayer("top"));
+  EXPECT_EQ(map->getLayer("nothing"), nullptr);
+  EXPECT_EQ(map->getChildren()[0], floor);
+  EXPECT_EQ(floor->getName(), "floor");
+  const struct {
+    Vec2 cell;
+    uint32_t gid;
+    uint32_t flags;
+  } cells[] = {{{0, 0}, 1, 0}, {{1, 0}, 2, 0}, {{2, 0}, 0, 0}, {{1, 1}, 1, TMXLayer::FLIPPED_HORIZONTALLY},
+               {{2, 1}, 1, 0}, {{3, 0}, 0, 0}, {{-1, 0}, 0, 0}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(testing::Message() << c.cell.x << "," << c.cell.y);
+    uint32_t flags = 99;
+    EXPECT_EQ(floor->getTileGIDAt(c.cell, &flags), c.gid);
+    EXPECT_EQ(flags, c.flags);
+  }
+  // Base64 data reads the same ids; the layer's opacity and visibility come from the file.
+  EXPECT_EQ(packed->getTileGIDAt(Vec2(0, 0)), 1u);
+  EXPECT_EQ(packed->getTileGIDAt(Vec2(2, 1)), 2u);
+  EXPECT_FALSE(packed->isVisible());
+  EXPECT_NEAR(map->getLayer("top")->getOpacity(), 127, 1);
+  // Cell (0, 0) is the top-left one.
+  EXPECT_EQ(floor->getPositionAt(Vec2(0, 0)), Vec2(0, 16));
+  EXPECT_EQ(floor->getTileCoordinateAt(Vec2(40, 5)), Vec2(2, 1));
+  EXPECT_EQ(map->getTilesets().at(0).rectForGid(2), Rect(16, 0, 16, 16));
+}
+
+TEST(TileMap, DrawsEachCellFromItsTile) {
+  GraphicsHarness gfx(labeltest::frame(100, 60));
+  ASSERT_TRUE(gfx.ok());
+  labeltest::freshPrograms();
+  TMXTiledMap* map = TMXTiledMap::create(fixture("map.tmx"));
+  ASSERT_NE(map, nullptr);
+  map->getLayer("top")->setVisible(false);
+  Scene* scene = Scene::create();
+  scene->addChild(map);
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(2);
+  const struct {
+    int x, y, r, b;
+  } points[] = {{8, 24, 255, 0}, {24, 24, 0, 255}, {40, 24, 0, 0}, {8, 8, 0, 0}, {24, 8, 255, 0}, {40, 8, 255, 0}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+    const Color4B c = gfx.pixelAt(p.x, p.y);
+    EXPECT_EQ(c.r, p.r);
+    EXPECT_EQ(c.b, p.b);
+  }
+}
+
+TEST(BadInput, MissingOrCorruptFontsAndMapsGiveNullWithALogLine) {
+  TestHarness harness;
+  const struct {
+    const char* what;
+    std::function<bool()> madeSomething;
+    const char* logged;
+  } cases[] = {
+      {"missing font", [] { return Label::createWithTTF("a", fixture("absent.ttf"), 20) != nullptr; }, "absent.ttf"},
+      {"not a font", [] { return Label::createWithTTF("a", fixture("tiles.png"), 20) != nullptr; }, "tiles.png"},
+      {"empty font name", [] { return Label::createWithTTF("a", "", 20) != nullptr; }, "font file"},
+      {"missing fnt", [] { return Label::createWithBMFont(fixture("absent.fnt"), "a") != nullptr; }, "absent.fnt"},
+      {"corrupt fnt", [] { return Label::createWithBMFont(fixture("corrupt.fnt"), "a") != nullptr; }, "corrupt.fnt"},
+      {"two pages", [] { return Label::createWithBMFont(fixture("twopages.fnt"), "a") != nullptr; }, "pages"},
+      {"no page image", [] { return Label::createWithBMFont(fixture("nopage.fnt"), "a") != nullptr; }, "absent.png"},
+      {"missing map", [] { return TMXTiledMap::create(fixture("absent.tmx")) != nullptr; }, "absent.tmx"},
+      {"compressed map", [] { return TMXTiledMap::create(fixture("compressed.tmx")) != nullptr; }, "compressed"},
+      {"isometric map", [] { return TMXTiledMap::create(fixture("isometric.tmx")) != nullptr; }, "orthogonal"},
+      {"short layer", [] { return TMXTiledMap::create(fixture("short.tmx")) != nullptr; }, "does not fill"},
+      {"not a map", [] { return TMXTiledMap::create(fixture("tiny.fnt")) != nullptr; }, "XML"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    labeltest::LogCapture log;
+    EXPECT_FALSE(c.madeSomething());
+    EXPECT_TRUE(log.contains(c.logged));
+  }
+  // A label keeps its font when a new one cannot be read.
+  Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+");
+  ASSERT_NE(label, nullptr);
+  EXPECT_FALSE(label->setBMFontFilePath(fixture("corrupt.fnt")));
+  EXPECT_FALSE(label->setTTFConfig(TTFConfig(fixture("absent.ttf"), 20)));
+  EXPECT_EQ(label->getLabelType(), Label::Type::BMFONT);
+  EXPECT_EQ(label->getContentSize(), Size(22, 40));
+}
