@@ -78,11 +78,6 @@ std::string floatText(float value) {
   return buffer;
 }
 
-bool endsWith(const std::string& name, const std::string& suffix) {
-  return name.size() >= suffix.size() &&
-         name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 std::vector<VoUtils::AndroidPermission> VoUtils::s_requestedPermissions;
@@ -282,7 +277,7 @@ void VoUtils::getFolderFiles(const std::string& folder, std::vector<std::string>
       std::string path = folder + "/" + name;
       struct stat info {};
       if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-      if (endsWith(name, suffix)) files.push_back(path);
+      if (VoUtils::endWith(name, suffix.c_str())) files.push_back(path);
     }
     closedir(dir);
   }

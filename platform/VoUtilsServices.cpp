@@ -303,10 +303,7 @@ std::string VoUtils::getFullPackageName(const char* base) {
   std::string channel = getPomelChannel();
   for (const ChannelSuffix& entry : kSuffixes) {
     if (channel != entry.channel) continue;
-    std::string suffix = entry.suffix;
-    bool hasSuffix = name.size() >= suffix.size() &&
-                     name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (!hasSuffix) name += suffix;
+    if (!endWith(name, entry.suffix)) name += entry.suffix;
     break;
   }
   return name;
@@ -321,12 +318,12 @@ bool VoUtils::isIPhone5() {
   return s_isIPhone5 == 1;
 }
 
-bool VoUtils::isSmallScreen() { return getDeviceType().rfind("iPhone", 0) == 0; }
+bool VoUtils::isSmallScreen() { return startWith(getDeviceType(), "iPhone"); }
 
 bool VoUtils::isLowPerformanceDevice() {
   if (s_isLowPerformanceDevice == -2) {
     const std::string& type = getDeviceType();
-    s_isLowPerformanceDevice = type == "iPhone" || type.rfind("Android", 0) == 0 ? 1 : 0;
+    s_isLowPerformanceDevice = type == "iPhone" || startWith(type, "Android") ? 1 : 0;
   }
   return s_isLowPerformanceDevice == 1;
 }
