@@ -1,6 +1,7 @@
 #include "engine/renderer/TextureCache.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
@@ -28,6 +29,7 @@ TextureCache* TextureCache::getInstance() {
 }
 
 void TextureCache::destroyInstance() {
+  if (TextureCache* cache = g_cache.load()) cache->finishPendingLoads();
   TextureCache* cache = g_cache.exchange(nullptr);
   delete cache;
 }
@@ -228,6 +230,16 @@ void TextureCache::processAsyncResults() {
 bool TextureCache::hasPendingLoads() const {
   std::lock_guard<std::mutex> lock(queueMutex_);
   return !requests_.empty() || decoding_ > 0 || !results_.empty();
+}
+
+void TextureCache::finishPendingLoads() {
+  // Decodes are bounded by file size; the loop ends when the worker has nothing left.
+  while (hasPendingLoads()) {
+    processAsyncResults();
+    if (!hasPendingLoads()) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  processAsyncResults();
 }
 
 void TextureCache::unbindImageAsync(const std::string& file) {

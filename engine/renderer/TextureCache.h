@@ -26,7 +26,7 @@ class TextureCache {
   using FailedCallback = std::function<void(const std::string& file)>;
 
   static TextureCache* getInstance();
-  // Stops the worker, drops pending loads (their callbacks never run) and every texture.
+  // Finishes the pending loads (their callbacks run), stops the worker and drops every texture.
   static void destroyInstance();
 
   // The texture of an image file, loaded now when it is not cached; null (with a log line) when
@@ -59,6 +59,9 @@ class TextureCache {
   void processAsyncResults();
   // Whether background loads are still queued or decoding.
   bool hasPendingLoads() const;
+  // Waits for every background load and runs its callback now (main thread; for shutdown and
+  // the end of a test, so that no callback outlives what it was meant for).
+  void finishPendingLoads();
 
  private:
   struct Request {

@@ -23,8 +23,8 @@ GraphicsHarness::GraphicsHarness(const Size& frameSize, const Size& designSize, 
 }
 
 GraphicsHarness::~GraphicsHarness() {
-  // Callbacks of loads still pending belong to the test that is ending; none may run in the next.
-  TextureCache::getInstance()->unbindAllImageAsync();
+  // Loads still pending belong to the test that is ending: their callbacks run now, not in the next.
+  TextureCache::getInstance()->finishPendingLoads();
   Graphics::stop();
   if (Renderer* r = Renderer::instanceIfAny()) r->clean();
 }

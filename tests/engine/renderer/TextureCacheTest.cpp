@@ -214,3 +214,17 @@ TEST(Image, EveryPngColourTypeDecodesToRgbaRows) {
   }
   Image::setPNGPremultipliedAlphaEnabled(true);
 }
+
+TEST(TextureCache, PendingLoadsFinishWhenTheTestEnds) {
+  TextureCache::getInstance()->removeTextureForKey(fixture("noname.png"));
+  int loaded = 0;
+  {
+    GraphicsHarness gfx(frame16());
+    ASSERT_TRUE(gfx.ok());
+    // Two requests of one file while it is pending: one decode, two callbacks.
+    TextureCache::getInstance()->addImageAsync(fixture("noname.png"), [&](Texture2D*) { ++loaded; });
+    TextureCache::getInstance()->addImageAsync(fixture("noname.png"), [&](Texture2D*) { ++loaded; });
+  }
+  EXPECT_EQ(loaded, 2);
+  EXPECT_FALSE(TextureCache::getInstance()->hasPendingLoads());
+}
