@@ -203,15 +203,19 @@ class VoUtils {
   // Shows the banner; non-negative positions and positive sizes are design units.
   static void showAds(const char* adUnitId, char sizeLetter, int x, int y, int w, int h,
                       VoAlignment alignment, const engine::Vec2& offset);
+  // Hides the banner.
   static void hideAds();
   // The y of the latest showAds, in design units.
   static int getAdsLastPosY();
+  // Whether the Java layer reports the banner as shown (asked, and really on screen).
   static bool isAdsVisible();
   static bool isAdsReallyVisible();
   // The banner's size for a size letter, in design units (0 by 0 when unknown).
   static engine::Size getAdsSize(char sizeLetter);
+  // While disabled, banner, full-screen and interstitial requests are not sent.
   static void setAdsDisabled(bool disabled);
   static bool isAdsDisabled();
+  // Loads and shows a full-screen advertisement.
   static void prepareAdsFullScreen(const char* text);
   static void showAdsFullScreen();
 
@@ -219,30 +223,40 @@ class VoUtils {
   static void showChartboost(VoChartboostLocation location);
   // The interstitial gate: shows once `every` calls have counted up, or when forced.
   static void showChartboost(int every, bool force1, bool force2, VoChartboostLocation location);
+  // The gate at start-up, never in the first process after installation or when skipped.
   static void showChartboostOnAppStartup(bool skip, bool force1, bool force2, int every);
+  // The gate when the app comes back.
   static void showChartboostOnAppResume(bool force1, bool force2, int every);
   // The gate at a play button: never on the very first press, at most once in 3 s.
   static void showChartboostOnPlayButton(bool unused, bool force1, bool force2, int every);
+  // Whether an interstitial is loaded (false while ads are disabled).
   static bool isInterstitialReady(VoChartboostLocation location);
+  // Shows the maker's own cross-promotion interstitial.
   static void showPomelCrossInterstitial();
+  // Shows and hides the list of offers at a rectangle.
   static void showFeedList(float x, float y, float w, float h);
   static void hideFeedList();
+  // The offer wall: whether it is loaded, showing it and collecting its rewards at start-up.
   static bool isOfferwallReady();
   static void showOfferwall();
   static void checkOfferwallRewardOnStartup();
+  // Puts the interstitials under parental control.
   static void setChartboostParentControlEnabled();
 
   // Asks the Java layer to report the more-games dialog as the event "kuMoreGameEvent".
   static void setMoreGameEventCallbackEnabled();
+  // Shows the more-games button at a design rectangle.
   static void showMoreGameButton(int x, int y, int w, int h, const char* appId, const char* link,
                                  VoAlignment alignment, char kind);
   // Sends nothing (and logs) unless both alignments are 1 or 2.
   static void showMoreGameButtonNew(int w, int h, int hAlign, int vAlign, bool flag);
   static void hideMoreGameButton();
+  // Refreshes the more-games offers (needs start; a missing app id is shown as an error first).
   static void updateMoreGameData(const char* text, bool flag, const char* appId);
   static void showMoreGameDialog(const char* a, const char* b);
   static void setMoreGameFolder(const char* folder);
   static void setMoreGameDialogClickCallbackEnabled(bool enabled);
+  // False only when the Java layer turned the more-games offers off.
   static bool isMoreGameEnabled();
   // Opens the link, or the maker's own album page for a null link.
   static void openBrightmoor(const char* link);
@@ -250,7 +264,9 @@ class VoUtils {
   // Asks for a rating now (prompt) or lets the Java layer decide (no prompt).
   static void callRating(bool prompt, const char* a, const char* b, const char* link, bool flag);
   static void checkRatingOnStartup(const char* a, const char* b, const char* link, bool flag);
+  // Asks now and counts the prompt as the analytics event "initiativeRate".
   static void promptForRating(const char* a, const char* b, const char* link, bool flag);
+  // The first rating prompt, through the store's own dialog on the big stores.
   static void firstTimeRating(const char* a, const char* b, const char* link);
   static void setRateClickCallbackEnabled(bool enabled);
 
@@ -261,6 +277,7 @@ class VoUtils {
   // The base package name with the channel's suffix.
   static std::string getFullPackageName(const char* base);
 
+  // Device queries: the type is asked once it is known; the iOS answers are fixed on Android.
   static std::string& getDeviceType();
   static bool isIPhone5();
   static bool isSmallScreen();
@@ -276,13 +293,16 @@ class VoUtils {
   static std::string getStatusBarOrientation();
   static std::string getCompassBIStyleDeviceType();
   static std::string getSystemLanguage();
+  // A text of the Java layer's own resources.
   static std::string getLocalizedString(const std::string& key);
+  // Seconds since the device started (0 when unknown).
   static int getSystemUptime();
   static bool isNetworkAvailable();
   static bool isWifiNetworkAvailable();
   // Whether the Java layer took the back key itself.
   static bool backPressed();
 
+  // State of the services (kept for the process).
   static bool s_started;
   static bool s_adsDisabled;
   static int s_adsLastPosY;
@@ -306,6 +326,7 @@ class VoUtils {
   // Native message boxes; the plain ones empty the pending callback.
   static void showMessage(const char* text);
   static void showMessage(const char* title, const char* text);
+  // Message boxes with buttons; the callback gets the Java layer's answer in a later frame.
   static void showMessageYesNo(const char* text, int tag, const ActionCallback& callback);
   static void showMessageYesNo(const char* title, const char* text, int tag,
                                const ActionCallback& callback);
@@ -313,12 +334,16 @@ class VoUtils {
   static void showMessage3Button(const char* title, const char* text, const char* button1,
                                  const char* button2, const char* button3, int tag,
                                  const ActionCallback& callback);
+  // Native dialogs without answer.
   static void showAwardDialog(const char* a, const char* b);
   static void showForParentDialog(const char* a, const char* b);
   static void showVerificationDialog(int n);
 
+  // Opens a link (the flag asks the Java layer for its alternative handling).
   static void openURL(const char* link, bool flag);
+  // Opens a mail of four texts.
   static void sendEMail(const char* a, const char* b, const char* c, const char* d);
+  // Shares a photo with a text.
   static void facebookUploadPhoto(const char* photoPath, const char* text, const char* appId);
   static void sharePhoto(const char* photoPath, const char* text, const char* appId);
   static void richSharePhoto(const char* photoPath, const char* text, const char* a, const char* b);
@@ -328,6 +353,7 @@ class VoUtils {
   static void umengEvent0(const char* name);
   static void umengEvent1(const char* name, const char* value);
 
+  // Local notifications: drop all, or add one `seconds` from now.
   static void clearAllLocalNotifications();
   static void addLocalNotification(const char* text, float seconds, bool flag, const char* extra);
 
@@ -335,11 +361,13 @@ class VoUtils {
   static void playVideo(const char* file, const ActionCallback& callback, const char* image,
                         const engine::Rect& rect1, const engine::Rect& rect2);
 
+  // The camera and the photo album; the callback gets the picture's answer.
   static void showARCamera(int tag, const char* text, bool b1, bool b2, bool b3, bool b4,
                            const ActionCallback& callback, bool b5, const char* extra);
   static void selectPhotoFromDeviceAlbum(int tag, const ActionCallback& callback, bool flag);
   static void selectPhotoFromDeviceCamera(int tag, const ActionCallback& callback, bool flag);
 
+  // Voice recording and playing back the last recording.
   static void talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
                                  const ActionCallback& callback);
   static void talkingStopRecord();
@@ -353,17 +381,20 @@ class VoUtils {
   static void getFolderFiles(const std::string& folder, std::vector<std::string>& files,
                              const std::string& suffix, int order);
 
+  // Haptic feedback.
   static void playVibrateEffect();
   static void playUIImpactFeedback(int n);
 
   // "1,2,3" from a list of permissions, and back.
   static std::string permission2Str(const std::vector<AndroidPermission>& permissions);
   static std::vector<AndroidPermission> str2Permission(const std::string& text);
+  // Whether every permission of the list is granted.
   static bool hasAndroidPermission(const std::vector<AndroidPermission>& permissions);
   static bool hasAndroidPermission(AndroidPermission permission);
   // Asks for the permissions; the answer comes as the event "kuAndroidPermissionNotif".
   static void requestAndroidPermission(const std::vector<AndroidPermission>& permissions);
   static void requestAndroidPermission(AndroidPermission permission);
+  // The list of the latest request.
   static std::vector<AndroidPermission> s_requestedPermissions;
 
   // --- sound effects and music ---
@@ -384,6 +415,7 @@ class VoUtils {
   static void clearAllEffectExcept(const std::vector<std::string>& files);
   // The same with the files as arguments, ended by a null.
   static void clearAllEffectExcept(const char* file, ...);
+  // Unregisters and frees every file.
   static void clearEffect();
   static void clearAllEffect();
 
@@ -391,8 +423,10 @@ class VoUtils {
   static int playEffect(const std::string& key, bool loop = false, float volume = 1.f);
   // Plays without the mute check.
   static int playEffectForce(const std::string& key, bool loop = false, float volume = 1.f);
+  // The same by position in the registry; -1 outside it.
   static int playEffectByIndex(int index, bool loop = false, float volume = 1.f);
   static int playEffectForceByIndex(int index, bool loop = false, float volume = 1.f);
+  // Stop, pause and resume one id.
   static void stopEffect(int id);
   static void pauseEffect(int id);
   static void resumeEffect(int id);
@@ -404,6 +438,7 @@ class VoUtils {
   static void stopAllEffectExcept(const std::vector<int>& ids);
   // The same with the ids as arguments, ended by a 0 (the first is always an id).
   static void stopAllEffectExcept(int id, ...);
+  // What an id is doing.
   static bool isEffectPlaying(int id);
   static bool isEffectPaused(int id);
   static bool isEffectPlayingOrPaused(int id);
@@ -413,11 +448,14 @@ class VoUtils {
 
   // Starts a looping music and returns its id; the music already playing is kept as it is.
   static int playBackgroundMusic(const std::string& file, float volume = 1.f);
+  // Stops the music and forgets its file.
   static void stopBackgroundMusic();
   static void pauseBackgroundMusic();
   static void resumeBackgroundMusic();
+  // Stores the music volume and sounds it unless the music is muted.
   static void setBackgroundMusicVolume(float volume);
   static float getBackgroundMusicVolume();
+  // The music's audio id, -1 without music.
   static int getBackgroundMusicId();
 
   // The mute settings "isEffectMute" and "isBGMusicMute", written and flushed on a change.
@@ -425,6 +463,7 @@ class VoUtils {
   static bool getIsBGMusicMute();
   static void setIsEffectMute(bool mute);
   static void setIsBGMusicMute(bool mute);
+  // Stores a switch that nothing reads yet.
   static void setVolume0ToMute(bool flag);
   // Silences the whole game while everything keeps running, and brings it back.
   static void pauseGameSound();
@@ -434,11 +473,13 @@ class VoUtils {
   // the end.
   static std::string setEffectVolumeFadeTo(int id, float duration, float volume, float delay,
                                            bool stopAtEnd, const std::function<void()>& callback);
+  // Fades an id out and stops it (the music through stopBackgroundMusic).
   static std::string stopEffectFadeOut(int id, float duration, float delay,
                                        const std::function<void()>& callback);
   // Ends a fade where it is: nothing is stopped and its callback is not called.
   static void breakEffectVolumeFade(const std::string& key);
 
+  // The registry (keys and files side by side), the mute caches and the music's state.
   static std::vector<std::string> s_effectKeyVector;
   static std::vector<std::string> s_effectVector;
   static int s_effectMute;    // -1 not read yet, 0 sound on, 1 muted
