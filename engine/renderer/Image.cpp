@@ -97,8 +97,12 @@ bool Image::initWithImageFile(const std::string& path) {
 }
 
 bool Image::initWithImageData(const uint8_t* data, size_t length) {
+  return initWithImageData(data, length, isPNGPremultipliedAlphaEnabled());
+}
+
+bool Image::initWithImageData(const uint8_t* data, size_t length, bool premultiplyAlpha) {
   if (!data || length == 0) return false;
-  if (isPng(data, length)) return decodePng(data, length);
+  if (isPng(data, length)) return decodePng(data, length, premultiplyAlpha);
   if (isJpeg(data, length)) return decodeJpeg(data, length);
   logPrint(LogPriority::WARN, "engine", "Image: unknown image format");
   return false;
@@ -118,7 +122,7 @@ bool Image::initWithRawData(const uint8_t* data, size_t length, int width, int h
   return true;
 }
 
-bool Image::decodePng(const uint8_t* data, size_t length) {
+bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -167,11 +171,11 @@ bool Image::decodePng(const uint8_t* data, size_t length) {
   hasAlpha_ = alpha;
   format_ = Format::PNG;
   premultiplied_ = false;
-  if (alpha && isPNGPremultipliedAlphaEnabled()) premultiply();
+  if (alpha && premultiply) premultiplyPixels();
   return true;
 }
 
-void Image::premultiply() {
+void Image::premultiplyPixels() {
   uint8_t* p = data_.data();
   const size_t count = data_.size() / 4;
   for (size_t i = 0; i < count; ++i, p += 4) {

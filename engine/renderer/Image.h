@@ -25,6 +25,8 @@ class Image : public Ref {
   bool initWithImageFile(const std::string& path);
   // Decodes PNG or JPEG bytes in memory.
   bool initWithImageData(const uint8_t* data, size_t length);
+  // The same with premultiplication of PNG alpha chosen by the caller instead of the switch.
+  bool initWithImageData(const uint8_t* data, size_t length, bool premultiplyAlpha);
   // Takes RGBA pixels (rows from the top, 8 bits a component) as they are.
   bool initWithRawData(const uint8_t* data, size_t length, int width, int height, int bitsPerComponent = 8,
                        bool premultipliedAlpha = false);
@@ -53,11 +55,11 @@ class Image : public Ref {
   static bool isPNGPremultipliedAlphaEnabled();
 
  private:
-  bool decodePng(const uint8_t* data, size_t length);
+  bool decodePng(const uint8_t* data, size_t length, bool premultiply);
   bool decodeJpeg(const uint8_t* data, size_t length);
   bool savePng(const std::string& path, bool toRGB) const;
   bool saveJpeg(const std::string& path) const;
-  void premultiply();
+  void premultiplyPixels();
 
   std::vector<uint8_t> data_;
   int width_ = 0;

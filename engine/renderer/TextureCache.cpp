@@ -141,7 +141,7 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
   if (!first) return;  // the same file is already on its way
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    requests_.push_back(full);
+    requests_.emplace_back(full, Image::isPNGPremultipliedAlphaEnabled());
     scheduler_ = Director::getInstance()->getScheduler();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
@@ -152,18 +152,20 @@ void TextureCache::workerLoop() {
   const uint64_t generation = generation_;
   for (;;) {
     std::string path;
+    bool premultiply = true;
     {
       std::unique_lock<std::mutex> lock(queueMutex_);
       queueCondition_.wait(lock, [this] { return quit_ || !requests_.empty(); });
       if (quit_) return;
-      path = std::move(requests_.front());
+      path = std::move(requests_.front().first);
+      premultiply = requests_.front().second;
       requests_.pop_front();
       ++decoding_;
     }
     // The path is already full: the worker reads it directly instead of searching again.
     auto* image = new Image();
     const std::vector<uint8_t> bytes = resource::readFile(path);
-    if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) {
+    if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size(), premultiply)) {
       logPrint(LogPriority::WARN, "engine", "TextureCache: cannot decode %s", path.c_str());
       delete image;
       image = nullptr;

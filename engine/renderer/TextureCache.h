@@ -36,7 +36,8 @@ class TextureCache {
   Texture2D* addImage(Image* image, const std::string& key);
   // Loads a file in the background. Exactly one callback runs, always on the main thread: at once
   // for a cached texture (success) or a missing file (failure), else once the decode has finished
-  // and the texture was made, at the start of a later frame.
+  // and the texture was made, at the start of a later frame. The image's premultiplication
+  // follows the process-wide switch as it stands at this call, not when the worker decodes.
   void addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
   // Forgets the callbacks of pending loads of that file (the load itself still fills the cache).
   void unbindImageAsync(const std::string& file);
@@ -87,7 +88,7 @@ class TextureCache {
 
   mutable std::mutex queueMutex_;
   std::condition_variable queueCondition_;
-  std::deque<std::string> requests_;
+  std::deque<std::pair<std::string, bool>> requests_;  // full path, premultiply
   std::deque<Result> results_;
   size_t decoding_ = 0;
   bool quit_ = false;

@@ -228,3 +228,20 @@ TEST(TextureCache, PendingLoadsFinishWhenTheTestEnds) {
   EXPECT_EQ(loaded, 2);
   EXPECT_FALSE(TextureCache::getInstance()->hasPendingLoads());
 }
+
+TEST(TextureCache, BackgroundLoadKeepsTheSwitchAsItStoodWhenAskedFor) {
+  GraphicsHarness gfx(frame16());
+  ASSERT_TRUE(gfx.ok());
+  TextureCache* cache = TextureCache::getInstance();
+  cache->removeTextureForKey(fixture("sheet.png"));
+  Texture2D* got = nullptr;
+  cache->addImageAsync(fixture("sheet.png"), [&](Texture2D* t) { got = t; });
+  // A synchronous load switching premultiplication off meanwhile does not reach the worker.
+  Image::setPNGPremultipliedAlphaEnabled(false);
+  Image other;
+  other.initWithImageFile(fixture("gray_alpha.png"));
+  cache->finishPendingLoads();
+  Image::setPNGPremultipliedAlphaEnabled(true);
+  ASSERT_NE(got, nullptr);
+  EXPECT_TRUE(got->hasPremultipliedAlpha());
+}
