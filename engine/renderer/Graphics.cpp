@@ -1,5 +1,6 @@
 #include "engine/renderer/Graphics.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -105,8 +106,9 @@ void Graphics::drawScene(Scene* scene) {
   renderer->clear();
   if (view) {
     const Rect& vp = view->getViewPortRect();
-    renderer->setViewport(static_cast<int>(vp.origin.x), static_cast<int>(vp.origin.y),
-                          static_cast<int>(vp.size.width), static_cast<int>(vp.size.height));
+    // Rounded, not truncated: a no-border fit has a negative origin a fraction of a pixel wide.
+    renderer->setViewport(static_cast<int>(std::lround(vp.origin.x)), static_cast<int>(std::lround(vp.origin.y)),
+                          static_cast<int>(std::lround(vp.size.width)), static_cast<int>(std::lround(vp.size.height)));
     const Size design = view->getDesignResolutionSize();
     renderer->loadMatrix(Renderer::MatrixStack::PROJECTION,
                          Mat4::createOrthographicOffCenter(0, design.width, 0, design.height, -1024, 1024));
