@@ -34,6 +34,19 @@ TEST_F(DelayTest, ZeroDelayRunsOnceInAFollowingFrameNeverInsideTheCall) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST_F(DelayTest, AZeroDelayAskedForByADelayWaitsForTheNextFrame) {
+  int frame = 0;
+  int outerFrame = -1;
+  int innerFrame = -1;
+  VoUtils::delayExecute(0.f, [&](float) {
+    outerFrame = frame;
+    VoUtils::delayExecute(0.f, [&](float) { innerFrame = frame; });
+  });
+  for (frame = 1; frame <= 3; ++frame) harness_->step();
+  EXPECT_EQ(outerFrame, 1);
+  EXPECT_EQ(innerFrame, 2);
+}
+
 TEST_F(DelayTest, DelaysRunOnceEachInTheOrderTheyAreDue) {
   std::vector<std::string> order;
   VoUtils::delayExecute(0.5f, [&](float) { order.push_back("late"); });
