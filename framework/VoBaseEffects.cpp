@@ -10,6 +10,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/LayerGradient.h"
 #include "engine/nodes/Node.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgram.h"
@@ -539,6 +540,17 @@ Node* clonePlainNode(Node* child) {
                                          color->getContentSize().width,
                                          color->getContentSize().height);
     copy = c;
+  } else if (auto* nine = dynamic_cast<engine::Scale9Sprite*>(child)) {
+    auto* n = nine->getTexture()
+                  ? engine::Scale9Sprite::createWithTexture(nine->getTexture(), nine->getTextureRect(),
+                                                            nine->getCapInsets())
+                  : engine::Scale9Sprite::create();
+    if (n) {
+      n->setCapInsets(nine->getCapInsets());
+      n->setContentSize(nine->getContentSize());
+      n->setScale9Enabled(nine->isScale9Enabled());
+    }
+    copy = n;
   }
   if (!copy) return nullptr;
   copy->setPosition(child->getPosition());

@@ -2,6 +2,7 @@
 
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/VoBase.h"
 #include "framework/VoLayer.h"
@@ -288,6 +289,11 @@ TEST_F(FrameworkTest, CloneCopiesPropertiesAndFrameworkChildren) {
   engine::Sprite* plain = engine::Sprite::create();
   plain->setTag(12);
   layer->addChild(plain, -1);
+  engine::Scale9Sprite* nine = engine::Scale9Sprite::create();
+  nine->setCapInsets(engine::Rect(1, 1, 2, 2));
+  nine->setContentSize(engine::Size(30, 40));
+  nine->setTag(13);
+  layer->addChild(nine);
   engine::LayerColor* colour = engine::LayerColor::create(engine::Color4B(10, 20, 30, 40), 5, 6);
   layer->addChild(colour);
 
@@ -300,7 +306,11 @@ TEST_F(FrameworkTest, CloneCopiesPropertiesAndFrameworkChildren) {
   EXPECT_EQ(withAll->getDoubleClickSpeed(), 250) << "not copied";
   EXPECT_TRUE(withAll->isClickAble());
   EXPECT_EQ(withAll->getCustomizeTouchRect(), engine::Rect(1, 2, 3, 4));
-  ASSERT_EQ(withAll->getChildrenCount(), 3u);
+  ASSERT_EQ(withAll->getChildrenCount(), 4u);
+  auto* nineCopy = dynamic_cast<engine::Scale9Sprite*>(withAll->getChildByTag(13));
+  ASSERT_NE(nineCopy, nullptr);
+  EXPECT_EQ(nineCopy->getContentSize(), engine::Size(30, 40));
+  EXPECT_EQ(nineCopy->getCapInsets(), engine::Rect(1, 1, 2, 2));
   EXPECT_NE(dynamic_cast<TestSprite*>(withAll->getChildByTag(11)), nullptr);
   EXPECT_EQ(withAll->getChildByTag(11)->getLocalZOrder(), 3);
   EXPECT_NE(dynamic_cast<engine::Sprite*>(withAll->getChildByTag(12)), nullptr);
