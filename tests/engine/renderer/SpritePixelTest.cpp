@@ -194,3 +194,26 @@ TEST(SpritePixels, FrameFollowsTheViewsNewSize) {
   EXPECT_EQ(w, 120);
   EXPECT_EQ(h, 60);
 }
+
+TEST(SpritePixels, DesignResolutionMapsOntoTheFramesPixels) {
+  // Design 100 x 50 shown in a 300 x 100 frame with all of it visible: scale 2, centred with
+  // 50-pixel side borders.
+  GraphicsHarness::Options o;
+  o.frameSize = Size(300, 100);
+  o.designSize = Size(100, 50);
+  o.policy = ResolutionPolicy::SHOW_ALL;
+  GraphicsHarness gfx(o);
+  ASSERT_TRUE(gfx.ok());
+  Scene* scene = Scene::create();
+  Sprite* s = Sprite::createWithTexture(rendertest::solidTexture("solid-red", 10, 10, Color4B(255, 0, 0, 255)));
+  s->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+  s->setPosition(Vec2(0, 0));
+  scene->addChild(s);
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(1);
+  // The design area's corner (0, 0) is the frame's pixel (50, 0); the 10-point square spans 20 pixels.
+  EXPECT_PRED3(near, gfx.pixelAt(51, 1), Color4B(255, 0, 0, 255), 1);
+  EXPECT_PRED3(near, gfx.pixelAt(69, 19), Color4B(255, 0, 0, 255), 1);
+  EXPECT_PRED3(near, gfx.pixelAt(71, 10), Color4B(0, 0, 0, 255), 1);
+  EXPECT_PRED3(near, gfx.pixelAt(48, 10), Color4B(0, 0, 0, 255), 1);
+}
