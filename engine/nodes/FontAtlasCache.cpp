@@ -9,13 +9,14 @@
 namespace engine {
 
 std::unordered_map<std::string, FontAtlas*>& FontAtlasCache::atlases() {
-  static std::unordered_map<std::string, FontAtlas*> map;
+  // Never destroyed: labels in static objects may still release atlases at exit.
+  static auto* map = new std::unordered_map<std::string, FontAtlas*>();
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
     Director::getInstance()->addPurgeHook([] { FontAtlasCache::removeUnusedAtlases(); });
   }
-  return map;
+  return *map;
 }
 
 FontAtlas* FontAtlasCache::find(const std::string& key) {

@@ -92,12 +92,19 @@ Label::~Label() {
   if (atlas_) atlas_->release();
 }
 
-Label* Label::create() {
+Label* Label::newLabel() {
   auto* label = new Label();
-  if (!label->init()) {
-    delete label;
-    return nullptr;
-  }
+  label->Node::init();
+  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  // Letter sprites follow the label's colour and opacity as its own glyphs do.
+  label->setCascadeColorEnabled(true);
+  label->setCascadeOpacityEnabled(true);
+  return label;
+}
+
+Label* Label::create() {
+  Label* label = newLabel();
+  label->refreshSystemFont();
   label->autorelease();
   return label;
 }
@@ -105,7 +112,6 @@ Label* Label::create() {
 bool Label::init() {
   if (!Node::init()) return false;
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  // Letter sprites follow the label's colour and opacity as its own glyphs do.
   setCascadeColorEnabled(true);
   setCascadeOpacityEnabled(true);
   type_ = Type::SYSTEM_FONT;
@@ -115,15 +121,9 @@ bool Label::init() {
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& fontName, float fontSize,
                                    const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-  auto* label = new Label();
-  if (!label->Node::init()) {
-    delete label;
-    return nullptr;
-  }
-  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  label->setCascadeColorEnabled(true);
-  label->setCascadeOpacityEnabled(true);
+  Label* label = newLabel();
   label->systemFontSize_ = fontSize;
+  // The text first, so the face is chosen for it (Latin or CJK) once.
   label->text_ = text;
   label->decode();
   label->setSystemFontName(fontName);
@@ -135,34 +135,27 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
-  auto* label = new Label();
-  if (!label->Node::init() || fontFile.empty() || !label->setTTFConfig(TTFConfig(fontFile, fontSize))) {
-    if (fontFile.empty()) logPrint(LogPriority::WARN, "engine", "Label: no font file for a TrueType label");
-    delete label;
-    return nullptr;
-  }
-  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  label->setCascadeColorEnabled(true);
-  label->setCascadeOpacityEnabled(true);
-  label->setDimensions(dimensions.width, dimensions.height);
-  label->setAlignment(hAlignment, vAlignment);
-  label->setString(text);
-  label->autorelease();
-  return label;
+  return createWithTTF(TTFConfig(fontFile, fontSize), text, hAlignment, 0.f, dimensions, vAlignment);
 }
 
 Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
                             float maxLineWidth) {
-  auto* label = new Label();
-  if (!label->Node::init() || config.fontFilePath.empty() || !label->setTTFConfig(config)) {
-    if (config.fontFilePath.empty()) logPrint(LogPriority::WARN, "engine", "Label: no font file for a TrueType label");
+  return createWithTTF(config, text, hAlignment, maxLineWidth, Size::ZERO, TextVAlignment::TOP);
+}
+
+Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                            float maxLineWidth, const Size& dimensions, TextVAlignment vAlignment) {
+  if (config.fontFilePath.empty()) {
+    logPrint(LogPriority::WARN, "engine", "Label: no font file for a TrueType label");
+    return nullptr;
+  }
+  Label* label = newLabel();
+  if (!label->setTTFConfig(config)) {
     delete label;
     return nullptr;
   }
-  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  label->setCascadeColorEnabled(true);
-  label->setCascadeOpacityEnabled(true);
-  label->setAlignment(hAlignment, label->vAlignment_);
+  label->setDimensions(dimensions.width, dimensions.height);
+  label->setAlignment(hAlignment, vAlignment);
   label->setMaxLineWidth(maxLineWidth);
   label->setString(text);
   label->autorelease();
@@ -171,14 +164,11 @@ Label* Label::createWithTTF(const TTFConfig& config, const std::string& text, Te
 
 Label* Label::createWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment hAlignment,
                                float maxLineWidth, const Vec2& imageOffset) {
-  auto* label = new Label();
-  if (!label->Node::init() || !label->setBMFontFilePath(fntFile, imageOffset)) {
+  Label* label = newLabel();
+  if (!label->setBMFontFilePath(fntFile, imageOffset)) {
     delete label;
     return nullptr;
   }
-  label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-  label->setCascadeColorEnabled(true);
-  label->setCascadeOpacityEnabled(true);
   label->setAlignment(hAlignment, label->vAlignment_);
   label->setMaxLineWidth(maxLineWidth);
   label->setString(text);
@@ -407,7 +397,7 @@ void Label::layout() {
   float pen = 0.f, width = 0.f;
   char32_t previous = 0;
   bool lineHasContent = false;
-  auto glyphOf = [&](size_t k) { return static_cast<const Glyph*>(letters_[k].glyph); };
+  auto glyphOf = [&](size_t k) { return letters_[k].glyph; };
   auto newLine = [&] {
     lineWidths.push_back(width);
     ++line;
@@ -539,7 +529,7 @@ Sprite* Label::getLetter(int index) {
   if (index < 0 || index >= static_cast<int>(utf16ToLetter_.size())) return nullptr;
   const int li = utf16ToLetter_[index];
   if (li < 0 || li >= static_cast<int>(letters_.size())) return nullptr;
-  const auto* g = static_cast<const Glyph*>(letters_[li].glyph);
+  const auto* g = letters_[li].glyph;
   if (!g || g->fill.empty()) return nullptr;
   auto it = letterSprites_.find(index);
   if (it != letterSprites_.end()) {
@@ -572,7 +562,7 @@ void Label::syncLetterSprites(bool layoutChanged) {
     const int index = it->first;
     const int li = index < static_cast<int>(utf16ToLetter_.size()) ? utf16ToLetter_[index] : -1;
     const Glyph* g =
-        li >= 0 && li < static_cast<int>(letters_.size()) ? static_cast<const Glyph*>(letters_[li].glyph) : nullptr;
+        li >= 0 && li < static_cast<int>(letters_.size()) ? letters_[li].glyph : nullptr;
     if (!g || g->fill.empty() || !atlas_) {
       if (layoutChanged) sprite->setVisible(false);
       ++it;
@@ -613,7 +603,7 @@ void Label::buildQuads() {
   V3F_C4B_T2F_Quad quad;
   for (size_t li = 0; li < letters_.size(); ++li) {
     const Letter& letter = letters_[li];
-    const auto* g = static_cast<const Glyph*>(letter.glyph);
+    const auto* g = letter.glyph;
     if (!g) continue;
     const float lineTop = blockTop_ - static_cast<float>(letter.line) * lineHeight;
     auto add = [&](Pass pass, const FontAtlas::Ink& ink, const Vec2& shift) {
@@ -659,7 +649,8 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
   if (quadsDirty_) buildQuads();
   const size_t pages = quads_[FILL].size();
   // Page textures first: uploading them may flip the premultiplied state the colours use.
-  std::vector<Texture2D*> textures(pages, nullptr);
+  std::vector<Texture2D*>& textures = pageTextures_;
+  textures.resize(pages);
   for (size_t page = 0; page < pages; ++page) textures[page] = atlas_->getPageTexture(static_cast<int>(page));
   if (colorsDirty_) applyColors();
   if (!blendSet_)

@@ -4,14 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
 
 namespace engine {
 
-class FontAtlas;
 class Sprite;
+class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
@@ -147,7 +148,7 @@ class Label : public Node {
   struct Letter {
     char32_t codePoint = 0;
     int utf16Index = 0;
-    const void* glyph = nullptr;  // FontAtlas::Glyph, stable while the atlas lives
+    const FontAtlas::Glyph* glyph = nullptr;  // stable while the atlas lives
     float x = 0.f;                // pen position, alignment shift included
     int line = 0;
   };
@@ -157,6 +158,9 @@ class Label : public Node {
   };
   enum Pass { SHADOW = 0, OUTLINE = 1, FILL = 2, PASS_COUNT = 3 };
 
+  static Label* newLabel();
+  static Label* createWithTTF(const TTFConfig& config, const std::string& text, TextHAlignment hAlignment,
+                              float maxLineWidth, const Size& dimensions, TextVAlignment vAlignment);
   void useAtlas(FontAtlas* atlas);
   bool refreshSystemFont();
   void markDirty() { contentDirty_ = true; }
@@ -206,6 +210,7 @@ class Label : public Node {
   // Quads by pass and page.
   std::vector<Quads> quads_[PASS_COUNT];
   std::vector<QuadCommand> commands_;
+  std::vector<Texture2D*> pageTextures_;  // of the frame being drawn
   std::map<int, Sprite*> letterSprites_;  // by UTF-16 index; children of the label
 };
 

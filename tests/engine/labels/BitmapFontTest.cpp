@@ -41,6 +41,16 @@ TEST(BitmapFont, LaysOutGlyphsByOffsetsAdvancesAndKerning) {
   }
 }
 
+TEST(BitmapFont, BinaryDescriptorReadsLikeTheTextOne) {
+  TestHarness harness;
+  Label* text = Label::createWithBMFont(fixture("tiny.fnt"), "+1 +");
+  Label* binary = Label::createWithBMFont(fixture("tiny_binary.fnt"), "+1 +");
+  ASSERT_TRUE(text && binary);
+  EXPECT_EQ(binary->getContentSize(), text->getContentSize());
+  EXPECT_EQ(binary->getLetter(1)->getPosition(), text->getLetter(1)->getPosition());
+  EXPECT_EQ(binary->getLetter(3)->getTextureRect(), Rect(0, 0, 20, 20));
+}
+
 TEST(BitmapFont, CentredLinesShiftInsideTheWidestLine) {
   TestHarness harness;
   Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+1\n1", TextHAlignment::CENTER);

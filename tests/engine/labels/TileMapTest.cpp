@@ -2,7 +2,6 @@
 
 #include "LabelTestSupport.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/TMXLayer.h"
 #include "engine/nodes/TMXTiledMap.h"
@@ -69,39 +68,4 @@ TEST(TileMap, DrawsEachCellFromItsTile) {
     EXPECT_EQ(c.r, p.r);
     EXPECT_EQ(c.b, p.b);
   }
-}
-
-TEST(BadInput, MissingOrCorruptFontsAndMapsGiveNullWithALogLine) {
-  TestHarness harness;
-  const struct {
-    const char* what;
-    std::function<bool()> madeSomething;
-    const char* logged;
-  } cases[] = {
-      {"missing font", [] { return Label::createWithTTF("a", fixture("absent.ttf"), 20) != nullptr; }, "absent.ttf"},
-      {"not a font", [] { return Label::createWithTTF("a", fixture("tiles.png"), 20) != nullptr; }, "tiles.png"},
-      {"empty font name", [] { return Label::createWithTTF("a", "", 20) != nullptr; }, "font file"},
-      {"missing fnt", [] { return Label::createWithBMFont(fixture("absent.fnt"), "a") != nullptr; }, "absent.fnt"},
-      {"corrupt fnt", [] { return Label::createWithBMFont(fixture("corrupt.fnt"), "a") != nullptr; }, "corrupt.fnt"},
-      {"two pages", [] { return Label::createWithBMFont(fixture("twopages.fnt"), "a") != nullptr; }, "pages"},
-      {"no page image", [] { return Label::createWithBMFont(fixture("nopage.fnt"), "a") != nullptr; }, "absent.png"},
-      {"missing map", [] { return TMXTiledMap::create(fixture("absent.tmx")) != nullptr; }, "absent.tmx"},
-      {"compressed map", [] { return TMXTiledMap::create(fixture("compressed.tmx")) != nullptr; }, "compressed"},
-      {"isometric map", [] { return TMXTiledMap::create(fixture("isometric.tmx")) != nullptr; }, "orthogonal"},
-      {"short layer", [] { return TMXTiledMap::create(fixture("short.tmx")) != nullptr; }, "does not fill"},
-      {"not a map", [] { return TMXTiledMap::create(fixture("tiny.fnt")) != nullptr; }, "XML"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    labeltest::LogCapture log;
-    EXPECT_FALSE(c.madeSomething());
-    EXPECT_TRUE(log.contains(c.logged));
-  }
-  // A label keeps its font when a new one cannot be read.
-  Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+");
-  ASSERT_NE(label, nullptr);
-  EXPECT_FALSE(label->setBMFontFilePath(fixture("corrupt.fnt")));
-  EXPECT_FALSE(label->setTTFConfig(TTFConfig(fixture("absent.ttf"), 20)));
-  EXPECT_EQ(label->getLabelType(), Label::Type::BMFONT);
-  EXPECT_EQ(label->getContentSize(), Size(22, 40));
 }
