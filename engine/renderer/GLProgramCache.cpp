@@ -1,6 +1,7 @@
 #include "engine/renderer/GLProgramCache.h"
 
 #include "engine/platform/Log.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 
@@ -44,6 +45,8 @@ void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {
+  // Nothing can be built before a context exists; the first use with one builds them.
+  if (!GLContext::current()) return;
   defaultsLoaded_ = true;
   struct Builtin {
     const char* name;

@@ -66,7 +66,6 @@ TEST(BitmapFont, CentredLinesShiftInsideTheWidestLine) {
 TEST(BitmapFont, DrawsThePageImageTintedByTheNodeColour) {
   GraphicsHarness gfx(labeltest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+");
   ASSERT_NE(label, nullptr);
   label->setColor(Color3B(255, 128, 0));

@@ -44,7 +44,6 @@ Color4B brightest(const GraphicsHarness& gfx, const InkBox& box) {
 TEST(LabelPixels, AlignmentPutsTheInkLeftCentredOrRight) {
   GraphicsHarness gfx(labeltest::frame(320, 120));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   const struct {
     TextHAlignment alignment;
     float expectCentre;  // of the ink, in frame pixels
@@ -75,7 +74,6 @@ TEST(LabelPixels, AlignmentPutsTheInkLeftCentredOrRight) {
 TEST(LabelPixels, OutlineWidensTheInkInItsOwnColour) {
   GraphicsHarness gfx(labeltest::frame(320, 120));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Label* plain = Label::createWithTTF("Ho", labeltest::latinFont(), 40);
   ASSERT_NE(plain, nullptr);
   show(gfx, plain, 20, 20);
@@ -98,7 +96,6 @@ TEST(LabelPixels, OutlineWidensTheInkInItsOwnColour) {
 TEST(LabelPixels, TextColourAndNodeColourMultiplyAndShadowFollowsTheOffset) {
   GraphicsHarness gfx(labeltest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Label* label = Label::createWithTTF("H", labeltest::latinFont(), 60);
   ASSERT_NE(label, nullptr);
   label->setTextColor(Color4B(255, 255, 0, 255));
@@ -122,7 +119,6 @@ TEST(LabelPixels, TextColourAndNodeColourMultiplyAndShadowFollowsTheOffset) {
 TEST(LabelPixels, LetterSpritesDrawTheirLettersInTheirOwnColour) {
   GraphicsHarness gfx(labeltest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Label* label = Label::createWithTTF("HH", labeltest::latinFont(), 60);
   ASSERT_NE(label, nullptr);
   Sprite* second = label->getLetter(1);
@@ -146,7 +142,6 @@ TEST(LabelPixels, LetterSpritesDrawTheirLettersInTheirOwnColour) {
 TEST(LabelPixels, ChineseSystemFontTextDraws) {
   GraphicsHarness gfx(labeltest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Label* label = Label::createWithSystemFont("厨师", "", 40);
   ASSERT_NE(label, nullptr);
   show(gfx, label, 20, 20);

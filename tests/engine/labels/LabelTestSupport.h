@@ -7,7 +7,6 @@
 
 #include "engine/nodes/FontFreeType.h"
 #include "engine/platform/Log.h"
-#include "engine/renderer/GLProgramCache.h"
 #include "engine/testing/GraphicsHarness.h"
 
 namespace labeltest {
@@ -68,10 +67,6 @@ inline InkBox inkBox(const engine::GraphicsHarness& gfx, int x, int y, int w, in
     }
   return box;
 }
-
-// Built-in programs built before any GL context existed (by a test without graphics in the same
-// process) failed for good; a graphics test starts from a fresh program cache.
-inline void freshPrograms() { engine::GLProgramCache::destroyInstance(); }
 
 inline engine::GraphicsHarness::Options frame(float w, float h) {
   engine::GraphicsHarness::Options o;

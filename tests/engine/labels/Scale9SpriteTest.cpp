@@ -78,7 +78,6 @@ TEST(Scale9Sprite, CornersKeepTheirSizeAtALargerPreferredSize) {
 TEST(Scale9Sprite, DrawsNineSlicesGreyAndTintedOnRequest) {
   GraphicsHarness gfx(labeltest::frame(200, 120));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   Texture2D* texture = ninePatch();
   Scale9Sprite* s = Scale9Sprite::createWithTexture(texture, Rect::ZERO, Rect(10, 10, 10, 10));
   ASSERT_NE(s, nullptr);

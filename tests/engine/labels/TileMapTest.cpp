@@ -51,7 +51,6 @@ TEST(TileMap, ReadsLayersTilesAndProperties) {
 TEST(TileMap, DrawsEachCellFromItsTile) {
   GraphicsHarness gfx(labeltest::frame(100, 60));
   ASSERT_TRUE(gfx.ok());
-  labeltest::freshPrograms();
   TMXTiledMap* map = TMXTiledMap::create(fixture("map.tmx"));
   ASSERT_NE(map, nullptr);
   map->getLayer("top")->setVisible(false);
