@@ -529,3 +529,69 @@ TEST_F(FrameworkTest, ListenersComeAndGoWithTheScene) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(FrameworkTest, PinchAtCenterReanchorsBetweenTheFingersWithoutMoving) {
+  TestSprite* sprite = TestSprite::create();
+  sprite->setPosition(Vec2(100, 100));  // 50 x 50, anchored in the middle: (75, 75) to (125, 125)
+  sprite->setZoomAble(true, true);
+  scene->addChild(sprite);
+  harness.touchBegin(0, Vec2(90, 90));
+  harness.touchBegin(1, Vec2(120, 120));
+  EXPECT_TRUE(sprite->isPinching());
+  EXPECT_NEAR(sprite->getAnchorPoint().x, 0.6f, 1e-5f);
+  EXPECT_NEAR(sprite->getAnchorPoint().y, 0.6f, 1e-5f);
+  EXPECT_NEAR(sprite->getPositionX(), 105.f, 1e-4f);
+  const Vec2 corner = sprite->convertToWorldSpace(Vec2(0, 0));
+  EXPECT_NEAR(corner.x, 75.f, 1e-4f);
+  EXPECT_NEAR(corner.y, 75.f, 1e-4f);
+  harness.touchEnd(1, Vec2(120, 120));
+  harness.touchEnd(0, Vec2(90, 90));
+}
+
+TEST_F(FrameworkTest, FixedPriorityListenersLeaveWithTheirNode) {
+  VoLayer* layer = VoLayer::create();
+  layer->retain();
+  layer->setContentSize(engine::Size(200, 200));
+  layer->setAutoRegisterTouchEventListener(false);
+  layer->setTouchPriority(-5);
+  int clicks = 0;
+  layer->setOnClick([&clicks](engine::Node*, VoTouchEvent*) { ++clicks; });
+  layer->addTouchEventListener(true, false);
+  harness.touchBegin(0, Vec2(50, 50));
+  harness.touchEnd(0, Vec2(50, 50));
+  EXPECT_EQ(clicks, 1) << "a fixed priority hears without the node being in a scene";
+  layer->release();
+  harness.step();  // the pool lets go too: the layer dies, and its mixin takes the listeners along
+  harness.touchBegin(0, Vec2(50, 50));
+  harness.touchEnd(0, Vec2(50, 50));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FrameworkTest, TouchPriorityOfANodeAlreadyListeningInTreeOrderStays) {
+  VoLayer* layer = addLayer();
+  layer->setOnClick([](engine::Node*, VoTouchEvent*) {});
+  layer->setTouchPriority(-3);
+  EXPECT_EQ(layer->getTouchPriority(), 0);
+  VoLayer* other = VoLayer::create();
+  other->setTouchPriority(-3);
+  EXPECT_EQ(other->getTouchPriority(), -3);
+  other->setTouchPriority(-7);
+  EXPECT_EQ(other->getTouchPriority(), -7);
+}
+
+TEST_F(FrameworkTest, WithoutAutomaticRegistrationNothingListens) {
+  VoLayer* parent = VoLayer::create();
+  VoLayer* layer = addLayer(Vec2(100, 100), parent);
+  journalAll(layer, "a");
+  parent->setAutoRegisterTouchEventListener(false, true);
+  scene->addChild(parent);
+  harness.touchBegin(0, Vec2(150, 150));
+  harness.touchEnd(0, Vec2(150, 150));
+  EXPECT_TRUE(journal.empty());
+}
+
+}  // namespace
+}  // namespace framework_test
