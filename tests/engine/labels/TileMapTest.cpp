@@ -48,6 +48,27 @@ TEST(TileMap, ReadsLayersTilesAndProperties) {
   EXPECT_EQ(map->getTilesets().at(0).rectForGid(2), Rect(16, 0, 16, 16));
 }
 
+TEST(TileMap, ExternalTileSetsAndSpacedSheets) {
+  TestHarness harness;
+  TMXTiledMap* map = TMXTiledMap::create(fixture("external.tmx"));
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->getTilesets().size(), 1u);
+  const TMXTilesetInfo& set = map->getTilesets()[0];
+  EXPECT_EQ(set.name, "shared");
+  EXPECT_EQ(set.firstGid, 5u);
+  EXPECT_EQ(set.rectForGid(6), Rect(16, 0, 16, 16));
+  EXPECT_EQ(map->getLayer("floor")->getTileGIDAt(Vec2(0, 0)), 6u);
+  // Margin 1 and spacing 2 in a 37 x 37 sheet: two columns, the second starting at 1 + 18.
+  TMXTilesetInfo spaced;
+  spaced.firstGid = 1;
+  spaced.tileSize = Size(16, 16);
+  spaced.margin = 1;
+  spaced.spacing = 2;
+  spaced.imageSize = Size(37, 37);
+  EXPECT_EQ(spaced.rectForGid(2), Rect(19, 1, 16, 16));
+  EXPECT_EQ(spaced.rectForGid(3), Rect(1, 19, 16, 16));
+}
+
 TEST(TileMap, DrawsEachCellFromItsTile) {
   GraphicsHarness gfx(labeltest::frame(100, 60));
   ASSERT_TRUE(gfx.ok());
