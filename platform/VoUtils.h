@@ -15,6 +15,7 @@
 namespace engine {
 class Node;
 class Image;
+class ParticleSystemQuad;
 class Scene;
 }  // namespace engine
 
@@ -141,6 +142,13 @@ class VoUtils {
   static engine::Node* findChildByTag(engine::Node* node, int tag);
   // A direct child whose name starts with the prefix, else the first found deeper; or null.
   static engine::Node* findChildByNameStartWith(engine::Node* node, const char* prefix);
+  // Starts a particle effect from a particle property list on the parent (at its centre, or at
+  // the position), named after the file; null when the parent is null or the file does not load.
+  static engine::ParticleSystemQuad* playParticle(const char* file, engine::Node* parent,
+                                                  int zOrder = 0, bool autoRemove = true,
+                                                  bool atCentre = false,
+                                                  const engine::Vec2& position = engine::Vec2::ZERO,
+                                                  float scale = 1.f, float rotation = 0.f);
 
   // --- point lists (the list owns its points) ---
   static std::vector<engine::Vec2*>* cloneCcpArray(const std::vector<engine::Vec2*>* list);

@@ -2,6 +2,9 @@
 #include <cstdarg>
 
 #include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/platform/Log.h"
+#include "framework/VoBase.h"
 #include "platform/VoUtils.h"
 
 // ----- angles -----
@@ -136,4 +139,36 @@ void VoUtils::releaseCcpArray(std::vector<engine::Vec2*>* list) {
   if (!list) return;
   clearCcpArray(list);
   delete list;
+}
+
+// ----- particles -----
+
+engine::ParticleSystemQuad* VoUtils::playParticle(const char* file, engine::Node* parent, int zOrder,
+                                                  bool autoRemove, bool atCentre,
+                                                  const engine::Vec2& position, float scale,
+                                                  float rotation) {
+  if (!parent || !file) {
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "playParticle",
+                     "no parent or no file");
+    return nullptr;
+  }
+  engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
+  if (!particle) {
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "playParticle", file);
+    return nullptr;
+  }
+  particle->setAutoRemoveOnFinish(autoRemove);
+  if (!atCentre) {
+    particle->setPosition(position);
+  } else if (VoBase* base = VoBase::convertToVoBase(parent)) {
+    const engine::Rect r = base->getContentRectInNode();
+    particle->setPosition(engine::Vec2(r.getMidX(), r.getMidY()));
+  } else {
+    const engine::Size size = parent->getContentSize();
+    particle->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+  }
+  particle->setScale(scale);
+  particle->setRotation(rotation);
+  parent->addChild(particle, zOrder, std::string(file));
+  return particle;
 }
