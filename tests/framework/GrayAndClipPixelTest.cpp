@@ -17,6 +17,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSpriteShader.h"
 #include "framework/VoSpriteShaderGray.h"
+#include "platform/VoUtils.h"
 #include "tests/framework/FrameworkTestSupport.h"
 
 namespace engine {
@@ -161,6 +162,21 @@ TEST_F(PixelTest, ClippedLayersDrawOnlyInsideTheirRectangles) {
   EXPECT_PRED2(near, gfx.pixelAt(160, 60), Color4B(0, 0, 0, 255)) << gfx.pixelAt(160, 60);
   EXPECT_EQ(inner->getScissorRect(), engine::Rect::ZERO);
   EXPECT_PRED2(near, gfx.pixelAt(5, 5), Color4B(255, 0, 0, 255)) << gfx.pixelAt(5, 5);
+}
+
+TEST_F(PixelTest, DuringACaptureTheClipMovesByTheCaptureOffset) {
+  VoLayer* layer = clippedFill(scene, engine::Rect(20, 20, 100, 60), Color4B(255, 0, 0, 255));
+  gfx.step();
+  EXPECT_EQ(layer->getScissorRect(), engine::Rect(20, 20, 100, 60));
+  // The capture reuses the window rectangle of the last normal draw, moved by the offset.
+  VoUtils::s_isCaptureScreen = true;
+  VoUtils::s_isCaptureScreenOffset = Vec2(50, 0);
+  gfx.step();
+  VoUtils::s_isCaptureScreen = false;
+  VoUtils::s_isCaptureScreenOffset = Vec2::ZERO;
+  EXPECT_PRED2(near, gfx.pixelAt(150, 50), Color4B(255, 0, 0, 255)) << gfx.pixelAt(150, 50);
+  EXPECT_PRED2(near, gfx.pixelAt(40, 50), Color4B(0, 0, 0, 255)) << gfx.pixelAt(40, 50);
+  EXPECT_EQ(layer->getScissorRect(), engine::Rect(20, 20, 100, 60)) << "not updated by a capture";
 }
 
 TEST_F(PixelTest, ProtectedNodeDrawsBetweenNegativeAndOtherChildren) {
