@@ -85,7 +85,9 @@ const FontAtlas::Glyph* FontAtlas::getGlyph(char32_t codePoint) {
     float advance = 0.f;
     if (ttf_->renderGlyph(codePoint, outlineSize_, &fill, outlineSize_ > 0 ? &outline : nullptr, &advance)) {
       found = true;
-      glyph.advance = advance + 2.f * outlineSize_;
+      // Letters keep their natural spacing: outlines may overlap their neighbours, since every
+      // outline is drawn before any fill.
+      glyph.advance = advance;
       auto locate = [&](const GlyphBitmap& b, Ink* ink) {
         if (b.width <= 0 || b.height <= 0 || !place(b, ink)) return;
         ink->x = static_cast<float>(b.left + outlineSize_);

@@ -196,7 +196,8 @@ TEST(LabelLayout, OutlineWidensTheLetters) {
   outlined->enableOutline(Color4B(255, 0, 0, 255), 3);
   EXPECT_TRUE(outlined->isOutlineEnabled());
   EXPECT_EQ(outlined->getTTFConfig().outlineSize, 3);
-  EXPECT_NEAR(outlined->getContentSize().width - plain->getContentSize().width, 5 * 2 * 3.f, 2.f);
+  // The outline grows the ink on both sides; letters keep their spacing.
+  EXPECT_NEAR(outlined->getContentSize().width - plain->getContentSize().width, 2 * 3.f, 1.5f);
   EXPECT_FLOAT_EQ(outlined->getContentSize().height, plain->getContentSize().height + 6.f);
   // A size of -1 only recolours; disabling brings the plain metrics back.
   outlined->enableOutline(Color4B::WHITE, -1);
