@@ -44,14 +44,18 @@ class FontAtlas : public Ref {
   static FontAtlas* createFNT(const std::string& file, const Vec2& imageOffset);
   ~FontAtlas() override;
 
+  // Whether the glyphs come from a bitmap-font page rather than TrueType.
   bool isBitmapFont() const { return fnt_ != nullptr; }
+  // The distance between lines, outline included.
   float getLineHeight() const { return lineHeight_; }
+  // The outline width every glyph carries (0 for none).
   int getOutlineSize() const { return outlineSize_; }
   // The glyph of a code point, rasterised when needed; null when the font lacks it (logged once).
   const Glyph* getGlyph(char32_t codePoint);
   // The extra advance between a pair.
   float getKerning(char32_t first, char32_t second) const;
 
+  // Pages made so far (TrueType atlases add pages as glyphs come in).
   size_t getPageCount() const { return pages_.size(); }
   // The page's texture, made or refreshed from memory first; null without GL.
   Texture2D* getPageTexture(int page);

@@ -26,6 +26,7 @@ class FontAtlasCache {
   static void removeUnusedAtlases();
   // Drops every atlas (labels keep theirs alive).
   static void removeAllAtlases();
+  // The number of atlases held.
   static size_t getAtlasCount();
 
  private:

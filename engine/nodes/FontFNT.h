@@ -24,6 +24,7 @@ class FontFNT {
   static std::unique_ptr<FontFNT> createWithData(const std::string& data, const std::string& folder,
                                                  const std::string& nameForLog);
 
+  // The distance between lines and the nominal size, in page pixels.
   int getLineHeight() const { return lineHeight_; }
   int getFontSize() const { return fontSize_; }
   // The page image's full path and its size in pixels.

@@ -27,6 +27,7 @@ class FontFreeType {
   FontFreeType(const FontFreeType&) = delete;
   FontFreeType& operator=(const FontFreeType&) = delete;
 
+  // The size the faces are set to, in pixels.
   int getPixelSize() const { return pixelSize_; }
   // Baseline below the line's top, and the distance between lines, in pixels.
   int getAscender() const { return ascender_; }

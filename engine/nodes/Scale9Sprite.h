@@ -60,14 +60,17 @@ class Scale9Sprite : public Node {
   const Size& getOriginalSize() const { return originalSize_; }
   void setContentSize(const Size& size) override;
 
+  // Nine slices (on) or the whole image stretched (off).
   virtual void setScale9Enabled(bool enabled);
   bool isScale9Enabled() const { return scale9Enabled_; }
   // Grey draws the image through the grey program of the program cache.
   virtual void setState(State state);
   State getState() const { return state_; }
 
+  // The image shown and its rectangle in the texture (points from the top-left).
   Texture2D* getTexture() const { return texture_; }
   const Rect& getTextureRect() const { return rect_; }
+  // The blend function; by default the texture's alpha kind decides it.
   void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
   void setOpacityModifyRGB(bool modify) override;

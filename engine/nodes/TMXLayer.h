@@ -41,6 +41,7 @@ class TMXLayer : public Node {
                           std::vector<uint32_t> gids, const std::vector<TMXTilesetInfo>& tilesets);
   ~TMXLayer() override;
 
+  // The layer's name in the file, its size in cells and the size of one cell in points.
   const std::string& getLayerName() const { return layerName_; }
   const Size& getLayerSize() const { return layerSize_; }
   const Size& getMapTileSize() const { return mapTileSize_; }
@@ -50,6 +51,7 @@ class TMXLayer : public Node {
   Vec2 getPositionAt(const Vec2& tileCoordinate) const;
   // The cell under a point of the layer's own space, or (-1, -1) outside.
   Vec2 getTileCoordinateAt(const Vec2& point) const;
+  // The layer's properties from the file.
   void setProperties(std::unordered_map<std::string, std::string> properties) { properties_ = std::move(properties); }
   // A property of the layer, or "".
   std::string getProperty(const std::string& name) const;

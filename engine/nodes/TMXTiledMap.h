@@ -23,6 +23,7 @@ class TMXTiledMap : public Node {
   const Size& getTileSize() const { return tileSize_; }
   // The tile layer of that name, or null.
   TMXLayer* getLayer(const std::string& name) const;
+  // The tile sets in file order.
   const std::vector<TMXTilesetInfo>& getTilesets() const { return tilesets_; }
   // A property of the map, or "".
   std::string getProperty(const std::string& name) const;
