@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/Node.h"
 #include "platform/VoUtils.h"
 
@@ -9,7 +10,13 @@ using engine::Node;
 using engine::Rect;
 using engine::Vec2;
 
-TEST(VoUtilsGeometryTest, DirectionBetweenTwoPoints) {
+// Nodes made here are autoreleased; no frame runs, so the pool is drained after each test.
+class VoUtilsGeometryTest : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::AutoreleasePool::getInstance()->clear(); }
+};
+
+TEST_F(VoUtilsGeometryTest, DirectionBetweenTwoPoints) {
   struct Case {
     Vec2 p1, p2;
     float radians;
@@ -30,7 +37,7 @@ TEST(VoUtilsGeometryTest, DirectionBetweenTwoPoints) {
   EXPECT_FLOAT_EQ(VoUtils::degreeToRadian(180.f), 180.f * 0.017453292f);
 }
 
-TEST(VoUtilsGeometryTest, SubDegreeFolds) {
+TEST_F(VoUtilsGeometryTest, SubDegreeFolds) {
   struct Case {
     float a, b, expected;
   };
@@ -38,7 +45,7 @@ TEST(VoUtilsGeometryTest, SubDegreeFolds) {
   for (const Case& c : cases) EXPECT_FLOAT_EQ(VoUtils::subDegree(c.a, c.b), c.expected) << c.a << "-" << c.b;
 }
 
-TEST(VoUtilsGeometryTest, ZoomRectAboutItsCentre) {
+TEST_F(VoUtilsGeometryTest, ZoomRectAboutItsCentre) {
   Rect r(0, 0, 100, 50);
   VoUtils::zoomRect(r, 2.f);
   EXPECT_EQ(r, Rect(-50, -25, 200, 100));
@@ -47,7 +54,7 @@ TEST(VoUtilsGeometryTest, ZoomRectAboutItsCentre) {
   EXPECT_EQ(same, Rect(3, 4, 10, 20));
 }
 
-TEST(VoUtilsGeometryTest, WorldBoxes) {
+TEST_F(VoUtilsGeometryTest, WorldBoxes) {
   Node* root = Node::create();
   Node* parent = Node::create();
   parent->setPosition(Vec2(100, 0));
@@ -70,7 +77,7 @@ TEST(VoUtilsGeometryTest, WorldBoxes) {
   EXPECT_EQ(VoUtils::calculateAABBInWorld(root), root->getBoundingBox()) << "no parent: its own box";
 }
 
-TEST(VoUtilsGeometryTest, AnchorMovesKeepTheNodeInPlace) {
+TEST_F(VoUtilsGeometryTest, AnchorMovesKeepTheNodeInPlace) {
   Node* node = Node::create();
   node->setContentSize(engine::Size(200, 100));
   node->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -99,7 +106,7 @@ TEST(VoUtilsGeometryTest, AnchorMovesKeepTheNodeInPlace) {
   EXPECT_EQ(orphan->getAnchorPoint(), Vec2(1, 1));
 }
 
-TEST(VoUtilsGeometryTest, TreeSearchesLookAtDirectChildrenFirst) {
+TEST_F(VoUtilsGeometryTest, TreeSearchesLookAtDirectChildrenFirst) {
   Node* root = Node::create();
   Node* first = Node::create();
   Node* second = Node::create();
@@ -127,7 +134,7 @@ TEST(VoUtilsGeometryTest, TreeSearchesLookAtDirectChildrenFirst) {
   EXPECT_EQ(VoUtils::findChildByNameStartWith(root, "none"), nullptr);
 }
 
-TEST(VoUtilsGeometryTest, NodeQueries) {
+TEST_F(VoUtilsGeometryTest, NodeQueries) {
   Node* parent = Node::create();
   parent->setScale(0.5f);
   parent->setRotation(15.f);
@@ -146,7 +153,7 @@ TEST(VoUtilsGeometryTest, NodeQueries) {
   EXPECT_FALSE(VoUtils::isVisibleInParent(child));
 }
 
-TEST(VoUtilsGeometryTest, PointLists) {
+TEST_F(VoUtilsGeometryTest, PointLists) {
   VoUtils::releaseCcpArray(nullptr);
   auto* list = new std::vector<Vec2*>{new Vec2(1, 2), new Vec2(3, 4)};
   std::vector<Vec2*>* copy = VoUtils::cloneCcpArray(list);
