@@ -164,6 +164,29 @@ TEST_F(PixelTest, ClippedLayersDrawOnlyInsideTheirRectangles) {
   EXPECT_PRED2(near, gfx.pixelAt(5, 5), Color4B(255, 0, 0, 255)) << gfx.pixelAt(5, 5);
 }
 
+TEST_F(PixelTest, ClipInTheParentStaysWhileTheLayerMoves) {
+  struct Case {
+    bool inParent;
+    Color4B at30, at130;
+  };
+  const Color4B red(255, 0, 0, 255), black(0, 0, 0, 255);
+  const Case cases[] = {{true, red, black}, {false, black, red}};
+  for (const Case& c : cases) {
+    VoLayer* layer = VoLayer::create();
+    layer->setContentSize(engine::Size(200, 100));
+    engine::LayerColor* fill = engine::LayerColor::create(red, 400, 100);
+    fill->setPosition(Vec2(-100, 0));
+    layer->addChild(fill);
+    layer->setClipArea(engine::Rect(20, 20, 100, 60), c.inParent);
+    scene->addChild(layer);
+    layer->setPosition(Vec2(50, 0));
+    gfx.step();
+    EXPECT_PRED2(near, gfx.pixelAt(30, 30), c.at30) << "in parent " << c.inParent;
+    EXPECT_PRED2(near, gfx.pixelAt(130, 30), c.at130) << "in parent " << c.inParent;
+    layer->removeFromParent();
+  }
+}
+
 TEST_F(PixelTest, DuringACaptureTheClipMovesByTheCaptureOffset) {
   VoLayer* layer = clippedFill(scene, engine::Rect(20, 20, 100, 60), Color4B(255, 0, 0, 255));
   gfx.step();
