@@ -2,6 +2,7 @@
 
 #include "LabelTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/FontFNT.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
@@ -49,6 +50,27 @@ TEST(BitmapFont, BinaryDescriptorReadsLikeTheTextOne) {
   EXPECT_EQ(binary->getContentSize(), text->getContentSize());
   EXPECT_EQ(binary->getLetter(1)->getPosition(), text->getLetter(1)->getPosition());
   EXPECT_EQ(binary->getLetter(3)->getTextureRect(), Rect(0, 0, 20, 20));
+}
+
+TEST(BitmapFont, DescriptorLinesInAnyOrderWithWindowsLineEnds) {
+  TestHarness harness;
+  const std::string text =
+      "char id=43 x=0 y=0 width=20 height=20 xoffset=2 yoffset=10 xadvance=24 page=0\r\n"
+      "page id=0 file=\"tiny.png\"\r\n"
+      "info face=\"A face with spaces\" size=32\r\n"
+      "common lineHeight=40 base=32 scaleW=64 scaleH=64 pages=1\r\n"
+      "char id=99 x=0 y=0 width=4 height=4 page=1\r\n"
+      "kerning first=43 second=43 amount=-2\r\n";
+  auto font = FontFNT::createWithData(text, labeltest::fixture(""), "inline");
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->getLineHeight(), 40);
+  EXPECT_EQ(font->getFontSize(), 32);
+  EXPECT_EQ(font->getPageWidth(), 64);
+  ASSERT_NE(font->findChar(U'+'), nullptr);
+  EXPECT_EQ(font->findChar(U'+')->xadvance, 24);
+  EXPECT_EQ(font->findChar(U'c'), nullptr) << "a glyph on another page is dropped";
+  EXPECT_EQ(font->getKerning(U'+', U'+'), -2);
+  EXPECT_EQ(font->getKerning(U'+', U'1'), 0);
 }
 
 TEST(BitmapFont, CentredLinesShiftInsideTheWidestLine) {
