@@ -61,6 +61,8 @@ class Label : public Node {
   bool init() override;
 
   Type getLabelType() const { return type_; }
+  // The glyph atlas the label draws from (shared with every label of the same font), or null.
+  FontAtlas* getFontAtlas() const { return atlas_; }
 
   // --- fonts ---
   // Switches to a TrueType font; false (logged, label unchanged) when it cannot be read.

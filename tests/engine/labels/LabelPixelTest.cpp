@@ -139,6 +139,29 @@ TEST(LabelPixels, LetterSpritesDrawTheirLettersInTheirOwnColour) {
   EXPECT_TRUE(inkBox(gfx, right.x0, right.y0, right.width(), right.height()).empty());
 }
 
+TEST(LabelPixels, GlyphsBeyondTheFirstAtlasPageDraw) {
+  GraphicsHarness gfx(labeltest::frame(200, 200));
+  ASSERT_TRUE(gfx.ok());
+  // Sixty distinct large ideographs need several atlas pages.
+  std::string many;
+  for (char32_t c = 0x4E00; c < 0x4E00 + 60; ++c) {
+    many += static_cast<char>(0xE0 | (c >> 12));
+    many += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    many += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  Label* big = Label::createWithSystemFont(many, "", 96);
+  ASSERT_NE(big, nullptr);
+  big->updateContent();
+  ASSERT_NE(big->getFontAtlas(), nullptr);
+  EXPECT_GT(big->getFontAtlas()->getPageCount(), 1u);
+  Label* last = Label::createWithSystemFont(many.substr(many.size() - 3), "", 96);
+  ASSERT_EQ(last->getFontAtlas(), big->getFontAtlas());
+  show(gfx, last, 40, 40);
+  const InkBox ink = inkBox(gfx, 0, 0, 200, 200);
+  ASSERT_FALSE(ink.empty());
+  EXPECT_GT(ink.height(), 40);
+}
+
 TEST(LabelPixels, ChineseSystemFontTextDraws) {
   GraphicsHarness gfx(labeltest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
