@@ -54,8 +54,9 @@ Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& fil
   return make([&](Scale9Sprite* s) { return s->initWithFile(file, Rect::ZERO, capInsets); });
 }
 
-Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) { return s->initWithTexture(texture, rect, capInsets); });
+Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets,
+                                              bool rotated) {
+  return make([&](Scale9Sprite* s) { return s->initWithTexture(texture, rect, capInsets, rotated); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {

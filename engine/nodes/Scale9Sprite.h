@@ -26,8 +26,9 @@ class Scale9Sprite : public Node {
   static Scale9Sprite* create(const std::string& file, const Rect& rect);
   static Scale9Sprite* create(const std::string& file, const Rect& rect, const Rect& capInsets);
   static Scale9Sprite* create(const Rect& capInsets, const std::string& file);
+  // A rectangle of a texture; `rotated` for a sheet frame stored a quarter turn clockwise.
   static Scale9Sprite* createWithTexture(Texture2D* texture, const Rect& rect = Rect::ZERO,
-                                         const Rect& capInsets = Rect::ZERO);
+                                         const Rect& capInsets = Rect::ZERO, bool rotated = false);
   static Scale9Sprite* createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets = Rect::ZERO);
   // Null (logged) when the sprite-frame cache has no such frame.
   static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect::ZERO);
@@ -70,6 +71,7 @@ class Scale9Sprite : public Node {
   // The image shown and its rectangle in the texture (points from the top-left).
   Texture2D* getTexture() const { return texture_; }
   const Rect& getTextureRect() const { return rect_; }
+  bool isTextureRectRotated() const { return rotated_; }
   // The blend function; by default the texture's alpha kind decides it.
   void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blendFunc_; }

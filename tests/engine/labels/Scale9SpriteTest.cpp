@@ -75,6 +75,27 @@ TEST(Scale9Sprite, CornersKeepTheirSizeAtALargerPreferredSize) {
   EXPECT_FLOAT_EQ(s->getInsetBottom(), 10.f);
 }
 
+TEST(Scale9Sprite, RotatedSheetFramesSampleTheTurnedRegion) {
+  TestHarness harness;
+  Texture2D* texture = ninePatch();
+  // A 12 x 6 frame stored turned in the region (0, 0)-(6, 12) of the 30 x 30 texture.
+  Scale9Sprite* s = Scale9Sprite::createWithTexture(texture, Rect(0, 0, 12, 6), Rect(3, 2, 6, 2), true);
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->isTextureRectRotated());
+  EXPECT_EQ(s->getOriginalSize(), Size(12, 6));
+  s->setPreferredSize(Size(24, 6));
+  ASSERT_EQ(s->getQuadCount(), 9u);
+  const V3F_C4B_T2F_Quad& corner = s->getQuads()[0];
+  // The picture's bottom-left corner is the region's top-left; its top-right the region's bottom-right.
+  EXPECT_FLOAT_EQ(corner.bl.u, 0.f);
+  EXPECT_FLOAT_EQ(corner.bl.v, 0.f);
+  const V3F_C4B_T2F_Quad& last = s->getQuads()[8];
+  EXPECT_FLOAT_EQ(last.tr.u, 6.f / 30.f);
+  EXPECT_FLOAT_EQ(last.tr.v, 12.f / 30.f);
+  EXPECT_FLOAT_EQ(quadWidth(corner), 3.f);
+  EXPECT_FLOAT_EQ(quadHeight(corner), 2.f);
+}
+
 TEST(Scale9Sprite, DrawsNineSlicesGreyAndTintedOnRequest) {
   GraphicsHarness gfx(labeltest::frame(200, 120));
   ASSERT_TRUE(gfx.ok());
