@@ -387,3 +387,41 @@ TEST_F(FrameworkTest, ProtectedNodeFollowsTheLayerLifeCycleAndOpacity) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(FrameworkTest, SpacesBetweenNodes) {
+  engine::Node* a = engine::Node::create();
+  a->setPosition(Vec2(100, 0));
+  a->setScale(2.f);
+  a->setRotation(10.f);
+  scene->addChild(a);
+  engine::Node* target = engine::Node::create();
+  target->setPosition(Vec2(10, 0));
+  target->setScale(3.f);
+  target->setRotation(5.f);
+  a->addChild(target);
+
+  engine::Node* b = engine::Node::create();
+  b->setPosition(Vec2(0, 50));
+  b->setScale(0.5f);
+  scene->addChild(b);
+  VoLayer* layer = addLayer(Vec2(0, 0), b);
+
+  const Vec2 targetWorld = a->convertToWorldSpace(target->getPosition());
+  layer->setPositionFromNode(target);
+  EXPECT_NEAR(layer->getPositionWorld().x, targetWorld.x, 1e-3f);
+  EXPECT_NEAR(layer->getPositionWorld().y, targetWorld.y, 1e-3f);
+  EXPECT_EQ(layer->getPositionFromNode(target), layer->getPosition());
+  EXPECT_EQ(layer->getScaleFromNode(target), Vec2(12, 12)) << "6 in the world over the parent's 0.5";
+  EXPECT_FLOAT_EQ(layer->getRotationFromNode(target), 15.f);
+  EXPECT_EQ(layer->getScaleInNode(a), Vec2(0.25f, 0.25f));
+  EXPECT_FLOAT_EQ(layer->getRotationInNode(a), -10.f);
+  layer->setPositionWorld(Vec2(10, 60));
+  EXPECT_EQ(layer->getPosition(), Vec2(20, 20));
+  EXPECT_EQ(layer->getPositionInNode(b), Vec2(20, 20));
+}
+
+}  // namespace
+}  // namespace framework_test
