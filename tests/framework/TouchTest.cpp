@@ -595,3 +595,33 @@ TEST_F(FrameworkTest, WithoutAutomaticRegistrationNothingListens) {
 
 }  // namespace
 }  // namespace framework_test
+
+namespace framework_test {
+namespace {
+
+TEST_F(FrameworkTest, SelectedFileShowsWhilePressedAndGoesBackOnRelease) {
+  TestSprite* sprite = TestSprite::create();
+  sprite->setPosition(Vec2(100, 100));
+  sprite->setOnClick([](engine::Node*, VoTouchEvent*) {});
+  sprite->setSelectedFileName("btn_on.png");
+  scene->addChild(sprite);
+  EXPECT_EQ(sprite->getSelectedFileName(), "btn_on.png");
+  harness.touchBegin(0, Vec2(100, 100));
+  EXPECT_EQ(sprite->looks, (std::vector<std::string>{"+|"}));
+  EXPECT_EQ(sprite->getColor(), engine::Color3B(166, 166, 166));
+  harness.touchEnd(0, Vec2(100, 100));
+  EXPECT_EQ(sprite->looks, (std::vector<std::string>{"+|", "-|"}));
+  EXPECT_EQ(sprite->getColor(), engine::Color3B::WHITE);
+
+  // With both effects off the suffix alone still brings the pressed look.
+  sprite->noClickMoveEffect();
+  sprite->looks.clear();
+  advanceMs(1000);
+  harness.touchBegin(0, Vec2(100, 100));
+  harness.touchEnd(0, Vec2(100, 100));
+  EXPECT_EQ(sprite->looks, (std::vector<std::string>{"+|", "-|"}));
+  EXPECT_EQ(sprite->getOpacity(), 255);
+}
+
+}  // namespace
+}  // namespace framework_test
