@@ -44,7 +44,11 @@ FontAtlas* FontAtlasCache::getTTF(const std::string& fontFile, int pixelSize, in
   }
   const std::string key = "ttf|" + full + "|" + std::to_string(pixelSize) + "|" + std::to_string(outlineSize);
   if (FontAtlas* atlas = find(key)) return atlas;
-  return store(key, FontAtlas::createTTF({full}, pixelSize, outlineSize));
+  // Characters the font lacks come from the system's CJK face, so Chinese text never vanishes.
+  std::vector<std::string> faces{full};
+  const std::string fallback = FontFreeType::systemFontPath(true);
+  if (!fallback.empty() && fallback != full) faces.push_back(fallback);
+  return store(key, FontAtlas::createTTF(faces, pixelSize, outlineSize));
 }
 
 FontAtlas* FontAtlasCache::getSystemFont(bool cjk, int pixelSize, int outlineSize) {

@@ -14,8 +14,8 @@ class FontAtlas;
 // label holds any more go when the director purges its cached data. Main thread only.
 class FontAtlasCache {
  public:
-  // The atlas of a TrueType file at a pixel size and outline width; null (logged) when the file
-  // is missing or not a font.
+  // The atlas of a TrueType file at a pixel size and outline width, with the system's CJK face
+  // for characters the file lacks; null (logged) when the file is missing or not a font.
   static FontAtlas* getTTF(const std::string& fontFile, int pixelSize, int outlineSize);
   // The atlas of the system font for text with or without CJK characters; null when no system
   // font is installed.

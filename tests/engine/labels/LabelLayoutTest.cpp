@@ -92,6 +92,15 @@ TEST(LabelLayout, ChineseBreaksBetweenAnyTwoCharactersLatinOnlyAtSpaces) {
   EXPECT_EQ(latin->getStringNumLines(), 2);
 }
 
+TEST(LabelLayout, ChineseInALatinFontComesFromTheSystemCJKFace) {
+  TestHarness harness;
+  Label* label = ttf("Chef 厨师", 24);
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->getLetter(5), nullptr);
+  EXPECT_NE(label->getLetter(6), nullptr);
+  EXPECT_GT(label->getLetter(6)->getPositionX(), label->getLetter(5)->getPositionX());
+}
+
 TEST(LabelLayout, StringLengthCountsUtf16UnitsAndLettersFollowThatIndex) {
   TestHarness harness;
   const struct {
