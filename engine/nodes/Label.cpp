@@ -207,13 +207,13 @@ bool Label::setTTFConfig(const TTFConfig& config) {
 
 bool Label::setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset) {
   FontAtlas* atlas = FontAtlasCache::getFNT(fntFile, imageOffset);
-  if (!atlas) return false;
+  // A label asked for a bitmap font it cannot have shows nothing rather than another font.
   bmFontPath_ = fntFile;
   bmImageOffset_ = imageOffset;
   type_ = Type::BMFONT;
   useAtlas(atlas);
   markDirty();
-  return true;
+  return atlas != nullptr;
 }
 
 void Label::setSystemFontName(const std::string& fontName) {

@@ -68,7 +68,8 @@ class Label : public Node {
   // Switches to a TrueType font; false (logged, label unchanged) when it cannot be read.
   virtual bool setTTFConfig(const TTFConfig& config);
   const TTFConfig& getTTFConfig() const { return ttfConfig_; }
-  // Switches to a bitmap font; false (logged, label unchanged) when it cannot be read.
+  // Switches to a bitmap font; false (logged) when it cannot be read, and the label then shows
+  // nothing until it gets a font.
   virtual bool setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset = Vec2::ZERO);
   const std::string& getBMFontFilePath() const { return bmFontPath_; }
   // Switches to the system font (keeping its size).

@@ -38,11 +38,18 @@ TEST(BadInput, MissingOrCorruptFontsAndMapsGiveNullWithALogLine) {
     EXPECT_FALSE(c.madeSomething());
     EXPECT_TRUE(log.contains(c.logged));
   }
-  // A label keeps its font when a new one cannot be read.
+  // A label keeps its font when a new TrueType font cannot be read.
   Label* label = Label::createWithBMFont(fixture("tiny.fnt"), "+");
   ASSERT_NE(label, nullptr);
-  EXPECT_FALSE(label->setBMFontFilePath(fixture("corrupt.fnt")));
   EXPECT_FALSE(label->setTTFConfig(TTFConfig(fixture("absent.ttf"), 20)));
   EXPECT_EQ(label->getLabelType(), Label::Type::BMFONT);
   EXPECT_EQ(label->getContentSize(), Size(22, 40));
+  // A document's bitmap-font label whose font cannot be read shows nothing, not the system font.
+  Label* fromDocument = Label::create();
+  EXPECT_FALSE(fromDocument->setBMFontFilePath(fixture("corrupt.fnt")));
+  fromDocument->setString("+1");
+  EXPECT_EQ(fromDocument->getFontAtlas(), nullptr);
+  EXPECT_EQ(fromDocument->getContentSize(), Size(0, 0));
+  EXPECT_EQ(fromDocument->getLetter(0), nullptr);
+  EXPECT_EQ(fromDocument->getStringLength(), 2);
 }
