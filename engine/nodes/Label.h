@@ -65,7 +65,8 @@ class Label : public Node {
   FontAtlas* getFontAtlas() const { return atlas_; }
 
   // --- fonts ---
-  // Switches to a TrueType font; false (logged, label unchanged) when it cannot be read.
+  // Switches to a TrueType font; false (logged, label unchanged) when it cannot be read. A
+  // configuration without a font file means the system font at its size.
   virtual bool setTTFConfig(const TTFConfig& config);
   const TTFConfig& getTTFConfig() const { return ttfConfig_; }
   // Switches to a bitmap font; false (logged) when it cannot be read, and the label then shows
