@@ -31,8 +31,9 @@ Texture2D* texture(const char* key, int w, int h, uint8_t alpha) {
 }
 
 // A scene like a cooking step: a full-screen background, a dimming layer, 300 props of a few
-// textures, half of them translucent.
-void BM_Frame1363x768(benchmark::State& state) {
+// textures, half of them translucent. With `oneSheet` the props share one texture, as props
+// from one sprite sheet do, and batch into a single draw call.
+void runFrame(benchmark::State& state, bool oneSheet) {
   GraphicsHarness::Options options;
   options.frameSize = Size(1363, 768);
   options.designSize = Size(1363, 768);
@@ -51,7 +52,7 @@ void BM_Frame1363x768(benchmark::State& state) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> x(0, 1363), y(0, 768);
   for (int i = 0; i < 300; ++i) {
-    Sprite* s = Sprite::createWithTexture(props[i % 3]);
+    Sprite* s = Sprite::createWithTexture(props[oneSheet ? 0 : i % 3]);
     s->setPosition(Vec2(x(rng), y(rng)));
     scene->addChild(s);
   }
@@ -63,6 +64,9 @@ void BM_Frame1363x768(benchmark::State& state) {
   }
   state.counters["draw_calls"] = static_cast<double>(gfx.renderer()->getDrawnBatches());
 }
+void BM_Frame1363x768(benchmark::State& state) { runFrame(state, false); }
+void BM_Frame1363x768OneSheet(benchmark::State& state) { runFrame(state, true); }
 BENCHMARK(BM_Frame1363x768)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Frame1363x768OneSheet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
