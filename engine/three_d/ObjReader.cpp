@@ -67,12 +67,9 @@ bool ObjReader::read(const std::string& text, std::vector<Part>& parts, std::str
     } else if (keyword == "o" || keyword == "g") {
       std::string name;
       std::getline(in >> std::ws, name);
-      if (current.triangles.empty()) {
-        current.name = name;
-      } else {
-        finish();
-        current.name = name;
-      }
+      // A name before any face renames the part; after faces it starts the next one.
+      finish();
+      current.name = name;
     } else if (keyword == "f") {
       std::vector<Mesh::Vertex> corners;
       std::string word;
