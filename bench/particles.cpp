@@ -80,15 +80,22 @@ GraphicsHarness::Options smallFrame() {
   return o;
 }
 
-// Visiting the emitter and queueing its one quad command (then dropping the queue undrawn).
-void BM_ParticleQueueCommand500(benchmark::State& state) {
-  GraphicsHarness gfx(smallFrame());
+// A textured fountain for the drawing benchmarks; null (the benchmark skipped) without GL.
+ParticleSystemQuad* drawnFountain(GraphicsHarness& gfx, benchmark::State& state) {
   if (!gfx.ok()) {
     state.SkipWithError("no GL");
-    return;
+    return nullptr;
   }
   ParticleSystemQuad* e = fountain(ParticleSystem::Mode::GRAVITY);
   e->setTexture(dotTexture());
+  return e;
+}
+
+// Visiting the emitter and queueing its one quad command (then dropping the queue undrawn).
+void BM_ParticleQueueCommand500(benchmark::State& state) {
+  GraphicsHarness gfx(smallFrame());
+  ParticleSystemQuad* e = drawnFountain(gfx, state);
+  if (!e) return;
   Renderer* renderer = gfx.renderer();
   for (auto _ : state) {
     e->visit(renderer, Mat4::IDENTITY, FLAGS_TRANSFORM_DIRTY);
@@ -102,12 +109,8 @@ BENCHMARK(BM_ParticleQueueCommand500);
 // read so the rasteriser's work is counted.
 void BM_ParticleRender500(benchmark::State& state) {
   GraphicsHarness gfx(smallFrame());
-  if (!gfx.ok()) {
-    state.SkipWithError("no GL");
-    return;
-  }
-  ParticleSystemQuad* e = fountain(ParticleSystem::Mode::GRAVITY);
-  e->setTexture(dotTexture());
+  ParticleSystemQuad* e = drawnFountain(gfx, state);
+  if (!e) return;
   Renderer* renderer = gfx.renderer();
   renderer->clearDrawStats();
   for (auto _ : state) {

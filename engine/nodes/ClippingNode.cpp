@@ -33,15 +33,7 @@ void collectSprites(Node* node, std::vector<Sprite*>& out) {
 
 ClippingNode* ClippingNode::create() { return createAutoreleased<ClippingNode>(); }
 
-ClippingNode* ClippingNode::create(Node* stencil) {
-  auto* node = new ClippingNode();
-  if (node->init(stencil)) {
-    node->autorelease();
-    return node;
-  }
-  delete node;
-  return nullptr;
-}
+ClippingNode* ClippingNode::create(Node* stencil) { return createAutoreleased<ClippingNode>(stencil); }
 
 ClippingNode::ClippingNode() = default;
 

@@ -4,9 +4,11 @@
 
 namespace engine {
 
-Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
-  auto* camera = new Camera();
-  if (camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane)) {
+namespace {
+
+// Two-phase creation for the two kinds of camera.
+Camera* finishCreate(Camera* camera, bool ok) {
+  if (ok) {
     camera->autorelease();
     return camera;
   }
@@ -14,14 +16,16 @@ Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float ne
   return nullptr;
 }
 
+}  // namespace
+
+Camera* Camera::createPerspective(float fieldOfView, float aspectRatio, float nearPlane, float farPlane) {
+  auto* camera = new Camera();
+  return finishCreate(camera, camera->initPerspective(fieldOfView, aspectRatio, nearPlane, farPlane));
+}
+
 Camera* Camera::createOrthographic(float width, float height, float nearPlane, float farPlane) {
   auto* camera = new Camera();
-  if (camera->initOrthographic(width, height, nearPlane, farPlane)) {
-    camera->autorelease();
-    return camera;
-  }
-  delete camera;
-  return nullptr;
+  return finishCreate(camera, camera->initOrthographic(width, height, nearPlane, farPlane));
 }
 
 Camera* Camera::getDefaultCamera() {
