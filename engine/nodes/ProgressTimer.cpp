@@ -76,26 +76,21 @@ void ProgressTimer::setReverseDirection(bool reverse) {
 
 void ProgressTimer::setSprite(Sprite* sprite) {
   if (!sprite || sprite == sprite_) return;
+  const Color3B color = sprite->getColor();
+  const uint8_t opacity = sprite->getOpacity();
   assignRetained(sprite_, sprite);
   setContentSize(sprite_->getContentSize());
+  setColor(color);
+  setOpacity(opacity);
   dirty_ = true;
 }
 
-void ProgressTimer::setColor(const Color3B& color) {
-  Node::setColor(color);
-  if (sprite_) sprite_->setColor(color);
+void ProgressTimer::updateColor() {
+  if (!sprite_) return;
+  sprite_->setColor(displayedColor_);
+  sprite_->setOpacity(displayedOpacity_);
   dirty_ = true;
 }
-
-const Color3B& ProgressTimer::getColor() const { return sprite_ ? sprite_->getColor() : Node::getColor(); }
-
-void ProgressTimer::setOpacity(uint8_t opacity) {
-  Node::setOpacity(opacity);
-  if (sprite_) sprite_->setOpacity(opacity);
-  dirty_ = true;
-}
-
-uint8_t ProgressTimer::getOpacity() const { return sprite_ ? sprite_->getOpacity() : Node::getOpacity(); }
 
 V3F_C4B_T2F ProgressTimer::vertexAt(const Vec2& alpha) const {
   const V3F_C4B_T2F_Quad& q = sprite_->getQuad();

@@ -39,20 +39,18 @@ class ProgressTimer : public Node, public ProgressTarget {
   bool isReverseDirection() const { return reverseDirection_; }
   void setReverseProgress(bool reverse) { setReverseDirection(reverse); }
 
-  // The sprite shown; its content size becomes the timer's.
+  // The sprite shown; its content size, colour and opacity become the timer's, and the timer's
+  // displayed colour and opacity (cascades included) are what it then shows.
   void setSprite(Sprite* sprite);
   Sprite* getSprite() const { return sprite_; }
-
-  // Colour and opacity are the sprite's.
-  void setColor(const Color3B& color) override;
-  const Color3B& getColor() const override;
-  void setOpacity(uint8_t opacity) override;
-  uint8_t getOpacity() const override;
 
   // Triangles currently shown (for tests and tools); none at 0 %.
   size_t getTriangleCount();
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+ protected:
+  void updateColor() override;
 
  private:
   void updateGeometry();

@@ -120,3 +120,26 @@ TEST(ProgressTimer, ProgressActionsDriveThePercentage) {
   EXPECT_FLOAT_EQ(timer->getPercentage(), 100.f);
   EXPECT_EQ(ProgressTimer::create(nullptr), nullptr);
 }
+
+TEST(ProgressTimer, KeepsTheSpritesLookAndFadesWithACascadingParent) {
+  GraphicsHarness gfx(smallFrame());
+  ASSERT_TRUE(gfx.ok());
+  Sprite* sprite = Sprite::createWithTexture(solid("progress-white", 100, 80, kWhite));
+  sprite->setColor(Color3B(255, 0, 0));
+  ProgressTimer* bar = ProgressTimer::create(sprite);
+  bar->setType(ProgressTimer::Type::BAR);
+  bar->setPercentage(100.f);
+  bar->setPosition(Vec2(100, 50));
+  EXPECT_EQ(bar->getColor(), Color3B(255, 0, 0));
+  Node* panel = Node::create();
+  panel->setCascadeOpacityEnabled(true);
+  panel->addChild(bar);
+  show(gfx, panel);
+  EXPECT_PRED3(near, gfx.pixelAt(100, 50), kRed, 3) << gfx.pixelAt(100, 50);
+  panel->setOpacity(128);
+  gfx.step(1);
+  EXPECT_PRED3(near, gfx.pixelAt(100, 50), Color4B(128, 0, 0, 255), 3) << gfx.pixelAt(100, 50);
+  bar->setColor(Color3B(0, 255, 0));
+  gfx.step(1);
+  EXPECT_PRED3(near, gfx.pixelAt(100, 50), Color4B(0, 128, 0, 255), 3) << gfx.pixelAt(100, 50);
+}
