@@ -125,3 +125,28 @@ TEST(ClippingNode, StencilEntersAndLeavesWithTheNodeAndWorksWithoutARenderer) {
   EXPECT_FALSE(stencil->isRunning());
   clip->release();
 }
+
+TEST(ClippingNode, NestingBeyondTheStencilBitsDrawsTheInnermostUnclipped) {
+  GraphicsHarness gfx(smallFrame());
+  ASSERT_TRUE(gfx.ok());
+  // Eight levels fill the 8 stencil bits; the ninth has none left.
+  Node* root = Node::create();
+  Node* parent = root;
+  for (int level = 0; level < 8; ++level) {
+    ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(solid("clip-wide", 180, 90, kWhite)));
+    clip->setPosition(level == 0 ? Vec2(100, 50) : Vec2::ZERO);
+    parent->addChild(clip);
+    parent = clip;
+  }
+  ClippingNode* ninth = ClippingNode::create(Sprite::createWithTexture(solid("clip-w20", 20, 40, kWhite)));
+  ninth->addChild(Sprite::createWithTexture(solid("clip-red200", 200, 20, kRed)));
+  parent->addChild(ninth);
+  show(gfx, root);
+  EXPECT_PRED3(near, gfx.pixelAt(100, 50), kRed, 3);
+  EXPECT_PRED3(near, gfx.pixelAt(150, 50), kRed, 3);  // outside the ninth stencil: not clipped
+  // The eight outer levels (x 10..190) still clip, and the stencil state comes back for the next frame.
+  EXPECT_PRED3(near, gfx.pixelAt(5, 50), kBlack, 3);
+  EXPECT_PRED3(near, gfx.pixelAt(195, 50), kBlack, 3);
+  gfx.step(1);
+  EXPECT_PRED3(near, gfx.pixelAt(150, 50), kRed, 3);
+}

@@ -100,7 +100,9 @@ TEST(Ray, MeetsOrientedBoxes) {
     SCOPED_TRACE(c.what);
     float distance = -1.f;
     EXPECT_EQ(c.ray.intersects(turned, &distance), c.hits);
-    if (c.hits && c.distance >= 0.f) EXPECT_NEAR(distance, c.distance, 1e-3f);
+    if (c.hits && c.distance >= 0.f) {
+      EXPECT_NEAR(distance, c.distance, 1e-3f);
+    }
   }
   // Axis-aligned boxes too.
   EXPECT_TRUE(Ray(Vec3(0, 0, 5), Vec3(0, 0, -1)).intersects(AABB(Vec3(-1, -1, -1), Vec3(1, 1, 1))));
