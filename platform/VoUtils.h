@@ -499,4 +499,8 @@ class VoUtils {
   static bool s_volume0Mute;
 
   // ===== end of bridge and services =====
+
+  // ===== screen capture, pixel graphics, bezier path lists =====
+
+  // ===== end of screen capture, pixel graphics, bezier path lists =====
 };
