@@ -13,14 +13,6 @@ using rendertest::near;
 
 namespace {
 
-GraphicsHarness::Options frame100() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(100, 100);
-  o.designSize = Size(100, 100);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
-
 Sprite* square(Texture2D* texture, const Vec2& at, float size) {
   Sprite* s = Sprite::createWithTexture(texture);
   s->setScale(size / texture->getContentSize().width);
@@ -55,7 +47,7 @@ class Hook : public Node {
 }  // namespace
 
 TEST(Blending, PremultipliedAndStraightAlphaGiveTheSameOverBlue) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* blue = rendertest::solidTexture("solid-blue", 4, 4, Color4B(0, 0, 255, 255));
   // Half-transparent red, once premultiplied (the default) and once straight.
@@ -94,7 +86,7 @@ TEST(Blending, PremultipliedAndStraightAlphaGiveTheSameOverBlue) {
 }
 
 TEST(Blending, EachBlendEquationAppliesToTheHookedSubtreeOnly) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* grey = rendertest::solidTexture("solid-grey200", 4, 4, Color4B(200, 200, 200, 255));
   Texture2D* brown = rendertest::solidTexture("solid-100-50-0", 4, 4, Color4B(100, 50, 0, 255));
@@ -132,7 +124,7 @@ TEST(Blending, EachBlendEquationAppliesToTheHookedSubtreeOnly) {
 }
 
 TEST(Scissor, NestedClipsDrawOnlyInTheirIntersectionAndRestore) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* red = rendertest::solidTexture("solid-red", 4, 4, Color4B(255, 0, 0, 255));
   Texture2D* green = rendertest::solidTexture("solid-green", 4, 4, Color4B(0, 255, 0, 255));
@@ -174,7 +166,7 @@ TEST(Scissor, NestedClipsDrawOnlyInTheirIntersectionAndRestore) {
 }
 
 TEST(Scissor, DisjointNestedClipsDrawNothing) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* red = rendertest::solidTexture("solid-red", 4, 4, Color4B(255, 0, 0, 255));
   Renderer::ScissorState saved;

@@ -14,14 +14,6 @@ using namespace engine;
 
 namespace {
 
-GraphicsHarness::Options frame16() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(16, 16);
-  o.designSize = Size(16, 16);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
-
 // Draws the sprite alone, unblended, into a 4 x 4 render texture and returns the centre pixel.
 Color4B drawnPixel(Sprite* sprite) {
   RenderTexture* rt = RenderTexture::create(4, 4);
@@ -51,7 +43,7 @@ Texture2D* straightTexture(const char* key, Color4B c) {
 }  // namespace
 
 TEST(Programs, BuiltInsAreCachedByNameAndGreyKeepsAlpha) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   GLProgramCache* cache = GLProgramCache::getInstance();
   for (const char* name : {GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR, GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP,
@@ -74,7 +66,7 @@ TEST(Programs, BuiltInsAreCachedByNameAndGreyKeepsAlpha) {
 }
 
 TEST(Programs, ProgramStateUniformsByNameAndLocation) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   // A fragment program of one's own on the engine's no-matrix vertex shader: tint x second texture.
   const char* frag = R"(
@@ -110,7 +102,7 @@ void main() {
 }
 
 TEST(Programs, BrokenShaderGivesNullAndLogs) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   std::vector<std::string> lines;
   setLogSink([&lines](const LogLine& l) { lines.push_back(l.text); });

@@ -10,8 +10,21 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "engine/testing/GraphicsHarness.h"
 
 namespace rendertest {
+
+// A frame of w x h pixels showing a design area of the same size, one design point to a pixel.
+inline engine::GraphicsHarness::Options frame(float w, float h) {
+  engine::GraphicsHarness::Options o;
+  o.frameSize = engine::Size(w, h);
+  o.designSize = engine::Size(w, h);
+  o.policy = engine::ResolutionPolicy::EXACT_FIT;
+  return o;
+}
+
+// The full path of a file in the renderer's fixtures.
+inline std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/renderer/" + name; }
 
 // A scratch folder for files a test writes.
 inline std::string tempDir() {

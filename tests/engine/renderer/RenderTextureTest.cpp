@@ -13,14 +13,6 @@ using rendertest::near;
 
 namespace {
 
-GraphicsHarness::Options frame100() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(100, 100);
-  o.designSize = Size(100, 100);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
-
 Color4B imagePixel(Image* image, int x, int row) {
   const uint8_t* p = image->getData() + (static_cast<size_t>(row) * image->getWidth() + x) * 4;
   return Color4B(p[0], p[1], p[2], p[3]);
@@ -41,7 +33,7 @@ const Color4B kClear(0, 0, 0, 0);
 }  // namespace
 
 TEST(RenderTexture, ReadBackIsUprightOnlyWhenAskedFor) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   RenderTexture* rt = RenderTexture::create(20, 20, RenderTexture::DepthStencil::DEPTH24_STENCIL8);
   ASSERT_NE(rt, nullptr);
@@ -82,7 +74,7 @@ TEST(RenderTexture, ReadBackIsUprightOnlyWhenAskedFor) {
 }
 
 TEST(RenderTexture, QueueRenderModeWaitsForTheRendererAndOffActsAtOnce) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   RenderTexture* rt = RenderTexture::create(20, 20);
   ASSERT_NE(rt, nullptr);
@@ -115,7 +107,7 @@ TEST(RenderTexture, QueueRenderModeWaitsForTheRendererAndOffActsAtOnce) {
 }
 
 TEST(RenderTexture, ShowsItsPictureUprightOnScreenAndDrawsInsideAFrame) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Scene* scene = Scene::create();
   RenderTexture* rt = RenderTexture::create(20, 20);
@@ -137,7 +129,7 @@ TEST(RenderTexture, ShowsItsPictureUprightOnScreenAndDrawsInsideAFrame) {
 }
 
 TEST(RenderTexture, RebindsToATextureWhoseImageWasReplaced) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   RenderTexture* rt = RenderTexture::create(20, 20);
   rt->setQueueRenderMode(false);
@@ -177,13 +169,13 @@ TEST(RenderTexture, DrawingOffsetIsKeptForCaptures) {
 }
 
 TEST(RenderTexture, BadSizeGivesNull) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
   EXPECT_EQ(RenderTexture::create(10, -1), nullptr);
 }
 
 TEST(RenderTexture, DestroyedWhileItsPassIsQueuedLeavesTheRendererSafe) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   auto* rt = new RenderTexture();
   ASSERT_TRUE(rt->initWithWidthAndHeight(8, 8, RenderTexture::DepthStencil::NONE));
@@ -197,7 +189,7 @@ TEST(RenderTexture, DestroyedWhileItsPassIsQueuedLeavesTheRendererSafe) {
 }
 
 TEST(RenderTexture, PassIgnoresTheWindowScissorAndPutsItBack) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   RenderTexture* rt = RenderTexture::create(20, 20);
   rt->setQueueRenderMode(false);

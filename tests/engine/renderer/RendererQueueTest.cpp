@@ -16,20 +16,8 @@
 using namespace engine;
 using rendertest::near;
 
-namespace {
-
-GraphicsHarness::Options frame100() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(100, 100);
-  o.designSize = Size(100, 100);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
-
-}  // namespace
-
 TEST(RendererQueue, StableByGlobalOrderAndGroupsSortAmongThemselves) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Renderer* r = gfx.renderer();
   std::string order;
@@ -59,7 +47,7 @@ TEST(RendererQueue, StableByGlobalOrderAndGroupsSortAmongThemselves) {
 }
 
 TEST(RendererQueue, MatrixStacksPushAndPopAndRenderNowFlushesMidFrame) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Renderer* r = gfx.renderer();
   const Mat4 base = r->getMatrix(Renderer::MatrixStack::MODELVIEW);
@@ -87,7 +75,7 @@ TEST(RendererQueue, MatrixStacksPushAndPopAndRenderNowFlushesMidFrame) {
 }
 
 TEST(RendererQueue, StencilMasksDrawingAndItsStateRestores) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* red = rendertest::solidTexture("solid-red", 4, 4, Color4B(255, 0, 0, 255));
   Renderer::StencilState saved;
@@ -131,7 +119,7 @@ TEST(RendererQueue, StencilMasksDrawingAndItsStateRestores) {
 }
 
 TEST(ColourLayers, DrawTheirColourAndGradient) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   Scene* scene = Scene::create();
   LayerColor* half = LayerColor::create(Color4B(0, 0, 255, 128), 50, 50);
@@ -154,7 +142,7 @@ TEST(ColourLayers, DrawTheirColourAndGradient) {
 }
 
 TEST(RendererQueue, QuadDrawnAtOnceFollowsItsTransform) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   gfx.step(1);
   Sprite* stamp = Sprite::createWithTexture(rendertest::solidTexture("solid-red", 4, 4, Color4B(255, 0, 0, 255)));

@@ -12,14 +12,6 @@ using rendertest::near;
 
 namespace {
 
-GraphicsHarness::Options smallFrame() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(200, 100);
-  o.designSize = Size(200, 100);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
-
 // A 20 x 10 texture: left half red, right half blue, so orientation shows in the pixels.
 Texture2D* halvesTexture() {
   std::vector<uint8_t> px(20 * 10 * 4);
@@ -39,7 +31,7 @@ Texture2D* halvesTexture() {
 }  // namespace
 
 TEST(SpritePixels, PositionRotationAndScaleLandOnTheExpectedPixels) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
   const Color4B red(255, 0, 0, 255), blue(0, 0, 255, 255), black(0, 0, 0, 255);
   struct Case {
@@ -75,7 +67,7 @@ TEST(SpritePixels, PositionRotationAndScaleLandOnTheExpectedPixels) {
 }
 
 TEST(SpritePixels, SpritesOfOneTextureDrawInOneCall) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
   Texture2D* texture = halvesTexture();
   Texture2D* other = rendertest::solidTexture("solid-green", 4, 4, Color4B(0, 255, 0, 255));
@@ -103,7 +95,7 @@ TEST(SpritePixels, SpritesOfOneTextureDrawInOneCall) {
 }
 
 TEST(SpritePixels, GlobalZOrderDrawsOverLaterSiblings) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
   Scene* scene = Scene::create();
   Sprite* front = Sprite::createWithTexture(rendertest::solidTexture("solid-red", 10, 10, Color4B(255, 0, 0, 255)));
@@ -119,7 +111,7 @@ TEST(SpritePixels, GlobalZOrderDrawsOverLaterSiblings) {
 }
 
 TEST(SpritePixels, ScreenshotOfTheLastFrameIsAnUprightPng) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
   Scene* scene = Scene::create();
   Sprite* s = Sprite::createWithTexture(rendertest::solidTexture("solid-red", 10, 10, Color4B(255, 0, 0, 255)));
@@ -142,9 +134,9 @@ TEST(SpritePixels, ScreenshotOfTheLastFrameIsAnUprightPng) {
 }
 
 TEST(SpritePixels, EveryInitialisationSetsContentSizeAndRect) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
-  const std::string sheet = std::string(POMEL_FIXTURES_DIR) + "/renderer/sheet.png";
+  const std::string sheet = rendertest::fixture("sheet.png");
   Texture2D* texture = TextureCache::getInstance()->addImage(sheet);
   ASSERT_NE(texture, nullptr);
   struct Case {
@@ -183,7 +175,7 @@ TEST(SpritePixels, EveryInitialisationSetsContentSizeAndRect) {
 }
 
 TEST(SpritePixels, FrameFollowsTheViewsNewSize) {
-  GraphicsHarness gfx(smallFrame());
+  GraphicsHarness gfx(rendertest::frame(200, 100));
   ASSERT_TRUE(gfx.ok());
   gfx.view()->setFrameSize(120, 60);
   gfx.step(1);

@@ -10,19 +10,10 @@
 #include "engine/testing/GraphicsHarness.h"
 
 using namespace engine;
+using rendertest::fixture;
 using rendertest::near;
 
 namespace {
-
-std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/renderer/" + name; }
-
-GraphicsHarness::Options frame100() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(100, 100);
-  o.designSize = Size(100, 100);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
 
 class SpriteSheets : public ::testing::Test {
  protected:
@@ -47,7 +38,7 @@ class SpriteSheets : public ::testing::Test {
 }  // namespace
 
 TEST_F(SpriteSheets, EveryFormatGivesTheSameTrimmedSprite) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   SpriteFrameCache* cache = SpriteFrameCache::getInstance();
   const struct {
@@ -77,7 +68,7 @@ TEST_F(SpriteSheets, EveryFormatGivesTheSameTrimmedSprite) {
 }
 
 TEST_F(SpriteSheets, TrimmedFrameLandsWhereTheOriginalImageHadItAndFlipMirrorsIt) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixture("sheet_v2.plist"));
   Scene* scene = Scene::create();
@@ -108,7 +99,7 @@ TEST_F(SpriteSheets, TrimmedFrameLandsWhereTheOriginalImageHadItAndFlipMirrorsIt
 }
 
 TEST_F(SpriteSheets, RotatedFrameSamplesTheExchangedRegionAndShowsUpright) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   ASSERT_TRUE(gfx.ok());
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixture("sheet_v2.plist"));
   Sprite* sprite = Sprite::createWithSpriteFrameName("rot.png");
@@ -136,7 +127,7 @@ TEST_F(SpriteSheets, RotatedFrameSamplesTheExchangedRegionAndShowsUpright) {
 }
 
 TEST_F(SpriteSheets, FirstRegistrationWinsAndPurgeForgetsLoadedSheets) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   SpriteFrameCache* cache = SpriteFrameCache::getInstance();
   cache->addSpriteFramesWithFile(fixture("sheet_v0.plist"));
   cache->addSpriteFramesWithFile(fixture("sheet_v1.plist"));
@@ -162,7 +153,7 @@ TEST_F(SpriteSheets, FirstRegistrationWinsAndPurgeForgetsLoadedSheets) {
 }
 
 TEST_F(SpriteSheets, ImageNameDefaultsToTheSheetNameWithPng) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   SpriteFrameCache::getInstance()->addSpriteFramesWithFile(fixture("noname.plist"));
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName("green.png");
   ASSERT_NE(frame, nullptr);
@@ -171,7 +162,7 @@ TEST_F(SpriteSheets, ImageNameDefaultsToTheSheetNameWithPng) {
 }
 
 TEST_F(SpriteSheets, BadSheetsAndImagesAddNothingAndLog) {
-  GraphicsHarness gfx(frame100());
+  GraphicsHarness gfx(rendertest::frame(100, 100));
   SpriteFrameCache* cache = SpriteFrameCache::getInstance();
   const struct {
     const char* file;

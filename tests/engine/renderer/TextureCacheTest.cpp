@@ -12,18 +12,9 @@
 #include "engine/testing/GraphicsHarness.h"
 
 using namespace engine;
+using rendertest::fixture;
 
 namespace {
-
-std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/renderer/" + name; }
-
-GraphicsHarness::Options frame16() {
-  GraphicsHarness::Options o;
-  o.frameSize = Size(16, 16);
-  o.designSize = Size(16, 16);
-  o.policy = ResolutionPolicy::EXACT_FIT;
-  return o;
-}
 
 // Steps frames until the cache has nothing pending (bounded, so a lost result fails instead of hanging).
 void stepUntilSettled(GraphicsHarness& gfx) {
@@ -37,7 +28,7 @@ void stepUntilSettled(GraphicsHarness& gfx) {
 }  // namespace
 
 TEST(TextureCache, AsyncLoadsCallExactlyOneCallbackOnTheMainThread) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   TextureCache* cache = TextureCache::getInstance();
   cache->removeTextureForKey(fixture("sheet.png"));
@@ -79,7 +70,7 @@ TEST(TextureCache, AsyncLoadsCallExactlyOneCallbackOnTheMainThread) {
 }
 
 TEST(TextureCache, LookupsFromAWorkerThreadSeeTheCache) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   TextureCache* cache = TextureCache::getInstance();
   Texture2D* texture = cache->addImage(fixture("noname.png"));
   ASSERT_NE(texture, nullptr);
@@ -90,7 +81,7 @@ TEST(TextureCache, LookupsFromAWorkerThreadSeeTheCache) {
 }
 
 TEST(TextureCache, RemoveUnusedDropsOnlyTexturesNothingElseHolds) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   TextureCache* cache = TextureCache::getInstance();
   cache->removeAllTextures();
   Texture2D* kept = cache->addImage(fixture("noname.png"));
@@ -108,7 +99,7 @@ TEST(TextureCache, RemoveUnusedDropsOnlyTexturesNothingElseHolds) {
 }
 
 TEST(TextureCache, PremultiplicationCanBeSwitchedOffForOneLoad) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   TextureCache* cache = TextureCache::getInstance();
   cache->removeTextureForKey(fixture("sheet.png"));
   Image::setPNGPremultipliedAlphaEnabled(false);
@@ -177,7 +168,7 @@ TEST(Image, MissingTruncatedOrForeignDataIsRefused) {
 }
 
 TEST(TextureCache, DirectorPurgeDropsUnusedFramesAndTextures) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   TextureCache* cache = TextureCache::getInstance();
   cache->removeAllTextures();
@@ -219,7 +210,7 @@ TEST(TextureCache, PendingLoadsFinishWhenTheTestEnds) {
   TextureCache::getInstance()->removeTextureForKey(fixture("noname.png"));
   int loaded = 0;
   {
-    GraphicsHarness gfx(frame16());
+    GraphicsHarness gfx(rendertest::frame(16, 16));
     ASSERT_TRUE(gfx.ok());
     // Two requests of one file while it is pending: one decode, two callbacks.
     TextureCache::getInstance()->addImageAsync(fixture("noname.png"), [&](Texture2D*) { ++loaded; });
@@ -230,7 +221,7 @@ TEST(TextureCache, PendingLoadsFinishWhenTheTestEnds) {
 }
 
 TEST(TextureCache, BackgroundLoadKeepsTheSwitchAsItStoodWhenAskedFor) {
-  GraphicsHarness gfx(frame16());
+  GraphicsHarness gfx(rendertest::frame(16, 16));
   ASSERT_TRUE(gfx.ok());
   TextureCache* cache = TextureCache::getInstance();
   cache->removeTextureForKey(fixture("sheet.png"));
