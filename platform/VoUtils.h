@@ -17,6 +17,9 @@ class Node;
 class Image;
 class ParticleSystemQuad;
 class Scene;
+class FiniteTimeAction;
+class RenderTexture;
+class Texture2D;
 }  // namespace engine
 
 class VoUtils {
@@ -501,6 +504,60 @@ class VoUtils {
   // ===== end of bridge and services =====
 
   // ===== screen capture, pixel graphics, bezier path lists =====
+
+  // --- screen capture: the one last screenshot of the process ---
+  // Renders the node's rectangle (a zero width: the visible area) into a picture at once and keeps
+  // it as the last screenshot; with frameSize the picture has screen pixels instead of design
+  // units. The node is put back as it was. Returns the picture's texture, cached as "_K_VO_SC".
+  static engine::Texture2D* captureScreen(engine::Node* node, const engine::Rect& rect,
+                                          bool frameSize);
+  // The whole visible area of the node.
+  static engine::Texture2D* captureScreen(engine::Node* node, bool frameSize);
+  // Keeps the render texture's picture (upright) as the last screenshot; returns its texture.
+  static engine::Texture2D* captureScreenFromRender(engine::RenderTexture* renderTexture);
+  // Makes an image file the last screenshot; returns its cached texture (null when it does not load).
+  static engine::Texture2D* captureScreenFromFile(const std::string& file);
+  // The last screenshot's texture (loaded again when the cache dropped a file's texture), or null.
+  static engine::Texture2D* getLastScreenShotTexture();
+  // The kept picture of a capture or render texture; null otherwise (also for a file).
+  static engine::Image* getLastScreenShotImage();
+  // Forgets the last screenshot and drops its texture from the cache.
+  static void releaseLastScreenShot();
+  // Writes the last screenshot to the path as given (format by extension; toRGB drops alpha,
+  // unpremultiply undoes premultiplied alpha of the kept picture in place); false when there is
+  // none. A failed write is not reported.
+  static bool saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply);
+  // Saves to the temporary folder as "screenshot.jpg" (no alpha) or "screenshot.png"; returns
+  // that path, or "" when there is no last screenshot.
+  static std::string saveLastScreenShot(bool jpg, bool unpremultiply);
+  // Saves into the photo album folder the Java layer names, as album name (without '/') plus
+  // local date and time, then hands the file to the Java layer.
+  static void saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply);
+
+  // --- bezier path lists ---
+  // One path point of a bezier list: the anchor on the path and its two control handles.
+  struct BezierPoint {
+    engine::Vec2 anchor;     // on the path
+    engine::Vec2 toPrevious; // control handle towards the previous point
+    engine::Vec2 toNext;     // control handle towards the next point
+  };
+  // The path points of every curve of a bezier property list, in curve order; empty (with a log
+  // line) for a missing or malformed file.
+  static std::vector<std::vector<BezierPoint>> preReadBezierPlist(const std::string& file);
+  // Every curve of the list as points about `spacing` apart along the path (`samples` steps
+  // estimate each segment's length); a curve of fewer than two points gives an empty list.
+  static std::vector<std::vector<engine::Vec2>> readBezierPonitsFromPlist(const std::string& file,
+                                                                          float spacing,
+                                                                          int samples);
+  // Appends the points of one cubic bezier (start p0, controls p1 and p2, end p3) about `spacing`
+  // apart, the end point left out.
+  static void getPointVector(std::vector<engine::Vec2>& points, const engine::Vec2& p0,
+                             const engine::Vec2& p1, const engine::Vec2& p2,
+                             const engine::Vec2& p3, float spacing, int samples);
+  // Every curve of the list as a place action followed by bezier moves of `duration` each (closed:
+  // the last one returns to the first point of the list). The caller owns one reference of each.
+  static std::vector<std::vector<engine::FiniteTimeAction*>> readBezierActionPlist(
+      const std::string& file, float duration, bool closed);
 
   // ===== end of screen capture, pixel graphics, bezier path lists =====
 };

@@ -1,0 +1,220 @@
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "platform/VoGraphics.h"
+#include "platform/VoUtils.h"
+
+namespace {
+
+constexpr const char* kTag = "VoUtils";
+constexpr const char* kScreenShotKey = "_K_VO_SC";
+constexpr int kAlbumFolderQuery = 5;
+constexpr int kHandOverSavedImageAction = 17;
+constexpr int kAlbumSavedAction = 34;
+
+// The one last screenshot: a kept picture, or the name of the image file it was taken from.
+engine::Image* g_lastImage = nullptr;  // retained
+std::string g_lastFromFile;
+
+void debugLog(const char* function, const std::string& message) {
+  engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", function, message.c_str());
+}
+
+engine::Texture2D* keepImage(engine::Image* image) {
+  g_lastImage = image;
+  return engine::TextureCache::getInstance()->addImage(image, kScreenShotKey);
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect& area, bool frameSize) {
+  if (!node) {
+    debugLog("captureScreen", "no node to capture");
+    return nullptr;
+  }
+  engine::Director* director = engine::Director::getInstance();
+  engine::Rect rect = area;
+  if (rect.size.width == 0.f) rect = engine::Rect(director->getVisibleOrigin(), director->getVisibleSize());
+
+  const float oldScaleX = node->getScaleX();
+  const float oldScaleY = node->getScaleY();
+  const engine::Vec2 oldPosition = node->getPosition();
+  const engine::Vec2 oldAnchor = node->getAnchorPoint();
+  auto restore = [&] {
+    node->setAnchorPoint(oldAnchor);
+    node->setPosition(oldPosition);
+    node->setScaleX(oldScaleX);
+    node->setScaleY(oldScaleY);
+  };
+
+  node->setAnchorPoint(engine::Vec2::ZERO);
+  if (frameSize) {
+    engine::GLView* view = director->getOpenGLView();
+    const float viewScaleX = view ? view->getScaleX() : 1.f;
+    const float viewScaleY = view ? view->getScaleY() : 1.f;
+    rect.size.width *= viewScaleX;
+    rect.size.height *= viewScaleY;
+    node->setScaleX(oldScaleX * viewScaleX);
+    node->setScaleY(oldScaleY * viewScaleY);
+    node->setPosition(engine::Vec2(-rect.origin.x * viewScaleX, -rect.origin.y * viewScaleY));
+  } else {
+    node->setPosition(engine::Vec2(-rect.origin.x, -rect.origin.y));
+  }
+
+  engine::RenderTexture* target =
+      engine::RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height),
+                                    engine::RenderTexture::DepthStencil::DEPTH24_STENCIL8);
+  if (!target) {
+    restore();
+    debugLog("captureScreen", "no render texture of " + std::to_string(static_cast<int>(rect.size.width)) +
+                                  " x " + std::to_string(static_cast<int>(rect.size.height)));
+    return nullptr;
+  }
+  target->retain();
+
+  s_isCaptureScreen = true;
+  s_isCaptureScreenFrameSize = frameSize;
+  s_isCaptureScreenOffset = node->getPosition();
+  engine::RenderTexture::setDrawingOffset(-s_isCaptureScreenOffset);
+
+  // A fresh depth-stencil buffer holds nothing defined: clipping inside the tree needs it cleared.
+  target->beginWithClear(0.f, 0.f, 0.f, 0.f, 1.f, 0);
+  // The picture shows the node in its own coordinates, whatever its parent does.
+  node->visit(engine::Renderer::getInstance(), engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+  target->end();
+  engine::Renderer::getInstance()->render();
+
+  restore();
+  releaseLastScreenShot();
+  engine::Image* image = target->newImage(true);
+  target->release();
+  s_isCaptureScreen = false;
+  engine::RenderTexture::setDrawingOffset(engine::Vec2::ZERO);
+  if (!image) {
+    debugLog("captureScreen", "the capture gave no pixels");
+    return nullptr;
+  }
+  return keepImage(image);
+}
+
+engine::Texture2D* VoUtils::captureScreen(engine::Node* node, bool frameSize) {
+  return captureScreen(node, engine::Rect(0.f, 0.f, 0.f, 0.f), frameSize);
+}
+
+engine::Texture2D* VoUtils::captureScreenFromRender(engine::RenderTexture* renderTexture) {
+  if (!renderTexture) {
+    debugLog("captureScreenFromRender", "no render texture");
+    return nullptr;
+  }
+  releaseLastScreenShot();
+  engine::Image* image = renderTexture->newImage(true);
+  if (!image) {
+    debugLog("captureScreenFromRender", "the render texture gave no pixels");
+    return nullptr;
+  }
+  return keepImage(image);
+}
+
+engine::Texture2D* VoUtils::captureScreenFromFile(const std::string& file) {
+  releaseLastScreenShot();
+  engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file);
+  // A file that does not load leaves no last screenshot: saving must not report a copy of it.
+  if (!texture) {
+    debugLog("captureScreenFromFile", "cannot load " + file);
+    return nullptr;
+  }
+  g_lastFromFile = file;
+  return texture;
+}
+
+engine::Texture2D* VoUtils::getLastScreenShotTexture() {
+  engine::TextureCache* cache = engine::TextureCache::getInstance();
+  if (g_lastImage) {
+    // Dropping unused textures may have taken it; the kept picture makes it again.
+    engine::Texture2D* texture = cache->getTextureForKey(kScreenShotKey);
+    return texture ? texture : cache->addImage(g_lastImage, kScreenShotKey);
+  }
+  if (!g_lastFromFile.empty()) {
+    engine::Texture2D* texture = cache->getTextureForKey(g_lastFromFile);
+    return texture ? texture : cache->addImage(g_lastFromFile);
+  }
+  return nullptr;
+}
+
+engine::Image* VoUtils::getLastScreenShotImage() { return g_lastImage; }
+
+void VoUtils::releaseLastScreenShot() {
+  if (g_lastImage) {
+    g_lastImage->release();
+    g_lastImage = nullptr;
+  }
+  engine::TextureCache* cache = engine::TextureCache::getInstance();
+  cache->removeTextureForKey(kScreenShotKey);
+  if (!g_lastFromFile.empty()) {
+    const std::string fullPath = engine::FileUtils::getInstance()->fullPathForFilename(g_lastFromFile);
+    if (!fullPath.empty()) cache->removeTextureForKey(fullPath);
+    g_lastFromFile.clear();
+  }
+}
+
+bool VoUtils::saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply) {
+  if (g_lastImage) {
+    if (unpremultiply) VoGraphics::unblendAlpha(g_lastImage);
+    if (!g_lastImage->saveToFile(path, toRGB)) debugLog("saveLastScreenShot", "cannot write " + path);
+    return true;
+  }
+  if (!g_lastFromFile.empty()) {
+    if (toRGB && endsWith(g_lastFromFile, ".png")) {
+      engine::Image image;
+      if (!image.initWithImageFile(g_lastFromFile) || !image.saveToFile(path, true)) {
+        debugLog("saveLastScreenShot", "cannot write " + path);
+      }
+      return true;
+    }
+    // The name may be a search-path name; the copy needs the file's real place.
+    std::string from = engine::FileUtils::getInstance()->fullPathForFilename(g_lastFromFile);
+    if (from.empty()) from = g_lastFromFile;
+    copyFile(from.c_str(), path.c_str());
+    return true;
+  }
+  return false;
+}
+
+std::string VoUtils::saveLastScreenShot(bool jpg, bool unpremultiply) {
+  if (!g_lastImage && g_lastFromFile.empty()) return "";
+  const std::string path = getTemporaryFolderPath() + "screenshot" + (jpg ? ".jpg" : ".png");
+  saveLastScreenShot(path, jpg, unpremultiply);
+  return path;
+}
+
+void VoUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply) {
+  const std::string albumName = album ? album : "";
+  std::string path = callaction_retstr(kAlbumFolderQuery, albumName.c_str());
+  // Without a folder the name would land at the root of the file system.
+  if (path.empty()) {
+    debugLog("saveLastScreenShotToSystemAlbum", "the Java layer names no album folder");
+    return;
+  }
+  if (path.back() != '/') path += '/';
+  for (char c : albumName) {
+    if (c != '/') path += c;
+  }
+  path += getSystemYMDHMS();
+  path += jpg ? ".jpg" : ".png";
+  saveLastScreenShot(path, jpg, unpremultiply);
+  callaction_void(kHandOverSavedImageAction, path.c_str());
+  callaction_void(kAlbumSavedAction, "");
+}
