@@ -86,7 +86,12 @@ Scheduler::Timer* Scheduler::findTimer(const TargetState* state, SEL_SCHEDULE se
   return nullptr;
 }
 
-void Scheduler::addTimer(Timer* timer, bool paused) {
+void Scheduler::addTimer(Timer* timer, float interval, unsigned int repeat, float delay, bool paused) {
+  timer->interval = interval;
+  timer->delay = delay;
+  timer->useDelay = delay > 0.f;
+  timer->repeat = repeat;
+  timer->forever = repeat == REPEAT_FOREVER;
   timer->state = stateFor(timer->target, paused);
   timer->state->timers.push_back(timer);
   timers_.push_back(timer);
@@ -127,12 +132,7 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
   timer->target = target;
   timer->callback = callback;
   timer->key = key;
-  timer->interval = interval;
-  timer->delay = delay;
-  timer->useDelay = delay > 0.f;
-  timer->repeat = repeat;
-  timer->forever = repeat == REPEAT_FOREVER;
-  addTimer(timer, paused);
+  addTimer(timer, interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
@@ -154,12 +154,7 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
   timer->target = target;
   timer->selectorTarget = target;
   timer->selector = selector;
-  timer->interval = interval;
-  timer->delay = delay;
-  timer->useDelay = delay > 0.f;
-  timer->repeat = repeat;
-  timer->forever = repeat == REPEAT_FOREVER;
-  addTimer(timer, paused);
+  addTimer(timer, interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {

@@ -71,7 +71,7 @@ class Scheduler : public Ref {
   TargetState* stateFor(const void* target, bool pausedWhenNew);
   TargetState* findState(const void* target) const;
   Timer* findTimer(const TargetState* state, SEL_SCHEDULE selector, const std::string& key) const;
-  void addTimer(Timer* timer, bool paused);
+  void addTimer(Timer* timer, float interval, unsigned int repeat, float delay, bool paused);
   void removeTimer(Timer* timer);
   void removeUpdate(UpdateEntry* entry);
   void releaseState(const void* target);
