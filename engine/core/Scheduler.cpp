@@ -203,10 +203,14 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, void* target, int 
     // Joins the list after this frame's updates, so the order being walked stays put.
     updatesAdded_.push_back(entry);
   } else {
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
-                               [](int p, const UpdateEntry* e) { return p < e->priority; });
-    updates_.insert(at, entry);
+    insertUpdate(entry);
   }
+}
+
+void Scheduler::insertUpdate(UpdateEntry* entry) {
+  auto at = std::upper_bound(updates_.begin(), updates_.end(), entry->priority,
+                             [](int p, const UpdateEntry* e) { return p < e->priority; });
+  updates_.insert(at, entry);
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -345,11 +349,7 @@ void Scheduler::update(float dt) {
   }
   updating_ = false;
 
-  for (UpdateEntry* entry : updatesAdded_) {
-    auto at = std::upper_bound(updates_.begin(), updates_.end(), entry->priority,
-                               [](int p, const UpdateEntry* e) { return p < e->priority; });
-    updates_.insert(at, entry);
-  }
+  for (UpdateEntry* entry : updatesAdded_) insertUpdate(entry);
   updatesAdded_.clear();
   purgeRemoved();
 }

@@ -73,6 +73,8 @@ class Scheduler : public Ref {
   Timer* findTimer(const TargetState* state, SEL_SCHEDULE selector, const std::string& key) const;
   void addTimer(Timer* timer, float interval, unsigned int repeat, float delay, bool paused);
   void removeTimer(Timer* timer);
+  // Files an entry in priority order, behind the entries of equal priority already there.
+  void insertUpdate(UpdateEntry* entry);
   void removeUpdate(UpdateEntry* entry);
   void releaseState(const void* target);
   void purgeRemoved();
