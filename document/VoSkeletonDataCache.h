@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+
+class VoSkeletonData;
+
+// The process's one store of loaded skeletons, keyed by the skeleton JSON file name exactly as
+// the caller wrote it (no path resolution: "./a.json" and "a.json" are two keys). Every call is
+// safe from any thread; loading runs outside the lock. Retaining and releasing the holders
+// belongs to the main thread.
+class VoSkeletonDataCache {
+ public:
+  // The cache, made on the first call from whichever thread comes first.
+  static VoSkeletonDataCache* getInstance();
+  virtual ~VoSkeletonDataCache();
+
+  // The cached holder of that JSON file, else a newly loaded and stored one; null, with a log
+  // line, when the atlas or the skeleton cannot be loaded. The holder is not retained for the
+  // caller. On a hit the atlas name is not looked at.
+  VoSkeletonData* addSkeletonData(const char* jsonFile, const char* atlasFile);
+  // The cached holder, or null; not retained for the caller.
+  VoSkeletonData* getSkeletonData(const char* jsonFile);
+  // Drops the cache's reference on that entry and forgets it; nodes keep theirs.
+  void removeSkeletonData(const char* jsonFile);
+  // Drops every holder that no node retains (reference count 1).
+  void removeUnusedSkeletonData();
+  // Drops the cache's reference on every holder and forgets them all.
+  void removeAllSkeletonData();
+
+ private:
+  VoSkeletonDataCache() = default;
+
+  std::mutex mutex_;
+  std::map<std::string, VoSkeletonData*> cache_;
+};
