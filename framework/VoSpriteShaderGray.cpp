@@ -18,3 +18,5 @@ void main() {
 }  // namespace
 
 engine::GLProgram* VoSpriteShaderGray::getShader() { return VoSpriteShader::addShader("gray", kGrayFragment); }
+
+void VoSpriteShaderGray::onInit() { setGrayEnabled(true, true); }
