@@ -47,6 +47,12 @@ Node::~Node() {
 
 bool Node::init() { return true; }
 
+void Node::coverDesignArea() {
+  setIgnoreAnchorPointForPosition(true);
+  setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  setContentSize(Director::getInstance()->getWinSize());
+}
+
 // --- transform ---
 
 void Node::markTransformDirty() {

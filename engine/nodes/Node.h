@@ -219,6 +219,8 @@ class Node : public Ref {
   EventDispatcher* getEventDispatcher() const;
 
  protected:
+  // Sizes this node to the design area, anchored in the middle and placed by its bottom-left corner.
+  void coverDesignArea();
   void markTransformDirty();
   // Where the visit's flags and the parent's transform become this node's model view.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
