@@ -1,9 +1,9 @@
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/actions/TweenFunction.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -19,12 +19,8 @@ void debugLog(const char* function, const std::string& message) {
 
 engine::Vec2 bezierAt(const engine::Vec2& p0, const engine::Vec2& p1, const engine::Vec2& p2,
                       const engine::Vec2& p3, float t) {
-  const float u = 1.f - t;
-  const float a = u * u * u;
-  const float b = 3.f * u * u * t;
-  const float c = 3.f * u * t * t;
-  const float d = t * t * t;
-  return engine::Vec2(a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y);
+  return engine::Vec2(engine::tweenfunc::bezieratFunction(p0.x, p1.x, p2.x, p3.x, t),
+                      engine::tweenfunc::bezieratFunction(p0.y, p1.y, p2.y, p3.y, t));
 }
 
 // "a|b|c": the text before the first bar, between the first two, and after the second.
@@ -41,8 +37,8 @@ bool parsePoint(const std::string& entry, VoUtils::BezierPoint& point) {
 }
 
 // The raw lists of a bezier file; false (logged) when the file is not one.
-bool readBezierFile(const char* function, const std::string& file, std::vector<VoUtils::BezierPoint>& points,
-                    std::vector<std::vector<int>>& curves) {
+bool readBezierFile(const char* function, const std::string& file,
+                    std::vector<VoUtils::BezierPoint>& points, std::vector<std::vector<int>>& curves) {
   const engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(file);
   const auto pointsEntry = root.find("points");
   const auto curvesEntry = root.find("curves");
@@ -127,8 +123,8 @@ void VoUtils::getPointVector(std::vector<engine::Vec2>& points, const engine::Ve
   for (int i = 0; i < count; ++i, t += dt) points.push_back(bezierAt(p0, p1, p2, p3, t));
 }
 
-std::vector<std::vector<engine::FiniteTimeAction*>> VoUtils::readBezierActionPlist(const std::string& file,
-                                                                                  float duration, bool closed) {
+std::vector<std::vector<engine::FiniteTimeAction*>> VoUtils::readBezierActionPlist(
+    const std::string& file, float duration, bool closed) {
   std::vector<BezierPoint> points;
   std::vector<std::vector<int>> curves;
   std::vector<std::vector<engine::FiniteTimeAction*>> result;
@@ -145,7 +141,8 @@ std::vector<std::vector<engine::FiniteTimeAction*>> VoUtils::readBezierActionPli
       if (k[i] < 0 || static_cast<size_t>(k[i]) >= points.size() || (i > 0 && k[i] == 0)) valid = false;
     }
     if (!valid) {
-      debugLog("readBezierActionPlist", file + ": curve " + std::to_string(c) + " names a missing point, or point 0 past its start");
+      debugLog("readBezierActionPlist",
+               file + ": curve " + std::to_string(c) + " names a missing point, or point 0 past its start");
       continue;
     }
     auto hold = [&actions](engine::FiniteTimeAction* action) {

@@ -34,10 +34,6 @@ engine::Texture2D* keepImage(engine::Image* image) {
   return engine::TextureCache::getInstance()->addImage(image, kScreenShotKey);
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 }  // namespace
 
 engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect& area, bool frameSize) {
@@ -177,7 +173,7 @@ bool VoUtils::saveLastScreenShot(const std::string& path, bool toRGB, bool unpre
     return true;
   }
   if (!g_lastFromFile.empty()) {
-    if (toRGB && endsWith(g_lastFromFile, ".png")) {
+    if (toRGB && endWith(g_lastFromFile, ".png")) {
       engine::Image image;
       if (!image.initWithImageFile(g_lastFromFile) || !image.saveToFile(path, true)) {
         debugLog("saveLastScreenShot", "cannot write " + path);

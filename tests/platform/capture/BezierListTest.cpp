@@ -158,7 +158,8 @@ TEST(BezierList, ClosedCurveEndsWithTheMoveBackToTheFirstPoint) {
   close->startWithTarget(node);
   close->update(0.5f);
   expectNear(node->getPosition(),
-             Vec2(0.125f * 100 + 0.375f * 90 + 0.375f * -10, 0.125f * 100 + 0.375f * 100), "closing controls");
+             Vec2(0.125f * 100 + 0.375f * 90 + 0.375f * -10, 0.125f * 100 + 0.375f * 100),
+             "closing controls");
   node->release();
   releaseAll(curves);
 }

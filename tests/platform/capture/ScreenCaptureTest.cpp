@@ -225,7 +225,9 @@ TEST_F(ScreenCapture, ImageFileBecomesTheLastScreenshotAndIsSavedAsCopyOrWithout
   const std::string source = scratch_ + "x.png";
   {
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < 64; ++i) bytes.insert(bytes.end(), {200, 40, 40, static_cast<uint8_t>(i < 32 ? 255 : 128)});
+    for (int i = 0; i < 64; ++i) {
+      bytes.insert(bytes.end(), {200, 40, 40, static_cast<uint8_t>(i < 32 ? 255 : 128)});
+    }
     engine::Image image;
     image.initWithRawData(bytes.data(), bytes.size(), 8, 8);
     ASSERT_TRUE(image.saveToFile(source, false));
@@ -328,7 +330,8 @@ TEST_F(ScreenCapture, AlbumPicturesAreNamedByAlbumDateAndTime) {
     const JavaBridge::Request* handOver = JavaBridge::lastRequest(17);
     ASSERT_NE(handOver, nullptr);
     const std::string start = albumFolder + "/" + c.prefix;
-    const bool named = handOver->data == start + before + c.extension || handOver->data == start + after + c.extension;
+    const bool named = handOver->data == start + before + c.extension ||
+                       handOver->data == start + after + c.extension;
     EXPECT_TRUE(named) << handOver->data;
     EXPECT_TRUE(std::filesystem::exists(handOver->data)) << handOver->data;
     const auto& sent = JavaBridge::requests();
