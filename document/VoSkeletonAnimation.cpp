@@ -71,10 +71,13 @@ VoSkeletonAnimation::VoSkeletonAnimation() {
 }
 
 VoSkeletonAnimation::~VoSkeletonAnimation() {
+  while (!slotTextures_.empty()) disposeSlotTextureRecord(static_cast<int>(slotTextures_.size()) - 1);
   // The engine part still holds a pose on the holder's data, but nothing of it reads the data
   // while it goes, so the holder may go first.
   if (holder_) holder_->release();
   holder_ = nullptr;
+  bindings_.clear();
+  clearSlotFadeTo();
 }
 
 bool VoSkeletonAnimation::initWithRuntimeData(const skel::SkeletonData* data) { return initWithData(data, false); }
