@@ -18,29 +18,23 @@ Timeline::~Timeline() {
 
 void Timeline::addFrame(Frame* frame) {
   if (!frame) return;
-  frame->retain();
-  frame->setTimeline(this);
-  frame->setNode(node_);
+  adopt(frame);
   frames_.push_back(frame);
 }
 
 void Timeline::insertFrame(Frame* frame, int index) {
   if (!frame) return;
-  frame->retain();
-  frame->setTimeline(this);
-  frame->setNode(node_);
+  adopt(frame);
   size_t at = index < 0 ? 0 : std::min(frames_.size(), static_cast<size_t>(index));
   frames_.insert(frames_.begin() + static_cast<long>(at), frame);
-  from_ = to_ = nullptr;
-  fromPosition_ = -1;
+  forgetSegment();
 }
 
 void Timeline::removeFrame(Frame* frame) {
   auto found = std::find(frames_.begin(), frames_.end(), frame);
   if (found == frames_.end()) return;
   frames_.erase(found);
-  from_ = to_ = nullptr;
-  fromPosition_ = -1;
+  forgetSegment();
   frame->setTimeline(nullptr);
   frame->release();
 }
@@ -55,6 +49,43 @@ Timeline* Timeline::clone() const {
   copy->actionTag_ = actionTag_;
   for (Frame* frame : frames_) copy->addFrame(frame->clone());
   return copy;
+}
+
+void Timeline::adopt(Frame* frame) {
+  frame->retain();
+  frame->setTimeline(this);
+  frame->setNode(node_);
+}
+
+void Timeline::forgetSegment() {
+  from_ = to_ = nullptr;
+  fromPosition_ = -1;
+}
+
+void Timeline::holdBeforeFirst() {
+  Frame* first = frames_.front();
+  from_ = to_ = first;
+  fromIndex_ = 0;
+  toIndex_ = static_cast<int>(first->getFrameIndex());
+  fromPosition_ = 0;
+  beforeFirst_ = true;
+}
+
+int Timeline::lastReachedFrom(int position, int frameIndex) const {
+  const int count = static_cast<int>(frames_.size());
+  while (position + 1 < count && static_cast<int>(frames_[static_cast<size_t>(position + 1)]->getFrameIndex()) <= frameIndex)
+    ++position;
+  return position;
+}
+
+void Timeline::takeSegment(int position) {
+  const int count = static_cast<int>(frames_.size());
+  beforeFirst_ = false;
+  fromPosition_ = position;
+  from_ = frames_[static_cast<size_t>(position)];
+  to_ = position + 1 < count ? frames_[static_cast<size_t>(position + 1)] : from_;
+  fromIndex_ = static_cast<int>(from_->getFrameIndex());
+  toIndex_ = static_cast<int>(to_->getFrameIndex());
 }
 
 void Timeline::enter(Frame* from, Frame* to, int frameIndex) {
@@ -75,14 +106,9 @@ void Timeline::stepToFrame(int frameIndex) {
     applySegment(frameIndex);
     return;
   }
-  const int count = static_cast<int>(frames_.size());
   Frame* first = frames_.front();
   if (frameIndex < static_cast<int>(first->getFrameIndex())) {
-    from_ = to_ = first;
-    fromIndex_ = 0;
-    toIndex_ = static_cast<int>(first->getFrameIndex());
-    fromPosition_ = 0;
-    beforeFirst_ = true;
+    holdBeforeFirst();
     enter(from_, to_, frameIndex);
     applySegment(frameIndex);
     return;
@@ -94,9 +120,7 @@ void Timeline::stepToFrame(int frameIndex) {
     start = 0;
     startEntered = false;
   }
-  int position = start;
-  while (position + 1 < count && static_cast<int>(frames_[static_cast<size_t>(position + 1)]->getFrameIndex()) <= frameIndex)
-    ++position;
+  const int position = lastReachedFrom(start, frameIndex);
   for (int passed = start; passed < position; ++passed) {
     if (passed == start && startEntered) continue;
     Frame* frame = frames_[static_cast<size_t>(passed)];
@@ -104,12 +128,7 @@ void Timeline::stepToFrame(int frameIndex) {
       frame->onEnter(frames_[static_cast<size_t>(passed + 1)], static_cast<int>(frame->getFrameIndex()));
   }
   const bool newlyReached = position != start || !startEntered;
-  beforeFirst_ = false;
-  fromPosition_ = position;
-  from_ = frames_[static_cast<size_t>(position)];
-  to_ = position + 1 < count ? frames_[static_cast<size_t>(position + 1)] : from_;
-  fromIndex_ = static_cast<int>(from_->getFrameIndex());
-  toIndex_ = static_cast<int>(to_->getFrameIndex());
+  takeSegment(position);
   // An event or inner action that this step jumped onto (not exactly) still counts as reached,
   // like the ones passed on the way; otherwise a long step would lose it.
   if (newlyReached && from_->actsWhenPassed()) enter(from_, to_, fromIndex_);
@@ -119,29 +138,17 @@ void Timeline::stepToFrame(int frameIndex) {
 
 void Timeline::gotoFrame(int frameIndex) {
   if (frames_.empty() || !node_) return;
-  const int count = static_cast<int>(frames_.size());
   Frame* first = frames_.front();
   Frame* previous = from_;
   bool wasBeforeFirst = beforeFirst_;
   if (frameIndex < static_cast<int>(first->getFrameIndex())) {
-    from_ = to_ = first;
-    fromIndex_ = 0;
-    toIndex_ = static_cast<int>(first->getFrameIndex());
-    fromPosition_ = 0;
-    beforeFirst_ = true;
+    holdBeforeFirst();
     if (previous != from_ || !wasBeforeFirst) enter(from_, to_, frameIndex);
     applySegment(frameIndex);
     return;
   }
-  int position = 0;
-  while (position + 1 < count && static_cast<int>(frames_[static_cast<size_t>(position + 1)]->getFrameIndex()) <= frameIndex)
-    ++position;
-  beforeFirst_ = false;
-  fromPosition_ = position;
-  from_ = frames_[static_cast<size_t>(position)];
-  to_ = position + 1 < count ? frames_[static_cast<size_t>(position + 1)] : from_;
-  fromIndex_ = static_cast<int>(from_->getFrameIndex());
-  toIndex_ = static_cast<int>(to_->getFrameIndex());
+  const int position = lastReachedFrom(0, frameIndex);
+  takeSegment(position);
   // A keyframe reached before the first one was entered with another frame: enter it properly.
   if (previous != from_ || wasBeforeFirst) enter(from_, to_, frameIndex);
   applySegment(frameIndex);

@@ -40,6 +40,16 @@ class Timeline : public Ref {
   Timeline* clone() const;
 
  private:
+  // Takes a reference to a frame being added and ties it to this timeline and its node.
+  void adopt(Frame* frame);
+  // After the keyframes changed, the next step finds its segment from scratch.
+  void forgetSegment();
+  // Before the first keyframe the segment runs from frame 0 to it, on the first keyframe alone.
+  void holdBeforeFirst();
+  // The position of the last keyframe at or before frameIndex, walking forward from `position`.
+  int lastReachedFrom(int position, int frameIndex) const;
+  // Makes the segment start at the keyframe at `position` and end at the next one (or itself).
+  void takeSegment(int position);
   void enter(Frame* from, Frame* to, int frameIndex);
   void applySegment(int frameIndex);
 
