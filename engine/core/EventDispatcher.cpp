@@ -284,24 +284,21 @@ void EventDispatcher::removeAll(std::vector<EventListener*> listeners) {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
-  if (!target) return;
-  auto it = registry_->byNode.find(target);
-  if (it != registry_->byNode.end()) {
-    for (EventListener* listener : it->second) listener->paused_ = true;
-  }
-  if (recursive) {
-    for (Node* child : target->getChildren()) pauseEventListenersForTarget(child, true);
-  }
+  setPausedForTarget(target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive) {
+  setPausedForTarget(target, recursive, false);
+}
+
+void EventDispatcher::setPausedForTarget(Node* target, bool recursive, bool paused) {
   if (!target) return;
   auto it = registry_->byNode.find(target);
   if (it != registry_->byNode.end()) {
-    for (EventListener* listener : it->second) listener->paused_ = false;
+    for (EventListener* listener : it->second) listener->paused_ = paused;
   }
   if (recursive) {
-    for (Node* child : target->getChildren()) resumeEventListenersForTarget(child, true);
+    for (Node* child : target->getChildren()) setPausedForTarget(child, true, paused);
   }
 }
 

@@ -70,6 +70,7 @@ class EventDispatcher : public Ref {
  private:
   struct Registry;
   void removeAll(std::vector<EventListener*> listeners);
+  void setPausedForTarget(Node* target, bool recursive, bool paused);
   static void dropClaims(const std::vector<EventListener*>& listeners,
                          const std::vector<Touch*>& touches);
   Registry* registry_ = nullptr;
