@@ -352,3 +352,18 @@ TEST_F(ScreenCapture, AlbumSaveWithoutAnAlbumFolderWritesNothing) {
   EXPECT_EQ(JavaBridge::lastRequest(17), nullptr);
   EXPECT_EQ(JavaBridge::lastRequest(34), nullptr);
 }
+
+TEST_F(ScreenCapture, NothingToDrawIntoKeepsTheLastScreenshotAndTheNode) {
+  engine::Texture2D* kept = VoUtils::captureScreen(scene_, false);
+  ASSERT_NE(kept, nullptr);
+  world_->setPosition(Vec2(30, 40));
+  bridge_test::LogCapture log;
+  // Under one unit wide there is no picture to make; a null node has nothing to show.
+  EXPECT_EQ(VoUtils::captureScreen(world_, Rect(10, 10, 0.5f, 20), false), nullptr);
+  EXPECT_EQ(VoUtils::captureScreen(nullptr, false), nullptr);
+  EXPECT_TRUE(log.contains("captureScreen"));
+  EXPECT_EQ(world_->getPosition(), Vec2(30, 40));
+  EXPECT_EQ(world_->getAnchorPoint(), Vec2::ZERO);
+  EXPECT_FALSE(VoUtils::s_isCaptureScreen);
+  EXPECT_EQ(VoUtils::getLastScreenShotTexture(), kept);
+}
