@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+struct PreloadJsonResourceInfo;
+
+// One request to the background preloader: a layout document, one skeleton (JSON and atlas), or
+// the skeleton phase of a result whose textures have loaded.
+struct PreloadInfo {
+  // The layout document, or the skeleton JSON file of a skeleton request; empty for a phase.
+  std::string fileName;
+  // Not empty only for a skeleton request.
+  std::string atlasFileName;
+  // Handed back untouched; not owned.
+  void* userData = nullptr;
+  // Called with the file name and the user pointer when everything is ready; may be empty.
+  std::function<void(const std::string& fileName, void* userData)> callback;
+  // Set only on a skeleton-phase request: the result whose skeletons a worker is to build.
+  PreloadJsonResourceInfo* phaseResult = nullptr;
+};
