@@ -261,26 +261,6 @@ void Sprite::setOpacityModifyRGB(bool modify) {
   updateColor();
 }
 
-void Sprite::setOpacity(uint8_t opacity) {
-  Node::setOpacity(opacity);
-  updateColor();
-}
-
-void Sprite::setColor(const Color3B& color) {
-  Node::setColor(color);
-  updateColor();
-}
-
-void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-  Node::updateDisplayedOpacity(parentOpacity);
-  updateColor();
-}
-
-void Sprite::updateDisplayedColor(const Color3B& parentColor) {
-  Node::updateDisplayedColor(parentColor);
-  updateColor();
-}
-
 void Sprite::updateColor() {
   Color4B c(displayedColor_, displayedOpacity_);
   if (opacityModifyRGB_) {

@@ -78,10 +78,6 @@ class Sprite : public Node, public Flippable {
   // With premultiplied textures the colour is multiplied by the opacity, as the texels are.
   void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
-  void setOpacity(uint8_t opacity) override;
-  void setColor(const Color3B& color) override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const Color3B& parentColor) override;
 
   // The quad in the sprite's own space, as queued.
   const V3F_C4B_T2F_Quad& getQuad() const { return quad_; }
@@ -89,7 +85,8 @@ class Sprite : public Node, public Flippable {
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
  protected:
-  void updateColor();
+  // The node calls it whenever the displayed colour or opacity changed.
+  void updateColor() override;
   void updateBlendFunc();
   void setVertexRect(const Rect& rect);
   void setTextureCoords(const Rect& rect);
