@@ -89,15 +89,8 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   }
   Image image;
   if (!image.initWithImageFile(full)) return nullptr;
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(&image)) {
-    logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture of %s", full.c_str());
-    texture->release();
-    return nullptr;
-  }
-  texture->setPath(full);
-  std::lock_guard<std::mutex> lock(texturesMutex_);
-  textures_.emplace(full, texture);
+  Texture2D* texture = fileTexture(&image, full);
+  if (!texture) logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture of %s", full.c_str());
   return texture;
 }
 
@@ -107,9 +100,14 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     if (Texture2D* t = findLocked(key)) return t;
   }
+  Texture2D* texture = fileTexture(image, key);
+  if (!texture) logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture for key %s", key.c_str());
+  return texture;
+}
+
+Texture2D* TextureCache::fileTexture(Image* image, const std::string& key) {
   auto* texture = new Texture2D();
   if (!texture->initWithImage(image)) {
-    logPrint(LogPriority::WARN, "engine", "TextureCache: cannot make a texture for key %s", key.c_str());
     texture->release();
     return nullptr;
   }
@@ -201,17 +199,7 @@ void TextureCache::processAsyncResults() {
         std::lock_guard<std::mutex> lock(texturesMutex_);
         texture = findLocked(result.fullPath);
       }
-      if (!texture) {
-        auto* made = new Texture2D();
-        if (made->initWithImage(result.image)) {
-          made->setPath(result.fullPath);
-          std::lock_guard<std::mutex> lock(texturesMutex_);
-          textures_.emplace(result.fullPath, made);
-          texture = made;
-        } else {
-          made->release();
-        }
-      }
+      if (!texture) texture = fileTexture(result.image, result.fullPath);
       delete result.image;
     }
     auto it = pending_.find(result.fullPath);

@@ -79,6 +79,8 @@ class TextureCache {
   void workerLoop();
   std::string keyFor(const std::string& name) const;
   Texture2D* findLocked(const std::string& key) const;
+  // Uploads the image and files the texture under the key; null (nothing filed) when the upload fails.
+  Texture2D* fileTexture(Image* image, const std::string& key);
 
   mutable std::mutex texturesMutex_;
   std::unordered_map<std::string, Texture2D*> textures_;
