@@ -75,6 +75,21 @@ TEST_F(SpriteLooks, PressedLookSwapsFilesWhileTheFingerIsDown) {
   EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(SpriteLooks, QuickReleaseOfABackgroundPressedLookEndsOnTheNormalImage) {
+  // The normal image is cached and comes back at once; the pressed one is still decoding when
+  // the finger lifts, and must not take over when it arrives.
+  CountingSprite* plate = addPlate();
+  forget("plate_s.png");
+  plate->setSelectedSpriteSuffix("_s", nullptr, true);
+  gfx.touchBegin(1, Vec2(100, 75));
+  gfx.touchEnd(1, Vec2(100, 75));
+  settleLoads();
+  EXPECT_STREQ(plate->getSpriteFileName(), "plate.png");
+  EXPECT_EQ(plate->getTexture(), texture("plate.png"));
+  EXPECT_EQ(plate->getContentSize(), Size(20, 10));
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(SpriteLooks, SuffixLoadersNeedAFileNameExceptForAWholeFile) {
   VoSprite* empty = VoSprite::create();
   empty->loadSpriteTextureAddSuffix("_s", nullptr, false);
