@@ -32,7 +32,8 @@ class SlotTestBase : public SkeletonCacheTest {
     harness.step();
   }
   void TearDown() override {
-    harness.tearDown();
+    // The harness resets the director when it goes; the nodes and their holders go first.
+    scene->removeAllChildren();
     SkeletonCacheTest::TearDown();
     // Pixels written into the shared page must not reach another test.
     engine::TextureCache::getInstance()->removeUnusedTextures();
