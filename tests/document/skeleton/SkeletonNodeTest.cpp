@@ -89,6 +89,17 @@ TEST_F(SkeletonNodeTest, ContentRectangleTakesTheScaleOutEvenWhenMirrored) {
   }
 }
 
+TEST_F(SkeletonNodeTest, ATurnedNodesBoxIsItsRectangleTurnedIntoTheParent) {
+  const Rect inNode = node->getContentRectInNode();
+  node->setRotation(90.f);
+  const Rect box = node->getBoundingBox();
+  EXPECT_NEAR(box.size.width, inNode.size.height, 1e-3);
+  EXPECT_NEAR(box.size.height, inNode.size.width, 1e-3);
+  // Turned clockwise: the node's top edge becomes the box's right edge.
+  EXPECT_NEAR(box.getMaxX(), 400.f + inNode.getMaxY(), 1e-3);
+  EXPECT_NEAR(node->getContentRectInWorld().size.width, inNode.size.height, 1e-3);
+}
+
 TEST_F(SkeletonNodeTest, TracksRecordTheAnimationThatLastStarted) {
   EXPECT_TRUE(node->playAnimation("walk", true, 1));
   EXPECT_STREQ(node->getPlayingAnimationName(1), "walk");

@@ -180,6 +180,36 @@ TEST_F(SlotImageTest, AReplacementTakesTheSetupPlacementAndOneRecordPerSlot) {
   EXPECT_EQ(node->findSlot("bodySlot")->getAttachment(), nullptr);
 }
 
+TEST_F(SlotImageTest, WithoutASetupAttachmentTheReplacementCarriesThePlacement) {
+  if (!harness.ok()) GTEST_SKIP() << "no GL";
+  const std::string json = writeScratch("bare-slot.json", R"({
+    "skeleton": { "spine": "3.1.08" },
+    "bones": [ { "name": "root" } ],
+    "slots": [ { "name": "s", "bone": "root" } ],
+    "skins": { "default": { "s": { "head": { "x": 5, "y": -3, "rotation": 30, "width": 20, "height": 24 } } } },
+    "animations": { "none": {} }
+  })");
+  VoSkeletonAnimation* bare = VoSkeletonAnimation::createWithFile(json, heroAtlas());
+  ASSERT_TRUE(bare);
+  const std::string image = fixture("hero.png");
+  bare->setSlotTexture("s", image.c_str());  // shows nothing, has no setup attachment
+  EXPECT_EQ(bare->findSlot("s")->getAttachment(), nullptr);
+
+  ASSERT_TRUE(bare->setAttachment("s", "head"));
+  for (int round = 0; round < 2; ++round) {
+    bare->setSlotTexture("s", image.c_str());
+    const engine::skel::Attachment* shown = bare->findSlot("s")->getAttachment();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->getName(), "voattachment") << round;
+    const auto* region = static_cast<const engine::skel::RegionAttachment*>(shown);
+    EXPECT_FLOAT_EQ(region->x, 5.f) << round;
+    EXPECT_FLOAT_EQ(region->y, -3.f) << round;
+    EXPECT_FLOAT_EQ(region->rotation, 30.f) << round;
+    EXPECT_FLOAT_EQ(region->width, 20.f) << round;
+    EXPECT_FLOAT_EQ(region->height, 24.f) << round;
+  }
+}
+
 TEST_F(SlotImageTest, PixelsWrittenIntoTheAttachmentsPageRegion) {
   if (!harness.ok()) GTEST_SKIP() << "no GL";
   node->setScale(4.f);
