@@ -65,10 +65,6 @@ class TextureCache {
   void finishPendingLoads();
 
  private:
-  struct Request {
-    std::string fullPath;
-    std::vector<std::pair<LoadedCallback, FailedCallback>> callbacks;
-  };
   struct Result {
     std::string fullPath;
     Image* image = nullptr;  // null when the decode failed
