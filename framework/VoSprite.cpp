@@ -84,7 +84,7 @@ VoSprite* VoSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {
 VoSprite* VoSprite::createWithSpriteFrameName(const std::string& name) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
   if (!frame) {
-    engine::logPrint(engine::LogPriority::WARN, "VoUtils", "%s: %s", "createWithSpriteFrameName",
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "createWithSpriteFrameName",
                      ("no sprite frame named " + name).c_str());
     return nullptr;
   }
