@@ -193,6 +193,8 @@ class VoBase {
   void setOnSelected(const VoSelectedCallback& callback);
   void setOnTouchEnded(const VoTouchCallback& callback);
   void setOnTouchCancelled(const VoTouchCallback& callback);
+  // The click callback (empty when none is set).
+  const VoTouchCallback& getOnClick() const { return onClick_; }
 
   // ----- touch switches -----
   // Turning one on while the node runs registers the listeners; turning off removes nothing.
