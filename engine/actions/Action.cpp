@@ -22,13 +22,7 @@ void Action::update(float) {}
 // Speed
 
 Speed* Speed::create(ActionInterval* action, float speed) {
-  auto* result = new Speed();
-  if (!result->init(action, speed)) {
-    delete result;
-    return nullptr;
-  }
-  result->autorelease();
-  return result;
+  return createAutoreleasedWith<Speed>([&](Speed* result) { return result->init(action, speed); });
 }
 
 bool Speed::init(ActionInterval* action, float speed) {

@@ -13,13 +13,8 @@ Follow* Follow::create(Node* followedNode, const Rect& worldBoundary) {
 
 Follow* Follow::createWithOffset(Node* followedNode, float xOffset, float yOffset,
                                  const Rect& worldBoundary) {
-  auto* follow = new Follow();
-  if (!follow->init(followedNode, xOffset, yOffset, worldBoundary)) {
-    delete follow;
-    return nullptr;
-  }
-  follow->autorelease();
-  return follow;
+  return createAutoreleasedWith<Follow>(
+      [&](Follow* follow) { return follow->init(followedNode, xOffset, yOffset, worldBoundary); });
 }
 
 bool Follow::init(Node* followedNode, float xOffset, float yOffset, const Rect& worldBoundary) {

@@ -25,16 +25,23 @@ class Ref {
   unsigned int referenceCount_ = 1;
 };
 
-// Two-phase creation: allocate, run `init` with the arguments, autorelease; null when init fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
+// Two-phase creation through any initialiser: allocate, run `initialise(object)`, autorelease;
+// null when it fails. A lambda written in a class's `create` may call its protected initialisers.
+template <typename T, typename Initialise>
+T* createAutoreleasedWith(Initialise&& initialise) {
   T* object = new T();
-  if (object->init(static_cast<Args&&>(args)...)) {
+  if (initialise(object)) {
     object->autorelease();
     return object;
   }
   delete object;
   return nullptr;
+}
+
+// Two-phase creation: allocate, run `init` with the arguments, autorelease; null when init fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  return createAutoreleasedWith<T>([&](T* object) { return object->init(static_cast<Args&&>(args)...); });
 }
 
 // Retains a new value before releasing the old one, so assigning the same object is safe.

@@ -17,13 +17,7 @@ float coveringLength(float frame, float scale) { return std::ceil(frame / scale 
 }  // namespace
 
 GLView* GLView::create(const std::string& viewName, const Size& frameSize) {
-  auto* view = new GLView();
-  if (!view->init(viewName, frameSize)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return createAutoreleased<GLView>(viewName, frameSize);
 }
 
 bool GLView::init(const std::string& viewName, const Size& frameSize) {

@@ -7,13 +7,8 @@
 namespace engine {
 
 TransitionFade* TransitionFade::create(float duration, Scene* scene, const Color3B& color) {
-  auto* transition = new TransitionFade();
-  if (!transition->initWithDuration(duration, scene, color)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->autorelease();
-  return transition;
+  return createAutoreleasedWith<TransitionFade>(
+      [&](TransitionFade* transition) { return transition->initWithDuration(duration, scene, color); });
 }
 
 bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3B& color) {

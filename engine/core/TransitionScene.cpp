@@ -10,13 +10,8 @@
 namespace engine {
 
 TransitionScene* TransitionScene::create(float duration, Scene* scene) {
-  auto* transition = new TransitionScene();
-  if (!transition->initWithDuration(duration, scene)) {
-    delete transition;
-    return nullptr;
-  }
-  transition->autorelease();
-  return transition;
+  return createAutoreleasedWith<TransitionScene>(
+      [&](TransitionScene* transition) { return transition->initWithDuration(duration, scene); });
 }
 
 TransitionScene::~TransitionScene() {

@@ -10,13 +10,7 @@
 namespace engine {
 
 Animate* Animate::create(Animation* animation) {
-  auto* a = new Animate();
-  if (!a->initWithAnimation(animation)) {
-    delete a;
-    return nullptr;
-  }
-  a->autorelease();
-  return a;
+  return createAutoreleasedWith<Animate>([&](Animate* a) { return a->initWithAnimation(animation); });
 }
 
 Animate::~Animate() {

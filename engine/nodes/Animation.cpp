@@ -8,13 +8,7 @@
 namespace engine {
 
 AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits, const ValueMap& userInfo) {
-  auto* f = new AnimationFrame();
-  if (!f->init(frame, delayUnits, userInfo)) {
-    delete f;
-    return nullptr;
-  }
-  f->autorelease();
-  return f;
+  return createAutoreleased<AnimationFrame>(frame, delayUnits, userInfo);
 }
 
 AnimationFrame::~AnimationFrame() {

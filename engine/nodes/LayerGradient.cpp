@@ -11,13 +11,8 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& direction) {
-  auto* layer = new LayerGradient();
-  if (!layer->initWithColor(start, end, direction)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleasedWith<LayerGradient>(
+      [&](LayerGradient* layer) { return layer->initWithColor(start, end, direction); });
 }
 
 bool LayerGradient::init() { return initWithColor(Color4B(255, 255, 255, 255), Color4B(0, 0, 0, 255)); }

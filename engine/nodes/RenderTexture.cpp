@@ -49,13 +49,8 @@ void RenderTexture::setDrawingOffset(const Vec2& offset) { g_drawingOffset = off
 const Vec2& RenderTexture::getDrawingOffset() { return g_drawingOffset; }
 
 RenderTexture* RenderTexture::create(int width, int height, DepthStencil depthStencil) {
-  auto* rt = new RenderTexture();
-  if (!rt->initWithWidthAndHeight(width, height, depthStencil)) {
-    delete rt;
-    return nullptr;
-  }
-  rt->autorelease();
-  return rt;
+  return createAutoreleasedWith<RenderTexture>(
+      [&](RenderTexture* rt) { return rt->initWithWidthAndHeight(width, height, depthStencil); });
 }
 
 RenderTexture::RenderTexture() = default;

@@ -13,21 +13,6 @@
 
 namespace engine {
 
-namespace {
-
-template <typename F>
-Scale9Sprite* make(F&& initialise) {
-  auto* sprite = new Scale9Sprite();
-  if (!initialise(sprite)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
-
-}  // namespace
-
 Scale9Sprite::Scale9Sprite() { anchorPoint_ = Vec2::ANCHOR_MIDDLE; }
 
 Scale9Sprite::~Scale9Sprite() {
@@ -35,36 +20,41 @@ Scale9Sprite::~Scale9Sprite() {
 }
 
 Scale9Sprite* Scale9Sprite::create() {
-  return make([](Scale9Sprite* s) { return s->init(); });
+  return createAutoreleased<Scale9Sprite>();
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-  return make([&](Scale9Sprite* s) { return s->initWithFile(file); });
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect) {
-  return make([&](Scale9Sprite* s) { return s->initWithFile(file, rect); });
+  return createAutoreleasedWith<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file, rect); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
-  return make([&](Scale9Sprite* s) { return s->initWithFile(file, Rect::ZERO, capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return s->initWithFile(file, Rect::ZERO, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithTexture(Texture2D* texture, const Rect& rect, const Rect& capInsets,
                                               bool rotated) {
-  return make([&](Scale9Sprite* s) { return s->initWithTexture(texture, rect, capInsets, rotated); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return s->initWithTexture(texture, rect, capInsets, rotated); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return s->initWithSpriteFrame(frame, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-  return make([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+  return createAutoreleasedWith<Scale9Sprite>(
+      [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
 }
 
 bool Scale9Sprite::init() { return Node::init(); }

@@ -13,41 +13,27 @@
 
 namespace engine {
 
-namespace {
-
-template <typename Init>
-Sprite* make(Init init) {
-  auto* sprite = new Sprite();
-  if (!init(sprite)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
-}
-
-}  // namespace
-
 Sprite* Sprite::create() {
-  return make([](Sprite* s) { return s->init(); });
+  return createAutoreleased<Sprite>();
 }
 Sprite* Sprite::create(const std::string& file) {
-  return make([&](Sprite* s) { return s->initWithFile(file); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file); });
 }
 Sprite* Sprite::create(const std::string& file, const Rect& rect) {
-  return make([&](Sprite* s) { return s->initWithFile(file, rect); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithFile(file, rect); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-  return make([&](Sprite* s) { return s->initWithTexture(texture); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithTexture(texture); });
 }
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-  return make([&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
+  return createAutoreleasedWith<Sprite>(
+      [&](Sprite* s) { return s->initWithTexture(texture, rect, rotated); });
 }
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-  return make([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrame(frame); });
 }
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
-  return make([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
+  return createAutoreleasedWith<Sprite>([&](Sprite* s) { return s->initWithSpriteFrameName(name); });
 }
 
 Sprite::Sprite() = default;

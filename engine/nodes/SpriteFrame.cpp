@@ -11,13 +11,8 @@ SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect) {
 
 SpriteFrame* SpriteFrame::create(const std::string& file, const Rect& rect, bool rotated, const Vec2& offset,
                                  const Size& originalSize) {
-  auto* frame = new SpriteFrame();
-  if (!frame->initWithTextureFilename(file, rect, rotated, offset, originalSize)) {
-    delete frame;
-    return nullptr;
-  }
-  frame->autorelease();
-  return frame;
+  return createAutoreleasedWith<SpriteFrame>(
+      [&](SpriteFrame* frame) { return frame->initWithTextureFilename(file, rect, rotated, offset, originalSize); });
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect) {
@@ -26,13 +21,8 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,
                                             const Vec2& offset, const Size& originalSize) {
-  auto* frame = new SpriteFrame();
-  if (!frame->initWithTexture(texture, rect, rotated, offset, originalSize)) {
-    delete frame;
-    return nullptr;
-  }
-  frame->autorelease();
-  return frame;
+  return createAutoreleasedWith<SpriteFrame>(
+      [&](SpriteFrame* frame) { return frame->initWithTexture(texture, rect, rotated, offset, originalSize); });
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -22,13 +22,8 @@ Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
 
 TMXLayer* TMXLayer::create(const std::string& name, const Size& layerSize, const Size& mapTileSize,
                            std::vector<uint32_t> gids, const std::vector<TMXTilesetInfo>& tilesets) {
-  auto* layer = new TMXLayer();
-  if (!layer->init(name, layerSize, mapTileSize, std::move(gids), tilesets)) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
+  return createAutoreleasedWith<TMXLayer>(
+      [&](TMXLayer* layer) { return layer->init(name, layerSize, mapTileSize, std::move(gids), tilesets); });
 }
 
 TMXLayer::~TMXLayer() {

@@ -78,13 +78,7 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
-  auto* map = new TMXTiledMap();
-  if (!map->initWithTMXFile(file)) {
-    delete map;
-    return nullptr;
-  }
-  map->autorelease();
-  return map;
+  return createAutoreleasedWith<TMXTiledMap>([&](TMXTiledMap* map) { return map->initWithTMXFile(file); });
 }
 
 TMXTiledMap::~TMXTiledMap() = default;

@@ -132,13 +132,8 @@ const char* GLProgram::alphaTestFrag() { return kAlphaTestFrag; }
 const char* GLProgram::grayscaleFrag() { return kGrayscaleFrag; }
 
 GLProgram* GLProgram::createWithByteArrays(const char* vertexSource, const char* fragmentSource) {
-  auto* program = new GLProgram();
-  if (!program->initWithByteArrays(vertexSource, fragmentSource)) {
-    delete program;
-    return nullptr;
-  }
-  program->autorelease();
-  return program;
+  return createAutoreleasedWith<GLProgram>(
+      [&](GLProgram* program) { return program->initWithByteArrays(vertexSource, fragmentSource); });
 }
 
 GLProgram::~GLProgram() {

@@ -16,31 +16,20 @@
 
 namespace engine {
 
-namespace {
-SkeletonAnimation* autoreleased(SkeletonAnimation* node, bool ok) {
-  if (!ok) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
-}
-}  // namespace
-
 SkeletonAnimation* SkeletonAnimation::createWithData(const skel::SkeletonData* data, bool ownsData) {
-  auto* node = new SkeletonAnimation();
-  return autoreleased(node, node->initWithData(data, ownsData));
+  return createAutoreleasedWith<SkeletonAnimation>(
+      [&](SkeletonAnimation* node) { return node->initWithData(data, ownsData); });
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, skel::Atlas* atlas, float scale) {
-  auto* node = new SkeletonAnimation();
-  return autoreleased(node, node->initWithJsonFile(jsonFile, atlas, scale));
+  return createAutoreleasedWith<SkeletonAnimation>(
+      [&](SkeletonAnimation* node) { return node->initWithJsonFile(jsonFile, atlas, scale); });
 }
 
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                          float scale) {
-  auto* node = new SkeletonAnimation();
-  return autoreleased(node, node->initWithJsonFile(jsonFile, atlasFile, scale));
+  return createAutoreleasedWith<SkeletonAnimation>(
+      [&](SkeletonAnimation* node) { return node->initWithJsonFile(jsonFile, atlasFile, scale); });
 }
 
 SkeletonAnimation::SkeletonAnimation() = default;
