@@ -41,6 +41,8 @@ class WidgetTest : public ::testing::Test {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->addSearchPath(POMEL_RESOURCES_DIR, true);
     files->addSearchPath(std::string(POMEL_FIXTURES_DIR) + "/framework", true);
+    // The main button's opened look of the popup menu.
+    files->addSearchPath(std::string(POMEL_FIXTURES_DIR) + "/widgets", true);
     KuToolbar::s_backKeyEnabled = true;
     KuToolbar::s_keyBackClickedTime = 0;
     KuToolbar::s_keyMenuClickedTime = 0;
