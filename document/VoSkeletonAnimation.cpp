@@ -18,17 +18,6 @@ namespace skel = engine::skel;
 
 namespace {
 
-template <typename Init>
-VoSkeletonAnimation* made(Init init) {
-  auto* node = new VoSkeletonAnimation();
-  if (!init(node)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
-}
-
 const skel::RegionAttachment* regionOf(const skel::Slot* slot) {
   if (!slot) return nullptr;
   const skel::Attachment* attachment = slot->getAttachment();
@@ -41,16 +30,19 @@ const skel::RegionAttachment* regionOf(const skel::Slot* slot) {
 // ---------------------------------------------------------------- creation
 
 VoSkeletonAnimation* VoSkeletonAnimation::createWithData(const skel::SkeletonData* data) {
-  return made([data](VoSkeletonAnimation* node) { return node->initWithRuntimeData(data); });
+  return engine::createAutoreleasedWith<VoSkeletonAnimation>(
+      [data](VoSkeletonAnimation* node) { return node->initWithRuntimeData(data); });
 }
 
 VoSkeletonAnimation* VoSkeletonAnimation::createWithData(VoSkeletonData* holder) {
-  return made([holder](VoSkeletonAnimation* node) { return node->initWithHolder(holder); });
+  return engine::createAutoreleasedWith<VoSkeletonAnimation>(
+      [holder](VoSkeletonAnimation* node) { return node->initWithHolder(holder); });
 }
 
 VoSkeletonAnimation* VoSkeletonAnimation::createWithFile(const std::string& jsonFile, skel::Atlas* atlas,
                                                          float scale) {
-  return made([&](VoSkeletonAnimation* node) { return node->initWithAtlas(jsonFile, atlas, scale); });
+  return engine::createAutoreleasedWith<VoSkeletonAnimation>(
+      [&](VoSkeletonAnimation* node) { return node->initWithAtlas(jsonFile, atlas, scale); });
 }
 
 VoSkeletonAnimation* VoSkeletonAnimation::createWithFile(const std::string& jsonFile,

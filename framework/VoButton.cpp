@@ -30,13 +30,8 @@ std::vector<FiniteTimeAction*> bounceSteps(float s) {
 VoButton* VoButton::create() { return engine::createAutoreleased<VoButton>(); }
 
 VoButton* VoButton::create(const std::string& file) {
-  auto* button = new VoButton();
-  if (!button->initWithFile(file, true)) {
-    delete button;
-    return nullptr;
-  }
-  button->autorelease();
-  return button;
+  return engine::createAutoreleasedWith<VoButton>(
+      [&](VoButton* button) { return button->initWithFile(file, true); });
 }
 
 VoButton::VoButton()

@@ -51,13 +51,8 @@ VoSprite::StraightAlphaScope::~StraightAlphaScope() {
 VoSprite* VoSprite::create() { return engine::createAutoreleased<VoSprite>(); }
 
 VoSprite* VoSprite::create(const std::string& file, bool premultipliedAlpha) {
-  auto* sprite = new VoSprite();
-  if (!sprite->initWithFile(file, premultipliedAlpha)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::createAutoreleasedWith<VoSprite>(
+      [&](VoSprite* sprite) { return sprite->initWithFile(file, premultipliedAlpha); });
 }
 
 VoSprite* VoSprite::spriteWithFile(const std::string& file) { return create(file, true); }
@@ -72,13 +67,8 @@ VoSprite* VoSprite::spriteWithoutLoad(const char* file) {
 
 VoSprite* VoSprite::createWithSpriteFrame(engine::SpriteFrame* frame) {
   if (!frame) return nullptr;
-  auto* sprite = new VoSprite();
-  if (!sprite->initWithSpriteFrame(frame)) {
-    delete sprite;
-    return nullptr;
-  }
-  sprite->autorelease();
-  return sprite;
+  return engine::createAutoreleasedWith<VoSprite>(
+      [&](VoSprite* sprite) { return sprite->initWithSpriteFrame(frame); });
 }
 
 VoSprite* VoSprite::createWithSpriteFrameName(const std::string& name) {

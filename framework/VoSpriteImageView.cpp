@@ -11,13 +11,8 @@ bool isZero(const engine::Size& size) { return size == engine::Size::ZERO; }
 VoSpriteImageView* VoSpriteImageView::create() { return engine::createAutoreleased<VoSpriteImageView>(); }
 
 VoSpriteImageView* VoSpriteImageView::create(const std::string& file, bool premultipliedAlpha) {
-  auto* view = new VoSpriteImageView();
-  if (!view->initWithFile(file, premultipliedAlpha)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::createAutoreleasedWith<VoSpriteImageView>(
+      [&](VoSpriteImageView* view) { return view->initWithFile(file, premultipliedAlpha); });
 }
 
 VoSpriteImageView::VoSpriteImageView() = default;
@@ -145,12 +140,8 @@ void VoSpriteImageView::setGrayEnabled(bool gray, bool recursive) {
 }
 
 VoBase* VoSpriteImageView::clone(bool copyEvents, bool cloneOthers) {
-  auto* copy = new VoSpriteImageView();
-  if (!copy->init()) {
-    delete copy;
-    return nullptr;
-  }
-  copy->autorelease();
+  auto* copy = engine::createAutoreleased<VoSpriteImageView>();
+  if (!copy) return nullptr;
   if (!fileName_.empty() && loaded_) {
     copy->initWithFile(fileName_, true);
   } else {
