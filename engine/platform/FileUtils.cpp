@@ -338,23 +338,24 @@ int64_t FileUtils::getFileSize(const std::string& path) const {
 
 // --- property lists ---
 
-ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
-  std::string text;
+bool FileUtils::readPropertyList(const std::string& name, std::string& text) const {
   const std::string full = fullPathForFilename(name);
   if (full.empty() || !readWhole(full, text)) {
     logPrint(LogPriority::WARN, "plist", "%s: file not found", name.c_str());
-    return {};
+    return false;
   }
+  return true;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+  std::string text;
+  if (!readPropertyList(name, text)) return {};
   return PropertyList::parseDictionary(text.data(), text.size(), name);
 }
 
 ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
   std::string text;
-  const std::string full = fullPathForFilename(name);
-  if (full.empty() || !readWhole(full, text)) {
-    logPrint(LogPriority::WARN, "plist", "%s: file not found", name.c_str());
-    return {};
-  }
+  if (!readPropertyList(name, text)) return {};
   return PropertyList::parseArray(text.data(), text.size(), name);
 }
 

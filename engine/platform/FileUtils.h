@@ -91,6 +91,8 @@ class FileUtils {
   std::string resolve(const std::string& name, bool wantFolder) const;
   std::string underRoot(const std::string& path) const;
   void rebuildSearchPaths();
+  // Reads a property list's text; logs and gives false when the file cannot be read.
+  bool readPropertyList(const std::string& name, std::string& text) const;
 
   mutable std::shared_mutex mutex_;
   std::string resourceRoot_;
