@@ -1,10 +1,13 @@
 #include <string>
+#include <vector>
 
 #include "engine/base/AutoreleasePool.h"
 #include "engine/nodes/SpriteFrame.h"
 #include "engine/nodes/SpriteFrameCache.h"
 #include "engine/renderer/Image.h"
+#include "engine/nodes/Scale9Sprite.h"
 #include "framework/VoSprite.h"
+#include "framework/VoSpriteImageView.h"
 #include "tests/framework/sprite/SpriteTestSupport.h"
 
 namespace sprite_test {
@@ -113,6 +116,31 @@ TEST_F(SpriteLoading, LazySpriteShowsThePlaceholderUntilLoadedAndKeepsItsAnchor)
   VoSprite* nothing = VoSprite::spriteWithoutLoad(nullptr);
   ASSERT_NE(nothing, nullptr);
   EXPECT_STREQ(nothing->getSpriteFileName(), "");
+}
+
+TEST_F(SpriteLoading, WithoutThePlaceholderUnloadedSpritesShowNothingAndStillLoad) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::vector<std::string> paths = files->getSearchPaths();
+  files->setSearchPaths({std::string(POMEL_FIXTURES_DIR) + "/framework"});
+  forget(VoSprite::kPlaceholderFile);
+
+  VoSprite* plate = VoSprite::spriteWithoutLoad("plate.png");
+  ASSERT_NE(plate, nullptr);
+  EXPECT_FALSE(plate->isSpriteLoaded());
+  EXPECT_EQ(plate->getContentSize(), Size(0, 0));
+  plate->loadSpriteTexture(false);
+  EXPECT_EQ(plate->getTexture(), texture("plate.png"));
+  plate->unloadSpriteTexture();
+  EXPECT_EQ(plate->getContentSize(), Size(0, 0));
+  EXPECT_NE(plate->getTexture(), texture("plate.png"));
+
+  VoSpriteImageView* view = VoSpriteImageView::create("plate.png", true);
+  view->unloadSpriteTexture();
+  EXPECT_FALSE(view->isSpriteLoaded());
+  EXPECT_EQ(view->getScale9Sprite()->getTexture(), nullptr);
+  EXPECT_EQ(view->getContentSize(), Size(0, 0));
+
+  files->setSearchPaths(paths);
 }
 
 TEST_F(SpriteLoading, BackgroundLoadArrivesLaterKeepsTheLookAndHoldsOneReference) {
