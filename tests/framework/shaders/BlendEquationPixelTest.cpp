@@ -64,6 +64,30 @@ TEST_F(BlendEquationSprite, SpriteAndChildrenUseTheEquationAndLaterSpritesAddAga
   }
 }
 
+TEST_F(BlendEquationSprite, AnAddingSpriteInsideASubtractingOneLeavesTheEquationAlone) {
+  scene->addChild(engine::LayerColor::create(engine::Color4B(100, 100, 100, 255), 200, 100));
+  engine::Texture2D* texture = flatTexture("warm", Color4B(150, 120, 60, 255));
+  VoSpriteBlendEquation* outer = VoSpriteBlendEquation::create(nullptr);
+  outer->initWithTexture(texture);
+  outer->setBlendFunc(kOneOne);
+  outer->setBlendGlFuncReverseSutract();
+  outer->setPosition(Vec2(50, 50));
+  outer->setScale(10.f);
+  scene->addChild(outer);
+  // Mode 0 touches no GL state on either side of its drawing: inside the outer sprite it still
+  // draws reverse-subtracted, and its end does not switch the outer sprite's equation back.
+  VoSpriteBlendEquation* inner = VoSpriteBlendEquation::create(nullptr);
+  inner->initWithTexture(flatTexture("dim", Color4B(20, 20, 20, 255)));
+  inner->setBlendFunc(kOneOne);
+  inner->setPosition(Vec2(8, 2));
+  outer->addChild(inner);
+  outer->addChild(plainSprite(texture, Vec2(14, 2), 1.f));
+  gfx.step();
+  EXPECT_PRED2(nearRgb, gfx.pixelAtDesign(Vec2(50, 50)), Color4B(0, 0, 40, 255)) << gfx.pixelAtDesign(Vec2(50, 50));
+  EXPECT_PRED2(nearRgb, gfx.pixelAtDesign(Vec2(110, 50)), Color4B(80, 80, 80, 255)) << gfx.pixelAtDesign(Vec2(110, 50));
+  EXPECT_PRED2(nearRgb, gfx.pixelAtDesign(Vec2(170, 50)), Color4B(0, 0, 40, 255)) << gfx.pixelAtDesign(Vec2(170, 50));
+}
+
 TEST_F(BlendEquationSprite, AMissingImageStillGivesASpriteThatDrawsNothing) {
   scene->addChild(engine::LayerColor::create(engine::Color4B(100, 100, 100, 255), 200, 100));
   VoSpriteBlendEquation* sprite = VoSpriteBlendEquation::create("no/such/image.png");

@@ -101,6 +101,16 @@ TEST_F(ShaderEffects, SpritesOfOneEffectShareOneProgramButNotTheirParameters) {
   EXPECT_PRED2(nearRgb, gfx.pixelAtDesign(Vec2(150, 50)), Color4B(255, 0, 0, 255)) << gfx.pixelAtDesign(Vec2(150, 50));
 }
 
+TEST_F(ShaderEffects, EffectSpritesFromFilesAreNullWhenTheImageCannotBeRead) {
+  const std::string image = std::string(POMEL_FIXTURES_DIR) + "/renderer/sheet.png";
+  VoSpriteShaderOverlay* overlay = VoSpriteShaderOverlay::create(image);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->getGLProgram(), VoSpriteShader::getShader("overlay"));
+  EXPECT_STREQ(overlay->getSpriteFileName(), image.c_str());
+  EXPECT_EQ(VoSpriteShaderOverlay::create("no/such/image.png"), nullptr);
+  EXPECT_EQ(VoSpriteShaderMosaic::create(std::string(POMEL_FIXTURES_DIR) + "/renderer/corrupt.png"), nullptr);
+}
+
 TEST_F(ShaderEffects, ColorHslTintsByTheMaskColourAndItsScales) {
   struct Case {
     const char* name;
