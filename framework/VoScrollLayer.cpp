@@ -598,7 +598,6 @@ void VoScrollLayer::setBackground(VoBase* background, float x, float y) {
 
 void VoScrollLayer::lockLayerJsonBackground() {
   if (!hasProtectedNode()) return;
-  backgroundLocked_ = true;
   scheduleUpdate();
 }
 

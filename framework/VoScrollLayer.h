@@ -231,5 +231,4 @@ class VoScrollLayer : public VoLayer {
   float lastSpace_ = 0.f;
   bool paging_ = false;
   bool itemSelection_ = false;
-  bool backgroundLocked_ = false;
 };

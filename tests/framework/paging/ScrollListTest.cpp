@@ -390,3 +390,55 @@ TEST_F(PagingTest, LockedDocumentBackgroundStaysAtTheWindowCentre) {
 
 }  // namespace
 }  // namespace paging_test
+
+namespace paging_test {
+namespace {
+
+TEST_F(PagingTest, ALimitedFlingPastAnEndWaitsInsteadOfOvershooting) {
+  VoHScrollLayer* list = hlist();
+  list->setLimitScroll(true);
+  drag(Vec2(100, 50), Vec2(140, 50), 100);
+  float highest = list->getPositionX();
+  for (int i = 0; i < 60; ++i) {
+    harness.step();
+    highest = std::max(highest, list->getPositionX());
+  }
+  EXPECT_EQ(highest, 0.f);
+  EXPECT_EQ(list->getPositionX(), 0.f);
+  EXPECT_EQ(stops, 2);
+}
+
+TEST_F(PagingTest, AWiderTouchRectangleGivesLayerItemsTheirWholeColumn) {
+  VoHScrollLayer* list = VoHScrollLayer::create();
+  const Rect touch(0, -50, 300, 200);
+  list->initWithItems(boxes(3, 100, 100), Rect(0, 0, 300, 100), &touch, false, 255,
+                      engine::Color3B::WHITE, true, true, true);
+  scene->addChild(list);
+  std::vector<int> clicks;
+  list->setOnItemClick([&clicks](engine::Node* node, VoTouchEvent*) { clicks.push_back(node->getTag()); });
+  harness.tap(0, Vec2(150, 130));  // above the item, inside the touch rectangle
+  advanceMs(500);
+  harness.tap(0, Vec2(250, -40));
+  advanceMs(500);
+  harness.tap(0, Vec2(250, 160));  // outside it
+  EXPECT_EQ(clicks, (std::vector<int>{1, 2}));
+  EXPECT_EQ(list->getTouchRect(), touch);
+}
+
+TEST_F(PagingTest, ANewWindowMovesTheTouchAreaAndSettlesTheList) {
+  VoHScrollLayer* list = hlist();
+  list->setPosition(Vec2(-300, 0));
+  list->setScrollRect(Rect(0, 0, 500, 100));  // now the end is at -100
+  settle();
+  EXPECT_FLOAT_EQ(list->getPositionX(), -100.f);
+  EXPECT_EQ(list->getTouchRect(), Rect(0, 0, 500, 100));
+  EXPECT_EQ(list->getCurrentPageFirstItem(), list->getItem(1));
+
+  list->setPosition(Vec2(40, 20));
+  list->resetScrollRectWithBoundingBox();
+  EXPECT_EQ(list->getFirstPagePosition(), Vec2(40, 20));
+  EXPECT_EQ(list->getScrollRect(), list->getBoundingBox());
+}
+
+}  // namespace
+}  // namespace paging_test
