@@ -88,21 +88,18 @@ TEST(Sprite3DTouch, APerspectiveCameraHitsTheBoxTurnedWithTheNode) {
   // square, 36 (69 units) inside the turned one.
   const Vec2 centre(200, 150);
   const Vec2 corner = centre + Vec2(25, 25);
-  harness.tap(0, centre);
-  harness.step();
-  harness.tap(0, corner);
-  harness.step();
-  EXPECT_EQ(s.clicks, 2);
-  harness.tap(0, centre + Vec2(40, 0));
-  harness.step();
-  EXPECT_EQ(s.clicks, 2);
+  const auto hits = [&](const Vec2& point) {
+    const int before = s.clicks;
+    harness.tap(0, point);
+    harness.step();
+    return s.clicks == before + 1;
+  };
+  EXPECT_TRUE(hits(centre));
+  EXPECT_TRUE(hits(corner));
+  EXPECT_FALSE(hits(centre + Vec2(40, 0)));
   s.cube->setRotation(45.f);
-  harness.tap(0, corner);
-  harness.step();
-  EXPECT_EQ(s.clicks, 2);
-  harness.tap(0, centre + Vec2(36, 0));
-  harness.step();
-  EXPECT_EQ(s.clicks, 3);
+  EXPECT_FALSE(hits(corner));
+  EXPECT_TRUE(hits(centre + Vec2(36, 0)));
 }
 
 TEST(Sprite3DTouch, WithoutACameraAndWithoutARunningSceneNothingIsHit) {
