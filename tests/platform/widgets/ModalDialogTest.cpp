@@ -55,6 +55,24 @@ TEST_F(ModalDialogTest, ShowFadesTheMaskInAndEndsInTheShownState) {
   EXPECT_EQ(take(), Journal{"shown"});
 }
 
+TEST_F(ModalDialogTest, ContentIsDisabledUntilShownAndThenGetsBackTheStateItHad) {
+  content = VoLayer::create();
+  VoButton* on = VoButton::create("plate.png");
+  VoButton* off = VoButton::create("plate.png");
+  off->setEnabled(false);
+  content->addChild(on);
+  content->addChild(off);
+  KuModalDialog* dialog = KuModalDialog::create(content, false);
+  scene->addChild(dialog);
+  EXPECT_FALSE(on->isEnabled());
+  dialog->show(1);
+  EXPECT_TRUE(content->isEnabled());
+  EXPECT_TRUE(on->isEnabled());
+  EXPECT_FALSE(off->isEnabled());
+  dialog->close(1);
+  EXPECT_FALSE(on->isEnabled());
+}
+
 TEST_F(ModalDialogTest, ShowOnAVisibleDialogStartsNothing) {
   KuModalDialog* dialog = addDialog();
   dialog->show(1);
