@@ -24,7 +24,6 @@ struct Scheduler::Timer {
   unsigned int repeat = 0;
   unsigned int timesExecuted = 0;
   bool useDelay = false;
-  bool forever = false;
   bool removed = false;
   TargetState* state = nullptr;
 };
@@ -91,7 +90,6 @@ void Scheduler::addTimer(Timer* timer, float interval, unsigned int repeat, floa
   timer->delay = delay;
   timer->useDelay = delay > 0.f;
   timer->repeat = repeat;
-  timer->forever = repeat == REPEAT_FOREVER;
   timer->state = stateFor(timer->target, paused);
   timer->state->timers.push_back(timer);
   timers_.push_back(timer);
@@ -337,7 +335,7 @@ void Scheduler::update(float dt) {
     const float passed = static_cast<float>(timer->elapsed);
     timer->elapsed = 0.0;
     timer->useDelay = false;
-    const bool last = !timer->forever && timer->timesExecuted >= timer->repeat;
+    const bool last = timer->repeat != REPEAT_FOREVER && timer->timesExecuted >= timer->repeat;
     ++timer->timesExecuted;
     // Taken out before the call, so that the callback can schedule the same key anew.
     if (last) removeTimer(timer);
