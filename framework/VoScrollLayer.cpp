@@ -581,16 +581,16 @@ int VoScrollLayer::getItemIndex(engine::Node* node) const { return node ? node->
 // ----- decoration -----
 
 void VoScrollLayer::setBackground(VoBase* background, float x, float y) {
+  engine::Node* node = background ? background->nodeInstance() : nullptr;
+  // Held first, so that giving the current background again does not destroy it on the way.
+  if (node) node->retain();
   if (background_) {
     engine::Node* old = background_->nodeInstance();
     old->removeFromParentAndCleanup(true);
     old->release();
     background_ = nullptr;
   }
-  if (!background) return;
-  engine::Node* node = background->nodeInstance();
   if (!node) return;
-  node->retain();
   background_ = background;
   node->setPosition(engine::Vec2(x, y));
   addChild(node, -1000);

@@ -376,6 +376,10 @@ TEST_F(PagingTest, ABackgroundScrollsWithTheItemsBehindThem) {
   list->setBackground(other, 0, 0);
   EXPECT_EQ(back->getParent(), nullptr);
   EXPECT_EQ(other->getParent(), list);
+  harness.step();  // only the list holds it now
+  list->setBackground(other, 1, 2);
+  EXPECT_EQ(other->getParent(), list);
+  EXPECT_EQ(other->getPosition(), Vec2(1, 2));
 }
 
 TEST_F(PagingTest, LockedDocumentBackgroundStaysAtTheWindowCentre) {
