@@ -229,17 +229,19 @@ void Scheduler::unscheduleAllForTarget(void* target) {
   if (!updating_) purgeRemoved();
 }
 
+void Scheduler::dropUpdates(bool includingSystem) {
+  for (auto* list : {&updates_, &updatesAdded_}) {
+    for (UpdateEntry* entry : *list) {
+      if (!entry->removed && (includingSystem || entry->priority != PRIORITY_SYSTEM)) removeUpdate(entry);
+    }
+  }
+}
+
 void Scheduler::unscheduleAll() {
   for (Timer* timer : timers_) {
     if (!timer->removed) removeTimer(timer);
   }
-  auto dropUpdates = [this](std::vector<UpdateEntry*>& list) {
-    for (UpdateEntry* entry : list) {
-      if (!entry->removed && entry->priority != PRIORITY_SYSTEM) removeUpdate(entry);
-    }
-  };
-  dropUpdates(updates_);
-  dropUpdates(updatesAdded_);
+  dropUpdates(false);
   // Paused targets whose everything is gone are forgotten too.
   for (auto it = targets_.begin(); it != targets_.end();) {
     TargetState* state = it->second;
@@ -255,13 +257,7 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::unscheduleAllIncludingSystem() {
   unscheduleAll();
-  auto dropUpdates = [this](std::vector<UpdateEntry*>& list) {
-    for (UpdateEntry* entry : list) {
-      if (!entry->removed) removeUpdate(entry);
-    }
-  };
-  dropUpdates(updates_);
-  dropUpdates(updatesAdded_);
+  dropUpdates(true);
   for (auto& [target, state] : targets_) delete state;
   targets_.clear();
   if (!updating_) purgeRemoved();

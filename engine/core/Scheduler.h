@@ -76,6 +76,8 @@ class Scheduler : public Ref {
   // Files an entry in priority order, behind the entries of equal priority already there.
   void insertUpdate(UpdateEntry* entry);
   void removeUpdate(UpdateEntry* entry);
+  // Removes every update, or every one but the engine's own (PRIORITY_SYSTEM).
+  void dropUpdates(bool includingSystem);
   void releaseState(const void* target);
   void purgeRemoved();
 
