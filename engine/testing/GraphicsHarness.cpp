@@ -22,11 +22,17 @@ GraphicsHarness::GraphicsHarness(const Size& frameSize, const Size& designSize, 
   start();
 }
 
-GraphicsHarness::~GraphicsHarness() {
-  // Loads still pending belong to the test that is ending: their callbacks run now, not in the next.
-  TextureCache::getInstance()->finishPendingLoads();
-  Graphics::stop();
-  if (Renderer* r = Renderer::instanceIfAny()) r->clean();
+GraphicsHarness::~GraphicsHarness() { tearDown(); }
+
+void GraphicsHarness::tearDown() {
+  if (!tornDown_) {
+    tornDown_ = true;
+    // Loads still pending belong to the test that is ending: their callbacks run now, not in the next.
+    TextureCache::getInstance()->finishPendingLoads();
+    Graphics::stop();
+    if (Renderer* r = Renderer::instanceIfAny()) r->clean();
+  }
+  TestHarness::tearDown();
 }
 
 void GraphicsHarness::start() { ok_ = Graphics::start(view(), false); }

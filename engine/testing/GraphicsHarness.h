@@ -18,7 +18,9 @@ class GraphicsHarness : public TestHarness {
   GraphicsHarness();
   explicit GraphicsHarness(const Options& options);
   GraphicsHarness(const Size& frameSize, const Size& designSize, ResolutionPolicy policy);
-  ~GraphicsHarness();
+  ~GraphicsHarness() override;
+  // Stops graphics before the director's reset frees the view they draw into.
+  void tearDown() override;
 
   // Whether GL came up; tests skip when it did not.
   bool ok() const { return ok_; }
@@ -36,6 +38,7 @@ class GraphicsHarness : public TestHarness {
  private:
   void start();
   bool ok_ = false;
+  bool tornDown_ = false;
 };
 
 }  // namespace engine

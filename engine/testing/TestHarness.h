@@ -56,7 +56,7 @@ class TestHarness {
   GLView* view() const;
 
   // Resets the director, the touch input and the clock; the destructor calls it.
-  void tearDown();
+  virtual void tearDown();
 
  private:
   void boot(const Options& options);
