@@ -58,7 +58,9 @@ TEST_F(ButtonTest, ButtonWithTheClassDefaultsPlaysNothingOnClick) {
   gfx.tap(1, Vec2(100, 75));
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
-  if (before >= 0) EXPECT_EQ(probe(), before + 1);
+  if (before >= 0) {
+    EXPECT_EQ(probe(), before + 1);
+  }
 }
 
 TEST_F(ButtonTest, ClassDefaultsReachOnlyButtonsBuiltAfterwards) {
@@ -204,7 +206,9 @@ TEST_F(ButtonTest, DisabledButtonTakesNoClickPlaysNothingAndKeepsItsSize) {
   gfx.tap(1, Vec2(100, 75));
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(running(button, VoButton::kClickBounceTag));
-  if (before >= 0) EXPECT_EQ(probe(), before + 1);
+  if (before >= 0) {
+    EXPECT_EQ(probe(), before + 1);
+  }
   if (gfx.ok()) {
     gfx.step();
     EXPECT_PRED2(near, gfx.pixelAtDesign(Vec2(100, 75)), Color4B(0, 0, 255, 255));

@@ -69,7 +69,9 @@ TEST_F(SpriteLooks, PressedLookSwapsFilesWhileTheFingerIsDown) {
     gfx.step();
     EXPECT_STREQ(plate->getSpriteFileName(), "plate.png");
     EXPECT_EQ(plate->getContentSize(), Size(20, 10));
-    if (gfx.ok()) EXPECT_PRED2(near, gfx.pixelAtDesign(Vec2(100, 75)), Color4B(255, 0, 0, 255));
+    if (gfx.ok()) {
+      EXPECT_PRED2(near, gfx.pixelAtDesign(Vec2(100, 75)), Color4B(255, 0, 0, 255));
+    }
     plate->removeFromParent();
   }
   EXPECT_EQ(clicks, 2);
