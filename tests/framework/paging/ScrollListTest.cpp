@@ -446,3 +446,79 @@ TEST_F(PagingTest, ANewWindowMovesTheTouchAreaAndSettlesTheList) {
 
 }  // namespace
 }  // namespace paging_test
+
+namespace paging_test {
+namespace {
+
+TEST_F(PagingTest, SpacingAnchorsItemsAtTheirLeadingEdge) {
+  struct Case {
+    bool vertical;
+    float spacing;
+    float leading;
+    std::vector<float> along;
+    engine::Vec2 anchor;
+    float length;
+  };
+  // Items are 100 x 100 with anchor (0.5, 0.5); a scroll window of 300 starting at 0.
+  const Case cases[] = {
+      {false, 10, 0, {0, 110, 220}, {0, 0.5f}, 330},
+      {false, 0, 20, {70, 170, 270}, {0.5f, 0.5f}, 300},
+      {true, 10, 0, {300, 190, 80}, {0.5f, 1}, 330},
+      {true, 0, 20, {230, 130, 30}, {0.5f, 0.5f}, 300},
+  };
+  for (const Case& c : cases) {
+    VoScrollItems items;
+    for (int i = 0; i < 3; ++i) {
+      VoLayer* layer = VoLayer::create();
+      layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+      items.push_back(VoScrollItem::create(layer, 100, 100));
+    }
+    VoScrollLayer* list = c.vertical ? static_cast<VoScrollLayer*>(VoVScrollLayer::create())
+                                     : static_cast<VoScrollLayer*>(VoHScrollLayer::create());
+    const Rect window = c.vertical ? Rect(0, 0, 100, 300) : Rect(0, 0, 300, 100);
+    list->initWithItems(items, window, nullptr, false, 255, engine::Color3B::WHITE, false, false,
+                        false, c.spacing, c.leading);
+    for (int i = 0; i < 3; ++i) {
+      engine::Node* node = list->getItem(i)->getContentNode();
+      EXPECT_FLOAT_EQ(c.vertical ? node->getPositionY() : node->getPositionX(), c.along[i])
+          << c.vertical << " " << c.spacing << " " << i;
+      EXPECT_EQ(node->getAnchorPoint(), c.anchor);
+    }
+    EXPECT_FLOAT_EQ(c.vertical ? list->getScrollContentHeight() : list->getScrollContentWidth(),
+                    c.length);
+  }
+}
+
+}  // namespace
+}  // namespace paging_test
+
+namespace paging_test {
+namespace {
+
+TEST_F(PagingTest, AnEmptyListKeepsItsPagesAndSurvivesEveryOperation) {
+  VoHScrollLayer* list = hlist(6, true, true);
+  list->initWithItems({}, Rect(0, 0, 200, 100), nullptr, true, 255, engine::Color3B::WHITE,
+                      true, false, true);
+  EXPECT_EQ(list->getItemCount(), 0);
+  EXPECT_EQ(list->getPageCount(), 2.f);  // the earlier build's
+  EXPECT_EQ(list->getChildrenCount(), 0u);
+
+  VoVScrollLayer* fresh = VoVScrollLayer::create();
+  scene->addChild(fresh);
+  EXPECT_EQ(fresh->getPageCount(), 0.f);
+  EXPECT_EQ(fresh->getCurrentPageFirstItem(), nullptr);
+  fresh->showNextPage();
+  fresh->showLast(true, true);
+  fresh->lazyLoadPage(true, 0);
+  fresh->showPageAndHideOther(0);
+  fresh->refreshScrollContent();
+  fresh->removeItem(0, 0.1f, true);
+  fresh->setSelectedItem(0);
+  fresh->initWithSubNodes(true);
+  EXPECT_EQ(fresh->getScrollContentHeight(), 0.f);
+  harness.stepSeconds(0.5f);
+  EXPECT_EQ(fresh->getItemCount(), 0);
+}
+
+}  // namespace
+}  // namespace paging_test
