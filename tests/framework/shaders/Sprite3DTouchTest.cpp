@@ -78,7 +78,10 @@ TEST(Sprite3DTouch, APerspectiveCameraHitsTheBoxTurnedWithTheNode) {
   engine::Camera* camera = engine::Camera::createPerspective(60.f, 400.f / 300.f, 1.f, 2000.f);
   ASSERT_NE(camera, nullptr);
   camera->lookAt(Vec3(0, 0, 500), Vec3(0, 0, 0));
+  // Held until the cube holds it: the scene's first frame drains the autorelease pool.
+  camera->retain();
   CubeScene s(harness, camera);
+  camera->release();
   ASSERT_NE(s.cube, nullptr);
   EXPECT_EQ(s.cube->getCamera3d(), camera);
   // The node's scale leaves z alone: the box is 2 deep, about 500 from the eye, where half the
