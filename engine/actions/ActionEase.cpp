@@ -1,6 +1,5 @@
 #include "engine/actions/ActionEase.h"
 
-#include "engine/actions/ActionSupport.h"
 #include "engine/actions/TweenFunction.h"
 #include "engine/platform/Log.h"
 
@@ -47,24 +46,22 @@ bool EaseRateAction::initWithAction(ActionInterval* action, float rate) {
 }
 
 EaseIn* EaseIn::create(ActionInterval* action, float rate) {
-  auto* ease = new EaseIn();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
+  return createAutoreleasedWith<EaseIn>([&](EaseIn* ease) { return ease->initWithAction(action, rate); });
 }
 EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
 EaseIn* EaseIn::reverse() const { return create(inner_->reverse(), 1.f / rate_); }
 void EaseIn::update(float t) { inner_->update(tweenfunc::easeIn(t, rate_)); }
 
 EaseOut* EaseOut::create(ActionInterval* action, float rate) {
-  auto* ease = new EaseOut();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
+  return createAutoreleasedWith<EaseOut>([&](EaseOut* ease) { return ease->initWithAction(action, rate); });
 }
 EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
 EaseOut* EaseOut::reverse() const { return create(inner_->reverse(), 1.f / rate_); }
 void EaseOut::update(float t) { inner_->update(tweenfunc::easeOut(t, rate_)); }
 
 EaseInOut* EaseInOut::create(ActionInterval* action, float rate) {
-  auto* ease = new EaseInOut();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, rate));
+  return createAutoreleasedWith<EaseInOut>(
+      [&](EaseInOut* ease) { return ease->initWithAction(action, rate); });
 }
 EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
 EaseInOut* EaseInOut::reverse() const { return create(inner_->reverse(), rate_); }
@@ -83,8 +80,8 @@ bool EaseElastic::initWithAction(ActionInterval* action, float period) {
 }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
-  auto* ease = new EaseElasticIn();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
+  return createAutoreleasedWith<EaseElasticIn>(
+      [&](EaseElasticIn* ease) { return ease->initWithAction(action, period); });
 }
 EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
 EaseElastic* EaseElasticIn::reverse() const {
@@ -93,8 +90,8 @@ EaseElastic* EaseElasticIn::reverse() const {
 void EaseElasticIn::update(float t) { inner_->update(tweenfunc::elasticEaseIn(t, period_)); }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-  auto* ease = new EaseElasticOut();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
+  return createAutoreleasedWith<EaseElasticOut>(
+      [&](EaseElasticOut* ease) { return ease->initWithAction(action, period); });
 }
 EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
 EaseElastic* EaseElasticOut::reverse() const {
@@ -103,8 +100,8 @@ EaseElastic* EaseElasticOut::reverse() const {
 void EaseElasticOut::update(float t) { inner_->update(tweenfunc::elasticEaseOut(t, period_)); }
 
 EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
-  auto* ease = new EaseElasticInOut();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action, period));
+  return createAutoreleasedWith<EaseElasticInOut>(
+      [&](EaseElasticInOut* ease) { return ease->initWithAction(action, period); });
 }
 EaseElasticInOut* EaseElasticInOut::clone() const { return create(inner_->clone(), period_); }
 EaseElasticInOut* EaseElasticInOut::reverse() const {
@@ -118,8 +115,8 @@ void EaseElasticInOut::update(float t) {
 // Bezier
 
 EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
-  auto* ease = new EaseBezierAction();
-  return actionsupport::finishCreate(ease, ease->initWithAction(action));
+  return createAutoreleasedWith<EaseBezierAction>(
+      [&](EaseBezierAction* ease) { return ease->initWithAction(action); });
 }
 void EaseBezierAction::setBezierParameters(float p0, float p1, float p2, float p3) {
   p0_ = p0;
@@ -147,8 +144,8 @@ void EaseBezierAction::update(float t) {
 
 #define ENGINE_DEFINE_EASE(Name, Function, Reverse)                                    \
   Name* Name::create(ActionInterval* action) {                                         \
-    auto* ease = new Name();                                                           \
-    return actionsupport::finishCreate(ease, ease->initWithAction(action));                                 \
+    return createAutoreleasedWith<Name>(                                               \
+        [&](Name* ease) { return ease->initWithAction(action); });                     \
   }                                                                                    \
   Name* Name::clone() const { return create(inner_->clone()); }                        \
   ActionEase* Name::reverse() const { return Reverse::create(inner_->reverse()); }     \

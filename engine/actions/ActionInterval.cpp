@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/actions/ActionInstant.h"
-#include "engine/actions/ActionSupport.h"
 #include "engine/actions/TweenFunction.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
@@ -103,8 +102,8 @@ void ActionInterval::step(float dt) {
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   if (!checkAction(one, "Sequence") || !checkAction(two, "Sequence")) return nullptr;
-  auto* sequence = new Sequence();
-  return actionsupport::finishCreate(sequence, sequence->initWithTwoActions(one, two));
+  return createAutoreleasedWith<Sequence>(
+      [&](Sequence* sequence) { return sequence->initWithTwoActions(one, two); });
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -211,8 +210,7 @@ void Sequence::update(float t) {
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
   if (!checkAction(action, "Repeat")) return nullptr;
-  auto* repeat = new Repeat();
-  return actionsupport::finishCreate(repeat, repeat->init(action, times));
+  return createAutoreleasedWith<Repeat>([&](Repeat* repeat) { return repeat->init(action, times); });
 }
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
@@ -282,8 +280,7 @@ void Repeat::update(float t) {
 
 RepeatForever* RepeatForever::create(ActionInterval* action) {
   if (!checkAction(action, "RepeatForever")) return nullptr;
-  auto* repeat = new RepeatForever();
-  return actionsupport::finishCreate(repeat, repeat->init(action));
+  return createAutoreleasedWith<RepeatForever>([&](RepeatForever* repeat) { return repeat->init(action); });
 }
 
 bool RepeatForever::init(ActionInterval* action) {
@@ -332,8 +329,7 @@ void RepeatForever::step(float dt) {
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   if (!checkAction(one, "Spawn") || !checkAction(two, "Spawn")) return nullptr;
-  auto* spawn = new Spawn();
-  return actionsupport::finishCreate(spawn, spawn->initWithTwoActions(one, two));
+  return createAutoreleasedWith<Spawn>([&](Spawn* spawn) { return spawn->initWithTwoActions(one, two); });
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
@@ -394,8 +390,8 @@ void Spawn::update(float t) {
 // DelayTime
 
 DelayTime* DelayTime::create(float duration) {
-  auto* delay = new DelayTime();
-  return actionsupport::finishCreate(delay, delay->initWithDuration(duration));
+  return createAutoreleasedWith<DelayTime>(
+      [&](DelayTime* delay) { return delay->initWithDuration(duration); });
 }
 DelayTime* DelayTime::clone() const { return create(duration_); }
 DelayTime* DelayTime::reverse() const { return create(duration_); }
@@ -406,8 +402,8 @@ void DelayTime::update(float) {}
 
 RotateTo* RotateTo::create(float duration, float degrees) { return create(duration, degrees, degrees); }
 RotateTo* RotateTo::create(float duration, float degreesX, float degreesY) {
-  auto* action = new RotateTo();
-  return actionsupport::finishCreate(action, action->init(duration, degreesX, degreesY));
+  return createAutoreleasedWith<RotateTo>(
+      [&](RotateTo* action) { return action->init(duration, degreesX, degreesY); });
 }
 bool RotateTo::init(float duration, float degreesX, float degreesY) {
   initWithDuration(duration);
@@ -431,8 +427,8 @@ RotateBy* RotateBy::create(float duration, float deltaDegrees) {
   return create(duration, deltaDegrees, deltaDegrees);
 }
 RotateBy* RotateBy::create(float duration, float deltaX, float deltaY) {
-  auto* action = new RotateBy();
-  return actionsupport::finishCreate(action, action->init(duration, deltaX, deltaY));
+  return createAutoreleasedWith<RotateBy>(
+      [&](RotateBy* action) { return action->init(duration, deltaX, deltaY); });
 }
 bool RotateBy::init(float duration, float deltaX, float deltaY) {
   initWithDuration(duration);
@@ -459,8 +455,7 @@ void RotateBy::update(float t) {
 // Moves
 
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-  auto* action = new MoveBy();
-  return actionsupport::finishCreate(action, action->init(duration, delta));
+  return createAutoreleasedWith<MoveBy>([&](MoveBy* action) { return action->init(duration, delta); });
 }
 bool MoveBy::init(float duration, const Vec2& delta) {
   initWithDuration(duration);
@@ -483,8 +478,7 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-  auto* action = new MoveTo();
-  return actionsupport::finishCreate(action, action->init(duration, position));
+  return createAutoreleasedWith<MoveTo>([&](MoveTo* action) { return action->init(duration, position); });
 }
 bool MoveTo::init(float duration, const Vec2& position) {
   initWithDuration(duration);
@@ -502,8 +496,7 @@ void MoveTo::startWithTarget(Node* target) {
 // Skews
 
 SkewTo* SkewTo::create(float duration, float skewX, float skewY) {
-  auto* action = new SkewTo();
-  return actionsupport::finishCreate(action, action->init(duration, skewX, skewY));
+  return createAutoreleasedWith<SkewTo>([&](SkewTo* action) { return action->init(duration, skewX, skewY); });
 }
 bool SkewTo::init(float duration, float skewX, float skewY) {
   initWithDuration(duration);
@@ -524,8 +517,8 @@ void SkewTo::update(float t) {
 }
 
 SkewBy* SkewBy::create(float duration, float deltaX, float deltaY) {
-  auto* action = new SkewBy();
-  return actionsupport::finishCreate(action, action->init(duration, deltaX, deltaY));
+  return createAutoreleasedWith<SkewBy>(
+      [&](SkewBy* action) { return action->init(duration, deltaX, deltaY); });
 }
 bool SkewBy::init(float duration, float deltaX, float deltaY) {
   initWithDuration(duration);
@@ -548,8 +541,8 @@ void SkewBy::update(float t) {
 // Jumps
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-  auto* action = new JumpBy();
-  return actionsupport::finishCreate(action, action->init(duration, delta, height, jumps));
+  return createAutoreleasedWith<JumpBy>(
+      [&](JumpBy* action) { return action->init(duration, delta, height, jumps); });
 }
 bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
   initWithDuration(duration);
@@ -576,8 +569,8 @@ void JumpBy::update(float t) {
 }
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
-  auto* action = new JumpTo();
-  return actionsupport::finishCreate(action, action->init(duration, position, height, jumps));
+  return createAutoreleasedWith<JumpTo>(
+      [&](JumpTo* action) { return action->init(duration, position, height, jumps); });
 }
 bool JumpTo::init(float duration, const Vec2& position, float height, int jumps) {
   JumpBy::init(duration, Vec2::ZERO, height, jumps);
@@ -595,8 +588,7 @@ void JumpTo::startWithTarget(Node* target) {
 // Bezier paths
 
 BezierBy* BezierBy::create(float duration, const BezierConfig& config) {
-  auto* action = new BezierBy();
-  return actionsupport::finishCreate(action, action->init(duration, config));
+  return createAutoreleasedWith<BezierBy>([&](BezierBy* action) { return action->init(duration, config); });
 }
 bool BezierBy::init(float duration, const BezierConfig& config) {
   initWithDuration(duration);
@@ -628,8 +620,7 @@ void BezierBy::update(float t) {
 }
 
 BezierTo* BezierTo::create(float duration, const BezierConfig& config) {
-  auto* action = new BezierTo();
-  return actionsupport::finishCreate(action, action->init(duration, config));
+  return createAutoreleasedWith<BezierTo>([&](BezierTo* action) { return action->init(duration, config); });
 }
 bool BezierTo::init(float duration, const BezierConfig& config) {
   initWithDuration(duration);
@@ -650,8 +641,8 @@ void BezierTo::startWithTarget(Node* target) {
 
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-  auto* action = new ScaleTo();
-  return actionsupport::finishCreate(action, action->init(duration, scaleX, scaleY));
+  return createAutoreleasedWith<ScaleTo>(
+      [&](ScaleTo* action) { return action->init(duration, scaleX, scaleY); });
 }
 bool ScaleTo::init(float duration, float scaleX, float scaleY) {
   initWithDuration(duration);
@@ -673,8 +664,8 @@ void ScaleTo::update(float t) {
 
 ScaleBy* ScaleBy::create(float duration, float factor) { return create(duration, factor, factor); }
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-  auto* action = new ScaleBy();
-  return actionsupport::finishCreate(action, action->init(duration, factorX, factorY));
+  return createAutoreleasedWith<ScaleBy>(
+      [&](ScaleBy* action) { return action->init(duration, factorX, factorY); });
 }
 bool ScaleBy::init(float duration, float factorX, float factorY) {
   initWithDuration(duration);
@@ -705,8 +696,7 @@ void ScaleBy::update(float t) {
 // Blink
 
 Blink* Blink::create(float duration, int times) {
-  auto* action = new Blink();
-  return actionsupport::finishCreate(action, action->init(duration, times));
+  return createAutoreleasedWith<Blink>([&](Blink* action) { return action->init(duration, times); });
 }
 bool Blink::init(float duration, int times) {
   initWithDuration(duration);
@@ -734,8 +724,7 @@ void Blink::update(float t) {
 // Fades
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-  auto* action = new FadeTo();
-  return actionsupport::finishCreate(action, action->init(duration, opacity));
+  return createAutoreleasedWith<FadeTo>([&](FadeTo* action) { return action->init(duration, opacity); });
 }
 bool FadeTo::init(float duration, uint8_t opacity) {
   initWithDuration(duration);
@@ -754,15 +743,13 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-  auto* action = new FadeIn();
-  return actionsupport::finishCreate(action, action->init(duration, 255));
+  return createAutoreleasedWith<FadeIn>([&](FadeIn* action) { return action->init(duration, 255); });
 }
 FadeIn* FadeIn::clone() const { return create(duration_); }
 FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 
 FadeOut* FadeOut::create(float duration) {
-  auto* action = new FadeOut();
-  return actionsupport::finishCreate(action, action->init(duration, 0));
+  return createAutoreleasedWith<FadeOut>([&](FadeOut* action) { return action->init(duration, 0); });
 }
 FadeOut* FadeOut::clone() const { return create(duration_); }
 FadeTo* FadeOut::reverse() const { return FadeIn::create(duration_); }
@@ -774,8 +761,7 @@ TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue)
   return create(duration, Color3B(red, green, blue));
 }
 TintTo* TintTo::create(float duration, const Color3B& color) {
-  auto* action = new TintTo();
-  return actionsupport::finishCreate(action, action->init(duration, color));
+  return createAutoreleasedWith<TintTo>([&](TintTo* action) { return action->init(duration, color); });
 }
 bool TintTo::init(float duration, const Color3B& color) {
   initWithDuration(duration);
@@ -797,8 +783,8 @@ void TintTo::update(float t) {
 }
 
 TintBy* TintBy::create(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
-  auto* action = new TintBy();
-  return actionsupport::finishCreate(action, action->init(duration, deltaRed, deltaGreen, deltaBlue));
+  return createAutoreleasedWith<TintBy>(
+      [&](TintBy* action) { return action->init(duration, deltaRed, deltaGreen, deltaBlue); });
 }
 bool TintBy::init(float duration, int16_t deltaRed, int16_t deltaGreen, int16_t deltaBlue) {
   initWithDuration(duration);

@@ -1,6 +1,5 @@
 #include "engine/actions/ActionProgress.h"
 
-#include "engine/actions/ActionSupport.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 
@@ -24,8 +23,8 @@ void setProgress(Node* node, float from, float to, float t) {
 }  // namespace
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
-  auto* action = new ProgressTo();
-  return actionsupport::finishCreate(action, action->init(duration, percentage));
+  return createAutoreleasedWith<ProgressTo>(
+      [&](ProgressTo* action) { return action->init(duration, percentage); });
 }
 bool ProgressTo::init(float duration, float percentage) {
   initWithDuration(duration);
@@ -42,8 +41,8 @@ void ProgressTo::startWithTarget(Node* target) {
 void ProgressTo::update(float t) { setProgress(target_, from_, to_, t); }
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
-  auto* action = new ProgressFromTo();
-  return actionsupport::finishCreate(action, action->init(duration, fromPercentage, toPercentage));
+  return createAutoreleasedWith<ProgressFromTo>(
+      [&](ProgressFromTo* action) { return action->init(duration, fromPercentage, toPercentage); });
 }
 bool ProgressFromTo::init(float duration, float fromPercentage, float toPercentage) {
   initWithDuration(duration);
