@@ -522,3 +522,24 @@ TEST_F(PagingTest, AnEmptyListKeepsItsPagesAndSurvivesEveryOperation) {
 
 }  // namespace
 }  // namespace paging_test
+
+namespace paging_test {
+namespace {
+
+TEST_F(PagingTest, RebuildingWithTheListsOwnItemsKeepsTheirNodes) {
+  VoHScrollLayer* list = hlist(4);
+  harness.step();  // the pool lets go: only the list holds the items and their nodes
+  VoScrollItems same = list->getItems();
+  std::reverse(same.begin(), same.end());
+  list->initWithItems(same, Rect(0, 0, 200, 100), nullptr, false, 255, engine::Color3B::WHITE,
+                      false, false, true);
+  ASSERT_EQ(list->getItemCount(), 4);
+  EXPECT_EQ(list->getChildrenCount(), 4u);
+  EXPECT_EQ(list->getItem(0), same[0]);
+  EXPECT_EQ(list->getItem(0)->getContentNode()->getParent(), list);
+  EXPECT_FLOAT_EQ(list->getItem(3)->getContentNode()->getPositionX(), 300.f);
+  EXPECT_EQ(list->getPageCount(), 2.f);
+}
+
+}  // namespace
+}  // namespace paging_test
