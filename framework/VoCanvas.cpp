@@ -272,19 +272,20 @@ void VoCanvas::beginDrawWithClear(float r, float g, float b, float a) {
 }
 
 void VoCanvas::drawLine(const Vec2& from, const Vec2& to) {
-  if (pen_) pen_->drawLine(from, to);
+  if (pen_ && picture_) pen_->drawLine(from, to);
 }
 
 void VoCanvas::drawPoint(const Vec2& point) {
-  if (pen_) pen_->drawLine(point, point);
+  if (pen_ && picture_) pen_->drawLine(point, point);
 }
 
 void VoCanvas::drawBezier(const Vec2& p0, const Vec2& c1, const Vec2& c2, const Vec2& p3) {
-  if (pen_) pen_->drawBezier(p0, c1, c2, p3);
+  // Without a picture (no size yet) the stamps would land on the screen.
+  if (pen_ && picture_) pen_->drawBezier(p0, c1, c2, p3);
 }
 
 void VoCanvas::drawSmoothLine(std::vector<Vec2*>* points, float tension) {
-  if (pen_) pen_->drawSmoothLine(points, tension);
+  if (pen_ && picture_) pen_->drawSmoothLine(points, tension);
 }
 
 void VoCanvas::drawSprite(engine::Sprite* sprite, const Vec2& position) {
@@ -374,7 +375,7 @@ void VoCanvas::touchEnded(engine::Touch* touch, engine::Event* event) {
 }
 
 void VoCanvas::doTouchBegan(engine::Touch* touch) {
-  if (!pen_ || !touch) return;
+  if (!pen_ || !picture_ || !touch) return;
   drawing_ = true;
   const Vec2 p = touchPoint(touch);
   if (onTouchDrawBegan_) onTouchDrawBegan_(this, touch);
@@ -415,7 +416,7 @@ void VoCanvas::doTouchEnded(engine::Touch* touch) {
 }
 
 void VoCanvas::beginContinuousLine(bool fromTouch) {
-  if (!pen_) return;
+  if (!pen_ || !picture_) return;
   if (pen_->isDoublePen()) {
     createPenRender();
     clearRender(penRender1_, 0.f, 0.f, 0.f, 0.f);
@@ -450,7 +451,7 @@ void VoCanvas::mergeStrokeIntoPicture() {
 }
 
 void VoCanvas::endContinuousLine(bool fromTouch) {
-  if (!pen_) return;
+  if (!pen_ || !picture_) return;
   bool keepStroke = false;
   bool lineFinished = false;
   if (strokeRender_ && strokeRender_->isVisible() && picture_) {

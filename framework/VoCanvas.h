@@ -112,7 +112,7 @@ class VoCanvas : public VoLayer {
   bool touchBegan(engine::Touch* touch, engine::Event* event) override;
   void touchMoved(engine::Touch* touch, engine::Event* event) override;
   void touchEnded(engine::Touch* touch, engine::Event* event) override;
-  // Start and finish a stroke; false draws it on the stroke texture and keeps it.
+  // Start and finish a stroke; false keeps a stroke that preview or smoothing would drop or redraw.
   void beginContinuousLine(bool fromTouch);
   void endContinuousLine(bool fromTouch);
   bool isTouchDrawing() const { return drawing_; }
