@@ -1,7 +1,6 @@
 #include "framework/VoSpriteShaderSources.h"
 
-// Every source is assembled from these pieces once, at static initialisation; the texts are
-// constants for the rest of the process.
+// Every source is put together from these pieces by the compiler: each is one constant text.
 #define VO_SHADER_HEAD \
   "varying vec4 v_fragmentColor;\n" \
   "varying vec2 v_texCoord;\n" \
@@ -69,8 +68,8 @@ const char* const voshader_sprite_saturation_frag = VO_SHADER_HSL_MIX("vec3(a.x,
 const char* const voshader_sprite_luminosity_frag = VO_SHADER_HSL_MIX("vec3(a.x, a.y, b.z)");
 const char* const voshader_sprite_color_frag = VO_SHADER_HSL_MIX("vec3(b.x, b.y, a.z)");
 
-// Named so by the effects' first users: "screen" is the plain product in all four channels and
-// "multiply" the inverted product of the colour channels.
+// These two draw as they always have, whatever their names suggest: "screen" is the plain product
+// in all four channels and "multiply" the inverted product of the colour channels.
 const char* const voshader_sprite_screen_frag =
     VO_SHADER_HEAD VO_SHADER_MASK
     "void main() {\n"
