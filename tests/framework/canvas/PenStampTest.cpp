@@ -501,6 +501,31 @@ TEST_F(PenStampTest, DrawingAtOnceGivesTheSamePictureAsQueuedDrawing) {
   EXPECT_EQ(direct->getPen()->getPenSpriteCount(), 1u);
 }
 
+TEST_F(PenStampTest, ASmoothedDoublePenStrokeIsTheSameDrawnAtOnce) {
+  auto paint = [this]() {
+    VoCanvas* canvas = addCanvas(100, 100);
+    VoPenDouble* pen = VoPenDouble::create(stampFile("wide6", 6, 6).c_str(), 128, dotFile().c_str());
+    pen->setPenColor(Color3B(255, 0, 0));
+    pen->getSecondPen()->setPenColor(Color3B(0, 0, 255));
+    pen->setDrawStep(2);
+    canvas->setPen(pen);
+    canvas->setTouchDrawEnabled(true, false, true);
+    finger({Vec2(10, 80), Vec2(10, 50), Vec2(10, 20), Vec2(40, 20), Vec2(80, 20)});
+    return canvas;
+  };
+  VoCanvas* queued = paint();
+  Picture a(queued);
+  VoCanvas::setUseRenderQueueMode(false);
+  Picture b(paint());
+  VoCanvas::setUseRenderQueueMode(true);
+  EXPECT_TRUE(a == b);
+  // Both pens drew the redrawn curve: the second pen's blue over the first pen's half red.
+  EXPECT_EQ(a.at(10, 80), Color4B(0, 0, 255, 255));
+  EXPECT_EQ(a.at(80, 20), Color4B(0, 0, 255, 255));
+  EXPECT_TRUE(near(a.at(10, 82), Color4B(128, 0, 0, 128))) << a.at(10, 82);
+  scene->removeChild(queued);
+}
+
 TEST_F(PenStampTest, QueuedStampSpritesGrowToTheLargestBatchAndAreReused) {
   VoCanvas* canvas = addCanvas(100, 40);
   VoPen* pen = dotPen(10);
