@@ -7,6 +7,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -58,7 +59,11 @@ inline std::string stampFile(const std::string& name, int width, int height, Col
   }
   engine::Image image;
   image.initWithRawData(px.data(), px.size(), width, height, 8, false);
-  image.saveToFile(path, false);
+  // Test processes run side by side: each writes its own file and renames it into place, so no
+  // reader ever sees half a file.
+  const std::string partial = path + "." + std::to_string(::getpid()) + ".png";
+  image.saveToFile(partial, false);
+  std::filesystem::rename(partial, path);
   return path;
 }
 

@@ -10,6 +10,17 @@ namespace {
 
 using PenStampTest = CanvasTest;
 
+std::vector<Vec2*> pointList(const std::vector<Vec2>& points) {
+  std::vector<Vec2*> list;
+  for (const Vec2& p : points) list.push_back(new Vec2(p));
+  return list;
+}
+
+void freeList(std::vector<Vec2*>& list) {
+  for (Vec2* p : list) delete p;
+  list.clear();
+}
+
 // ----- spacing along lines -----
 
 TEST_F(PenStampTest, SpacingRunsOnAcrossTheSegmentsOfOneStroke) {
@@ -146,17 +157,6 @@ TEST_F(PenStampTest, AQuadraticCurveIsTheCubicOfItsDegreeElevation) {
 }
 
 // ----- smoothed point lists -----
-
-std::vector<Vec2*> pointList(const std::vector<Vec2>& points) {
-  std::vector<Vec2*> list;
-  for (const Vec2& p : points) list.push_back(new Vec2(p));
-  return list;
-}
-
-void freeList(std::vector<Vec2*>& list) {
-  for (Vec2* p : list) delete p;
-  list.clear();
-}
 
 TEST_F(PenStampTest, AClosedSmoothLineLeavesTheCallersListAsItWas) {
   VoCanvas* canvas = addCanvas(100, 100);
@@ -459,6 +459,47 @@ TEST_F(PenStampTest, TheSecondPensWholeStrokeLiesOverTheFirstPensWholeStroke) {
   EXPECT_FALSE(canvas->getPenRender(1)->isVisible());
   EXPECT_FALSE(canvas->getTempRender()->isVisible());
   EXPECT_EQ(pen->getDrawContinuousLineRender(), nullptr);
+  // Both pens reuse their stamp sprites pass after pass.
+  const size_t first = pen->getPenSpriteCount(), second = pen->getSecondPen()->getPenSpriteCount();
+  for (int i = 0; i < 3; ++i) stroke(canvas, {Vec2(10, 30), Vec2(40, 30)});
+  EXPECT_EQ(pen->getPenSpriteCount(), first);
+  EXPECT_EQ(pen->getSecondPen()->getPenSpriteCount(), second);
+}
+
+TEST_F(PenStampTest, StrokesOnStrokeTexturesLandPixelForPixelOnOddSizedCanvases) {
+  for (const engine::Size size : {engine::Size(61, 41), engine::Size(60, 40)}) {
+    VoCanvas* canvas = addCanvas(int(size.width), int(size.height));
+    canvas->setPen(VoPenDouble::create(dotFile().c_str(), 255, dotFile().c_str()));
+    stroke(canvas, {Vec2(20, 20)});
+    Picture picture(canvas);
+    EXPECT_EQ(picture.litPixels(), (std::set<std::pair<int, int>>{{19, 19}, {20, 19}, {19, 20}, {20, 20}}))
+        << size.width;
+    EXPECT_EQ(picture.at(20, 20), Color4B(255, 255, 255, 255)) << size.width;
+  }
+}
+
+TEST_F(PenStampTest, ADoublePenPaintsInPlaceAfterTheCanvasGrows) {
+  VoCanvas* canvas = addCanvas(40, 40);
+  canvas->setPen(VoPenDouble::create(dotFile().c_str(), 255, dotFile().c_str()));
+  stroke(canvas, {Vec2(10, 10)});
+  canvas->setCanvasSize(80, 80);
+  EXPECT_EQ(canvas->getPenRender(0)->getContentSize(), engine::Size(80, 80));
+  stroke(canvas, {Vec2(70, 70)});
+  Picture picture(canvas);
+  EXPECT_TRUE(picture.lit(30, 30));  // the first stamp, centred in the larger picture
+  EXPECT_TRUE(picture.lit(70, 70));
+  EXPECT_EQ(picture.litCount(), 8);
+}
+
+TEST_F(PenStampTest, ASmoothLineOfOneRepeatedPointIsOneStamp) {
+  VoCanvas* canvas = addCanvas(40, 40);
+  canvas->setPen(dotPen(3));
+  std::vector<Vec2*> list = pointList({Vec2(20, 20), Vec2(20, 20), Vec2(20, 20)});
+  canvas->beginDraw();
+  canvas->drawSmoothLine(&list, 0.f);
+  canvas->endDraw();
+  EXPECT_EQ(Picture(canvas).litCount(), 4);
+  freeList(list);
 }
 
 TEST_F(PenStampTest, DoublePenSizeAndOpacityGoToTheRightPens) {
