@@ -46,7 +46,7 @@ class VoLayer : public engine::Layer, public VoBase {
   void updateDisplayedColor(const engine::Color3B& parentColor) override;
   void setCascadeOpacityEnabled(bool enabled) override;
   void setCascadeColorEnabled(bool enabled) override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true);
+  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
   // Clips the layer's drawing to the rectangle (in the layer's own space, or its parent's).
   void setClipArea(const engine::Rect& rect, bool inParent = false);
