@@ -1,0 +1,54 @@
+#include "document/JsonLookup.h"
+
+#include <strings.h>
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+const JsonItem* JsonLookup::member(const JsonItem* item, const char* key) {
+  if (!item || !key || !item->is_object()) return nullptr;
+  for (auto it = item->begin(); it != item->end(); ++it) {
+    if (strcasecmp(it.key().c_str(), key) == 0) return &it.value();
+  }
+  return nullptr;
+}
+
+int JsonLookup::getInt(const JsonItem* item, const char* key, int def) {
+  const JsonItem* v = member(item, key);
+  if (!v || !v->is_number()) return def;
+  if (v->is_number_float()) {
+    double d = v->get<double>();
+    // Out-of-range values would be undefined to convert; clamp them instead.
+    if (std::isnan(d)) return def;
+    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(d);
+  }
+  if (v->is_number_unsigned()) {
+    auto u = v->get<uint64_t>();
+    return u > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                       : static_cast<int>(u);
+  }
+  auto i = v->get<int64_t>();
+  if (i > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (i < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(i);
+}
+
+float JsonLookup::getFloat(const JsonItem* item, const char* key, float def) {
+  const JsonItem* v = member(item, key);
+  if (!v || !v->is_number()) return def;
+  return v->get<float>();
+}
+
+const char* JsonLookup::getString(const JsonItem* item, const char* key, const char* def) {
+  const JsonItem* v = member(item, key);
+  if (!v || !v->is_string()) return def;
+  return v->get_ref<const std::string&>().c_str();
+}
+
+int JsonLookup::childCount(const JsonItem* item) {
+  if (!item || !(item->is_array() || item->is_object())) return 0;
+  return static_cast<int>(item->size());
+}
