@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/testing/GraphicsHarness.h"
+#include "framework/VoBase.h"
+
+namespace hints_test {
+
+using engine::Vec2;
+
+inline const std::string kHintsFixtures = std::string(POMEL_FIXTURES_DIR) + "/hints";
+
+// A running scene on the drawing harness (the images need GL), the hint fixtures ("game/common/...",
+// "particles/...") and the shared placeholder image on the search paths, and a capture of log lines.
+class HintsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (!gfx.ok()) GTEST_SKIP() << "no headless GL";
+    VoBase::globalMovingTouchId = -1;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    savedSearchPaths = files->getSearchPaths();
+    files->addSearchPath(POMEL_RESOURCES_DIR, true);
+    files->addSearchPath(kHintsFixtures, true);
+    engine::setLogSink([this](const engine::LogLine& line) {
+      std::lock_guard<std::mutex> lock(logMutex);
+      logLines.push_back(line.text);
+    });
+    scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    gfx.step();
+  }
+
+  void TearDown() override {
+    engine::setLogSink(nullptr);
+    engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
+    VoBase::globalMovingTouchId = -1;
+  }
+
+  // Whether some captured log line holds the text.
+  bool logged(const std::string& text) {
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const std::string& line : logLines) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  engine::GraphicsHarness gfx;
+  engine::Scene* scene = nullptr;
+  std::vector<std::string> savedSearchPaths;
+  std::mutex logMutex;
+  std::vector<std::string> logLines;
+};
+
+}  // namespace hints_test
