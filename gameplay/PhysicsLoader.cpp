@@ -1,0 +1,283 @@
+#include "gameplay/PhysicsLoader.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
+#include <box2d/b2_settings.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+#include "engine/base/Value.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
+
+namespace {
+
+constexpr const char* kTag = "PhysicsLoader";
+
+const engine::Value* find(const engine::ValueMap& map, const char* key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+int readInt(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v ? v->asInt() : 0;
+}
+
+float readFloat(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v ? v->asFloat() : 0.f;
+}
+
+bool readBool(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v ? v->asBool() : false;
+}
+
+std::string readString(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v ? v->asString() : std::string();
+}
+
+const engine::ValueMap* readMap(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v && v->getType() == engine::Value::Type::MAP ? &v->asValueMap() : nullptr;
+}
+
+const engine::ValueVector* readVector(const engine::ValueMap& map, const char* key) {
+  const engine::Value* v = find(map, key);
+  return v && v->getType() == engine::Value::Type::VECTOR ? &v->asValueVector() : nullptr;
+}
+
+bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
+  return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
+}
+
+// The physics library falls back to a 1 x 1 m box, or divides by a zero area, for polygons
+// that collapse once close points are welded; those are refused here instead.
+bool polygonIsSound(const std::vector<b2Vec2>& points) {
+  std::vector<b2Vec2> welded;
+  const float weld = 0.5f * b2_linearSlop;
+  for (const b2Vec2& p : points) {
+    bool unique = true;
+    for (const b2Vec2& q : welded) {
+      if (b2DistanceSquared(p, q) < weld * weld) {
+        unique = false;
+        break;
+      }
+    }
+    if (unique) {
+      welded.push_back(p);
+    }
+  }
+  if (welded.size() < 3) {
+    return false;
+  }
+  std::sort(welded.begin(), welded.end(), [](const b2Vec2& a, const b2Vec2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::vector<b2Vec2> hull(2 * welded.size());
+  size_t k = 0;
+  for (size_t i = 0; i < welded.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], welded[i]) <= 0) --k;
+    hull[k++] = welded[i];
+  }
+  for (size_t i = welded.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], welded[i - 1]) <= 0) --k;
+    hull[k++] = welded[i - 1];
+  }
+  hull.resize(k > 0 ? k - 1 : 0);
+  if (hull.size() < 3) {
+    return false;
+  }
+  double area = 0;
+  for (size_t i = 1; i + 1 < hull.size(); ++i) {
+    area += cross(hull[0], hull[i], hull[i + 1]) * 0.5;
+  }
+  return area > FLT_EPSILON;
+}
+
+void appendFixture(PhysicsLoader::BodyDef& body, std::unique_ptr<PhysicsLoader::FixtureDef> def) {
+  std::unique_ptr<PhysicsLoader::FixtureDef>* slot = &body.fixtures;
+  while (*slot) {
+    slot = &(*slot)->next;
+  }
+  *slot = std::move(def);
+}
+
+}  // namespace
+
+PhysicsLoader::FixtureDef::~FixtureDef() {
+  // Unlinked one by one so that a long list never deepens the stack.
+  std::unique_ptr<FixtureDef> rest = std::move(next);
+  while (rest) {
+    rest = std::move(rest->next);
+  }
+}
+
+PhysicsLoader* PhysicsLoader::getInstance() {
+  static PhysicsLoader* instance = new PhysicsLoader();
+  return instance;
+}
+
+void PhysicsLoader::addShapesWithFile(const std::string& file) {
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string path = files->fullPathForFilename(file);
+  if (path.empty()) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "shape file %s not found", file.c_str());
+    return;
+  }
+  const engine::ValueMap root = files->getValueMapFromFile(path);
+  const engine::ValueMap* metadata = readMap(root, "metadata");
+  const engine::ValueMap* bodies = readMap(root, "bodies");
+  if (!metadata || !bodies) {
+    engine::logPrint(engine::LogPriority::WARN, kTag,
+                     "shape file %s is not a shape list (no metadata or bodies)", file.c_str());
+    return;
+  }
+  readInt(*metadata, "format");
+  const float ratio = readFloat(*metadata, "ptm_ratio");
+  if (!(ratio > 0.f) || !std::isfinite(ratio)) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "shape file %s has ptm ratio %g",
+                     file.c_str(), double(ratio));
+    return;
+  }
+  ptmRatio_ = ratio;
+
+  for (const auto& [bodyName, bodyValue] : *bodies) {
+    if (bodyValue.getType() != engine::Value::Type::MAP) {
+      engine::logPrint(engine::LogPriority::WARN, kTag, "%s: body %s is not a dictionary",
+                       file.c_str(), bodyName.c_str());
+      continue;
+    }
+    const engine::ValueMap& bodyMap = bodyValue.asValueMap();
+    const engine::ValueVector* fixtures = readVector(bodyMap, "fixtures");
+    if (!fixtures || fixtures->empty()) {
+      engine::logPrint(engine::LogPriority::WARN, kTag, "%s: body %s has no fixtures",
+                       file.c_str(), bodyName.c_str());
+      continue;
+    }
+    auto body = std::make_unique<BodyDef>();
+    body->anchorPoint = engine::PointFromString(readString(bodyMap, "anchorpoint"));
+
+    for (const engine::Value& fixtureValue : *fixtures) {
+      if (fixtureValue.getType() != engine::Value::Type::MAP) {
+        engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a fixture of %s is not a dictionary",
+                         file.c_str(), bodyName.c_str());
+        continue;
+      }
+      const engine::ValueMap& f = fixtureValue.asValueMap();
+      b2FixtureDef base;
+      base.filter.categoryBits = static_cast<uint16_t>(readInt(f, "filter_categoryBits"));
+      base.filter.maskBits = static_cast<uint16_t>(readInt(f, "filter_maskBits"));
+      base.filter.groupIndex = static_cast<int16_t>(readInt(f, "filter_groupIndex"));
+      base.friction = readFloat(f, "friction");
+      base.density = readFloat(f, "density");
+      base.restitution = readFloat(f, "restitution");
+      base.isSensor = readBool(f, "isSensor");
+      const int callbackValue = readInt(f, "userdataCbValue");
+      const std::string type = readString(f, "fixture_type");
+
+      auto makeDef = [&](std::unique_ptr<b2Shape> shape) {
+        auto def = std::make_unique<FixtureDef>();
+        def->fixture = base;
+        def->callbackValue = callbackValue;
+        def->shape = std::move(shape);
+        def->fixture.shape = def->shape.get();
+        appendFixture(*body, std::move(def));
+      };
+
+      if (type == "POLYGON") {
+        const engine::ValueVector* polygons = readVector(f, "polygons");
+        if (!polygons) {
+          engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a polygon fixture of %s has no polygons",
+                           file.c_str(), bodyName.c_str());
+          continue;
+        }
+        for (const engine::Value& polygonValue : *polygons) {
+          std::vector<b2Vec2> points;
+          bool pointsRead = polygonValue.getType() == engine::Value::Type::VECTOR;
+          if (pointsRead) {
+            for (const engine::Value& pointValue : polygonValue.asValueVector()) {
+              const engine::Vec2 p = engine::PointFromString(pointValue.asString());
+              points.emplace_back(p.x / ratio, p.y / ratio);
+              pointsRead = pointsRead && finite(points.back());
+            }
+          }
+          if (!pointsRead || points.size() < 3 || points.size() > b2_maxPolygonVertices ||
+              !polygonIsSound(points)) {
+            engine::logPrint(engine::LogPriority::WARN, kTag,
+                             "%s: skipped a polygon of %s (%zu points; 3 to %d non-degenerate allowed)",
+                             file.c_str(), bodyName.c_str(), points.size(), b2_maxPolygonVertices);
+            continue;
+          }
+          auto shape = std::make_unique<b2PolygonShape>();
+          shape->Set(points.data(), static_cast<int32>(points.size()));
+          makeDef(std::move(shape));
+        }
+      } else if (type == "CIRCLE") {
+        const engine::ValueMap* circle = readMap(f, "circle");
+        const float radius = circle ? readFloat(*circle, "radius") / ratio : 0.f;
+        if (!circle || !(radius > 0.f) || !std::isfinite(radius)) {
+          engine::logPrint(engine::LogPriority::WARN, kTag, "%s: skipped a circle of %s without a radius",
+                           file.c_str(), bodyName.c_str());
+          continue;
+        }
+        const engine::Vec2 centre = engine::PointFromString(readString(*circle, "position"));
+        auto shape = std::make_unique<b2CircleShape>();
+        shape->m_radius = radius;
+        shape->m_p.Set(centre.x / ratio, centre.y / ratio);
+        makeDef(std::move(shape));
+      }
+    }
+    definitions_[bodyName] = std::move(body);
+  }
+}
+
+void PhysicsLoader::addFixturesToBody(b2Body* body, const std::string& name, uint16_t categoryBits,
+                                      uint16_t maskBits, int16_t groupIndex) {
+  auto it = definitions_.find(name);
+  if (it == definitions_.end()) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "no shape named %s", name.c_str());
+    return;
+  }
+  for (FixtureDef* def = it->second->fixtures.get(); def; def = def->next.get()) {
+    def->fixture.filter.categoryBits = categoryBits;
+    def->fixture.filter.maskBits = maskBits;
+    def->fixture.filter.groupIndex = groupIndex;
+    if (body) {
+      body->CreateFixture(&def->fixture);
+    }
+  }
+}
+
+void PhysicsLoader::addFixturesToBodyWithFilter(b2Body* body, const std::string& name) {
+  auto it = definitions_.find(name);
+  if (it == definitions_.end()) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "no shape named %s", name.c_str());
+    return;
+  }
+  if (!body) {
+    return;
+  }
+  for (FixtureDef* def = it->second->fixtures.get(); def; def = def->next.get()) {
+    body->CreateFixture(&def->fixture);
+  }
+}
+
+engine::Vec2 PhysicsLoader::getAnchorPointForShape(const std::string& name) const {
+  auto it = definitions_.find(name);
+  return it == definitions_.end() ? engine::Vec2(0.5f, 0.5f) : it->second->anchorPoint;
+}
+
+bool PhysicsLoader::hasShape(const std::string& name) const {
+  return definitions_.count(name) != 0;
+}
+
+void PhysicsLoader::reset() { definitions_.clear(); }
