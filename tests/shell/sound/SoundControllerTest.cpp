@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "engine/testing/TestHarness.h"
+#include "platform/VoUtils.h"
+#include "shell/Common.h"
+#include "shell/GameActionBgMusicVolumeTo.h"
+#include "shell/KuAudioControllerT.h"
+#include "tables/SoundTemplate.h"
+
+namespace {
+
+using Controller = KuAudioControllerT<SoundTemplate>;
+
+// A silent 8 kHz mono WAV of `seconds` (the mixer reads it whatever its extension).
+void writeSilentWav(const std::string& path, float seconds) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const uint32_t dataSize = static_cast<uint32_t>(seconds * 8000.f) * 2;
+  out.write("RIFF", 4);
+  u32(36 + dataSize);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(8000);
+  u32(16000);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataSize);
+  std::vector<char> zeros(dataSize, 0);
+  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+void resetSound() {
+  engine::AudioEngine::stopAll();
+  engine::AudioEngine::uncacheAll();
+  VoUtils::s_effectKeyVector.clear();
+  VoUtils::s_effectVector.clear();
+  VoUtils::s_effectMute = -1;
+  VoUtils::s_bgMusicMute = -1;
+  VoUtils::s_bgMusicEffectId = -1;
+  VoUtils::s_currentBGMusic.clear();
+  VoUtils::s_bgMusicVolume = 1.f;
+  VoUtils::s_bgMusicIsPlaying = false;
+}
+
+// A booted director on the manual clock, a scratch resource folder holding the sound files the
+// tests play (long enough to sound through every test), and a fresh controller.
+class SoundControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_ = std::make_unique<engine::TestHarness>();
+    const char* tmp = std::getenv("POMEL_TEST_TMP");
+    std::filesystem::path base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    scratch_ = (base / (std::string("sound_") + info->name())).string() + "/";
+    std::filesystem::remove_all(scratch_);
+    std::filesystem::create_directories(scratch_);
+    engine::UserDefault::setStoreFile(scratch_ + "settings.db");
+    for (const char* file :
+         {"button", "cutfood_1", "cutfood_2", "cutfood_3", "temp_juice", "change01", "P010_008",
+          "Uncle_thank", "Dazer_leave", "take"}) {
+      writeSilentWav(scratch_ + "sound/" + file + ".mp3", 30.f);
+    }
+    // The music is streamed and decoded by its extension: it must be a real MP3.
+    std::filesystem::copy_file(std::string(POMEL_FIXTURES_DIR) + "/audio/silence.mp3",
+                               scratch_ + "sound/bgm1.mp3");
+    savedPaths_ = engine::FileUtils::getInstance()->getSearchPaths();
+    engine::FileUtils::getInstance()->addSearchPath(scratch_, true);
+    resetSound();
+    sound_ = std::make_unique<Controller>();
+  }
+
+  void TearDown() override {
+    sound_.reset();
+    resetSound();
+    engine::FileUtils::getInstance()->setSearchPaths(savedPaths_);
+    harness_.reset();
+  }
+
+  // Runs frames until `seconds` have passed; the controller's tick runs every 0.1 s of them.
+  void run(float seconds) { harness_->stepSeconds(seconds, 0.02f); }
+
+  ConParam* record(const std::string& key) {
+    auto it = sound_->playRecords.find(key);
+    return it == sound_->playRecords.end() ? nullptr : it->second.get();
+  }
+
+  std::unique_ptr<engine::TestHarness> harness_;
+  std::unique_ptr<Controller> sound_;
+  std::string scratch_;
+  std::vector<std::string> savedPaths_;
+};
+
+}  // namespace
+
+TEST_F(SoundControllerTest, PlayingAKeyTwiceStartsTwoSoundsAndFollowsTheSecond) {
+  const int first = sound_->play("Common:button");
+  ASSERT_GE(first, 0);
+  const int second = sound_->play("Common:button");
+  ASSERT_GE(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(VoUtils::isEffectPlaying(first));
+  EXPECT_EQ(record("Common:button")->audioId, second);
+  EXPECT_EQ(record("Common:button")->state, 3);
+  EXPECT_EQ(record("Common:button")->effectKey, "button");
+  EXPECT_TRUE(sound_->isPlaying("Common:button"));
+  VoUtils::stopEffect(second);
+  EXPECT_FALSE(sound_->isPlaying("Common:button"));
+  // Both plays registered the one file once.
+  EXPECT_EQ(VoUtils::s_effectVector, std::vector<std::string>{"sound/button.mp3"});
+  EXPECT_EQ(sound_->fileUseCounts.at("sound/button.mp3"), 1);
+  EXPECT_TRUE(sound_->tickScheduled);
+}
+
+TEST_F(SoundControllerTest, AnUnknownKeyPlaysNothingAndLeavesNoRecord) {
+  EXPECT_EQ(sound_->play("Nobody:none"), -1);
+  EXPECT_EQ(sound_->play("Nobody:none", 0.f, 0.f, false, nullptr, 1.f), -1);
+  EXPECT_FALSE(sound_->isPlaying("Nobody:none"));
+  EXPECT_TRUE(sound_->playRecords.empty());
+  sound_->pause("Nobody:none");
+  sound_->playBackgroundMusic("Nobody:none", -1.f);
+  EXPECT_EQ(VoUtils::getBackgroundMusicId(), -1);
+  EXPECT_EQ(sound_->getSoundFilePath("Nobody:none", nullptr), "");
+}
+
+TEST_F(SoundControllerTest, AKeyWhoseFileIsMissingKeepsTheIdMinusOne) {
+  // "Common:popup" names a file the scratch folder lacks.
+  EXPECT_EQ(sound_->play("Common:popup"), -1);
+  ASSERT_NE(record("Common:popup"), nullptr);
+  EXPECT_EQ(record("Common:popup")->audioId, -1);
+  EXPECT_FALSE(sound_->isPlaying("Common:popup"));
+}
+
+TEST_F(SoundControllerTest, ADelayedKeyStartsAtTheFirstTickAfterItsDelay) {
+  // "P006:006" waits 0.2 s and has never sounded: the call itself gives -1.
+  EXPECT_EQ(sound_->play("P006:006"), -1);
+  EXPECT_EQ(record("P006:006")->state, 1);
+  EXPECT_FALSE(sound_->isPlaying("P006:006"));
+  run(0.12f);
+  EXPECT_FALSE(sound_->isPlaying("P006:006"));
+  run(0.2f);
+  EXPECT_TRUE(sound_->isPlaying("P006:006"));
+  EXPECT_EQ(record("P006:006")->state, 3);
+  const int started = record("P006:006")->audioId;
+  ASSERT_GE(started, 0);
+  // A second delayed play answers with the sound it followed so far.
+  EXPECT_EQ(sound_->play("P006:006"), started);
+}
+
+TEST_F(SoundControllerTest, ATimeLimitStopsTheSoundAndPauseHoldsIt) {
+  const int id = sound_->play("Common:spot");  // 1.5 s limit
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(record("Common:spot")->state, 2);
+  run(1.3f);
+  EXPECT_TRUE(sound_->isPlaying("Common:spot"));
+  run(0.4f);
+  EXPECT_FALSE(sound_->isPlaying("Common:spot"));
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
+  EXPECT_EQ(record("Common:spot")->state, 3);
+
+  const int again = sound_->play("Common:spot");
+  ASSERT_GE(again, 0);
+  sound_->pause("Common:spot");
+  EXPECT_FALSE(sound_->isPlaying("Common:spot"));
+  EXPECT_TRUE(VoUtils::isEffectPaused(again));
+  run(2.f);
+  // Its time stood still: the paused sound was never stopped.
+  EXPECT_EQ(record("Common:spot")->state, 2);
+  EXPECT_TRUE(VoUtils::isEffectPaused(again));
+}
+
+TEST_F(SoundControllerTest, APausedDelayedKeyNeverStartsUntilPlayedAgain) {
+  sound_->play("P006:006");
+  sound_->pause("P006:006");
+  run(1.f);
+  EXPECT_EQ(record("P006:006")->state, 1);
+  EXPECT_EQ(record("P006:006")->audioId, -1);
+  sound_->play("P006:006");
+  run(0.35f);
+  EXPECT_TRUE(sound_->isPlaying("P006:006"));
+}
+
+TEST_F(SoundControllerTest, BlockerKeysRefuseAPlayWhileTheySoundOrArePaused) {
+  // "Effect:cloth" lists itself.
+  const int cloth = sound_->play("Effect:cloth");
+  ASSERT_GE(cloth, 0);
+  EXPECT_EQ(sound_->play("Effect:cloth"), -1);
+  EXPECT_EQ(record("Effect:cloth")->audioId, cloth);
+  EXPECT_TRUE(VoUtils::isEffectPlaying(cloth));
+  sound_->pause("Effect:cloth");
+  EXPECT_EQ(sound_->play("Effect:cloth"), -1);
+  VoUtils::stopEffect(cloth);
+  EXPECT_GE(sound_->play("Effect:cloth"), 0);
+
+  // A guest's thanks wait while "Dazer:leave" sounds; the refused key gets no record.
+  const int leave = sound_->play("Dazer:leave");
+  ASSERT_GE(leave, 0);
+  EXPECT_EQ(sound_->play("Uncle:thank"), -1);
+  EXPECT_EQ(record("Uncle:thank"), nullptr);
+  VoUtils::stopEffect(leave);
+  EXPECT_GE(sound_->play("Uncle:thank"), 0);
+  // A blocker in its time limit blocks even before its sound has an id.
+  sound_->getFreeConParam("Dazer:leave")->state = 2;
+  EXPECT_EQ(sound_->play("Uncle:thank"), -1);
+}
+
+TEST_F(SoundControllerTest, ChoiceModesTakeTurnsOrNeverRepeat) {
+  std::vector<std::string> chosen;
+  for (int i = 0; i < 40; ++i) {
+    sound_->play("Common:cut");  // three files, no repetition
+    chosen.push_back(record("Common:cut")->effectKey);
+  }
+  for (size_t i = 1; i < chosen.size(); ++i) EXPECT_NE(chosen[i], chosen[i - 1]) << i;
+
+  SoundTemplate order;
+  order.key = "Common:cut";
+  order.files = "sound/cutfood_1.mp3:sound/cutfood_2.mp3:sound/cutfood_3.mp3";
+  order.mode = "Order";
+  sound_->clearAllExcept(nullptr);
+  std::vector<std::string> turns;
+  for (int i = 0; i < 4; ++i) turns.push_back(sound_->getSoundFilePath("Ordered", &order));
+  sound_->clearAllExcept(std::vector<std::string>{});
+  turns.push_back(sound_->getSoundFilePath("Ordered", &order));
+  EXPECT_EQ(turns, (std::vector<std::string>{"sound/cutfood_1.mp3", "sound/cutfood_2.mp3",
+                                             "sound/cutfood_3.mp3", "sound/cutfood_1.mp3",
+                                             "sound/cutfood_1.mp3"}));
+
+  // A given row plays its own files with the given settings; its turn is the key's own.
+  const int id = sound_->play("Common:cut", 0.f, 0.f, true, &order, 0.5f);
+  ASSERT_GE(id, 0);
+  EXPECT_EQ(record("Common:cut")->effectKey, "cutfood_1");
+  sound_->play("Common:cut", 0.f, 0.f, true, &order, 0.5f);
+  EXPECT_EQ(record("Common:cut")->effectKey, "cutfood_2");
+  EXPECT_TRUE(record("Common:cut")->loop);
+  EXPECT_FLOAT_EQ(record("Common:cut")->volume, 0.5f);
+
+  order.mode = "NoRepetitionRandom";
+  order.files = "sound/button.mp3";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(sound_->getSoundFilePath("One", &order), "sound/button.mp3");
+}
+
+TEST_F(SoundControllerTest, SplitKeepsEmptyPieces) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"", {""}}, {"a", {"a"}}, {"a:b", {"a", "b"}}, {":a::", {"", "a", "", ""}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> out{"kept"};
+    Controller::split(c.text, ':', out);
+    std::vector<std::string> expected{"kept"};
+    expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+    EXPECT_EQ(out, expected) << c.text;
+  }
+}
+
+TEST_F(SoundControllerTest, PreloadRegistersTheCommonGroupOnceAndSchedulesNoTick) {
+  sound_->preload("Common");
+  EXPECT_EQ(sound_->playRecords.size(), 25u);
+  EXPECT_EQ(sound_->fileUseCounts.at("sound/take.mp3"), 2);
+  EXPECT_FALSE(sound_->tickScheduled);
+  for (const auto& [key, r] : sound_->playRecords) EXPECT_EQ(r->state, 0) << key;
+  EXPECT_GE(VoUtils::getEffectIndexByKey("take"), 0);
+  const size_t registered = VoUtils::s_effectVector.size();
+  sound_->preload("Common");
+  sound_->play("Common:take");
+  EXPECT_EQ(VoUtils::s_effectVector.size(), registered);
+}
+
+TEST_F(SoundControllerTest, TheSceneSwitchResetFinishesEveryRecordAndClearsAll) {
+  sound_->play("Common:button");
+  sound_->play("Common:spot");
+  sound_->play("P006:006");
+  sound_->pause("Common:button");
+  // What the scene switch does, in its order.
+  VoUtils::stopBackgroundMusic();
+  for (auto& [key, r] : sound_->playRecords) {
+    r->paused = false;
+    r->state = 3;
+  }
+  VoUtils::stopAllEffect();
+  run(0.5f);
+  EXPECT_EQ(record("P006:006")->audioId, -1);  // the waiting start never came
+  sound_->clearAllExcept(std::vector<std::string>{});
+  EXPECT_TRUE(sound_->playRecords.empty());
+  EXPECT_TRUE(sound_->fileUseCounts.empty());
+  EXPECT_TRUE(sound_->choiceIndex.empty());
+  EXPECT_TRUE(VoUtils::s_effectVector.empty());
+}
+
+TEST_F(SoundControllerTest, ClearingKeepsTheKeptKeysRecordAndFiles) {
+  sound_->play("Common:button");
+  sound_->play("Common:cut");
+  sound_->clearAllExcept("Common:button", "Nobody:none", static_cast<const char*>(nullptr));
+  ASSERT_NE(record("Common:button"), nullptr);
+  EXPECT_EQ(record("Common:cut"), nullptr);
+  EXPECT_EQ(VoUtils::s_effectVector, std::vector<std::string>{"sound/button.mp3"});
+  EXPECT_TRUE(sound_->fileUseCounts.empty());
+  sound_->play("Common:button");
+  EXPECT_EQ(VoUtils::s_effectVector, std::vector<std::string>{"sound/button.mp3"});
+  EXPECT_TRUE(sound_->fileUseCounts.empty());  // the kept record means no second registration
+}
+
+TEST_F(SoundControllerTest, FadingAKeyOutStopsItAndFinishesItsRecord) {
+  const int id = sound_->play("Common:spot");
+  bool done = false;
+  sound_->setVolumeFadeTo("Common:spot", 0.3f, 0.f, 0.f, true, [&done] { done = true; });
+  run(0.6f);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(record("Common:spot")->state, 3);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
+  // A key without a record fades nothing but still reports the end.
+  bool other = false;
+  sound_->setVolumeFadeTo("Nobody:none", 0.1f, 0.f, 0.f, true, [&other] { other = true; });
+  run(0.3f);
+  EXPECT_TRUE(other);
+}
+
+TEST_F(SoundControllerTest, BackgroundMusicPlaysOnceWithTheRowsVolumeAndNoRecord) {
+  sound_->playBackgroundMusic("BGM:p051_scene", -1.f);
+  const int music = VoUtils::getBackgroundMusicId();
+  ASSERT_GE(music, 0);
+  EXPECT_EQ(VoUtils::s_currentBGMusic, "sound/bgm1.mp3");
+  EXPECT_FLOAT_EQ(VoUtils::getBackgroundMusicVolume(), 1.f);
+  sound_->playBackgroundMusic("BGM:p051_scene", -1.f);
+  EXPECT_EQ(VoUtils::getBackgroundMusicId(), music);
+  EXPECT_TRUE(sound_->playRecords.empty());
+}
+
+TEST_F(SoundControllerTest, TheGameHasOneControllerThatStartsEmpty) {
+  EXPECT_FALSE(Common::sound.tickScheduled);
+  EXPECT_TRUE(Common::sound.playRecords.empty());
+}
+
+TEST_F(SoundControllerTest, TheMusicVolumeActionMovesInSteps) {
+  VoUtils::playBackgroundMusic("sound/bgm1.mp3", 1.f);
+  engine::Scene* scene = engine::Scene::create();
+  engine::Director::getInstance()->runWithScene(scene);
+  engine::Node* node = engine::Node::create();
+  scene->addChild(node);
+  node->runAction(GameActionBgMusicVolumeTo::create(2.f, 0.f));
+  run(1.f);
+  EXPECT_NEAR(VoUtils::getBackgroundMusicVolume(), 0.5f, 0.02f);
+  run(1.1f);
+  EXPECT_FLOAT_EQ(VoUtils::getBackgroundMusicVolume(), 0.f);
+
+  // To the volume it already has: nothing changes.
+  VoUtils::setBackgroundMusicVolume(0.4f);
+  node->runAction(GameActionBgMusicVolumeTo::create(0.5f, 0.4f));
+  run(0.25f);
+  EXPECT_FLOAT_EQ(VoUtils::getBackgroundMusicVolume(), 0.4f);
+
+  GameActionBgMusicVolumeTo* copy = GameActionBgMusicVolumeTo::create(1.f, 0.2f)->clone();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_FLOAT_EQ(copy->getDuration(), 1.f);
+  node->runAction(copy->reverse());
+  run(1.1f);
+  EXPECT_FLOAT_EQ(VoUtils::getBackgroundMusicVolume(), 0.2f);
+}
