@@ -109,7 +109,7 @@ void TipArrowSprite::stopTipAni() {
   setOpacity(0);
 }
 
-engine::FiniteTimeAction* TipArrowSprite::buildCycle(int type, float duration) {
+engine::FiniteTimeAction* TipArrowSprite::buildCycle(KuAniTypeArrow type, float duration) {
   using namespace engine;
   const float r = getRotation() * static_cast<float>(M_PI) / 180.f;
   const float restRotation = getSavedRotation() + rotationCorrection_;
@@ -154,7 +154,7 @@ engine::FiniteTimeAction* TipArrowSprite::buildCycle(int type, float duration) {
   }
 }
 
-void TipArrowSprite::playTipAni(int type, bool repeat, float delay, float pause, float duration) {
+void TipArrowSprite::playTipAni(KuAniTypeArrow type, bool repeat, float delay, float pause, float duration) {
   using namespace engine;
   stopTipAni();
   // The pulse stands upright, before any start delay.
@@ -178,15 +178,15 @@ void TipArrowSprite::playTipAni(int type, bool repeat, float delay, float pause,
   runAction(action);
 }
 
-void TipArrowSprite::playTipAniNotRapeat(int type) {
+void TipArrowSprite::playTipAniNotRapeat(KuAniTypeArrow type) {
   playTipAni(type, false, 0.f, kDefaultPause, kDefaultDuration);
 }
 
-void TipArrowSprite::playTipAniDelay(int type, float delay) {
+void TipArrowSprite::playTipAniDelay(KuAniTypeArrow type, float delay) {
   playTipAni(type, true, delay, kDefaultPause, kDefaultDuration);
 }
 
-void TipArrowSprite::playTipAniDefault(int type, UnionData* repeat, UnionData* delay, UnionData* pause) {
+void TipArrowSprite::playTipAniDefault(KuAniTypeArrow type, UnionData* repeat, UnionData* delay, UnionData* pause) {
   const bool repeatValue = repeat && repeat->isBool() ? repeat->getBool() : true;
   const float delayValue = delay && delay->isFloat() ? delay->getFloat() : 0.f;
   const float pauseValue = pause && pause->isFloat() ? pause->getFloat() : kDefaultPause;

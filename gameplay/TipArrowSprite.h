@@ -47,14 +47,14 @@ class TipArrowSprite : public VoSprite {
   // Stops and runs the animation of the type (repeated with `pause` seconds between rounds when
   // `repeat`), after `delay` seconds when the delay is not 0; `duration` is the swing's turn time.
   // A type outside the enumeration leaves the arrow stopped.
-  void playTipAni(int type, bool repeat, float delay, float pause, float duration);
+  void playTipAni(KuAniTypeArrow type, bool repeat, float delay, float pause, float duration);
   // Once, at once, with a pause of 3 s and a duration of 1 s.
-  void playTipAniNotRapeat(int type);
+  void playTipAniNotRapeat(KuAniTypeArrow type);
   // Forever after the delay, with a pause of 3 s and a duration of 1 s.
-  void playTipAniDelay(int type, float delay);
+  void playTipAniDelay(KuAniTypeArrow type, float delay);
   // With optional values: repeat (bool, default true), delay (float, default 0), pause (float,
   // default 3); a null value or one of another kind takes the default.
-  void playTipAniDefault(int type, UnionData* repeat = nullptr, UnionData* delay = nullptr,
+  void playTipAniDefault(KuAniTypeArrow type, UnionData* repeat = nullptr, UnionData* delay = nullptr,
                          UnionData* pause = nullptr);
 
   // The slide's length becomes minus the absolute value, so it goes along the arrow's back.
@@ -71,7 +71,7 @@ class TipArrowSprite : public VoSprite {
   virtual void setmoveDistance(float distance) { moveDistance_ = distance; }
 
  private:
-  engine::FiniteTimeAction* buildCycle(int type, float duration);
+  engine::FiniteTimeAction* buildCycle(KuAniTypeArrow type, float duration);
 
   float rotationCorrection_ = 0.f;
   float moveDistance_ = -50.f;

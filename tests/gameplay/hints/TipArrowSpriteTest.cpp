@@ -207,7 +207,7 @@ TEST_F(TipArrowTest, JumpGoesThreeHundredPointsRightAndBack) {
 TEST_F(TipArrowTest, AnUnknownTypeLeavesTheArrowStopped) {
   TipArrowSprite* arrow = addArrow(-45.f);
   for (int type : {-1, 5}) {
-    arrow->playTipAni(type, true, 0.f, 3.f, 1.f);
+    arrow->playTipAni(static_cast<KuAniTypeArrow>(type), true, 0.f, 3.f, 1.f);
     gfx.step(3);
     EXPECT_EQ(arrow->getNumberOfRunningActions(), 0u);
     expectAtRest(arrow, -45.f);
