@@ -120,6 +120,12 @@ TEST_F(SimpleBox2dTest, BodiesFallUnderGravityAndTheirNodesFollow) {
   EXPECT_NEAR(node->getPosition().y, 640.f - drop, 0.05f);
   EXPECT_NEAR(node->getPosition().x, 320.f, 1e-3f);
   EXPECT_FLOAT_EQ(node->getPosition().y, body->GetPosition().y * 32.f);
+
+  // A switched-off body leaves its node where it is.
+  body->SetEnabled(false);
+  node->setPosition(engine::Vec2(5, 5));
+  box->update(kDt);
+  EXPECT_EQ(node->getPosition(), engine::Vec2(5, 5));
 }
 
 TEST_F(SimpleBox2dTest, BodiesComeToRestOnTheRectangleGround) {
