@@ -1,7 +1,5 @@
 #include "gameplay/Joystick.h"
 
-#include <new>
-
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
@@ -20,13 +18,8 @@ Joystick* Joystick::create(const engine::Vec2& center, float radius, VoSprite* t
                      "the thumb or the base sprite is missing");
     return nullptr;
   }
-  auto* stick = new (std::nothrow) Joystick();
+  Joystick* stick = engine::createAutoreleased<Joystick>();
   if (!stick) return nullptr;
-  if (!stick->init()) {
-    delete stick;
-    return nullptr;
-  }
-  stick->autorelease();
   engine::Director* director = engine::Director::getInstance();
   stick->setContentSize(director->getWinSize());
   // Taken before the sprites join, so it is the whole window whatever they cover.

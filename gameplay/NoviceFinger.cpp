@@ -18,16 +18,7 @@ constexpr int kRestartCount = 2;
 
 }  // namespace
 
-NoviceFinger* NoviceFinger::create() {
-  auto* layer = new (std::nothrow) NoviceFinger();
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+NoviceFinger* NoviceFinger::create() { return engine::createAutoreleased<NoviceFinger>(); }
 
 bool NoviceFinger::init() {
   if (!VoLayer::init()) return false;

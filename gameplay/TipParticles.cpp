@@ -1,6 +1,5 @@
 #include "gameplay/TipParticles.h"
 
-#include <new>
 #include <string>
 
 #include "engine/actions/ActionInstant.h"
@@ -9,14 +8,9 @@
 #include "engine/platform/Log.h"
 
 TipParticles* TipParticles::create(const char* particleFile) {
-  auto* hint = new (std::nothrow) TipParticles();
-  if (!hint) return nullptr;
-  if (!hint->initWithParticles(particleFile ? particleFile : kDefaultParticles)) {
-    delete hint;
-    return nullptr;
-  }
-  hint->autorelease();
-  return hint;
+  const char* file = particleFile ? particleFile : kDefaultParticles;
+  return engine::createAutoreleasedWith<TipParticles>(
+      [file](TipParticles* hint) { return hint->initWithParticles(file); });
 }
 
 bool TipParticles::initWithParticles(const char* particleFile) {
