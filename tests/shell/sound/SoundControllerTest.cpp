@@ -186,6 +186,28 @@ TEST_F(SoundControllerTest, ATimeLimitStopsTheSoundAndPauseHoldsIt) {
   EXPECT_TRUE(VoUtils::isEffectPaused(again));
 }
 
+TEST_F(SoundControllerTest, ADelayedTimeLimitCountsFromTheStartOfTheSound) {
+  EXPECT_EQ(sound_->play("Common:button", 0.3f, 0.25f, false, nullptr, 1.f), -1);
+  EXPECT_EQ(record("Common:button")->state, 1);
+  run(0.32f);
+  EXPECT_EQ(record("Common:button")->state, 2);
+  const int id = record("Common:button")->audioId;
+  ASSERT_GE(id, 0);
+  run(0.2f);
+  EXPECT_TRUE(VoUtils::isEffectPlaying(id));
+  run(0.25f);
+  EXPECT_EQ(record("Common:button")->state, 3);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
+}
+
+TEST_F(SoundControllerTest, PreloadOfAWholeKeyTakesJustThatKey) {
+  sound_->preload("Common:button");
+  EXPECT_EQ(sound_->playRecords.size(), 1u);
+  EXPECT_EQ(VoUtils::s_effectVector, std::vector<std::string>{"sound/button.mp3"});
+  sound_->preload("");
+  EXPECT_EQ(sound_->playRecords.size(), 1u);
+}
+
 TEST_F(SoundControllerTest, APausedDelayedKeyNeverStartsUntilPlayedAgain) {
   sound_->play("P006:006");
   sound_->pause("P006:006");
