@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/AutoreleasePool.h"
 #include "gameplay/UnionData.h"
 
 namespace markup_test {
@@ -49,6 +50,8 @@ TEST(UnionDataKinds, EachCreateFormGivesItsKindAlone) {
   EXPECT_EQ(cases[6].value->getSize(), Size(3, 4));
   EXPECT_EQ(cases[7].value->getRect(), Rect(1, 2, 3, 4));
   EXPECT_EQ(cases[8].value->getCallFunc(), call);
+  // No frame runs here to drain the pool the action was autoreleased into.
+  engine::AutoreleasePool::getInstance()->clear();
 }
 
 TEST(UnionDataKinds, FieldsOfAnotherKindKeepTheirInitialValues) {
