@@ -134,10 +134,13 @@ TEST_F(ActionTimelineTest, ACloneThatPlayedToItsEndIsDroppedWhileALoopingOneStay
     clone->setTag(VoLayerJson::kActionTimelineTag);
     scene->runAction(clone);
   }
+  int onceEnds = 0;
+  once->setLastFrameCallFunc([&onceEnds] { ++onceEnds; });
   once->play("intro", false);
   looping->play("intro", true);
   harness.step(40);
   EXPECT_EQ(ends, 0) << "callbacks are not cloned";
+  EXPECT_EQ(onceEnds, 1);
   engine::ActionManager* actions = engine::Director::getInstance()->getActionManager();
   EXPECT_EQ(actions->getNumberOfRunningActionsInTarget(scene), 1u);
   EXPECT_EQ(actions->getActionByTag(VoLayerJson::kActionTimelineTag, scene), looping);
