@@ -3,6 +3,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
 #include "gameplay/QeClippingNode.h"
 #include "tests/gameplay/markup/MarkupTestSupport.h"
 
@@ -83,6 +84,30 @@ TEST_F(QeClippingNodeTest, ContentLayerAccessorsAreAPlainPair) {
   EXPECT_EQ(clip->getContentLayer(), other);
   clip->setContentLayer(nullptr);
   EXPECT_EQ(clip->getContentLayer(), nullptr);
+}
+
+TEST_F(QeClippingNodeTest, CloneMasksACopyOfTheContentWithTheSpritesImageWhereTheSpriteIs) {
+  QeClippingNode* clip = addClip(false);
+  ASSERT_NE(clip, nullptr);
+  VoSprite* sprite = VoSprite::create("halfmask.png", true);
+  ASSERT_NE(sprite, nullptr);
+  sprite->setPosition(Vec2(800, 300));
+  engine::Node* parent = engine::Node::create();
+  scene->addChild(parent);
+  QeClippingNode* copy = clip->cloneToNode(parent, sprite, 5);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getParent(), parent);
+  EXPECT_EQ(copy->getLocalZOrder(), 5);
+  EXPECT_EQ(copy->getPosition(), Vec2(800, 300));
+  EXPECT_FALSE(copy->isInverted());
+  ASSERT_NE(copy->getContentLayer(), nullptr);
+  EXPECT_NE(copy->getContentLayer(), clip->getContentLayer());
+  EXPECT_EQ(copy->getContentLayer()->getParent(), copy);
+  // Its own empty layer stays beside the clone.
+  EXPECT_EQ(copy->getChildrenCount(), 2u);
+  EXPECT_EQ(copy->getContentLayer()->getChildrenCount(), clip->getContentLayer()->getChildrenCount());
+  EXPECT_EQ(clip->cloneToNode(nullptr, sprite, 0), nullptr);
+  EXPECT_EQ(clip->cloneToNode(parent, nullptr, 0), nullptr);
 }
 
 }  // namespace
