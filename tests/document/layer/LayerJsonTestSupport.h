@@ -9,6 +9,7 @@
 #include "document/VoLayerJson.h"
 #include "engine/base/Ref.h"
 #include "engine/platform/Log.h"
+#include "support/LogCapture.h"
 
 namespace layer_json_test {
 
@@ -31,27 +32,6 @@ class PlainLayerJson : public VoLayerJson {
   float getAnimationDuration(const char*) override { return 0.f; }
 };
 
-// Collects log lines instead of printing them.
-struct LogCapture {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::setLogToStderr(false);
-    engine::setLogSink([this](const engine::LogLine& line) {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.push_back(line.tag + " " + line.text);
-    });
-  }
-  ~LogCapture() {
-    engine::setLogSink(nullptr);
-    engine::setLogToStderr(true);
-  }
-  int count(const std::string& part) {
-    std::lock_guard<std::mutex> lock(mutex);
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(part) != std::string::npos;
-    return n;
-  }
-};
+using test_support::LogCapture;
 
 }  // namespace layer_json_test

@@ -11,6 +11,7 @@
 #include "document/VoSkeletonDataCache.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/Log.h"
+#include "support/LogCapture.h"
 
 namespace skeleton_test {
 
@@ -36,28 +37,7 @@ inline std::string writeScratch(const std::string& name, const std::string& text
   return path;
 }
 
-// Collects log lines (from any thread) instead of printing them.
-struct LogCapture {
-  std::mutex mutex;
-  std::vector<std::string> lines;
-  LogCapture() {
-    engine::setLogToStderr(false);
-    engine::setLogSink([this](const engine::LogLine& line) {
-      std::lock_guard<std::mutex> lock(mutex);
-      lines.push_back(line.tag + " " + line.text);
-    });
-  }
-  ~LogCapture() {
-    engine::setLogSink(nullptr);
-    engine::setLogToStderr(true);
-  }
-  int count(const std::string& part) {
-    std::lock_guard<std::mutex> lock(mutex);
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(part) != std::string::npos;
-    return n;
-  }
-};
+using test_support::LogCapture;
 
 // Every test starts and ends with an empty cache and a drained autorelease pool.
 class SkeletonCacheTest : public ::testing::Test {

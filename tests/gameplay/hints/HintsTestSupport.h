@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/LogCapture.h"
 #include "framework/VoBase.h"
 
 namespace hints_test {
@@ -31,35 +31,25 @@ class HintsTest : public ::testing::Test {
     savedSearchPaths = files->getSearchPaths();
     files->addSearchPath(POMEL_RESOURCES_DIR, true);
     files->addSearchPath(kHintsFixtures, true);
-    engine::setLogSink([this](const engine::LogLine& line) {
-      std::lock_guard<std::mutex> lock(logMutex);
-      logLines.push_back(line.text);
-    });
+    logCapture.start();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     gfx.step();
   }
 
   void TearDown() override {
-    engine::setLogSink(nullptr);
+    logCapture.stop();
     engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
     VoBase::globalMovingTouchId = -1;
   }
 
   // Whether some captured log line holds the text.
-  bool logged(const std::string& text) {
-    std::lock_guard<std::mutex> lock(logMutex);
-    for (const std::string& line : logLines) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool logged(const std::string& text) { return logCapture.logged(text); }
 
   engine::GraphicsHarness gfx;
   engine::Scene* scene = nullptr;
   std::vector<std::string> savedSearchPaths;
-  std::mutex logMutex;
-  std::vector<std::string> logLines;
+  test_support::LogTextCapture logCapture;
 };
 
 }  // namespace hints_test

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/LogCapture.h"
 
 namespace markup_test {
 
@@ -26,33 +26,24 @@ class MarkupTest : public ::testing::Test {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     savedSearchPaths = files->getSearchPaths();
     files->addSearchPath(kMarkupFixtures, true);
-    engine::setLogSink([this](const engine::LogLine& line) {
-      std::lock_guard<std::mutex> lock(logMutex);
-      logLines.push_back(line.text);
-    });
+    logCapture.start();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     gfx.step();
   }
 
   void TearDown() override {
-    engine::setLogSink(nullptr);
+    logCapture.stop();
     engine::FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
   }
 
-  bool logged(const std::string& text) {
-    std::lock_guard<std::mutex> lock(logMutex);
-    for (const std::string& line : logLines) {
-      if (line.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  // Whether some captured log line holds the text.
+  bool logged(const std::string& text) { return logCapture.logged(text); }
 
   engine::GraphicsHarness gfx;
   engine::Scene* scene = nullptr;
   std::vector<std::string> savedSearchPaths;
-  std::mutex logMutex;
-  std::vector<std::string> logLines;
+  test_support::LogTextCapture logCapture;
 };
 
 }  // namespace markup_test

@@ -17,6 +17,7 @@
 #include "engine/testing/TestHarness.h"
 #include "platform/JavaBridge.h"
 #include "platform/VoUtils.h"
+#include "support/SilentWav.h"
 
 namespace bridge_test {
 
@@ -34,28 +35,7 @@ inline std::string scratchFolder() {
   return dir.string() + "/";
 }
 
-// One second of 8 kHz mono silence as a WAV file.
-inline void writeSilentWav(const std::string& path, int samples = 8000) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  uint32_t dataSize = static_cast<uint32_t>(samples) * 2;
-  out.write("RIFF", 4);
-  u32(36 + dataSize);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataSize);
-  std::vector<char> zeros(dataSize, 0);
-  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
+using test_support::writeSilentWav;
 
 // Puts every static of the bridge, the services and the sound registry back to its start value.
 inline void resetVoUtils() {

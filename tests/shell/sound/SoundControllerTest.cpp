@@ -15,6 +15,7 @@
 #include "engine/platform/UserDefault.h"
 #include "engine/testing/TestHarness.h"
 #include "platform/VoUtils.h"
+#include "support/SilentWav.h"
 #include "shell/Common.h"
 #include "shell/GameActionBgMusicVolumeTo.h"
 #include "shell/KuAudioControllerT.h"
@@ -26,25 +27,7 @@ using Controller = KuAudioControllerT<SoundTemplate>;
 
 // A silent 8 kHz mono WAV of `seconds` (the mixer reads it whatever its extension).
 void writeSilentWav(const std::string& path, float seconds) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const uint32_t dataSize = static_cast<uint32_t>(seconds * 8000.f) * 2;
-  out.write("RIFF", 4);
-  u32(36 + dataSize);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(8000);
-  u32(16000);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(dataSize);
-  std::vector<char> zeros(dataSize, 0);
-  out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  test_support::writeSilentWav(path, static_cast<int>(seconds * 8000.f));
 }
 
 void resetSound() {
