@@ -19,25 +19,14 @@
 #include "framework/VoSpriteShaderGray.h"
 #include "platform/VoUtils.h"
 #include "tests/framework/FrameworkTestSupport.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace engine
+#include "support/GraphicsSupport.h"
 
 namespace framework_test {
 namespace {
 
 using engine::Color4B;
 
-engine::GraphicsHarness::Options smallFrame() {
-  engine::GraphicsHarness::Options o;
-  o.frameSize = engine::Size(200, 100);
-  o.designSize = engine::Size(200, 100);
-  o.policy = engine::ResolutionPolicy::EXACT_FIT;
-  return o;
-}
+using test_support::smallFrame;
 
 // A texture whose texels are stored exactly as given.
 engine::Texture2D* flatTexture(const char* key, Color4B texel) {
@@ -64,14 +53,7 @@ class PixelTest : public ::testing::Test {
   PixelTest() : gfx(smallFrame()) {}
   void SetUp() override {
     if (!gfx.ok()) GTEST_SKIP() << "no GL";
-    // Sprites made by the tests without GL in this process left the engine's program cache
-    // without its built-ins and the white texture without GL storage; with a context now, both
-    // are made again.
-    engine::TextureCache::getInstance()->removeUnusedTextures();
-    if (!engine::GLProgramCache::getInstance()->getGLProgram(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)) {
-      engine::GLProgramCache::destroyInstance();
-    }
+    test_support::remakeGraphicsAfterHeadlessUse();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
   }

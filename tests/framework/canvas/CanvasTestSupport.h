@@ -25,12 +25,7 @@
 #include "framework/VoCanvas.h"
 #include "framework/VoPen.h"
 #include "framework/VoPenDouble.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace engine
+#include "support/GraphicsSupport.h"
 
 namespace canvas_test {
 
@@ -146,13 +141,7 @@ class CanvasTest : public ::testing::Test {
     if (!gfx.ok()) GTEST_SKIP() << "no GL";
     VoBase::globalMovingTouchId = -1;
     VoCanvas::setUseRenderQueueMode(true);
-    // Sprites made without GL earlier in this process left the program cache without its
-    // built-ins; with a context now, it is made again.
-    engine::TextureCache::getInstance()->removeUnusedTextures();
-    if (!engine::GLProgramCache::getInstance()->getGLProgram(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)) {
-      engine::GLProgramCache::destroyInstance();
-    }
+    test_support::remakeGraphicsAfterHeadlessUse();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
     gfx.step();

@@ -16,12 +16,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/GraphicsHarness.h"
-
-namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace engine
+#include "support/GraphicsSupport.h"
 
 namespace shaders_test {
 
@@ -61,24 +56,10 @@ inline bool nearRgb(const Color4B& a, const Color4B& b) {
 // A frame of 200 x 100 pixels showing the design area of the same size, with a running scene.
 class PixelTest : public ::testing::Test {
  public:
-  static engine::GraphicsHarness::Options smallFrame() {
-    engine::GraphicsHarness::Options o;
-    o.frameSize = engine::Size(200, 100);
-    o.designSize = engine::Size(200, 100);
-    o.policy = engine::ResolutionPolicy::EXACT_FIT;
-    return o;
-  }
-
-  PixelTest() : gfx(smallFrame()) {}
+  PixelTest() : gfx(test_support::smallFrame()) {}
   void SetUp() override {
     if (!gfx.ok()) GTEST_SKIP() << "no GL";
-    // Nodes made without GL earlier in this process left the engine's program cache without its
-    // built-ins and textures without GL storage; with a context now, both are made again.
-    engine::TextureCache::getInstance()->removeUnusedTextures();
-    if (!engine::GLProgramCache::getInstance()->getGLProgram(
-            engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)) {
-      engine::GLProgramCache::destroyInstance();
-    }
+    test_support::remakeGraphicsAfterHeadlessUse();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);
   }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <ostream>
+
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/testing/GraphicsHarness.h"
+
+namespace engine {
+inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
+  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
+}
+}  // namespace engine
+
+namespace test_support {
+
+// A frame of 200 x 100 pixels showing the design area of the same size.
+inline engine::GraphicsHarness::Options smallFrame() {
+  engine::GraphicsHarness::Options o;
+  o.frameSize = engine::Size(200, 100);
+  o.designSize = engine::Size(200, 100);
+  o.policy = engine::ResolutionPolicy::EXACT_FIT;
+  return o;
+}
+
+// Nodes made without GL earlier in the process left the engine's program cache without its
+// built-ins and textures without GL storage; with a context now, both are made again.
+inline void remakeGraphicsAfterHeadlessUse() {
+  engine::TextureCache::getInstance()->removeUnusedTextures();
+  if (!engine::GLProgramCache::getInstance()->getGLProgram(
+          engine::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP)) {
+    engine::GLProgramCache::destroyInstance();
+  }
+}
+
+}  // namespace test_support
