@@ -15,14 +15,17 @@ inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
 
 namespace test_support {
 
-// A frame of 200 x 100 pixels showing the design area of the same size.
-inline engine::GraphicsHarness::Options smallFrame() {
+// A frame of w x h pixels showing the design area of the same size.
+inline engine::GraphicsHarness::Options frame(float w, float h) {
   engine::GraphicsHarness::Options o;
-  o.frameSize = engine::Size(200, 100);
-  o.designSize = engine::Size(200, 100);
+  o.frameSize = engine::Size(w, h);
+  o.designSize = engine::Size(w, h);
   o.policy = engine::ResolutionPolicy::EXACT_FIT;
   return o;
 }
+
+// A frame of 200 x 100 pixels showing the design area of the same size.
+inline engine::GraphicsHarness::Options smallFrame() { return frame(200, 100); }
 
 // Nodes made without GL earlier in the process left the engine's program cache without its
 // built-ins and textures without GL storage; with a context now, both are made again.

@@ -8,6 +8,7 @@
 #include "engine/nodes/FontFreeType.h"
 #include "engine/platform/Log.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/GraphicsSupport.h"
 
 namespace labeltest {
 
@@ -68,12 +69,6 @@ inline InkBox inkBox(const engine::GraphicsHarness& gfx, int x, int y, int w, in
   return box;
 }
 
-inline engine::GraphicsHarness::Options frame(float w, float h) {
-  engine::GraphicsHarness::Options o;
-  o.frameSize = engine::Size(w, h);
-  o.designSize = engine::Size(w, h);
-  o.policy = engine::ResolutionPolicy::EXACT_FIT;
-  return o;
-}
+using test_support::frame;
 
 }  // namespace labeltest

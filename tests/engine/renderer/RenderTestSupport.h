@@ -11,17 +11,12 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/GraphicsSupport.h"
 
 namespace rendertest {
 
 // A frame of w x h pixels showing a design area of the same size, one design point to a pixel.
-inline engine::GraphicsHarness::Options frame(float w, float h) {
-  engine::GraphicsHarness::Options o;
-  o.frameSize = engine::Size(w, h);
-  o.designSize = engine::Size(w, h);
-  o.policy = engine::ResolutionPolicy::EXACT_FIT;
-  return o;
-}
+using test_support::frame;
 
 // The full path of a file in the renderer's fixtures.
 inline std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/renderer/" + name; }
@@ -55,10 +50,3 @@ inline bool near(const engine::Color4B& a, const engine::Color4B& b, int toleran
 }
 
 }  // namespace rendertest
-
-namespace engine {
-// Readable colours in failure messages.
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
-}  // namespace engine

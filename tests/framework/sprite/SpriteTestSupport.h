@@ -15,11 +15,9 @@
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "framework/VoBase.h"
+#include "support/GraphicsSupport.h"
 
 namespace engine {
-inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
-  return os << "(" << int(c.r) << "," << int(c.g) << "," << int(c.b) << "," << int(c.a) << ")";
-}
 inline std::ostream& operator<<(std::ostream& os, const Size& s) {
   return os << s.width << "x" << s.height;
 }
