@@ -9,23 +9,12 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "support/ScratchFolder.h"
 
 namespace platform_test {
 
 // A fresh scratch folder per test, under the build tree's scratch area when there is one.
-inline std::string scratchFolder(const std::string& area) {
-  const char* tmp = std::getenv("POMEL_TEST_TMP");
-  std::filesystem::path base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path();
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = area + "_" + info->test_suite_name() + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  const std::filesystem::path dir = base / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string() + "/";
-}
+using test_support::scratchFolder;
 
 // Captures log lines for the life of the object.
 class LogCapture {

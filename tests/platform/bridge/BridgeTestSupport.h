@@ -17,23 +17,12 @@
 #include "engine/testing/TestHarness.h"
 #include "platform/JavaBridge.h"
 #include "platform/VoUtils.h"
+#include "support/ScratchFolder.h"
 #include "support/SilentWav.h"
 
 namespace bridge_test {
 
-inline std::string scratchFolder() {
-  const char* tmp = std::getenv("POMEL_TEST_TMP");
-  std::filesystem::path base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path();
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string name = std::string("bridge_") + info->test_suite_name() + "_" + info->name();
-  for (char& c : name) {
-    if (c == '/') c = '_';
-  }
-  std::filesystem::path dir = base / name;
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string() + "/";
-}
+inline std::string scratchFolder() { return test_support::scratchFolder("bridge"); }
 
 using test_support::writeSilentWav;
 
