@@ -26,8 +26,6 @@ namespace {
 
 using engine::Color4B;
 
-using test_support::smallFrame;
-
 // A texture whose texels are stored exactly as given.
 engine::Texture2D* flatTexture(const char* key, Color4B texel) {
   std::vector<uint8_t> px(4 * 4 * 4);
@@ -48,18 +46,7 @@ bool near(const Color4B& a, const Color4B& b) {
          std::abs(a.a - b.a) <= 2;
 }
 
-class PixelTest : public ::testing::Test {
- public:
-  PixelTest() : gfx(smallFrame()) {}
-  void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no GL";
-    test_support::remakeGraphicsAfterHeadlessUse();
-    scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-  }
-  engine::GraphicsHarness gfx;
-  engine::Scene* scene = nullptr;
-};
+using PixelTest = test_support::SmallFrameTest;
 
 TEST_F(PixelTest, GreyProgramIsBuiltOnceAndKeepsAlpha) {
   engine::GLProgram* gray = VoSpriteShaderGray::getShader();

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/TextureCache.h"
@@ -36,5 +40,20 @@ inline void remakeGraphicsAfterHeadlessUse() {
     engine::GLProgramCache::destroyInstance();
   }
 }
+
+// The small frame with a running scene, on GL state made afresh; skipped without headless GL.
+class SmallFrameTest : public ::testing::Test {
+ public:
+  SmallFrameTest() : gfx(smallFrame()) {}
+  void SetUp() override {
+    if (!gfx.ok()) GTEST_SKIP() << "no GL";
+    remakeGraphicsAfterHeadlessUse();
+    scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+  }
+
+  engine::GraphicsHarness gfx;
+  engine::Scene* scene = nullptr;
+};
 
 }  // namespace test_support

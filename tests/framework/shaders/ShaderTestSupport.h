@@ -54,18 +54,6 @@ inline bool nearRgb(const Color4B& a, const Color4B& b) {
 }
 
 // A frame of 200 x 100 pixels showing the design area of the same size, with a running scene.
-class PixelTest : public ::testing::Test {
- public:
-  PixelTest() : gfx(test_support::smallFrame()) {}
-  void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no GL";
-    test_support::remakeGraphicsAfterHeadlessUse();
-    scene = engine::Scene::create();
-    engine::Director::getInstance()->runWithScene(scene);
-  }
-
-  engine::GraphicsHarness gfx;
-  engine::Scene* scene = nullptr;
-};
+using PixelTest = test_support::SmallFrameTest;
 
 }  // namespace shaders_test
