@@ -254,14 +254,15 @@ b2Body* SimpleBox2d::addBodyByPlist(VoBase* node, int type, const std::string& f
   }
   PhysicsLoader* loader = PhysicsLoader::getInstance();
   loader->addShapesWithFile(file);
-  // A body without fixtures would still fall and drag its node along with nothing to hit.
-  if (!loader->hasShape(name)) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "shape %s not found in %s; no body made",
-                     name.c_str(), file.c_str());
-    return nullptr;
-  }
   b2Body* body = makeNodeBody(node, static_cast<b2BodyType>(type),
                               toMetres(node->getPositionWorld()), angle);
+  // The scenes use the body straight away (joints, impulses), so a missing shape still gives
+  // one: bare, and with the node's anchor left alone since the file holds none for it.
+  if (!loader->hasShape(name)) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "shape %s not found in %s; the body has no fixtures",
+                     name.c_str(), file.c_str());
+    return body;
+  }
   loader->addFixturesToBody(body, name, 1, 0xFFFF, 0);
   node->nodeInstance()->setAnchorPoint(loader->getAnchorPointForShape(name));
   return body;

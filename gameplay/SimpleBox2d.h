@@ -56,7 +56,8 @@ class SimpleBox2d {
   b2Body* addCircleBody(VoBase* node, float density, float friction, float restitution,
                         float radius, float linearDamping, float angularDamping, float angle);
   // A body of `type` (0 static, 1 kinematic, 2 dynamic) with the named shape of the file; the
-  // node takes the shape's anchor point. Null, with a log line, when the shape is not found.
+  // node takes the shape's anchor point. A shape the file lacks gives a body without fixtures
+  // and a log line; null only without a world or node, or for an unknown type.
   b2Body* addBodyByPlist(VoBase* node, int type, const std::string& file,
                          const std::string& name, float angle);
 

@@ -181,7 +181,7 @@ TEST_F(SimpleBox2dTest, ShapeBodyTakesTheShapesFixturesWithTheWorldsFilterAndIts
   EXPECT_EQ(box->addBodyByPlist(node, 0, kShapes, "crate", 0)->GetType(), b2_staticBody);
 }
 
-TEST_F(SimpleBox2dTest, MissingShapeGivesALogLineAndNoBody) {
+TEST_F(SimpleBox2dTest, MissingShapeGivesABareBodyAndALogLineNamingIt) {
   struct Case {
     const char* file;
     const char* name;
@@ -192,19 +192,39 @@ TEST_F(SimpleBox2dTest, MissingShapeGivesALogLineAndNoBody) {
       {kShapes, "no_such_shape"},
       {kShapes, "empty"},
   };
-  VoLayer* node = addNode(engine::Vec2(96, 32), engine::Size(40, 40));
-  const engine::Vec2 anchor = node->getAnchorPoint();
   std::unique_ptr<SimpleBox2d> box(SimpleBox2d::creatSimpleBox2d(engine::Rect(), false, 0));
+  int made = 0;
+  VoLayer* lastNode = nullptr;
+  b2Body* lastBody = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.file) + " " + c.name);
+    VoLayer* node = addNode(engine::Vec2(96, 32), engine::Size(40, 40));
+    const engine::Vec2 anchor = node->getAnchorPoint();
     warnings_.clear();
-    EXPECT_EQ(box->addBodyByPlist(node, 2, c.file, c.name, 0), nullptr);
-    EXPECT_TRUE(warned("no body made"));
-    EXPECT_EQ(bodyCount(box.get()), 0);
-    EXPECT_EQ(node->getUserData(), nullptr);
+    b2Body* body = box->addBodyByPlist(node, 2, c.file, c.name, -0.5f);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(bodyCount(box.get()), ++made);
+    EXPECT_TRUE(warned(c.name));
+    EXPECT_EQ(body->GetFixtureList(), nullptr);
+    EXPECT_EQ(body->GetType(), b2_dynamicBody);
+    EXPECT_EQ(body->GetPosition(), b2Vec2(3.f, 1.f));
+    EXPECT_FLOAT_EQ(body->GetAngle(), -0.5f);
+    EXPECT_EQ(node->getUserData(), body);
+    EXPECT_EQ(body->GetUserData().pointer, reinterpret_cast<uintptr_t>(static_cast<VoBase*>(node)));
     EXPECT_EQ(node->getAnchorPoint(), anchor);
+    lastNode = node;
+    lastBody = body;
   }
-  EXPECT_EQ(box->addBodyByPlist(node, 7, kShapes, "crate", 0), nullptr);
+  // The bare body still moves its node, as a body with a shape would.
+  lastBody->SetLinearVelocity(b2Vec2(1.f, 0.f));
+  box->setBox2dGravity(b2Vec2(0.f, 0.f));
+  box->update(0.5f);
+  EXPECT_NEAR(lastNode->getPositionX(), 96.f + 16.f, 0.01f);
+
+  VoLayer* other = addNode(engine::Vec2(96, 32), engine::Size(40, 40));
+  EXPECT_EQ(box->addBodyByPlist(other, 7, kShapes, "crate", 0), nullptr);
+  EXPECT_EQ(box->addBodyByPlist(nullptr, 2, kShapes, "crate", 0), nullptr);
+  EXPECT_EQ(bodyCount(box.get()), made);
 }
 
 TEST_F(SimpleBox2dTest, ShapeGroundStandsAtTheNodeAndIsNeverMoved) {
