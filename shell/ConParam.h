@@ -12,4 +12,5 @@ struct ConParam {
   bool loop = true;           // loop flag of the last play
   int state = 0;              // 0 new, 1 waiting for its delay, 2 time-limited, 3 finished
   float volume = 1.f;         // volume of the last play
+  bool audioLoops = false;    // the sound of audioId loops, so it would never end by itself
 };

@@ -73,7 +73,7 @@ class KuAudioControllerT : public engine::Ref {
     r->delayLeft = delay;
     r->volume = volume;
     if (r->state == 1) return r->audioId;
-    r->audioId = VoUtils::playEffect(r->effectKey, loop, volume);
+    startSound(*r);
     if (r->state == 0) r->state = 3;
     return r->audioId;
   }
@@ -239,7 +239,7 @@ class KuAudioControllerT : public engine::Ref {
       if (r.state == 1) {
         r.delayLeft -= dt;
         if (r.delayLeft <= 0.f) {
-          r.audioId = VoUtils::playEffect(r.effectKey, r.loop, r.volume);
+          startSound(r);
           r.state = r.timeLeft <= 0.f ? 3 : 2;
         }
       } else if (r.state == 2) {
@@ -256,6 +256,15 @@ class KuAudioControllerT : public engine::Ref {
   static constexpr float kTickInterval = 0.1f;
   static constexpr const char* kTickKey = "KuAudioControllerT.tick";
   static constexpr const char* kLogTag = "KuAudioController";
+
+  // Starts the record's sound as the key's newest. Other sounds of the key play on to their end,
+  // but a loop has none: once the record follows the new sound, no pause, fade or stop of the
+  // key could reach the earlier loop, so it stops here.
+  static void startSound(ConParam& r) {
+    if (r.audioLoops) VoUtils::stopEffect(r.audioId);
+    r.audioId = VoUtils::playEffect(r.effectKey, r.loop, r.volume);
+    r.audioLoops = r.loop;
+  }
 
   static T* findRow(const std::string& key) {
     if (!hasSoundKey(key)) return nullptr;

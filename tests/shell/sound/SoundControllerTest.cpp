@@ -58,7 +58,7 @@ class SoundControllerTest : public ::testing::Test {
     engine::UserDefault::setStoreFile(scratch_ + "settings.db");
     for (const char* file :
          {"button", "cutfood_1", "cutfood_2", "cutfood_3", "temp_juice", "change01", "P010_008",
-          "Uncle_thank", "Dazer_leave", "take"}) {
+          "Uncle_thank", "Dazer_leave", "take", "temp_machine"}) {
       writeSilentWav(scratch_ + "sound/" + file + ".mp3", 30.f);
     }
     // The music is streamed and decoded by its extension: it must be a real MP3.
@@ -110,6 +110,46 @@ TEST_F(SoundControllerTest, PlayingAKeyTwiceStartsTwoSoundsAndFollowsTheSecond) 
   EXPECT_EQ(VoUtils::s_effectVector, std::vector<std::string>{"sound/button.mp3"});
   EXPECT_EQ(sound_->fileUseCounts.at("sound/button.mp3"), 1);
   EXPECT_TRUE(sound_->tickScheduled);
+}
+
+TEST_F(SoundControllerTest, ALoopingKeyPlayedAgainStopsItsEarlierLoop) {
+  const std::string key = "P008:sfx_02";  // loops
+  const int first = sound_->play(key);
+  ASSERT_GE(first, 0);
+  const int second = sound_->play(key);
+  ASSERT_GE(second, 0);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(first));
+  EXPECT_TRUE(VoUtils::isEffectPlaying(second));
+  sound_->pause(key);
+  EXPECT_TRUE(VoUtils::isEffectPaused(second));
+  EXPECT_FALSE(VoUtils::isEffectPlaying(first)) << "a pause of the key leaves nothing of it sounding";
+
+  // A paused loop goes too, and a delayed start keeps the earlier loop until it replaces it.
+  const int third = sound_->play(key);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(second));
+  EXPECT_EQ(sound_->play(key, 0.f, 0.2f, true, nullptr, 1.f), third);
+  EXPECT_TRUE(VoUtils::isEffectPlaying(third));
+  run(0.35f);
+  const int fourth = record(key)->audioId;
+  ASSERT_GE(fourth, 0);
+  EXPECT_NE(fourth, third);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(third));
+  EXPECT_TRUE(VoUtils::isEffectPlaying(fourth));
+
+  // A stop at the end of a fade silences the key entirely.
+  sound_->setVolumeFadeTo(key, 0.1f, 0.f, 0.f, true, nullptr);
+  run(0.3f);
+  for (int id : {first, second, third, fourth}) EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id)) << id;
+  EXPECT_FALSE(sound_->isPlaying(key));
+
+  // Sounds that do not loop still overlap, also after a loop of the same key.
+  const int looping = sound_->play(key);
+  const int once = sound_->play(key, 0.f, 0.f, false, nullptr, 1.f);
+  const int overlap = sound_->play(key, 0.f, 0.f, false, nullptr, 1.f);
+  EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(looping));
+  EXPECT_TRUE(VoUtils::isEffectPlaying(once));
+  EXPECT_TRUE(VoUtils::isEffectPlaying(overlap));
 }
 
 TEST_F(SoundControllerTest, AnUnknownKeyPlaysNothingAndLeavesNoRecord) {
