@@ -524,14 +524,15 @@ class VoUtils {
   // Forgets the last screenshot and drops its texture from the cache.
   static void releaseLastScreenShot();
   // Writes the last screenshot to the path as given (format by extension; toRGB drops alpha,
-  // unpremultiply undoes premultiplied alpha of the kept picture in place); false when there is
-  // none. A failed write is not reported.
+  // unpremultiply undoes premultiplied alpha of the kept picture in place); whether the file was
+  // written: false when there is none or the write fails (a log line says which path).
   static bool saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply);
   // Saves to the temporary folder as "screenshot.jpg" (no alpha) or "screenshot.png"; returns
-  // that path, or "" when there is no last screenshot.
+  // that path, or "" when there is no last screenshot or it could not be written.
   static std::string saveLastScreenShot(bool jpg, bool unpremultiply);
   // Saves into the photo album folder the Java layer names, as album name (without '/') plus
-  // local date and time, then hands the file to the Java layer.
+  // local date and time, then hands the file to the Java layer (nothing is handed over when
+  // it could not be written).
   static void saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply);
 
   // --- bezier path lists ---

@@ -167,33 +167,32 @@ void VoUtils::releaseLastScreenShot() {
 }
 
 bool VoUtils::saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply) {
+  // Callers fall back to another way when nothing was saved, so a failed write is a false.
+  bool written = false;
   if (g_lastImage) {
     if (unpremultiply) VoGraphics::unblendAlpha(g_lastImage);
-    if (!g_lastImage->saveToFile(path, toRGB)) debugLog("saveLastScreenShot", "cannot write " + path);
-    return true;
-  }
-  if (!g_lastFromFile.empty()) {
+    written = g_lastImage->saveToFile(path, toRGB);
+  } else if (!g_lastFromFile.empty()) {
     if (toRGB && endWith(g_lastFromFile, ".png")) {
       engine::Image image;
-      if (!image.initWithImageFile(g_lastFromFile) || !image.saveToFile(path, true)) {
-        debugLog("saveLastScreenShot", "cannot write " + path);
-      }
-      return true;
+      written = image.initWithImageFile(g_lastFromFile) && image.saveToFile(path, true);
+    } else {
+      // The name may be a search-path name; the copy needs the file's real place.
+      std::string from = engine::FileUtils::getInstance()->fullPathForFilename(g_lastFromFile);
+      if (from.empty()) from = g_lastFromFile;
+      written = copyFile(from.c_str(), path.c_str());
     }
-    // The name may be a search-path name; the copy needs the file's real place.
-    std::string from = engine::FileUtils::getInstance()->fullPathForFilename(g_lastFromFile);
-    if (from.empty()) from = g_lastFromFile;
-    copyFile(from.c_str(), path.c_str());
-    return true;
+  } else {
+    return false;
   }
-  return false;
+  if (!written) debugLog("saveLastScreenShot", "cannot write " + path);
+  return written;
 }
 
 std::string VoUtils::saveLastScreenShot(bool jpg, bool unpremultiply) {
   if (!g_lastImage && g_lastFromFile.empty()) return "";
   const std::string path = getTemporaryFolderPath() + "screenshot" + (jpg ? ".jpg" : ".png");
-  saveLastScreenShot(path, jpg, unpremultiply);
-  return path;
+  return saveLastScreenShot(path, jpg, unpremultiply) ? path : "";
 }
 
 void VoUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply) {
@@ -210,7 +209,8 @@ void VoUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool 
   }
   path += getSystemYMDHMS();
   path += jpg ? ".jpg" : ".png";
-  saveLastScreenShot(path, jpg, unpremultiply);
+  // Handing over a file that is not there would tell the player a picture was saved.
+  if (!saveLastScreenShot(path, jpg, unpremultiply)) return;
   callaction_void(kHandOverSavedImageAction, path.c_str());
   callaction_void(kAlbumSavedAction, "");
 }

@@ -20,6 +20,7 @@
 #include "engine/testing/GraphicsHarness.h"
 #include "framework/VoLayer.h"
 #include "platform/VoGraphics.h"
+#include "support/GLRequirement.h"
 
 using engine::Color4B;
 using engine::Rect;
@@ -72,7 +73,7 @@ class ScreenCapture : public ::testing::Test {
     options.designSize = engine::Size(400, 300);
     options.policy = engine::ResolutionPolicy::EXACT_FIT;
     gfx_ = std::make_unique<engine::GraphicsHarness>(options);
-    if (!gfx_->ok()) GTEST_SKIP() << "no headless GL";
+    POMEL_REQUIRE_GL(gfx_->ok());
     scratch_ = bridge_test::scratchFolder();
     auto* files = engine::FileUtils::getInstance();
     savedWritablePath_ = files->getWritablePath();
@@ -340,6 +341,54 @@ TEST_F(ScreenCapture, AlbumPicturesAreNamedByAlbumDateAndTime) {
     EXPECT_EQ(sent.back().action, 34);
     EXPECT_EQ(sent.back().data, "");
   }
+}
+
+TEST_F(ScreenCapture, SavingIntoAMissingFolderReportsThatNothingWasWritten) {
+  const std::string source = scratch_ + "x.png";
+  {
+    std::vector<uint8_t> bytes(4 * 4 * 4, 200);
+    engine::Image image;
+    image.initWithRawData(bytes.data(), bytes.size(), 4, 4);
+    ASSERT_TRUE(image.saveToFile(source, false));
+  }
+  const std::string missing = scratch_ + "missing/";
+  const struct {
+    const char* what;
+    bool fromFile;
+    const char* name;
+    bool toRGB;
+  } cases[] = {
+      {"capture as PNG", false, "a.png", false},
+      {"capture as JPEG", false, "a.jpg", true},
+      {"file copied", true, "a.png", false},
+      {"file made RGB", true, "a.jpg", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.fromFile) {
+      ASSERT_NE(VoUtils::captureScreenFromFile(source), nullptr);
+    } else {
+      ASSERT_NE(VoUtils::captureScreen(world_, Rect(100, 50, 20, 10), false), nullptr);
+    }
+    bridge_test::LogCapture log;
+    EXPECT_FALSE(VoUtils::saveLastScreenShot(missing + c.name, c.toRGB, false));
+    EXPECT_TRUE(log.contains(missing + c.name));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    // The same save into a folder that exists still reports success.
+    EXPECT_TRUE(VoUtils::saveLastScreenShot(scratch_ + c.name, c.toRGB, false));
+    EXPECT_TRUE(std::filesystem::exists(scratch_ + c.name));
+  }
+
+  // A temporary folder that is not there gives no path, and the album is handed nothing.
+  JavaBridge::setAnswer(40, missing);
+  EXPECT_EQ(VoUtils::saveLastScreenShot(true, false), "");
+  JavaBridge::setAnswer(5, scratch_ + "no_album");
+  JavaBridge::clearRequests();
+  VoUtils::saveLastScreenShotToSystemAlbum("Photos", true, false);
+  EXPECT_NE(JavaBridge::lastRequest(5), nullptr);
+  EXPECT_EQ(JavaBridge::lastRequest(17), nullptr);
+  EXPECT_EQ(JavaBridge::lastRequest(34), nullptr);
+  EXPECT_FALSE(std::filesystem::exists(scratch_ + "no_album"));
 }
 
 TEST_F(ScreenCapture, AlbumSaveWithoutAnAlbumFolderWritesNothing) {
