@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/nodes/Scene.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "platform/VoUtils.h"
@@ -20,7 +21,7 @@ std::map<std::string, int64_t> VoUtils::s_canClickLastTimeMap;
 namespace {
 
 std::string localTime(const char* format) {
-  std::time_t now = std::time(nullptr);
+  std::time_t now = static_cast<std::time_t>(engine::Clock::calendarSeconds());
   std::tm parts{};
   localtime_r(&now, &parts);
   char text[32];

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 
 namespace engine {
 
@@ -19,6 +20,9 @@ std::chrono::steady_clock::time_point processStart() {
   static const auto start = std::chrono::steady_clock::now();
   return start;
 }
+
+std::atomic<bool> gFixedCalendar{false};
+std::atomic<int64_t> gCalendarSeconds{0};
 
 // Forces the start point to be taken when the program loads, not at the first read.
 const auto gStartTaken = processStart();
@@ -49,5 +53,17 @@ void Clock::advance(double seconds) {
   if (!(seconds > 0.0)) return;  // time never runs backwards, and NaN moves nothing
   gManualMs.fetch_add(seconds * 1000.0, std::memory_order_acq_rel);
 }
+
+int64_t Clock::calendarSeconds() {
+  if (gFixedCalendar.load(std::memory_order_acquire)) return gCalendarSeconds.load(std::memory_order_acquire);
+  return static_cast<int64_t>(std::time(nullptr));
+}
+
+void Clock::useFixedCalendar(int64_t secondsSince1970) {
+  gCalendarSeconds.store(secondsSince1970, std::memory_order_release);
+  gFixedCalendar.store(true, std::memory_order_release);
+}
+
+void Clock::useSystemCalendar() { gFixedCalendar.store(false, std::memory_order_release); }
 
 }  // namespace engine

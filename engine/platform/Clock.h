@@ -20,6 +20,12 @@ class Clock {
   // Moves manual time forward by a number of seconds (fractions of a millisecond are kept, so
   // sixty frames of 1/60 s make exactly one second); does nothing in real time.
   static void advance(double seconds);
+
+  // The calendar time in seconds since 1970 (UTC) that dates are made from: the system's, or the
+  // one a test fixed so that dates can be checked by value.
+  static int64_t calendarSeconds();
+  static void useFixedCalendar(int64_t secondsSince1970);
+  static void useSystemCalendar();
 };
 
 }  // namespace engine

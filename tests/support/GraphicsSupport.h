@@ -10,6 +10,7 @@
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/GLRequirement.h"
 
 namespace engine {
 inline std::ostream& operator<<(std::ostream& os, const Color4B& c) {
@@ -46,7 +47,7 @@ class SmallFrameTest : public ::testing::Test {
  public:
   SmallFrameTest() : gfx(smallFrame()) {}
   void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no GL";
+    POMEL_REQUIRE_GL(gfx.ok());
     remakeGraphicsAfterHeadlessUse();
     scene = engine::Scene::create();
     engine::Director::getInstance()->runWithScene(scene);

@@ -9,6 +9,7 @@
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "engine/testing/GraphicsHarness.h"
+#include "support/GLRequirement.h"
 
 namespace skeleton_test {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(SkeletonCacheTest, RemovingAHolderInUseLeavesItsNodesWorking) {
 
 TEST_F(SkeletonCacheTest, UnusedHoldersGiveTheirPageTexturesBack) {
   engine::GraphicsHarness harness;
-  if (!harness.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(harness.ok());
   VoSkeletonData* holder = cache->addSkeletonData(heroJson().c_str(), heroAtlas().c_str());
   ASSERT_TRUE(holder);
   const auto& pages = holder->getAtlas()->getPages();

@@ -10,6 +10,7 @@
 #include "engine/skeleton/SkeletonTextureGlue.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "engine/testing/TestHarness.h"
+#include "support/GLRequirement.h"
 
 namespace skeleton_test {
 namespace {
@@ -139,7 +140,7 @@ TEST_F(SlotFadeTest, BoundNodesFollowTheirBoneIntoTheirParentsSpace) {
 }
 
 TEST_F(SlotImageTest, AReplacementTakesTheSetupPlacementAndOneRecordPerSlot) {
-  if (!harness.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(harness.ok());
   const std::string image = fixture("hero.png");
   engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(image);
   ASSERT_TRUE(texture);
@@ -181,7 +182,7 @@ TEST_F(SlotImageTest, AReplacementTakesTheSetupPlacementAndOneRecordPerSlot) {
 }
 
 TEST_F(SlotImageTest, WithoutASetupAttachmentTheReplacementCarriesThePlacement) {
-  if (!harness.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(harness.ok());
   const std::string json = writeScratch("bare-slot.json", R"({
     "skeleton": { "spine": "3.1.08" },
     "bones": [ { "name": "root" } ],
@@ -211,7 +212,7 @@ TEST_F(SlotImageTest, WithoutASetupAttachmentTheReplacementCarriesThePlacement) 
 }
 
 TEST_F(SlotImageTest, PixelsWrittenIntoTheAttachmentsPageRegion) {
-  if (!harness.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(harness.ok());
   node->setScale(4.f);
   harness.step();
   // The head is drawn around the body bone, (10, 20) in the node: (440, 380) on screen.

@@ -26,6 +26,7 @@
 #include "framework/VoPen.h"
 #include "framework/VoPenDouble.h"
 #include "support/GraphicsSupport.h"
+#include "support/GLRequirement.h"
 
 namespace canvas_test {
 
@@ -138,7 +139,7 @@ class CanvasTest : public ::testing::Test {
   CanvasTest() : gfx(squareFrame()) {}
 
   void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no GL";
+    POMEL_REQUIRE_GL(gfx.ok());
     VoBase::globalMovingTouchId = -1;
     VoCanvas::setUseRenderQueueMode(true);
     test_support::remakeGraphicsAfterHeadlessUse();

@@ -11,6 +11,7 @@
 #include "framework/VoScrollItem.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTrackBar.h"
+#include "support/GLRequirement.h"
 
 namespace paging_test {
 namespace {
@@ -23,7 +24,7 @@ using engine::Vec2;
 class DotsTest : public ::testing::Test {
  public:
   void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no headless GL";
+    POMEL_REQUIRE_GL(gfx.ok());
     VoBase::globalMovingTouchId = -1;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->addSearchPath(POMEL_RESOURCES_DIR, true);

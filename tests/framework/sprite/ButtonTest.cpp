@@ -4,6 +4,7 @@
 #include "framework/VoButton.h"
 #include "platform/VoUtils.h"
 #include "tests/framework/sprite/SpriteTestSupport.h"
+#include "support/GLRequirement.h"
 
 namespace sprite_test {
 namespace {
@@ -273,7 +274,7 @@ TEST_F(ButtonTest, FontTitlesAreMadeShownAndColoured) {
 }
 
 TEST_F(ButtonTest, TitleIsDrawnOverThePicture) {
-  if (!gfx.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(gfx.ok());
   VoButton* button = VoButton::create("plate.png");
   button->setContentSize(Size(100, 50));
   button->setScale9Enabled(true);

@@ -3,6 +3,7 @@
 #include "framework/VoButton.h"
 #include "framework/VoSpriteImageView.h"
 #include "tests/framework/sprite/SpriteTestSupport.h"
+#include "support/GLRequirement.h"
 
 namespace sprite_test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(ImageView, NineSlicesResizeTheImagePlainScalingStretchesIt) {
 }
 
 TEST_F(ImageView, NineSlicePicturePixels) {
-  if (!gfx.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(gfx.ok());
   // 12 x 12: red corners of 4, green edges, blue centre; shown at 60 x 60 from (20, 20).
   VoSpriteImageView* view = VoSpriteImageView::create("frame9.png", true);
   view->setCapInsets(engine::Rect(4, 4, 4, 4));

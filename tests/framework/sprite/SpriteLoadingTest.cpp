@@ -9,6 +9,7 @@
 #include "framework/VoSprite.h"
 #include "framework/VoSpriteImageView.h"
 #include "tests/framework/sprite/SpriteTestSupport.h"
+#include "support/GLRequirement.h"
 
 namespace sprite_test {
 namespace {
@@ -71,7 +72,7 @@ TEST_F(SpriteLoading, CreateShowsTheFileAndFailsForAMissingOne) {
 }
 
 TEST_F(SpriteLoading, ImageIsDrawnAtItsPlace) {
-  if (!gfx.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(gfx.ok());
   VoSprite* plate = VoSprite::create("plate.png", true);
   plate->setScale(3.f);
   plate->setPosition(Vec2(100, 75));

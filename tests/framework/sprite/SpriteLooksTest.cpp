@@ -5,6 +5,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "framework/VoSprite.h"
 #include "tests/framework/sprite/SpriteTestSupport.h"
+#include "support/GLRequirement.h"
 
 namespace sprite_test {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(SpriteLooks, DisabledLookLoadsAtOnceAndOnlyWhenThereIsOne) {
 }
 
 TEST_F(SpriteLooks, ProtectedNodeDrawsBetweenNegativeAndOtherChildren) {
-  if (!gfx.ok()) GTEST_SKIP() << "no GL";
+  POMEL_REQUIRE_GL(gfx.ok());
   // Plate 20 x 10 scaled 4 times: 80 x 40 from (60, 55).
   VoSprite* plate = VoSprite::create("plate.png", true);
   plate->setScale(4.f);

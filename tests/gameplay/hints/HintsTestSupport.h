@@ -13,6 +13,7 @@
 #include "engine/testing/GraphicsHarness.h"
 #include "support/LogCapture.h"
 #include "framework/VoBase.h"
+#include "support/GLRequirement.h"
 
 namespace hints_test {
 
@@ -25,7 +26,7 @@ inline const std::string kHintsFixtures = std::string(POMEL_FIXTURES_DIR) + "/hi
 class HintsTest : public ::testing::Test {
  public:
   void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no headless GL";
+    POMEL_REQUIRE_GL(gfx.ok());
     VoBase::globalMovingTouchId = -1;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     savedSearchPaths = files->getSearchPaths();

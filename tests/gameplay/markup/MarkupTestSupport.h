@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "support/LogCapture.h"
+#include "support/GLRequirement.h"
 
 namespace markup_test {
 
@@ -22,7 +23,7 @@ inline const std::string kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.tt
 class MarkupTest : public ::testing::Test {
  public:
   void SetUp() override {
-    if (!gfx.ok()) GTEST_SKIP() << "no headless GL";
+    POMEL_REQUIRE_GL(gfx.ok());
     engine::FileUtils* files = engine::FileUtils::getInstance();
     savedSearchPaths = files->getSearchPaths();
     files->addSearchPath(kMarkupFixtures, true);

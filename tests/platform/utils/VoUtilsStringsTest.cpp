@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -216,10 +218,36 @@ TEST(VoUtilsStringsTest, CanClickAcceptsOnlyAfterMoreThanTheInterval) {
   engine::Clock::useRealTime();
 }
 
-TEST(VoUtilsStringsTest, Dates) {
-  EXPECT_EQ(VoUtils::getSystemYMDHMS().size(), 14u);
-  EXPECT_EQ(VoUtils::getSystemYMD().size(), 8u);
-  EXPECT_EQ(VoUtils::getSystemYMDHMS().substr(0, 8), VoUtils::getSystemYMD());
+TEST(VoUtilsStringsTest, DatesAreTheLocalTimeOfTheCalendarClockInFixedWidth) {
+  const char* zone = std::getenv("TZ");
+  const std::string savedZone = zone ? zone : "";
+  const struct {
+    int64_t utcSeconds;
+    const char* zone;
+    const char* ymdhms;
+  } cases[] = {
+      {1797847509, "UTC0", "20261221100509"},   // 2026-12-21 10:05:09 UTC
+      {1804136767, "UTC0", "20270304050607"},   // every field below ten keeps its zero
+      {1798759805, "EET-2", "20270101013005"},  // 23:30:05 UTC on New Year's Eve is the next year two hours east
+      {1798759805, "EST5", "20261231183005"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.zone) + " " + c.ymdhms);
+    setenv("TZ", c.zone, 1);
+    tzset();
+    engine::Clock::useFixedCalendar(c.utcSeconds);
+    EXPECT_EQ(VoUtils::getSystemYMDHMS(), c.ymdhms);
+    EXPECT_EQ(VoUtils::getSystemYMD(), std::string(c.ymdhms, 8));
+  }
+  engine::Clock::useSystemCalendar();
+  if (zone) {
+    setenv("TZ", savedZone.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  EXPECT_NEAR(static_cast<double>(engine::Clock::calendarSeconds()), static_cast<double>(std::time(nullptr)), 5.0)
+      << "back on the system's calendar";
 }
 
 }  // namespace
