@@ -32,6 +32,23 @@ engine::EventDispatcher* dispatcher() {
   return engine::Director::getInstance()->getEventDispatcher();
 }
 
+// A callback may remove the node (or its parent) and drop the last reference to it; the handler
+// that called it still reads the node, so the node lives until the handler returns.
+class NodeHold {
+ public:
+  explicit NodeHold(engine::Node* node) : node_(node) {
+    if (node_) node_->retain();
+  }
+  ~NodeHold() {
+    if (node_) node_->release();
+  }
+  NodeHold(const NodeHold&) = delete;
+  NodeHold& operator=(const NodeHold&) = delete;
+
+ private:
+  engine::Node* node_;
+};
+
 }  // namespace
 
 VoBase::VoBase() = default;
@@ -52,46 +69,52 @@ VoBase::~VoBase() {
 // ----- dispatch hooks -----
 
 bool VoBase::doEventTouchAble(engine::Node* node, VoTouchEvent* event) {
-  return onTouchAble_ ? onTouchAble_(node, event) : true;
+  const VoTouchAbleCallback callback = onTouchAble_;
+  return callback ? callback(node, event) : true;
 }
 
+// The callbacks are copied before they run: one may replace itself.
 void VoBase::doEventClick(engine::Node* node, VoTouchEvent* event) {
-  if (onClick_) onClick_(node, event);
+  if (const VoTouchCallback callback = onClick_) callback(node, event);
 }
 
 void VoBase::doEventDblClick(engine::Node* node, VoTouchEvent* event) {
-  if (onDoubleClick_) onDoubleClick_(node, event);
+  if (const VoTouchCallback callback = onDoubleClick_) callback(node, event);
 }
 
 bool VoBase::doEventWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  return onWillMoveTo_ ? onWillMoveTo_(node, event) : true;
+  const VoTouchAbleCallback callback = onWillMoveTo_;
+  return callback ? callback(node, event) : true;
 }
 
 void VoBase::doEventMoving(engine::Node* node, VoTouchEvent* event) {
-  if (onMoving_) onMoving_(node, event);
+  if (const VoTouchCallback callback = onMoving_) callback(node, event);
 }
 
 void VoBase::doEventMoveEnded(engine::Node* node, VoTouchEvent* event) {
-  if (onMoveEnded_) onMoveEnded_(node, event);
+  if (const VoTouchCallback callback = onMoveEnded_) callback(node, event);
 }
 
 void VoBase::doEventSelected(engine::Node* node, bool selected) {
-  if (onSelected_) onSelected_(node, selected);
+  if (const VoSelectedCallback callback = onSelected_) callback(node, selected);
 }
 
 void VoBase::doEventTouchEnded(engine::Node* node, VoTouchEvent* event) {
-  if (onTouchEnded_) onTouchEnded_(node, event);
+  if (const VoTouchCallback callback = onTouchEnded_) callback(node, event);
 }
 
 void VoBase::doEventTouchCancelled(engine::Node* node, VoTouchEvent* event) {
-  if (onTouchCancelled_) onTouchCancelled_(node, event);
+  if (const VoTouchCallback callback = onTouchCancelled_) callback(node, event);
 }
 
 void VoBase::doOnEnter() { autoAddTouchEventListener(); }
 
 void VoBase::doOnExit() {
-  if (!autoRegisterTouchEventListener_) return;
+  // A node off the tree never hears the end of its touch: the touch and the one-node lock are
+  // let go now, whether or not the listeners stay registered.
+  ++exits_;
   resetVariable();
+  if (!autoRegisterTouchEventListener_) return;
   removeTouchEventListener();
 }
 
@@ -246,10 +269,20 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
   if (oneByOne && !oneByOneListener_) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(touchSwallowsTouches_);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return touchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { touchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { touchEnded(t, e); };
+    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
+      return touchBegan(t, e);
+    };
+    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
+      touchMoved(t, e);
+    };
+    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
+      touchEnded(t, e);
+    };
     listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
       touchCancelled(t, e);
     };
     if (touchPriority_ != 0 || !node) {
@@ -271,15 +304,19 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
   if (allAtOnce && !allAtOnceListener_) {
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
     listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
       touchesBegan(t, e);
     };
     listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
       touchesMoved(t, e);
     };
     listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
       touchesEnded(t, e);
     };
     listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+      NodeHold hold(nodeInstance());
       touchesCancelled(t, e);
     };
     if (touchPriority_ != 0 || !node) {
@@ -379,8 +416,11 @@ bool VoBase::touchBegan(engine::Touch* touch, engine::Event*) {
   pinchLastDistance_ = pinchLastAngle_ = 0.0;
 
   std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
+  const unsigned exits = exits_;
   const bool accepted = doEventTouchAble(node, event.get());
   event.reset();
+  // Gone from the tree inside its callback: leaving reset the touch, and nothing holds it now.
+  if (leftTreeSince(exits)) return false;
   if (!accepted || touchAborted_) {
     touching_ = false;
     touchId_ = -1;
@@ -398,7 +438,8 @@ bool VoBase::touchBegan(engine::Touch* touch, engine::Event*) {
 
 void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
   engine::Node* node = nodeInstance();
-  if (!node || !touch) return;
+  // A touch given up on leaving the tree stays given up when the node comes back.
+  if (!node || !touch || !touching_) return;
   const engine::Vec2 world = touch->getLocation();
   const engine::Vec2 inParent = touchInParent(touch);
 
@@ -425,9 +466,11 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
       movingRight_ = right;
       firstMove_ = false;
 
+      const unsigned exits = exits_;
       if (!horizontalMove_ && !verticalMove_) {
         event->point = inParent;
         doEventMoving(node, event.get());
+        if (leftTreeSince(exits)) return;
       } else {
         const engine::Vec2 current = node->getPosition();
         float x, y;
@@ -448,11 +491,13 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
         }
         event->point = engine::Vec2(x, y);
         const bool go = doEventWillMoveTo(node, event.get());
+        if (leftTreeSince(exits)) return;
         if (!go || !moveAble_ || touchAborted_) {
           stepSeven = false;
         } else {
           node->setPosition(event->point);
           doEventMoving(node, event.get());
+          if (leftTreeSince(exits)) return;
         }
       }
     }
@@ -473,6 +518,7 @@ void VoBase::touchEnded(engine::Touch* touch, engine::Event*) {
   if (hasPressedLook()) setEffect(selected_);
 
   std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
+  const unsigned exits = exits_;
   if (clickAble_ && isClick_) {
     if (!multiTouched_ && enabled_) {
       const int64_t now = VoUtils::millisecond();
@@ -486,6 +532,7 @@ void VoBase::touchEnded(engine::Touch* touch, engine::Event*) {
   } else if (moveAble_) {
     doEventMoveEnded(node, event.get());
   }
+  if (leftTreeSince(exits)) return;
   if (globalMovingTouchId == touchId_) globalMovingTouchId = -1;
   touching_ = false;
   touchId_ = -1;
@@ -498,7 +545,9 @@ void VoBase::touchCancelled(engine::Touch* touch, engine::Event* event) {
                    "touch cancelled");
   if (engine::Node* node = nodeInstance()) {
     std::unique_ptr<VoTouchEvent> record(newTouchEvent(touch));
+    const unsigned exits = exits_;
     doEventTouchCancelled(node, record.get());
+    if (leftTreeSince(exits)) return;
   }
   touchEnded(touch, event);
 }
@@ -612,6 +661,7 @@ void VoBase::endThisTouch(engine::Touch* touch) {
   // Scheduled on the node, so that a node destroyed first takes the call with it.
   engine::Director::getInstance()->getScheduler()->schedule(
       [this, copy](float) {
+        NodeHold hold(nodeInstance());
         touchAborted_ = false;
         touchEnded(copy.get(), nullptr);
         touchAborted_ = true;

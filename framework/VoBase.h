@@ -363,6 +363,10 @@ class VoBase {
   engine::Vec2 touchInParent(engine::Touch* touch) const;
   void updateFollow();
   void onAdStartedTouchEnd();
+  // Whether the node left the tree (and so gave up its touch) since `exits` was read from exits_.
+  bool leftTreeSince(unsigned exits) const { return exits != exits_; }
+  // Counts the node's exits from the tree, so that a handler sees a callback removing the node.
+  unsigned exits_ = 0;
   // The pressed look is shown and taken back under this condition.
   bool hasPressedLook() const;
 

@@ -358,6 +358,8 @@ bool VoCanvas::touchBegan(engine::Touch* touch, engine::Event* event) {
   if (!touch || !touchDrawEnabled_ || !isEnabled() || drawing_) return false;
   if (!drawOutside_ && !touchRect_.containsPoint(touchPoint(touch))) return false;
   VoLayer::touchBegan(touch, event);
+  // The touch-able callback may have taken the canvas off the screen.
+  if (!isRunning()) return false;
   doTouchBegan(touch);
   return true;
 }

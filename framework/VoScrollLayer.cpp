@@ -672,7 +672,8 @@ bool VoScrollLayer::doEventWillMoveTo(engine::Node* node, VoTouchEvent* event) {
 
 void VoScrollLayer::doEventMoveEnded(engine::Node* node, VoTouchEvent* event) {
   VoBase::doEventMoveEnded(node, event);
-  if (!enabled_ || paused_) return;
+  // A list the callback took off the screen does not glide on.
+  if (!enabled_ || paused_ || !isRunning()) return;
   const float distance = isHScrollbox() ? event->deltaInWorld.x : event->deltaInWorld.y;
   updateScrollPosition(distance, event->elapsed);
 }
