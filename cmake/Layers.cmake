@@ -24,3 +24,16 @@ function(pomel_game_layer name)
   target_link_libraries(${target} PUBLIC ${POMEL_ENGINE_LIBS} ${POMEL_GAME_LIBS} box2d::box2d)
   set(POMEL_GAME_LIBS ${POMEL_GAME_LIBS} ${target} CACHE INTERNAL "")
 endfunction()
+
+# Links a program with the whole game. The scene layers also reach the program plainly, through
+# the layers above them; the override settles both on linking them whole.
+function(pomel_link_game target)
+  pomel_link_game_as(${target} PRIVATE)
+endfunction()
+
+function(pomel_link_game_as target scope)
+  target_link_libraries(${target} ${scope} pomel_all)
+  foreach(lib ${POMEL_SCENE_LIBS})
+    set_property(TARGET ${target} PROPERTY LINK_LIBRARY_OVERRIDE_${lib} WHOLE_ARCHIVE)
+  endforeach()
+endfunction()

@@ -1,15 +1,61 @@
 #include "shell/Common.h"
 
+#include <cstdlib>
+
 #include "engine/core/Director.h"
+#include "platform/VoUtils.h"
 
 namespace {
 // Compared in single precision, strictly greater.
 constexpr float kWideScreenRatio = 1.8277777f;
 constexpr float kPlayableWidth = 1363.f;
 constexpr float kPlayableHeight = 768.f;
+
+constexpr const char* kGameNames[] = {
+    "P001",    "P002_01", "P002_02", "P002_03", "P003_01", "P003_02", "P003_03", "P004_01",
+    "P004_02", "P005_01", "P005_02", "P005_03", "P005_04", "P006_01", "P006_02", "P006_03",
+    "P007_01", "P007_02", "P007_03", "P007_04", "P008_01", "P008_02", "P008_03", "P008_04",
+    "P009_01", "P009_02", "P009_03", "P009_04", "P010_01", "P010_02", "P010_03", "P010_04",
+    "P011",    "P012",    "P013",    "P020",    "P021",    "P022",    "main",    "P031",
+    "P032",    "P033",    "P034",    "P035",    "P051",    "P053",    "P054",    "test",
+    "P101",
+};
+
+void fillGameNames() {
+  if (!Common::s_gameNamesMap.empty()) {
+    return;
+  }
+  int number = 1;
+  for (const char* name : kGameNames) {
+    Common::s_gameNamesMap.emplace(static_cast<GameNumber>(number++), name);
+  }
+}
 }  // namespace
 
 KuAudioControllerT<SoundTemplate> Common::sound;
+std::map<GameNumber, std::string> Common::s_gameNamesMap;
+
+std::string Common::getGameName(GameNumber number) {
+  fillGameNames();
+  const auto found = s_gameNamesMap.find(number);
+  if (found != s_gameNamesMap.end()) {
+    return found->second;
+  }
+  return VoUtils::stringAddInt("P", number, 3);
+}
+
+GameNumber Common::getGameNumber(const std::string& name) {
+  fillGameNames();
+  for (const auto& [number, text] : s_gameNamesMap) {
+    if (text == name) {
+      return number;
+    }
+  }
+  if (name.empty()) {
+    return GAME_NONE;
+  }
+  return static_cast<GameNumber>(std::atoi(name.c_str() + 1));
+}
 
 bool Common::isWideScreenDevice() {
   const engine::Size win = engine::Director::getInstance()->getWinSize();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <map>
+#include <string>
+
 #include "engine/base/Types.h"
+#include "shell/GameNumber.h"
 #include "shell/KuAudioControllerT.h"
 #include "tables/SoundTemplate.h"
 
@@ -16,6 +20,14 @@ class Common {
   static engine::Size getVisibleSize();
   // The playable area's origin: centred horizontally on a wide screen, else the director's.
   static engine::Vec2 getVisibleOrigin();
+
+  // The scene's name ("P054", "test"); a number without one gives "P" and three digits.
+  static std::string getGameName(GameNumber number);
+  // The first number, in ascending order, named exactly so; otherwise the integer read from the
+  // text after its first character, as atoi reads it.
+  static GameNumber getGameNumber(const std::string& name);
+  // Filled on the first name look-up and kept for the process.
+  static std::map<GameNumber, std::string> s_gameNamesMap;
 
   // The game's one sound controller: every sound of every scene is played through it.
   static KuAudioControllerT<SoundTemplate> sound;
