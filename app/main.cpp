@@ -14,7 +14,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
-#include "engine/renderer/Graphics.h"
+#include "engine/core/Graphics.h"
 
 namespace {
 

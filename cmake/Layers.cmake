@@ -12,8 +12,16 @@ endfunction()
 set(POMEL_GAME_LIBS "" CACHE INTERNAL "")
 
 # A game layer is one static library made of one or more folders; it is skipped while they are empty.
+# ONLY and EXCEPT (regular expressions on the file name) let two layers share a folder.
 function(pomel_game_layer name)
-  pomel_sources(srcs ${ARGN})
+  cmake_parse_arguments(PARSE_ARGV 1 layer "" "ONLY;EXCEPT" "")
+  pomel_sources(srcs ${layer_UNPARSED_ARGUMENTS})
+  if(layer_ONLY)
+    list(FILTER srcs INCLUDE REGEX "/${layer_ONLY}[^/]*$")
+  endif()
+  if(layer_EXCEPT)
+    list(FILTER srcs EXCLUDE REGEX "/${layer_EXCEPT}[^/]*$")
+  endif()
   if(NOT srcs)
     return()
   endif()

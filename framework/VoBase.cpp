@@ -21,6 +21,20 @@ int VoBase::endTouchCounter_ = 0;
 
 namespace {
 
+// An effect asked at a framework node's centre goes to the middle of its content rectangle,
+// which the utilities below the framework cannot see. Installed while this file is initialised:
+// it is linked in whenever a framework node can exist.
+engine::Vec2 contentCentre(engine::Node* node) {
+  if (VoBase* base = VoBase::convertToVoBase(node)) {
+    const engine::Rect r = base->getContentRectInNode();
+    return engine::Vec2(r.getMidX(), r.getMidY());
+  }
+  const engine::Size size = node->getContentSize();
+  return engine::Vec2(size.width / 2.f, size.height / 2.f);
+}
+
+const bool contentCentreInstalled = (VoUtils::setContentCentreFinder(&contentCentre), true);
+
 // The event the Java bridge posts just before a full-screen advertisement covers the game.
 constexpr const char* kAdStartedTouchEnd = "kuAdStartedTouchEnd";
 // A drag turns only after a step of more than this many points along an axis.

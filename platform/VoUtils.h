@@ -152,6 +152,10 @@ class VoUtils {
                                                   bool atCentre = false,
                                                   const engine::Vec2& position = engine::Vec2::ZERO,
                                                   float scale = 1.f, float rotation = 0.f);
+  // Where playParticle puts an effect asked at a node's centre. The framework, which knows its
+  // nodes' content rectangles, installs its own; the default is half the content size.
+  using ContentCentreFinder = engine::Vec2 (*)(engine::Node* node);
+  static void setContentCentreFinder(ContentCentreFinder finder);
 
   // --- point lists (the list owns its points) ---
   static std::vector<engine::Vec2*>* cloneCcpArray(const std::vector<engine::Vec2*>* list);

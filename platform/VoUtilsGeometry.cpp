@@ -4,7 +4,6 @@
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/platform/Log.h"
-#include "framework/VoBase.h"
 #include "platform/VoUtils.h"
 
 // ----- angles -----
@@ -143,6 +142,22 @@ void VoUtils::releaseCcpArray(std::vector<engine::Vec2*>* list) {
 
 // ----- particles -----
 
+namespace {
+
+engine::Vec2 halfContentSize(engine::Node* node) {
+  const engine::Size size = node->getContentSize();
+  return engine::Vec2(size.width / 2.f, size.height / 2.f);
+}
+
+// Constant-initialised, so a finder installed while other files are being initialised stays.
+VoUtils::ContentCentreFinder contentCentreFinder = &halfContentSize;
+
+}  // namespace
+
+void VoUtils::setContentCentreFinder(ContentCentreFinder finder) {
+  contentCentreFinder = finder ? finder : &halfContentSize;
+}
+
 engine::ParticleSystemQuad* VoUtils::playParticle(const char* file, engine::Node* parent, int zOrder,
                                                   bool autoRemove, bool atCentre,
                                                   const engine::Vec2& position, float scale,
@@ -160,12 +175,8 @@ engine::ParticleSystemQuad* VoUtils::playParticle(const char* file, engine::Node
   particle->setAutoRemoveOnFinish(autoRemove);
   if (!atCentre) {
     particle->setPosition(position);
-  } else if (VoBase* base = VoBase::convertToVoBase(parent)) {
-    const engine::Rect r = base->getContentRectInNode();
-    particle->setPosition(engine::Vec2(r.getMidX(), r.getMidY()));
   } else {
-    const engine::Size size = parent->getContentSize();
-    particle->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    particle->setPosition(contentCentreFinder(parent));
   }
   particle->setScale(scale);
   particle->setRotation(rotation);

@@ -25,6 +25,10 @@ class Ref {
   unsigned int referenceCount_ = 1;
 };
 
+// A scheduled member function of a target: called with the time since its previous call.
+using SEL_SCHEDULE = void (Ref::*)(float);
+#define schedule_selector(_SELECTOR) static_cast<engine::SEL_SCHEDULE>(&_SELECTOR)
+
 // Two-phase creation through any initialiser: allocate, run `initialise(object)`, autorelease;
 // null when it fails. A lambda written in a class's `create` may call its protected initialisers.
 template <typename T, typename Initialise>

@@ -11,6 +11,7 @@
 #include "engine/core/TransitionScene.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/TextureCache.h"
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"
@@ -46,6 +47,11 @@ Director::Director() {
   ActionManager* actions = actionManager_;
   scheduler_->scheduleUpdate([actions](float dt) { actions->update(dt); }, actionManager_,
                              Scheduler::PRIORITY_SYSTEM, false);
+  // The texture cache sits below the director and cannot reach the main thread by itself.
+  Scheduler* scheduler = scheduler_;
+  TextureCache::setMainThreadPoster([scheduler](std::function<void()> function) {
+    scheduler->performFunctionInMainThread(std::move(function));
+  });
 }
 
 // --- scenes ---

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 
 namespace engine {

@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "engine/nodes/Node.h"
 
 namespace engine {
+
+class Node;
 
 using SchedulerFunc = std::function<void(float)>;
 

@@ -19,10 +19,6 @@ class Scene;
 class Scheduler;
 class Touch;
 
-// A scheduled member function of a target: called with the time since its previous call.
-using SEL_SCHEDULE = void (Ref::*)(float);
-#define schedule_selector(_SELECTOR) static_cast<engine::SEL_SCHEDULE>(&_SELECTOR)
-
 // Flags handed down while visiting, telling children that a parent's transform changed.
 enum : uint32_t { FLAGS_TRANSFORM_DIRTY = 1u << 0, FLAGS_CONTENT_SIZE_DIRTY = 1u << 1 };
 

@@ -5,8 +5,6 @@
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
-#include "engine/core/Director.h"
-#include "engine/core/Scheduler.h"
 #include "engine/renderer/ResourceFiles.h"
 #include "engine/renderer/Texture2D.h"
 
@@ -19,6 +17,17 @@ std::mutex g_cacheCreation;
 // Identifies the cache a posted completion belongs to, so one posted before destroyInstance
 // does nothing to the next cache.
 std::atomic<uint64_t> g_generation{0};
+
+std::mutex g_posterMutex;
+TextureCache::MainThreadPoster& installedPoster() {
+  static TextureCache::MainThreadPoster poster;
+  return poster;
+}
+
+TextureCache::MainThreadPoster mainThreadPoster() {
+  std::lock_guard<std::mutex> lock(g_posterMutex);
+  return installedPoster();
+}
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
@@ -26,6 +35,11 @@ TextureCache* TextureCache::getInstance() {
   std::lock_guard<std::mutex> lock(g_cacheCreation);
   if (!g_cache.load()) g_cache.store(new TextureCache(), std::memory_order_release);
   return g_cache.load();
+}
+
+void TextureCache::setMainThreadPoster(MainThreadPoster poster) {
+  std::lock_guard<std::mutex> lock(g_posterMutex);
+  installedPoster() = std::move(poster);
 }
 
 void TextureCache::destroyInstance() {
@@ -140,7 +154,7 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
     requests_.emplace_back(full, Image::isPNGPremultipliedAlphaEnabled());
-    scheduler_ = Director::getInstance()->getScheduler();
+    poster_ = mainThreadPoster();
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
   queueCondition_.notify_one();
@@ -168,17 +182,17 @@ void TextureCache::workerLoop() {
       delete image;
       image = nullptr;
     }
-    Scheduler* scheduler = nullptr;
+    MainThreadPoster poster;
     {
       std::lock_guard<std::mutex> lock(queueMutex_);
       --decoding_;
       results_.push_back(Result{path, image});
-      scheduler = scheduler_;
+      poster = poster_;
     }
-    if (scheduler) {
-      scheduler->performFunctionInMainThread([generation] {
+    if (poster) {
+      poster([generation] {
         TextureCache* cache = g_cache.load();
-      if (cache && cache->generation_ == generation) cache->processAsyncResults();
+        if (cache && cache->generation_ == generation) cache->processAsyncResults();
       });
     }
   }

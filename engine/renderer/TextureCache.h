@@ -14,7 +14,6 @@
 namespace engine {
 
 class Image;
-class Scheduler;
 class Texture2D;
 
 // The process-wide textures by key (the full path for files). Files decode on a worker thread
@@ -25,7 +24,13 @@ class TextureCache {
   using LoadedCallback = std::function<void(Texture2D*)>;
   using FailedCallback = std::function<void(const std::string& file)>;
 
+  // Runs a function on the main thread at the start of a later frame; callable from any thread.
+  using MainThreadPoster = std::function<void(std::function<void()>)>;
+
   static TextureCache* getInstance();
+  // The director installs its scheduler's poster, which brings finished background loads back to
+  // the main thread. Without one they wait for processAsyncResults or finishPendingLoads.
+  static void setMainThreadPoster(MainThreadPoster poster);
   // Finishes the pending loads (their callbacks run), stops the worker and drops every texture.
   static void destroyInstance();
 
@@ -91,7 +96,7 @@ class TextureCache {
   size_t decoding_ = 0;
   bool quit_ = false;
   std::thread worker_;
-  Scheduler* scheduler_ = nullptr;  // the main thread's, where results go back
+  MainThreadPoster poster_;  // where finished decodes go back to the main thread
   uint64_t generation_ = 0;
 };
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/renderer/GLContext.h"
-#include "engine/renderer/Graphics.h"
+#include "engine/core/Graphics.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 

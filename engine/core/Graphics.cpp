@@ -1,4 +1,4 @@
-#include "engine/renderer/Graphics.h"
+#include "engine/core/Graphics.h"
 
 #include <cmath>
 #include <memory>
