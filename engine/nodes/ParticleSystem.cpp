@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include <zlib.h>
-
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Inflate.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/PropertyList.h"
 #include "engine/platform/Random.h"
@@ -21,6 +20,8 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Far above any effect's capacity; a larger one is a corrupt file, not a request for gigabytes.
 constexpr int kMaxCapacity = 1000000;
+// Far above any embedded texture file; more is a hostile file, not a picture.
+constexpr size_t kMaxEmbeddedImageBytes = size_t(64) << 20;
 
 float degToRad(float d) { return d * kPi / 180.f; }
 float radToDeg(float r) { return r * 180.f / kPi; }
@@ -49,31 +50,6 @@ std::string text(const ValueMap& map, const char* key) {
 bool flag(const ValueMap& map, const char* key) {
   auto it = map.find(key);
   return it != map.end() && it->second.asBool();
-}
-
-// Inflates zlib- or gzip-framed bytes; false on any damage.
-bool inflateBytes(const std::string& in, std::vector<uint8_t>& out) {
-  z_stream stream;
-  std::memset(&stream, 0, sizeof(stream));
-  // 15 window bits + 32: the framing (zlib or gzip) is detected from the header.
-  if (inflateInit2(&stream, 15 + 32) != Z_OK) return false;
-  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  stream.avail_in = static_cast<uInt>(in.size());
-  out.clear();
-  uint8_t chunk[16384];
-  int status = Z_OK;
-  while (status == Z_OK) {
-    stream.next_out = chunk;
-    stream.avail_out = sizeof(chunk);
-    status = inflate(&stream, Z_NO_FLUSH);
-    if (status != Z_OK && status != Z_STREAM_END) break;
-    out.insert(out.end(), chunk, chunk + (sizeof(chunk) - stream.avail_out));
-    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) {
-      status = Z_DATA_ERROR;  // the stream ends early
-    }
-  }
-  inflateEnd(&stream);
-  return status == Z_STREAM_END;
 }
 
 const char* imageKind(const std::vector<uint8_t>& data) {
@@ -221,7 +197,9 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
       if (!texture) {
         std::string compressed;
         std::vector<uint8_t> bytes;
-        if (!PropertyList::decodeBase64(data, compressed) || !inflateBytes(compressed, bytes)) {
+        if (!PropertyList::decodeBase64(data, compressed) ||
+            !Inflate::decompress(reinterpret_cast<const uint8_t*>(compressed.data()), compressed.size(), bytes,
+                                 kMaxEmbeddedImageBytes)) {
           logPrint(LogPriority::WARN, "engine", "ParticleSystem: embedded texture of %s is damaged",
                    plistFile_.c_str());
           return false;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/Inflate.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 
@@ -149,8 +150,8 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
     const std::string compression = data.attribute("compression").as_string();
     std::vector<uint32_t> gids;
     gids.reserve(cells);
-    if (!compression.empty()) {
-      warn(file, "has compressed layer data, which is not read");
+    if (!compression.empty() && (encoding != "base64" || (compression != "zlib" && compression != "gzip"))) {
+      warn(file, "has layer data in an unknown compression");
       return false;
     }
     if (encoding == "csv") {
@@ -169,7 +170,24 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
       }
     } else if (encoding == "base64") {
       std::vector<uint8_t> bytes;
-      if (!decodeBase64(data.child_value(), bytes) || bytes.size() % 4 != 0) {
+      if (!decodeBase64(data.child_value(), bytes)) {
+        warn(file, "has malformed layer data");
+        return false;
+      }
+      if (!compression.empty()) {
+        // Each cell is 4 bytes: inflating stops past that, whatever the data claims.
+        const size_t expected = cells * 4;
+        std::vector<uint8_t> packed = std::move(bytes);
+        if (!Inflate::decompress(packed.data(), packed.size(), bytes, expected)) {
+          warn(file, "has compressed layer data that is damaged or inflates past width x height x 4 bytes");
+          return false;
+        }
+        if (bytes.size() != expected) {
+          warn(file, "has compressed layer data that inflates to less than width x height x 4 bytes");
+          return false;
+        }
+      }
+      if (bytes.size() % 4 != 0) {
         warn(file, "has malformed layer data");
         return false;
       }

@@ -48,6 +48,30 @@ TEST(TileMap, ReadsLayersTilesAndProperties) {
   EXPECT_EQ(map->getTilesets().at(0).rectForGid(2), Rect(16, 0, 16, 16));
 }
 
+TEST(TileMap, CompressedLayersReadTheSameIdsAsPlainOnes) {
+  TestHarness harness;
+  TMXTiledMap* plain = TMXTiledMap::create(fixture("map.tmx"));
+  ASSERT_NE(plain, nullptr);
+  TMXLayer* reference = plain->getLayer("floor");
+  // Base64 with the editor's line breaks and indentation around it, inflated by its framing.
+  for (const char* file : {"map_zlib.tmx", "map_gzip.tmx"}) {
+    SCOPED_TRACE(file);
+    labeltest::LogCapture log;
+    TMXTiledMap* map = TMXTiledMap::create(fixture(file));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(log.count(), 0u);
+    TMXLayer* floor = map->getLayer("floor");
+    ASSERT_NE(floor, nullptr);
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 3; ++c) {
+        uint32_t flags = 0, expectedFlags = 0;
+        const Vec2 cell(static_cast<float>(c), static_cast<float>(r));
+        EXPECT_EQ(floor->getTileGIDAt(cell, &flags), reference->getTileGIDAt(cell, &expectedFlags)) << c << "," << r;
+        EXPECT_EQ(flags, expectedFlags) << c << "," << r;
+      }
+  }
+}
+
 TEST(TileMap, ExternalTileSetsAndSpacedSheets) {
   TestHarness harness;
   TMXTiledMap* map = TMXTiledMap::create(fixture("external.tmx"));
