@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libpugixml-dev libpng-dev libjpeg-dev libfreetype-dev
-  libsdl2-dev libsdl2-mixer-dev libsqlite3-dev libbox2d-dev zlib1g-dev
+  libsdl2-dev libsdl2-mixer-dev libsqlite3-dev libbox2d-dev zlib1g-dev libtiff-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core fonts-wqy-microhei
 )

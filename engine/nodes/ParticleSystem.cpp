@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Inflate.h"
@@ -206,7 +205,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
         }
         const char* kind = imageKind(bytes);
         Image* image = Image::create();
-        if (std::strcmp(kind, "tiff") == 0 || !image->initWithImageData(bytes.data(), bytes.size())) {
+        if (!image->initWithImageData(bytes.data(), bytes.size())) {
           logPrint(LogPriority::WARN, "engine", "ParticleSystem: embedded %s texture of %s cannot be decoded", kind,
                    plistFile_.c_str());
           return false;

@@ -2,9 +2,11 @@
 
 #include <png.h>
 #include <jpeglib.h>
+#include <tiffio.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -23,6 +25,10 @@ constexpr uint32_t kMaxSide = 16384;
 
 bool isPng(const uint8_t* d, size_t n) { return n >= 8 && png_sig_cmp(d, 0, 8) == 0; }
 bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
+bool isTiff(const uint8_t* d, size_t n) {
+  return n >= 4 && ((d[0] == 'I' && d[1] == 'I' && d[2] == '*' && d[3] == 0) ||
+                    (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && d[3] == '*'));
+}
 
 std::string lowerExtension(const std::string& path) {
   const auto dot = path.find_last_of('.');
@@ -66,6 +72,51 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+// libtiff reads from memory through these: the bytes stay the caller's, nothing is written.
+struct TiffReader {
+  const uint8_t* data;
+  size_t length;
+  size_t offset;
+};
+
+tmsize_t tiffRead(thandle_t handle, void* out, tmsize_t count) {
+  auto* reader = static_cast<TiffReader*>(handle);
+  if (count <= 0 || reader->offset >= reader->length) return 0;
+  const size_t n = std::min(static_cast<size_t>(count), reader->length - reader->offset);
+  std::memcpy(out, reader->data + reader->offset, n);
+  reader->offset += n;
+  return static_cast<tmsize_t>(n);
+}
+
+tmsize_t tiffWrite(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t tiffSeek(thandle_t handle, toff_t offset, int whence) {
+  auto* reader = static_cast<TiffReader*>(handle);
+  uint64_t base = 0;
+  if (whence == SEEK_CUR) base = reader->offset;
+  else if (whence == SEEK_END) base = reader->length;
+  else if (whence != SEEK_SET) return static_cast<toff_t>(-1);
+  // Offsets come from the file: one past the end is as far as a read may start.
+  if (offset > reader->length || base + offset > reader->length) return static_cast<toff_t>(-1);
+  reader->offset = static_cast<size_t>(base + offset);
+  return reader->offset;
+}
+
+int tiffClose(thandle_t) { return 0; }
+toff_t tiffSize(thandle_t handle) { return static_cast<TiffReader*>(handle)->length; }
+int tiffMap(thandle_t, void**, toff_t*) { return 0; }
+void tiffUnmap(thandle_t, void*, toff_t) {}
+
+int tiffError(TIFF*, void*, const char* module, const char* format, va_list args) {
+  char text[256];
+  std::vsnprintf(text, sizeof text, format, args);
+  logPrint(LogPriority::WARN, "engine", "Image: TIFF error: %s%s%s", module ? module : "", module ? ": " : "", text);
+  return 1;
+}
+
+// Tags a decoder does not know are common in tool output and change nothing drawn.
+int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
 }  // namespace
 
 Image* Image::create() {
@@ -104,6 +155,7 @@ bool Image::initWithImageData(const uint8_t* data, size_t length, bool premultip
   if (!data || length == 0) return false;
   if (isPng(data, length)) return decodePng(data, length, premultiplyAlpha);
   if (isJpeg(data, length)) return decodeJpeg(data, length);
+  if (isTiff(data, length)) return decodeTiff(data, length, premultiplyAlpha);
   logPrint(LogPriority::WARN, "engine", "Image: unknown image format");
   return false;
 }
@@ -241,6 +293,68 @@ bool Image::decodeJpeg(const uint8_t* data, size_t length) {
   premultiplied_ = false;
   format_ = Format::JPG;
   return true;
+}
+
+bool Image::decodeTiff(const uint8_t* data, size_t length, bool premultiply) {
+  TiffReader reader{data, length, 0};
+  TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+  if (!options) return false;
+  TIFFOpenOptionsSetErrorHandlerExtR(options, tiffError, nullptr);
+  TIFFOpenOptionsSetWarningHandlerExtR(options, tiffWarning, nullptr);
+  // "m": never map the bytes, they are already in memory and the map would bypass the bounds.
+  TIFF* tiff = TIFFClientOpenExt("memory", "rm", &reader, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
+                                 tiffMap, tiffUnmap, options);
+  TIFFOpenOptionsFree(options);
+  if (!tiff) return false;
+  char message[1024] = "";
+  TIFFRGBAImage rgba;
+  if (!TIFFRGBAImageOK(tiff, message) || !TIFFRGBAImageBegin(&rgba, tiff, 0, message)) {
+    logPrint(LogPriority::WARN, "engine", "Image: TIFF cannot be read: %s", message);
+    TIFFClose(tiff);
+    return false;
+  }
+  const uint32_t w = rgba.width, h = rgba.height;
+  bool ok = w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide;
+  if (!ok) logPrint(LogPriority::WARN, "engine", "Image: TIFF of %ux%u is outside the accepted size", w, h);
+  std::vector<uint32_t> raster;
+  if (ok) {
+    raster.resize(static_cast<size_t>(w) * h);
+    rgba.req_orientation = ORIENTATION_TOPLEFT;
+    ok = TIFFRGBAImageGet(&rgba, raster.data(), w, h) != 0;
+  }
+  // The reader hands out colours multiplied by alpha, whatever the file stored.
+  const bool alpha = rgba.alpha != 0;
+  TIFFRGBAImageEnd(&rgba);
+  TIFFClose(tiff);
+  if (!ok) return false;
+
+  std::vector<uint8_t> pixels(raster.size() * 4);
+  for (size_t i = 0; i < raster.size(); ++i) {
+    const uint32_t p = raster[i];
+    pixels[i * 4] = static_cast<uint8_t>(TIFFGetR(p));
+    pixels[i * 4 + 1] = static_cast<uint8_t>(TIFFGetG(p));
+    pixels[i * 4 + 2] = static_cast<uint8_t>(TIFFGetB(p));
+    pixels[i * 4 + 3] = static_cast<uint8_t>(TIFFGetA(p));
+  }
+  data_ = std::move(pixels);
+  width_ = static_cast<int>(w);
+  height_ = static_cast<int>(h);
+  hasAlpha_ = alpha;
+  format_ = Format::TIFF;
+  premultiplied_ = alpha && premultiply;
+  if (alpha && !premultiply) unpremultiplyPixels();
+  return true;
+}
+
+void Image::unpremultiplyPixels() {
+  uint8_t* p = data_.data();
+  const size_t count = data_.size() / 4;
+  for (size_t i = 0; i < count; ++i, p += 4) {
+    const unsigned a = p[3];
+    if (a == 255 || a == 0) continue;
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255u, (p[c] * 255u + a / 2) / a));
+  }
+  premultiplied_ = false;
 }
 
 bool Image::saveToFile(const std::string& filename, bool isToRGB) const {

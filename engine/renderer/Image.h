@@ -9,12 +9,12 @@
 
 namespace engine {
 
-// Pixels in memory: always 8-bit RGBA, rows from the top. PNG and JPEG files decode into it
-// (PNG with alpha is premultiplied while the process-wide switch is on, as textures expect),
-// and it saves back to either by the file's extension.
+// Pixels in memory: always 8-bit RGBA, rows from the top. PNG, JPEG and TIFF files decode into
+// it (PNG and TIFF with alpha are premultiplied while the process-wide switch is on, as
+// textures expect), and it saves back to PNG or JPEG by the file's extension.
 class Image : public Ref {
  public:
-  enum class Format { UNKNOWN, PNG, JPG, RAW };
+  enum class Format { UNKNOWN, PNG, JPG, TIFF, RAW };
 
   // An empty image, autoreleased.
   static Image* create();
@@ -23,9 +23,9 @@ class Image : public Ref {
 
   // Decodes a file found through the search paths; false (with a log line) when it is missing or corrupt.
   bool initWithImageFile(const std::string& path);
-  // Decodes PNG or JPEG bytes in memory.
+  // Decodes PNG, JPEG or TIFF bytes in memory, told apart by their signature.
   bool initWithImageData(const uint8_t* data, size_t length);
-  // The same with premultiplication of PNG alpha chosen by the caller instead of the switch.
+  // The same with premultiplication of alpha chosen by the caller instead of the switch.
   bool initWithImageData(const uint8_t* data, size_t length, bool premultiplyAlpha);
   // Takes RGBA pixels (rows from the top, 8 bits a component) as they are.
   bool initWithRawData(const uint8_t* data, size_t length, int width, int height, int bitsPerComponent = 8,
@@ -50,16 +50,19 @@ class Image : public Ref {
   // Reads the pixel size from the file's header without decoding it; false when unreadable.
   static bool getImageSize(const std::string& path, int& width, int& height);
 
-  // The process-wide switch: decoded PNGs with alpha are premultiplied while it is on (default).
+  // The process-wide switch: decoded PNGs and TIFFs with alpha are premultiplied while it is on
+  // (default).
   static void setPNGPremultipliedAlphaEnabled(bool enabled);
   static bool isPNGPremultipliedAlphaEnabled();
 
  private:
   bool decodePng(const uint8_t* data, size_t length, bool premultiply);
   bool decodeJpeg(const uint8_t* data, size_t length);
+  bool decodeTiff(const uint8_t* data, size_t length, bool premultiply);
   bool savePng(const std::string& path, bool toRGB) const;
   bool saveJpeg(const std::string& path) const;
   void premultiplyPixels();
+  void unpremultiplyPixels();
 
   std::vector<uint8_t> data_;
   int width_ = 0;

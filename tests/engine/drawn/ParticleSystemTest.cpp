@@ -11,6 +11,8 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/renderer/Texture2D.h"
+#include "support/EmbeddedImage.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 using namespace drawntest;
@@ -393,6 +395,55 @@ TEST(ParticleSystem, TexturesComeFromTheListsFolderOrItsEmbeddedData) {
   ASSERT_NE(bare, nullptr);
   EXPECT_EQ(bare->getTexture(), nullptr);
   EXPECT_TRUE(log.mentions("no texture"));
+}
+
+TEST(ParticleSystem, EmbeddedTiffTexturesOfOlderToolsLoad) {
+  GraphicsHarness gfx(smallFrame());
+  ASSERT_TRUE(gfx.ok());
+  FixturePaths paths;
+  const std::string scratch = test_support::scratchFolder("drawn");
+  // 2 x 2: opaque white, half-transparent red, empty, opaque blue.
+  const std::vector<uint8_t> pixels = {255, 255, 255, 255, 255, 0, 0, 128, 0, 0, 0, 0, 0, 0, 255, 255};
+  const auto zlibBytes = [](const std::vector<uint8_t>& in) {
+    std::vector<uint8_t> out(compressBound(in.size()));
+    uLongf size = out.size();
+    if (compress2(out.data(), &size, in.data(), in.size(), 9) != Z_OK) return std::vector<uint8_t>();
+    out.resize(size);
+    return out;
+  };
+  const struct {
+    const char* what;
+    test_support::TiffLayout layout;
+    bool gzip;
+    BlendFunc blend;
+  } cases[] = {
+      {"gzip, little-endian, straight alpha", {false, COMPRESSION_NONE, true, false}, true, BlendFunc::ALPHA_PREMULTIPLIED},
+      {"zlib, big-endian LZW, no alpha", {true, COMPRESSION_LZW, false, false}, false, BlendFunc::ALPHA_NON_PREMULTIPLIED},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "tiff" + std::to_string(n++);
+    const std::vector<uint8_t> tiff = test_support::tiffBytes(scratch + name + ".tif", pixels, 2, 2, c.layout);
+    ASSERT_FALSE(tiff.empty());
+    ValueMap list = FileUtils::getInstance()->getValueMapFromFile("drawn/embedded_zlib.plist");
+    ASSERT_FALSE(list.empty());
+    list["textureImageData"] = Value(test_support::base64Text(c.gzip ? test_support::gzipBytes(tiff) : zlibBytes(tiff)));
+    list["textureFileName"] = Value(name + ".tiff");
+    const std::string file = scratch + name + ".plist";
+    ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(list, file));
+
+    LogCapture log;
+    ParticleSystemQuad* e = ParticleSystemQuad::create(file);
+    ASSERT_NE(e, nullptr);
+    Texture2D* texture = e->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(texture->getPixelsHigh(), 2);
+    EXPECT_EQ(texture->hasPremultipliedAlpha(), c.layout.alpha);
+    EXPECT_EQ(e->getBlendFunc(), c.blend);
+    EXPECT_FALSE(log.mentions("cannot be decoded"));
+  }
 }
 
 TEST(ParticleSystem, PremultipliedBlendFollowsTheTexture) {
