@@ -132,6 +132,7 @@ bool UserDefault::open(const std::string& path) {
 }
 
 UserDefault::OpenResult UserDefault::openFile(const std::string& path, std::string& error) {
+  if (!wholePages(path, error)) return OpenResult::Unreadable;
   const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
   auto fail = [&](int code) {
@@ -142,30 +143,100 @@ UserDefault::OpenResult UserDefault::openFile(const std::string& path, std::stri
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  // Until the file has passed its checks nothing may be written into it, not even the journal's
+  // checkpoint when a failed check closes it: the copy moved aside must be the file as found.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+  // The whole check, not the quick one: only it sees an index that lost a key.
+  std::string problem;
+  rc = checkIntegrity(problem);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (!problem.empty() || !settingsTableFits(problem)) {
+    error = problem;
+    close();
+    return OpenResult::Unreadable;
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
   // WAL: a commit is one append, and a process killed at any point leaves the last commit whole.
   const char* setup =
       "PRAGMA journal_mode=WAL;"
       "PRAGMA synchronous=NORMAL;";
   rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
-
-  sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-  if (rc != SQLITE_OK) return fail(rc);
-  rc = sqlite3_step(check);
-  const bool intact = rc == SQLITE_ROW &&
-                      std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
-  sqlite3_finalize(check);
-  if (!intact) {
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE) rc = SQLITE_CORRUPT;
-    return fail(rc);
-  }
-
   rc = sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value)",
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   if (!prepareStatements()) return fail(sqlite3_errcode(db_));
   return OpenResult::Ok;
+}
+
+bool UserDefault::wholePages(const std::string& path, std::string& error) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (ec || size == 0) return true;  // absent or new: nothing to check yet
+  unsigned char header[100] = {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;  // opening will tell why
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  if (got < sizeof header || std::memcmp(header, "SQLite format 3", 16) != 0) {
+    error = "no database header";
+    return false;
+  }
+  // SQLite writes whole pages only; a file cut short in its last page reads that page padded
+  // with zeros, which changes values without breaking any structure a check could see.
+  unsigned pageSize = (static_cast<unsigned>(header[16]) << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0) {
+    error = "the file does not end on a whole page";
+    return false;
+  }
+  return true;
+}
+
+int UserDefault::checkIntegrity(std::string& problem) {
+  sqlite3_stmt* check = nullptr;
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  rc = sqlite3_step(check);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+    if (!text || std::strcmp(text, "ok") != 0) problem = text ? text : "integrity check failed";
+    rc = SQLITE_OK;
+  } else if (rc == SQLITE_DONE) {
+    problem = "integrity check gave no answer";
+    rc = SQLITE_OK;
+  }
+  sqlite3_finalize(check);
+  return rc;
+}
+
+bool UserDefault::settingsTableFits(std::string& problem) {
+  // An absent table is made afresh; one of another shape belongs to something else and would
+  // refuse every read and write.
+  sqlite3_stmt* columns = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT name, pk FROM pragma_table_info('settings')",
+                         -1, &columns, nullptr) != SQLITE_OK) {
+    problem = sqlite3_errmsg(db_);
+    return false;
+  }
+  int count = 0;
+  bool fits = true;
+  while (sqlite3_step(columns) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(columns, 0));
+    const std::string column = name ? name : "";
+    const int pk = sqlite3_column_int(columns, 1);
+    if (count == 0) fits = fits && column == "key" && pk == 1;
+    else if (count == 1) fits = fits && column == "value" && pk == 0;
+    ++count;
+  }
+  sqlite3_finalize(columns);
+  if (count != 0 && (count != 2 || !fits)) {
+    problem = "its settings table has another shape";
+    return false;
+  }
+  return true;
 }
 
 void UserDefault::openInMemory() {

@@ -11,8 +11,9 @@ namespace engine {
 // The settings store: typed values by key in one SQLite file under the writable path, opened at
 // the first read or write. A set value is visible at once and is committed at flush() or at the
 // end of the frame (commitPendingWrites); SQLite's journal means a killed process never leaves a
-// damaged file. A store that cannot be read is logged, moved aside with a ".corrupt" suffix, and
-// replaced by an empty one, so the game starts with defaults.
+// damaged file. A store that fails the checks at opening (a file cut short, a failed integrity
+// check, a settings table of another shape) is logged, moved aside untouched with a ".corrupt"
+// suffix, and replaced by an empty one, so the game starts with defaults and saves again.
 class UserDefault {
  public:
   // The one instance.
@@ -70,6 +71,11 @@ class UserDefault {
   bool ensureOpen();
   bool open(const std::string& path);
   OpenResult openFile(const std::string& path, std::string& error);
+  // Whether a file that holds anything has a database header and ends on a whole page.
+  static bool wholePages(const std::string& path, std::string& error);
+  // The full integrity check; `problem` is left empty when the file is intact.
+  int checkIntegrity(std::string& problem);
+  bool settingsTableFits(std::string& problem);
   void openInMemory();
   void close();
   void moveAside(const std::string& path);

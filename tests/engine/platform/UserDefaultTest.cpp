@@ -12,6 +12,9 @@
 #include "PlatformTestSupport.h"
 #include "engine/platform/UserDefault.h"
 
+#include <sqlite3.h>
+#include <vector>
+
 using engine::UserDefault;
 using platform_test::LogCapture;
 
@@ -255,7 +258,25 @@ TEST_F(UserDefaultTest, AnUnreadableStoreIsMovedAsideAndDefaultsAreServed) {
     const char* name;
     std::function<void(const std::string&)> damage;
   };
-  const Case cases[] = {
+  // The page at `page` (counted from 1) of the file filled with zeros.
+  auto zeroPage = [](const std::string& path, long long page) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * 4096);
+    const std::string zeros(4096, '\0');
+    f.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+  };
+  auto rootPageOf = [](const std::string& path, const char* name) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE name = ?1", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, name, -1, SQLITE_STATIC);
+    const long long page = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int64(query, 0) : 0;
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return page;
+  };
+  std::vector<Case> cases = {
       {"garbage",
        [](const std::string& path) {
          std::ofstream(path, std::ios::binary) << std::string(4096, '\x5a') << "not a database";
@@ -269,16 +290,46 @@ TEST_F(UserDefaultTest, AnUnreadableStoreIsMovedAsideAndDefaultsAreServed) {
          const std::string junk(1000, '\x7f');
          f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
        }},
+      // Quick checks pass these: the index loses keys while the table looks whole.
+      {"zeroed index page",
+       [&](const std::string& path) {
+         const long long page = rootPageOf(path, "sqlite_autoindex_settings_1");
+         ASSERT_GT(page, 1);
+         zeroPage(path, page);
+       }},
+      {"zeroed last page",
+       [&](const std::string& path) {
+         zeroPage(path, static_cast<long long>(std::filesystem::file_size(path) / 4096));
+       }},
+      {"foreign settings table",
+       [](const std::string& path) {
+         std::filesystem::remove(path);
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE settings(id INTEGER PRIMARY KEY, name TEXT, data BLOB);"
+                      "INSERT INTO settings(name, data) VALUES('level', 5);",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       }},
   };
+  // A file cut short inside its last page reads that page padded with zeros: stored values
+  // change (777 reads back as 768) while every check of the structure passes.
+  for (int bytes = 1; bytes <= 7; ++bytes) {
+    cases.push_back({"cut short by a few bytes", [bytes](const std::string& path) {
+                       std::filesystem::resize_file(path, std::filesystem::file_size(path) - bytes);
+                     }});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove(store + ".corrupt");
     std::filesystem::remove(store);
     UserDefault::setStoreFile(store);
     for (int i = 0; i < 300; ++i) settings()->setStringForKey("key" + std::to_string(i), std::string(100, 'v'));
-    settings()->setIntegerForKey("level", 5);
+    settings()->setIntegerForKey("level", 777);
     UserDefault::destroyInstance();  // the last close folds the journal into the file
     c.damage(store);
+    if (::testing::Test::HasFatalFailure()) return;
     const std::string damaged = slurp(store);
 
     LogCapture log;
