@@ -14,15 +14,10 @@
 
 namespace {
 
-// Documents store coordinates with editor noise; keep two decimals, truncated toward zero.
-float cutToTwoDecimals(float v) { return std::trunc(v * 100.f) / 100.f; }
-
 engine::Vec2 readPair(const JsonItem* frame) {
-  return engine::Vec2(cutToTwoDecimals(JsonLookup::getFloat(frame, "X", 0.f)),
-                      cutToTwoDecimals(JsonLookup::getFloat(frame, "Y", 0.f)));
+  return engine::Vec2(JsonLookup::getCutFloat(frame, "X", 0.f), JsonLookup::getCutFloat(frame, "Y", 0.f));
 }
 
-uint8_t toByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 template <typename F>
 void forEachPositionFrame(const std::vector<engine::Timeline*>& timelines, F&& function) {
@@ -146,9 +141,8 @@ engine::Frame* VoActionTimeline::readRotationSkewFrame(const JsonItem* frame) {
 engine::Frame* VoActionTimeline::readColorFrame(const JsonItem* frame) {
   auto* keyframe = engine::ColorFrame::create();
   const JsonItem* color = JsonLookup::member(frame, "Color");
-  keyframe->setColor(engine::Color3B(toByte(JsonLookup::getInt(color, "R", 255)),
-                                     toByte(JsonLookup::getInt(color, "G", 255)),
-                                     toByte(JsonLookup::getInt(color, "B", 255))));
+  keyframe->setColor(engine::Color3B(JsonLookup::getByte(color, "R", 255), JsonLookup::getByte(color, "G", 255),
+                                     JsonLookup::getByte(color, "B", 255)));
   return keyframe;
 }
 
@@ -172,7 +166,7 @@ engine::Frame* VoActionTimeline::readEventFrame(const JsonItem* frame) {
 
 engine::Frame* VoActionTimeline::readAlphaFrame(const JsonItem* frame) {
   auto* keyframe = engine::AlphaFrame::create();
-  keyframe->setAlpha(toByte(JsonLookup::getInt(frame, "Value", 255)));
+  keyframe->setAlpha(JsonLookup::getByte(frame, "Value", 255));
   return keyframe;
 }
 

@@ -35,6 +35,11 @@ class VoLayerJson : public VoLayer {
 
   ~VoLayerJson() override;
 
+  // The layer of a layout document, in the document's format: format 1 when the top-level object
+  // has a "widgetTree" member, format 2 otherwise. Null (with a log line) when the file is missing,
+  // empty or no valid JSON. The parsed document is freed before it returns.
+  static VoLayerJson* create(const char* file);
+
   // The node factory: an autoreleased node of the given kind, or null for kind 0, an unknown
   // kind or a skeleton that cannot be loaded. The name is not used for construction.
   virtual engine::Node* createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,

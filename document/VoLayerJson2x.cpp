@@ -1,0 +1,264 @@
+#include "document/VoLayerJson2x.h"
+
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "document/JsonBuildScope.h"
+#include "document/VoActionTimeline.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/TMXTiledMap.h"
+#include "engine/platform/Log.h"
+#include "framework/VoScrollLayer.h"
+#include "framework/VoSpriteImageView.h"
+#include "framework/VoVScrollLayer.h"
+
+namespace {
+
+constexpr const char* kLogTag = "VoLayerJson";
+
+// Children get local z-orders 10, 20, ... in document order.
+constexpr int kChildZOrderStep = 10;
+
+bool hasFile(const char* file) { return file && *file; }
+
+bool isScrollKind(JsonNodeType kind) {
+  return kind == JsonNodeTypeScrollView || kind == JsonNodeTypeListView || kind == JsonNodeTypePageView;
+}
+
+// The kinds whose reader makes the node itself.
+bool readerMakesNode(JsonNodeType kind) {
+  return kind == JsonNodeTypeSkeleton || isScrollKind(kind) || kind == JsonNodeTypeParticle ||
+         kind == JsonNodeTypeTMXTiledMap;
+}
+
+// A vertical list view whose first item sticks out above its top moves every item down so that
+// the first one starts exactly at the top edge.
+void alignVerticalListToTop(engine::Node* node) {
+  auto* list = dynamic_cast<VoVScrollLayer*>(node);
+  if (!list || list->getChildren().empty()) return;
+  engine::Node* first = list->getChildren().front();
+  const float top = first->getPositionY() + (1.f - first->getAnchorPoint().y) * first->getContentSize().height;
+  const float d = top - list->getContentSize().height;
+  if (d <= 0.f) return;
+  for (engine::Node* child : list->getChildren()) {
+    child->setPositionY(child->getPositionY() - d);
+    if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentPosition();
+  }
+}
+
+}  // namespace
+
+VoLayerJson2x* VoLayerJson2x::create(const char* file) {
+  return engine::createAutoreleasedWith<VoLayerJson2x>([file](VoLayerJson2x* layer) {
+    return layer->initFromJsonFile(file);
+  });
+}
+
+VoLayerJson2x* VoLayerJson2x::create() { return engine::createAutoreleased<VoLayerJson2x>(); }
+
+VoLayerJson2x::~VoLayerJson2x() {
+  if (timeline_) timeline_->release();
+}
+
+engine::Node* VoLayerJson2x::createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
+                                                  const char* file2, bool flag) {
+  engine::Node* node = nullptr;
+  switch (type) {
+    case JsonNodeTypeImageView:
+      node = VoSpriteImageView::create();
+      break;
+    case JsonNodeTypeParticle:
+      if (hasFile(file1)) node = engine::ParticleSystemQuad::create(file1);
+      break;
+    case JsonNodeTypeProjectNode:
+      node = VoLayerJson2x::create();
+      break;
+    case JsonNodeTypeTMXTiledMap:
+      if (hasFile(file1)) node = engine::TMXTiledMap::create(file1);
+      break;
+    default:
+      node = VoLayerJson::createJsonNodeByType(name, type, file1, file2, flag);
+      break;
+  }
+  if (node) {
+    // Colour and opacity set on a parent reach its children.
+    node->setCascadeColorEnabled(true);
+    node->setCascadeOpacityEnabled(true);
+  }
+  return node;
+}
+
+bool VoLayerJson2x::initFromJsonFile(const char* file) {
+  JsonItem* json = readJsonFromFile(file, nullptr);
+  if (!json) {
+    // The layer is still reset, so a nested document whose file is missing stays empty.
+    if (VoLayer::init()) VoLayerJson::initFromJson(nullptr, file);
+    return false;
+  }
+  const bool built = initFromJson(json, file);
+  disposeJson(json, false);
+  return built;
+}
+
+bool VoLayerJson2x::initFromJson(const JsonItem* json, const char* file) {
+  if (!VoLayer::init()) return false;
+  VoLayerJson::initFromJson(json, file);
+  if (timeline_) {
+    timeline_->release();
+    timeline_ = nullptr;
+  }
+  JsonBuildScope scope(file);
+  if (!scope.admitted()) return false;
+  const JsonItem* content = JsonLookup::member(JsonLookup::member(json, "Content"), "Content");
+  if (!content) return true;
+  if (const JsonItem* root = JsonLookup::member(content, "ObjectData")) readJsonNode(root, this);
+  timeline_ = VoActionTimeline::createActionTimeline(content);
+  if (timeline_) {
+    timeline_->setTag(kActionTimelineTag);
+    timeline_->retain();
+    // The nodes start out in their frame-0 state.
+    timeline_->gotoFrame(this, 0);
+  }
+  return true;
+}
+
+JsonNodeType VoLayerJson2x::getJsonNodeType(const JsonItem* object) {
+  static const struct {
+    const char* word;
+    JsonNodeType kind;
+  } kKinds[] = {
+      {"SpriteObjectData", JsonNodeTypeSprite},
+      {"KuSpriteObjectData", JsonNodeTypeSprite},
+      {"ImageViewObjectData", JsonNodeTypeImageView},
+      {"PanelObjectData", JsonNodeTypeLayer},
+      {"LayerObjectData", JsonNodeTypeLayer},
+      {"SingleNodeObjectData", JsonNodeTypeLayer},
+      {"KuSpineObjectData", JsonNodeTypeSkeleton},
+      {"ButtonObjectData", JsonNodeTypeButton},
+      {"TextObjectData", JsonNodeTypeLabel},
+      {"TextBMFontObjectData", JsonNodeTypeLabelBMFont},
+      {"ScrollViewObjectData", JsonNodeTypeScrollView},
+      {"ListViewObjectData", JsonNodeTypeListView},
+      {"PageViewObjectData", JsonNodeTypePageView},
+      {"ParticleObjectData", JsonNodeTypeParticle},
+      {"ProjectNodeObjectData", JsonNodeTypeProjectNode},
+      {"GameMapObjectData", JsonNodeTypeTMXTiledMap},
+  };
+  const char* word = JsonLookup::getString(object, "ctype", nullptr);
+  if (!word) return JsonNodeTypeNone;
+  for (const auto& entry : kKinds) {
+    if (std::strcmp(word, entry.word) == 0) return entry.kind;
+  }
+  return JsonNodeTypeNone;
+}
+
+engine::Node* VoLayerJson2x::createAndReadJsonNode(const JsonItem* object, JsonNodeType* kind) {
+  const JsonNodeType type = getJsonNodeType(object);
+  if (kind) *kind = type;
+  if (type == JsonNodeTypeNone) return nullptr;
+  if (!JsonBuildScope::takeNode()) return nullptr;
+  const char* name = JsonLookup::getString(object, "Name", "");
+  engine::Node* node = readerMakesNode(type) ? nullptr : createJsonNodeByType(name, type, nullptr, nullptr, false);
+  if (!node && !readerMakesNode(type)) return nullptr;
+  return readJsonNode(object, node);
+}
+
+engine::Node* VoLayerJson2x::readJsonNode(const JsonItem* object, engine::Node* node) {
+  JsonNodeType kind = JsonNodeTypeNone;
+  node = readJsonNodeOptions(object, node, &kind);
+  if (!node) return nullptr;
+  const JsonItem* children = JsonLookup::member(object, "Children");
+  if (children && children->is_array() && !children->empty()) {
+    JsonBuildScope::Level level;
+    if (level.entered()) {
+      int zOrder = 0;
+      for (const JsonItem& childObject : *children) {
+        JsonNodeType childKind = JsonNodeTypeNone;
+        engine::Node* child = createAndReadJsonNode(&childObject, &childKind);
+        if (!child) continue;
+        zOrder += kChildZOrderStep;
+        node->addChild(child, zOrder);
+        if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentProperties();
+        if (isScrollKind(childKind)) {
+          if (auto* list = dynamic_cast<VoScrollLayer*>(child)) list->initWithSubNodes(list->isClipAreaEnabled());
+        }
+      }
+    }
+  }
+  if (kind == JsonNodeTypeListView) alignVerticalListToTop(node);
+  if (node != this) readJsonNodeCompleted(JsonLookup::getString(object, "Name", ""), node);
+  return node;
+}
+
+engine::Node* VoLayerJson2x::readJsonNodeOptions(const JsonItem* object, engine::Node* node, JsonNodeType* kind) {
+  const JsonNodeType type = getJsonNodeType(object);
+  if (kind) *kind = type;
+  const bool isRoot = node == this;
+  // The root describes the layer itself: no options for an unknown kind, and never a node of
+  // another kind in the layer's place.
+  if (isRoot && (type == JsonNodeTypeNone || readerMakesNode(type))) {
+    if (type != JsonNodeTypeNone) {
+      setName(JsonLookup::getString(object, "Name", ""));
+      readJsonNodeOptionsGeneral(object, this, type);
+    }
+    return this;
+  }
+  const char* name = JsonLookup::getString(object, "Name", "");
+  engine::Node* result = nullptr;
+  switch (type) {
+    case JsonNodeTypeLayer:
+      result = readJsonNodeOptionsLayer(object, node);
+      break;
+    case JsonNodeTypeSprite:
+      result = readJsonNodeOptionsSprite(object, node);
+      break;
+    case JsonNodeTypeImageView:
+      result = readJsonNodeOptionsImageView(object, node);
+      break;
+    case JsonNodeTypeButton:
+      result = readJsonNodeOptionsButton(object, node);
+      break;
+    case JsonNodeTypeLabel:
+      result = readJsonNodeOptionsLabel(object, node);
+      break;
+    case JsonNodeTypeLabelBMFont:
+      result = readJsonNodeOptionsBMFont(object, node);
+      break;
+    case JsonNodeTypeSkeleton:
+      result = readJsonNodeOptionsSpine(object, name);
+      break;
+    case JsonNodeTypeScrollView:
+    case JsonNodeTypeListView:
+    case JsonNodeTypePageView:
+      result = readJsonNodeOptionsScrollLayer(object, name, type);
+      break;
+    case JsonNodeTypeParticle:
+      result = readJsonNodeOptionsParticle(object, name);
+      break;
+    case JsonNodeTypeProjectNode:
+      result = readJsonNodeOptionsLayerJson(object, node);
+      break;
+    case JsonNodeTypeTMXTiledMap:
+      result = readJsonNodeOptionsTMXTiledMap(object, name);
+      break;
+    default:
+      break;
+  }
+  if (isRoot) {
+    // An editor-only root leaves the layer empty; a replacement is never put in its place.
+    if (!result) return nullptr;
+    if (result != this) {
+      engine::logPrint(engine::LogPriority::WARN, kLogTag, "root of %s cannot be replaced; its kind's options are ignored",
+                       getJsonFileName().c_str());
+    }
+    setName(name);
+    readJsonNodeOptionsGeneral(object, this, type);
+    return this;
+  }
+  if (!result) return nullptr;
+  result->setName(name);
+  readJsonNodeOptionsGeneral(object, result, type);
+  addSubNode(name, result);
+  return result;
+}
