@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -33,6 +35,7 @@ const char* const kEveryKind = R"(# one entry of every kind
 image ui/ring.png 40x40 ring 5
 image ui/disc.png 30x30 disc
 image ui/plain.png 100x50 color ff8800 label "hello there"
+image ui/board{01..03}.png 20x10 label "board {}"
 sound sound/short.mp3 0.3
 sound sound/short.wav 0.2
 skeleton spine/chef.json
@@ -103,6 +106,7 @@ TEST_F(Generator, PicturesHaveTheirSizeAndTransparentPartsWhereTheirShapeSaysSo)
       {"ui/plain.png", 100, 50, 0, 0, 255},  // a filled picture is opaque everywhere
       {"ui/leaf02.png", 32, 32, 16, 16, 255},  // named by a node, made at the node's size
       {"ui/ok_p.png", 120, 40, 60, 20, 255},
+      {"ui/board03.png", 20, 10, 0, 0, 255},  // one of a path range
   };
   engine::Image::setPNGPremultipliedAlphaEnabled(false);
   for (const Case& c : cases) {
@@ -176,11 +180,17 @@ TEST_F(Generator, ParticleListsSheetsFontsAndShapeFilesLoad) {
   PhysicsLoader::getInstance()->reset();
 }
 
-TEST_F(Generator, SilentSoundsPlayForTheirLength) {
+TEST_F(Generator, SilentSoundsPlayAndEndByThemselves) {
   for (const char* file : {"sound/short.mp3", "sound/short.wav"}) {
     const int id = engine::AudioEngine::playEffect(file);
-    EXPECT_NE(id, engine::AudioEngine::INVALID_ID) << file;
+    ASSERT_NE(id, engine::AudioEngine::INVALID_ID) << file;
     EXPECT_EQ(engine::AudioEngine::getState(id), engine::AudioState::PLAYING) << file;
+    // The mixer plays in real time; a file of a few tenths of a second ends well within this.
+    for (int i = 0; i < 300 && engine::AudioEngine::getState(id) == engine::AudioState::PLAYING; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      engine::AudioEngine::update();
+    }
+    EXPECT_EQ(engine::AudioEngine::getState(id), engine::AudioState::ERROR) << file << " never ended";
   }
   engine::AudioEngine::end();
 }

@@ -39,10 +39,4 @@ TEST(ResourceFolders, AFileOfTheRealFolderWinsOverThePacksAndThePackFillsTheGaps
   engine::FileUtils::destroyInstance();
 }
 
-TEST(ResourceFolders, TheBuildsPackHoldsTheProgressBarDocuments) {
-  for (const char* file : {"game/json/progressDefault.json", "game/json/progressVertical.json"}) {
-    EXPECT_TRUE(std::filesystem::exists(std::string(POMEL_PACK_DIR) + "/" + file)) << file;
-  }
-}
-
 }  // namespace

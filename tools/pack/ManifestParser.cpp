@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
+#include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace pack {
@@ -207,6 +209,48 @@ class Parser {
  public:
   explicit Parser(PackEntries& entries) : entries_(entries) {}
 
+  // An entry whose path holds a number range, as in "game/p001/leaf{01..06}.png", stands for one
+  // entry per number; "{}" in any of its words (and in the lines under it) becomes that number.
+  void entryWithRange(const LineTree& tree) {
+    const ManifestLine& line = *tree.line;
+    if (line.words.size() < 2) return entry(tree);
+    const std::string& path = line.words[1];
+    const size_t open = path.find('{');
+    const size_t close = open == std::string::npos ? std::string::npos : path.find('}', open);
+    if (close == std::string::npos || path.find("..", open) > close) return entry(tree);
+    const std::string before = path.substr(0, open);
+    const std::string after = path.substr(close + 1);
+    for (const auto& [name, number] : expandNameRange(path.substr(open + 1, close - open - 1), line.place)) {
+      copies_.push_back(substituted(tree, number));
+      copies_.back().line->words[1] = before + number + after;
+      entry(toTree(copies_.back()));
+    }
+  }
+
+ private:
+  // A copy of an entry's lines with "{}" replaced, kept alive while the pack is parsed.
+  struct OwnedTree {
+    std::shared_ptr<ManifestLine> line;
+    std::vector<OwnedTree> children;
+  };
+  static OwnedTree substituted(const LineTree& tree, const std::string& number) {
+    OwnedTree copy{std::make_shared<ManifestLine>(*tree.line), {}};
+    for (std::string& word : copy.line->words) {
+      for (size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}", at + number.size())) {
+        word.replace(at, 2, number);
+      }
+    }
+    for (const LineTree& child : tree.children) copy.children.push_back(substituted(child, number));
+    return copy;
+  }
+  static LineTree toTree(const OwnedTree& owned) {
+    LineTree tree{owned.line.get(), {}};
+    for (const OwnedTree& child : owned.children) tree.children.push_back(toTree(child));
+    return tree;
+  }
+  std::deque<OwnedTree> copies_;
+
+ public:
   void entry(const LineTree& tree) {
     const ManifestLine& line = *tree.line;
     const std::string& kind = line.words[0];
@@ -752,7 +796,7 @@ void parseManifest(const std::vector<ManifestLine>& lines, PackEntries& entries)
   if (!lines.empty() && lines[0].indent != 0) throw ManifestError(lines[0].place, "the first entry is not indented");
   const std::vector<LineTree> trees = buildTrees(lines, i, 0);
   Parser parser(entries);
-  for (const LineTree& tree : trees) parser.entry(tree);
+  for (const LineTree& tree : trees) parser.entryWithRange(tree);
 }
 
 }  // namespace pack

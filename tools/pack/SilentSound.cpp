@@ -23,10 +23,10 @@ void put16(std::vector<uint8_t>& out, uint16_t v) {
 }  // namespace
 
 std::vector<uint8_t> SilentSound::mp3(double seconds) {
-  const size_t frames = static_cast<size_t>(std::ceil(seconds / kFrameSeconds));
-  // An empty tag up front lets every decoder recognise the stream by its first bytes.
-  std::vector<uint8_t> out = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
-  out.reserve(out.size() + frames * kFrameBytes);
+  // One frame more than the length: decoders hold back part of the first frame.
+  const size_t frames = static_cast<size_t>(std::ceil(seconds / kFrameSeconds)) + 1;
+  std::vector<uint8_t> out;
+  out.reserve(frames * kFrameBytes);
   for (size_t i = 0; i < frames; ++i) {
     out.insert(out.end(), kFrameHeader, kFrameHeader + 4);
     out.insert(out.end(), kFrameBytes - 4, 0);
