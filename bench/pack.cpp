@@ -32,12 +32,20 @@ void BM_PackReadAndSettleManifests(benchmark::State& state) {
 }
 BENCHMARK(BM_PackReadAndSettleManifests)->Unit(benchmark::kMillisecond);
 
+// From nothing, as a fresh build does (arg 1), and again over an unchanged pack, as a rebuild
+// after a manifest edit does (arg 0): pictures whose inputs did not change are kept.
 void BM_PackWriteWholePack(benchmark::State& state) {
   const fs::path out = fs::temp_directory_path() / "pomel_bench_pack";
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   pack::ImagePainter painter;
   const std::vector<std::string> files = manifests();
+  fs::remove_all(out);
   for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      fs::remove_all(out);
+      state.ResumeTiming();
+    }
     pack::PackBuilder builder;
     for (const std::string& file : files) builder.addManifest(file);
     builder.settle();
@@ -46,6 +54,6 @@ void BM_PackWriteWholePack(benchmark::State& state) {
   }
   fs::remove_all(out);
 }
-BENCHMARK(BM_PackWriteWholePack)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PackWriteWholePack)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

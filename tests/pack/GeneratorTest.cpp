@@ -267,6 +267,25 @@ TEST_F(Generator, FilesNoManifestAsksForAnyMoreAreRemoved) {
   EXPECT_FALSE(std::filesystem::exists(pack_ + "spine/chef.atlas"));
 }
 
+TEST_F(Generator, AnUnchangedPictureIsKeptAndAChangedOneIsPaintedAnew) {
+  auto bytes = [&](const std::string& path) {
+    std::ifstream in(pack_ + path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string plainBefore = bytes("ui/plain.png");
+  const std::string ringBefore = bytes("ui/ring.png");
+  std::string manifest = kEveryKind;
+  manifest.replace(manifest.find("color ff8800"), 12, "color 0088ff");
+  pack_test::writeText(dir_ + "every.txt", manifest);
+  const pack_test::GeneratorRun run = pack_test::runGenerator(pack_, dir_ + "every.txt");
+  ASSERT_EQ(run.status, 0) << run.output;
+  EXPECT_NE(bytes("ui/plain.png"), plainBefore);
+  EXPECT_EQ(bytes("ui/ring.png"), ringBefore);
+  // Every picture but the one changed: six listed ones, six that nodes name, the particle dot and
+  // the pages of the skeleton, the sheet and the font.
+  EXPECT_NE(run.output.find(" 15 pictures kept"), std::string::npos) << run.output;
+}
+
 TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
   struct Case {
     const char* manifest;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 
 #include "engine/core/Director.h"
@@ -115,16 +116,21 @@ void applyShapes(int width, const std::vector<PaintBox>& boxes, std::vector<uint
 
 }  // namespace
 
-ImagePainter::ImagePainter() {
-  engine::TestHarness::Options options;
-  options.frameSize = engine::Size(64, 64);
-  options.designSize = engine::Size(64, 64);
-  graphics_ = std::make_unique<engine::GraphicsHarness>(options);
-}
+ImagePainter::ImagePainter() = default;
 
 ImagePainter::~ImagePainter() = default;
 
-bool ImagePainter::hasGL() const { return graphics_ && graphics_->ok(); }
+bool ImagePainter::hasGL() {
+  // GL comes up with the first picture, so a generation that draws nothing never waits for it.
+  if (!graphics_) {
+    engine::TestHarness::Options options;
+    options.frameSize = engine::Size(64, 64);
+    options.designSize = engine::Size(64, 64);
+    graphics_ = std::make_unique<engine::GraphicsHarness>(options);
+    if (!graphics_->ok()) std::fprintf(stderr, "pack: no GL here; pictures are made without their names\n");
+  }
+  return graphics_->ok();
+}
 
 std::vector<uint8_t> ImagePainter::paint(int width, int height, const std::vector<PaintBox>& boxes) {
   std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4, 0);

@@ -29,12 +29,13 @@ struct PaintBox {
 // (no EGL on the machine) the pictures are still made, without their labels.
 class ImagePainter {
  public:
+  // GL starts with the first picture painted.
   ImagePainter();
   ~ImagePainter();
   ImagePainter(const ImagePainter&) = delete;
   ImagePainter& operator=(const ImagePainter&) = delete;
 
-  bool hasGL() const;
+  bool hasGL();
   // RGBA pixels (straight alpha), rows from the top; outside every box the canvas is transparent.
   std::vector<uint8_t> paint(int width, int height, const std::vector<PaintBox>& boxes);
   // Writes the pixels as a PNG (or JPEG by extension, without alpha), making its folder first.

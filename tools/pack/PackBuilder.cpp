@@ -1,6 +1,7 @@
 #include "tools/pack/PackBuilder.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -56,6 +57,53 @@ PaintBox boxFor(const ImageEntry& image) {
   box.shape = image.shape;
   box.ringWidth = image.ringWidth;
   return box;
+}
+
+// The pictures of the last generation with what they were made from, inside the pack's folder.
+const char* const kIndexFile = ".pictures";
+
+std::string hex(uint64_t v) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+// What a picture is made from, with the generator itself: a new generator draws every picture anew.
+std::string pictureSignature(int width, int height, const std::vector<PaintBox>& boxes) {
+  static const std::string generator = [] {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    if (error) return std::string("unknown");
+    const auto size = fs::file_size(self, error);
+    const auto time = fs::last_write_time(self, error).time_since_epoch().count();
+    return std::to_string(size) + "@" + std::to_string(time);
+  }();
+  std::string text = generator + "|" + std::to_string(width) + "x" + std::to_string(height);
+  for (const PaintBox& box : boxes) {
+    text += "|" + std::to_string(box.x) + "," + std::to_string(box.y) + "," + std::to_string(box.width) + "," +
+            std::to_string(box.height) + "," + std::to_string(box.tint) + "," +
+            std::to_string(static_cast<int>(box.shape)) + "," + std::to_string(box.ringWidth) + "," + box.label;
+  }
+  uint64_t hash = 1469598103934665603ull;
+  for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hex(hash);
+}
+
+std::map<std::string, std::string> readIndex(const fs::path& path) {
+  std::map<std::string, std::string> index;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) index[line.substr(tab + 1)] = line.substr(0, tab);
+  }
+  return index;
+}
+
+void writeIndex(const fs::path& path, const std::map<std::string, std::string>& index) {
+  std::string text;
+  for (const auto& [file, signature] : index) text += signature + "\t" + file + "\n";
+  writeFile(path, text);
 }
 
 }  // namespace
@@ -174,11 +222,27 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
   PackSummary summary;
   auto target = [&](const std::string& path) { return root / path; };
 
-  for (const ImageEntry& image : entries_.images) {
-    const std::vector<uint8_t> pixels = painter.paint(image.width, image.height, {boxFor(image)});
-    if (!ImagePainter::save(target(image.path).string(), image.width, image.height, pixels)) {
-      throw std::runtime_error("cannot write " + target(image.path).string());
+  // Pictures are the slow part; one whose inputs have not changed since the last generation by
+  // this very generator is kept as it is.
+  const fs::path indexPath = root / kIndexFile;
+  const std::map<std::string, std::string> previous = readIndex(indexPath);
+  std::map<std::string, std::string> index;
+  auto picture = [&](const std::string& path, int width, int height, const std::vector<PaintBox>& boxes) {
+    const std::string signature = pictureSignature(width, height, boxes);
+    auto known = previous.find(path);
+    if (known == previous.end() || known->second != signature || !fs::exists(target(path))) {
+      const std::vector<uint8_t> pixels = painter.paint(width, height, boxes);
+      if (!ImagePainter::save(target(path).string(), width, height, pixels)) {
+        throw std::runtime_error("cannot write " + target(path).string());
+      }
+    } else {
+      ++summary.kept;
     }
+    index[path] = signature;
+  };
+
+  for (const ImageEntry& image : entries_.images) {
+    picture(image.path, image.width, image.height, {boxFor(image)});
     ++summary.images;
   }
   for (const SoundEntry& sound : entries_.sounds) {
@@ -204,10 +268,7 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
       box.label = region.name;
       boxes.push_back(box);
     }
-    const std::vector<uint8_t> page = painter.paint(writer.pageWidth(), writer.pageHeight(), boxes);
-    if (!ImagePainter::save(target(writer.pagePath()).string(), writer.pageWidth(), writer.pageHeight(), page)) {
-      throw std::runtime_error("cannot write " + target(writer.pagePath()).string());
-    }
+    picture(writer.pagePath(), writer.pageWidth(), writer.pageHeight(), boxes);
     ++summary.skeletons;
   }
   for (const ParticleEntry& particle : entries_.particles) {
@@ -228,10 +289,7 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
       box.label = stemOf(placed.frame->name);
       boxes.push_back(box);
     }
-    const std::vector<uint8_t> pixels = painter.paint(layout.width, layout.height, boxes);
-    if (!ImagePainter::save(target(sheet.image).string(), layout.width, layout.height, pixels)) {
-      throw std::runtime_error("cannot write " + target(sheet.image).string());
-    }
+    picture(sheet.image, layout.width, layout.height, boxes);
     ++summary.sheets;
   }
   for (const FontEntry& font : entries_.fonts) {
@@ -248,11 +306,7 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
       box.label = glyph.text;
       boxes.push_back(box);
     }
-    const std::vector<uint8_t> pixels = painter.paint(layout.width, layout.height, boxes);
-    const std::string page = withExtension(font.path, ".png");
-    if (!ImagePainter::save(target(page).string(), layout.width, layout.height, pixels)) {
-      throw std::runtime_error("cannot write " + target(page).string());
-    }
+    picture(withExtension(font.path, ".png"), layout.width, layout.height, boxes);
     ++summary.fonts;
   }
   for (const ShapeEntry& shape : entries_.shapes) {
@@ -265,12 +319,13 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
   for (const auto& item : fs::recursive_directory_iterator(root)) {
     if (!item.is_regular_file()) continue;
     const std::string relative = fs::relative(item.path(), root).generic_string();
-    if (!claimed(relative)) stale.push_back(item.path());
+    if (!claimed(relative) && relative != kIndexFile) stale.push_back(item.path());
   }
   for (const fs::path& path : stale) {
     fs::remove(path);
     ++summary.removed;
   }
+  writeIndex(indexPath, index);
   return summary;
 }
 

@@ -21,6 +21,7 @@ struct PackSummary {
   int sheets = 0;
   int fonts = 0;
   int shapes = 0;
+  int kept = 0;     // pictures left as the last generation made them, their inputs unchanged
   int removed = 0;  // files of an earlier generation that no manifest asks for any more
   int files() const { return images + sounds + documents + skeletons + particles + sheets + fonts + shapes; }
 };

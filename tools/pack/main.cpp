@@ -51,14 +51,13 @@ int main(int argc, char** argv) {
     for (const std::string& manifest : manifests) builder.addManifest(manifest);
     builder.settle();
     pack::ImagePainter painter;
-    if (!painter.hasGL()) std::fprintf(stderr, "pack: no GL here; pictures are made without their names\n");
     const pack::PackSummary summary = builder.write(out, painter);
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
     std::printf("pack: %d files in %s (%d images, %d sounds, %d documents, %d skeletons, %d particle lists, "
-                "%d sheets, %d fonts, %d shape files; %d old files removed) in %lld ms\n",
+                "%d sheets, %d fonts, %d shape files; %d pictures kept, %d old files removed) in %lld ms\n",
                 summary.files(), out.c_str(), summary.images, summary.sounds, summary.documents, summary.skeletons,
-                summary.particles, summary.sheets, summary.fonts, summary.shapes, summary.removed,
+                summary.particles, summary.sheets, summary.fonts, summary.shapes, summary.kept, summary.removed,
                 static_cast<long long>(ms));
   } catch (const pack::ManifestError& error) {
     std::fprintf(stderr, "%s\n", error.what());
