@@ -1,10 +1,12 @@
 #include "document/VoSkeletonDataCache.h"
 
+#include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "document/VoSkeletonData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scheduler.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/skeleton/Atlas.h"
@@ -17,16 +19,40 @@ namespace {
 
 constexpr const char* kTag = "VoUtils";
 
-// Static initialisation runs on the thread that later runs main(), which owns GL.
-const std::thread::id kMainThread = std::this_thread::get_id();
-
-// Page textures are GL objects: only the main thread with a context makes them at once. A
-// worker reads just the page sizes; the pages get their textures (by then usually already in
-// the texture cache, thanks to the preloader) on the main thread when the skeleton first draws.
+// Page textures are GL objects: only the main thread with a context makes them. A worker takes
+// the pages the texture cache holds already (the preloader loads them first) and leaves the
+// others to the main thread, which gives them their textures when the skeleton first draws.
 engine::skel::PageTextureLoader pageLoaderForThisThread() {
-  if (std::this_thread::get_id() == kMainThread && engine::GLContext::current())
-    return engine::skel::textureCachePageLoader();
+  if (!engine::Director::isMainThread()) return engine::skel::backgroundPageLoader();
+  if (engine::GLContext::current()) return engine::skel::textureCachePageLoader();
   return engine::skel::deferredPageTextureLoader();
+}
+
+bool holdsPageTextures(const engine::skel::Atlas& atlas) {
+  for (const auto& page : atlas.getPages())
+    if (page->texture) return true;
+  return false;
+}
+
+// The last reference to a page texture frees GL storage, which only the main thread may do: a
+// worker hands what it would dispose of to the main thread when a page holds a texture.
+void disposeWhereTexturesMayGo(const engine::skel::Atlas* atlas, std::function<void()> dispose) {
+  if (engine::Director::isMainThread() || !atlas || !holdsPageTextures(*atlas)) {
+    dispose();
+    return;
+  }
+  engine::Director::getInstance()->getScheduler()->performFunctionInMainThread(std::move(dispose));
+}
+
+// A failed load's atlas and loader (the loader points into the atlas: it goes first).
+void disposeFailedLoad(std::unique_ptr<engine::skel::Atlas> atlas,
+                       std::unique_ptr<engine::skel::AtlasAttachmentLoader> loader) {
+  engine::skel::Atlas* a = atlas.release();
+  engine::skel::AtlasAttachmentLoader* l = loader.release();
+  disposeWhereTexturesMayGo(a, [a, l] {
+    delete l;
+    delete a;
+  });
 }
 
 }  // namespace
@@ -48,6 +74,15 @@ VoSkeletonData* VoSkeletonDataCache::getSkeletonData(const char* jsonFile) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = cache_.find(jsonFile);
   return found == cache_.end() ? nullptr : found->second;
+}
+
+VoSkeletonData* VoSkeletonDataCache::retainSkeletonData(const char* jsonFile) {
+  if (!jsonFile) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = cache_.find(jsonFile);
+  if (found == cache_.end()) return nullptr;
+  found->second->retain();
+  return found->second;
 }
 
 VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const char* atlasFile) {
@@ -76,6 +111,7 @@ VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const
   }
   if (!data) {
     engine::logPrint(engine::LogPriority::DEBUG, kTag, "create spine data failed: %s, %s", json, atlasName);
+    disposeFailedLoad(std::move(atlas), std::move(loader));
     return nullptr;
   }
 
@@ -86,9 +122,9 @@ VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const
     auto [it, inserted] = cache_.emplace(json, holder);
     stored = it->second;
   }
-  // Another thread stored the same name while this one loaded: the first one stays. This copy
-  // was never seen by anyone else, so releasing it here is safe on any thread.
-  if (stored != holder) holder->release();
+  // Another thread stored the same name while this one loaded: the first one stays. Nobody else
+  // has seen this copy; only its page textures decide where it may go.
+  if (stored != holder) disposeWhereTexturesMayGo(holder->getAtlas(), [holder] { holder->release(); });
   return stored;
 }
 

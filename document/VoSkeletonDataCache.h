@@ -8,8 +8,8 @@ class VoSkeletonData;
 
 // The process's one store of loaded skeletons, keyed by the skeleton JSON file name exactly as
 // the caller wrote it (no path resolution: "./a.json" and "a.json" are two keys). Every call is
-// safe from any thread; loading runs outside the lock. Retaining and releasing the holders
-// belongs to the main thread.
+// safe from any thread; loading runs outside the lock. Holders are released on the main thread
+// only: a load on another thread that finds its copy beaten hands it there when it holds textures.
 class VoSkeletonDataCache {
  public:
   // The cache, made on the first call from whichever thread comes first.
@@ -18,10 +18,16 @@ class VoSkeletonDataCache {
 
   // The cached holder of that JSON file, else a newly loaded and stored one; null, with a log
   // line, when the atlas or the skeleton cannot be loaded. The holder is not retained for the
-  // caller. On a hit the atlas name is not looked at.
+  // caller: another thread may load with it but takes the holder with retainSkeletonData. On a
+  // hit the atlas name is not looked at.
   VoSkeletonData* addSkeletonData(const char* jsonFile, const char* atlasFile);
-  // The cached holder, or null; not retained for the caller.
+  // The cached holder, or null; not retained for the caller, so it is for the main thread, where
+  // holders are released.
   VoSkeletonData* getSkeletonData(const char* jsonFile);
+  // The same lookup for any thread: the holder comes retained (taken under the lock, so that
+  // removing unused skeletons cannot free it meanwhile). The caller's reference must be given
+  // back on the main thread, since the last one frees page textures.
+  VoSkeletonData* retainSkeletonData(const char* jsonFile);
   // Drops the cache's reference on that entry and forgets it; nodes keep theirs.
   void removeSkeletonData(const char* jsonFile);
   // Drops every holder that no node retains (reference count 1).

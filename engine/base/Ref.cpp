@@ -10,13 +10,15 @@ namespace engine {
 Ref::~Ref() = default;
 
 void Ref::retain() {
-  assert(referenceCount_ > 0);
-  ++referenceCount_;
+  [[maybe_unused]] const unsigned int before = referenceCount_.fetch_add(1, std::memory_order_relaxed);
+  assert(before > 0);
 }
 
 void Ref::release() {
-  assert(referenceCount_ > 0);
-  if (--referenceCount_ == 0) delete this;
+  // Acquire-release, so that whoever deletes sees every write made under the other references.
+  const unsigned int before = referenceCount_.fetch_sub(1, std::memory_order_acq_rel);
+  assert(before > 0);
+  if (before == 1) delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+
 namespace engine {
 
 // A reference-counted object. A new object holds one reference; `release` deletes it at zero.
 // `autorelease` hands that reference to the pool drained at the end of the frame, which is
-// what every `create` function does with the object it returns.
+// what every `create` function does with the object it returns. The count is atomic because
+// background threads take references to shared resources (textures, skeleton data) under
+// their caches' locks while the main thread retains and releases the same objects.
 class Ref {
  public:
   Ref() = default;
@@ -19,10 +23,10 @@ class Ref {
   // Drops one reference when the current autorelease pool is drained; returns this.
   Ref* autorelease();
   // The number of references held now.
-  unsigned int getReferenceCount() const { return referenceCount_; }
+  unsigned int getReferenceCount() const { return referenceCount_.load(std::memory_order_acquire); }
 
  private:
-  unsigned int referenceCount_ = 1;
+  std::atomic<unsigned int> referenceCount_{1};
 };
 
 // A scheduled member function of a target: called with the time since its previous call.

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
@@ -20,6 +21,9 @@ namespace engine {
 
 namespace {
 std::atomic<Director*> s_director{nullptr};
+// Taken at start-up rather than during static initialisation, which may run on any thread that
+// first loads the library and says nothing about which thread will own GL.
+std::atomic<std::thread::id> s_mainThread{};
 
 int64_t steadyMicros() {
   using namespace std::chrono;
@@ -186,7 +190,15 @@ void Director::setAnimationInterval(double seconds) {
 
 // --- view ---
 
-void Director::setOpenGLView(GLView* view) { assignRetained(view_, view); }
+void Director::setOpenGLView(GLView* view) {
+  if (view) s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
+  assignRetained(view_, view);
+}
+
+bool Director::isMainThread() {
+  const std::thread::id main = s_mainThread.load(std::memory_order_acquire);
+  return main != std::thread::id() && main == std::this_thread::get_id();
+}
 
 Size Director::getWinSize() const { return view_ ? view_->getDesignResolutionSize() : Size::ZERO; }
 

@@ -70,7 +70,11 @@ class Director {
   EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
 
   // The view that frames are drawn into (retained); its design resolution sizes new scenes.
+  // Setting a view is the start-up: the calling thread becomes the main thread.
   void setOpenGLView(GLView* view);
+  // Whether the caller runs on the main thread (the one that set the view; false before any
+  // was set). Work that may run on background threads asks this before touching GL or nodes.
+  static bool isMainThread();
   GLView* getOpenGLView() const { return view_; }
   // The design size in points (zero without a view).
   Size getWinSize() const;

@@ -72,15 +72,77 @@ Texture2D* TextureCache::findLocked(const std::string& key) const {
   return it == textures_.end() ? nullptr : it->second;
 }
 
+Texture2D* TextureCache::lookUpLocked(const std::string& key, const std::string& resolved) const {
+  if (Texture2D* t = findLocked(key)) return t;
+  return resolved.empty() || resolved == key ? nullptr : findLocked(resolved);
+}
+
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     if (Texture2D* t = findLocked(key)) return t;
   }
+  // The search runs outside the lock; it touches the file system.
   const std::string full = resource::fullPath(key);
-  if (full.empty() || full == key) return nullptr;
   std::lock_guard<std::mutex> lock(texturesMutex_);
-  return findLocked(full);
+  return lookUpLocked(key, full);
+}
+
+Texture2D* TextureCache::retainTextureForKey(const std::string& key) const {
+  const std::string full = resource::fullPath(key);
+  std::lock_guard<std::mutex> lock(texturesMutex_);
+  Texture2D* texture = lookUpLocked(key, full);
+  if (texture) texture->retain();
+  return texture;
+}
+
+bool TextureCache::prepareImage(const std::string& file) {
+  const std::string full = resource::fullPath(file);
+  if (full.empty()) return false;
+  {
+    std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (findLocked(full)) return true;
+  }
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (queuedLocked(full)) return true;
+  }
+  const bool premultiply = Image::isPNGPremultipliedAlphaEnabled();
+  auto* image = new Image();
+  const std::vector<uint8_t> bytes = resource::readFile(full);
+  if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size(), premultiply)) {
+    logPrint(LogPriority::WARN, "engine", "TextureCache: cannot decode %s", full.c_str());
+    delete image;
+    return false;
+  }
+  postResult(Result{full, image}, false);
+  return true;
+}
+
+bool TextureCache::queuedLocked(const std::string& fullPath) const {
+  for (const auto& request : requests_)
+    if (request.first == fullPath) return true;
+  for (const Result& result : results_)
+    if (result.fullPath == fullPath) return true;
+  return false;
+}
+
+void TextureCache::postResult(Result result, bool decodedByWorker) {
+  MainThreadPoster poster;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    if (decodedByWorker) --decoding_;
+    results_.push_back(std::move(result));
+    // An image prepared before any background load was asked for still finds its way back.
+    if (!poster_) poster_ = mainThreadPoster();
+    poster = poster_;
+  }
+  if (!poster) return;
+  const uint64_t generation = generation_;
+  poster([generation] {
+    TextureCache* cache = g_cache.load();
+    if (cache && cache->generation_ == generation) cache->processAsyncResults();
+  });
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
@@ -153,15 +215,16 @@ void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoade
   if (!first) return;  // the same file is already on its way
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    requests_.emplace_back(full, Image::isPNGPremultipliedAlphaEnabled());
     poster_ = mainThreadPoster();
+    // Decoded already by a background thread: its result brings the callbacks their texture.
+    if (queuedLocked(full)) return;
+    requests_.emplace_back(full, Image::isPNGPremultipliedAlphaEnabled());
     if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
   }
   queueCondition_.notify_one();
 }
 
 void TextureCache::workerLoop() {
-  const uint64_t generation = generation_;
   for (;;) {
     std::string path;
     bool premultiply = true;
@@ -182,19 +245,7 @@ void TextureCache::workerLoop() {
       delete image;
       image = nullptr;
     }
-    MainThreadPoster poster;
-    {
-      std::lock_guard<std::mutex> lock(queueMutex_);
-      --decoding_;
-      results_.push_back(Result{path, image});
-      poster = poster_;
-    }
-    if (poster) {
-      poster([generation] {
-        TextureCache* cache = g_cache.load();
-        if (cache && cache->generation_ == generation) cache->processAsyncResults();
-      });
-    }
+    postResult(Result{path, image}, true);
   }
 }
 

@@ -17,8 +17,9 @@ class Image;
 class Texture2D;
 
 // The process-wide textures by key (the full path for files). Files decode on a worker thread
-// for the asynchronous add; textures (GL objects) are made on the main thread only. Lookups may
-// come from any thread; adding and removing belong to the main thread.
+// for the asynchronous add; textures (GL objects) are made on the main thread only. Adding and
+// removing belong to the main thread; other threads only take retained textures and hand over
+// decoded images.
 class TextureCache {
  public:
   using LoadedCallback = std::function<void(Texture2D*)>;
@@ -49,8 +50,17 @@ class TextureCache {
   void unbindAllImageAsync();
 
   // The texture under a key (a full path, or a file name resolved through the search paths); null
-  // when not cached. Safe on any thread.
+  // when not cached. Main thread: the texture is borrowed, valid until the main thread next
+  // removes textures.
   Texture2D* getTextureForKey(const std::string& key) const;
+  // The same lookup for any thread: the texture comes retained (taken under the cache's lock, so
+  // a removal on the main thread cannot free it meanwhile). The caller's reference must be given
+  // back on the main thread, since the last one frees the GL texture.
+  Texture2D* retainTextureForKey(const std::string& key) const;
+  // Background threads: decodes an image file that the cache does not hold yet, here, and hands
+  // the image to the main thread, which makes its texture at the start of a later frame (or
+  // when it next runs processAsyncResults). False when the file is missing or does not decode.
+  bool prepareImage(const std::string& file);
   // The key the texture is cached under, or "".
   std::string getTextureFilePath(Texture2D* texture) const;
   void removeTexture(Texture2D* texture);
@@ -80,6 +90,13 @@ class TextureCache {
   void workerLoop();
   std::string keyFor(const std::string& name) const;
   Texture2D* findLocked(const std::string& key) const;
+  // The texture under the key as given or as resolved; the textures mutex is held.
+  Texture2D* lookUpLocked(const std::string& key, const std::string& resolved) const;
+  // Queues a decoded image (or a failed decode) for the main thread and asks it to run
+  // processAsyncResults; the cache's own worker also counts its decode as finished.
+  void postResult(Result result, bool decodedByWorker);
+  // Whether a load of that full path is queued or decoded and waiting; the queue mutex is held.
+  bool queuedLocked(const std::string& fullPath) const;
   // Uploads the image and files the texture under the key; null (nothing filed) when the upload fails.
   Texture2D* fileTexture(Image* image, const std::string& key);
 

@@ -72,4 +72,25 @@ PageTextureLoader textureCachePageLoader() {
   return loader;
 }
 
+PageTextureLoader backgroundPageLoader() {
+  PageTextureLoader loader = textureCachePageLoader();
+  const PageTextureLoader sizeOnly = deferredPageTextureLoader();
+  loader.load = [sizeOnly](AtlasPage& page) {
+    // The registry keeps its textures without a reference: only the main thread may take one.
+    if (!_getSlotAttachmentTexture(page.path)) {
+      TextureCache* cache = TextureCache::getInstance();
+      if (Texture2D* texture = cache->retainTextureForKey(page.path)) {
+        page.texture = texture;
+        page.width = texture->getPixelsWide();
+        page.height = texture->getPixelsHigh();
+        return;
+      }
+      // Missed by the preload scan, or purged since: the decode happens here, off the main thread.
+      cache->prepareImage(page.path);
+    }
+    sizeOnly.load(page);
+  };
+  return loader;
+}
+
 }  // namespace engine::skel
