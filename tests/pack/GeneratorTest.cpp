@@ -41,7 +41,7 @@ sound sound/short.wav 0.2
 skeleton spine/chef.json
   bone arm pos 10,20
   slot body size 80x120
-  slot hand bone arm size 30x30
+  slot hand bone arm size 30x30 others hand_open,hand_shut
   box hitbox bone arm 0,0 50,0 50,50 0,50
   skin red
   animation idle 1.5
@@ -49,6 +49,8 @@ skeleton spine/chef.json
 particle particle/star.plist count 20 life 0.8
 sheet sheets/icons.plist
   frame icon01..icon04 48x40
+sheet ui/parts.plist
+  frame part_a.png 30x30
 font fonts/num.fnt size 24 chars "0123456789"
 shapes game/box2d/test.plist
   body cup anchor 0.5,0.25
@@ -68,6 +70,8 @@ document ui/old.json format 1 size 800x600
     sprite pic image ui/pic.png size 50x50 pos 5,5 z 3
   animation shake unit 0.05
     frames pic 0 10:20,5 30
+document ui/sheeted.json format 1 sheet ui/parts.plist ui/parts.png
+  sprite a image part_a.png
 )";
 
 class Generator : public ::testing::Test {
@@ -154,6 +158,11 @@ TEST_F(Generator, SkeletonsLoadWithTheirBonesSlotsBoxesSkinsAndAnimationLengths)
   const engine::skel::Attachment* attachment = data->findSkin("default")->getAttachment(box, "hitbox");
   ASSERT_NE(attachment, nullptr);
   EXPECT_EQ(attachment->getType(), engine::skel::AttachmentType::BoundingBox);
+  // A slot's other pictures are there to switch to.
+  const int hand = data->findSlotIndex("hand");
+  for (const char* name : {"hand", "hand_open", "hand_shut"}) {
+    EXPECT_NE(data->findSkin("default")->getAttachment(hand, name), nullptr) << name;
+  }
   VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
 }
 
@@ -241,6 +250,15 @@ TEST_F(Generator, OlderDocumentsHoldTheirWidgetTreeAndFrameAnimations) {
   EXPECT_EQ(frames[2]["frameid"], 30);
 }
 
+TEST_F(Generator, AnOlderDocumentWithSheetsNamesFramesAndListsTheSheetsBesideIt) {
+  const nlohmann::json doc = readJson("ui/sheeted.json");
+  EXPECT_EQ(doc["textures"], nlohmann::json::array({"parts.plist"}));
+  EXPECT_EQ(doc["texturesPng"], nlohmann::json::array({"parts.png"}));
+  EXPECT_EQ(doc["widgetTree"]["children"][0]["options"]["fileNameData"]["path"], "part_a.png");
+  // A frame name is no file of its own.
+  EXPECT_FALSE(std::filesystem::exists(pack_ + "part_a.png"));
+}
+
 TEST_F(Generator, TheSameManifestsWriteTheSameBytes) {
   const std::string again = dir_ + "again/";
   ASSERT_EQ(pack_test::runGenerator(again, dir_ + "every.txt").status, 0);
@@ -282,8 +300,8 @@ TEST_F(Generator, AnUnchangedPictureIsKeptAndAChangedOneIsPaintedAnew) {
   EXPECT_NE(bytes("ui/plain.png"), plainBefore);
   EXPECT_EQ(bytes("ui/ring.png"), ringBefore);
   // Every picture but the one changed: six listed ones, six that nodes name, the particle dot and
-  // the pages of the skeleton, the sheet and the font.
-  EXPECT_NE(run.output.find(" 15 pictures kept"), std::string::npos) << run.output;
+  // the pages of the skeleton, the two sheets and the font.
+  EXPECT_NE(run.output.find(" 16 pictures kept"), std::string::npos) << run.output;
 }
 
 TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
@@ -310,6 +328,9 @@ TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
       {"skeleton s.json\n  slot a bone nobody\n", "bone \"nobody\" is not listed", 2},
       {"skeleton s.json\n  animation walk 1 event step@2\n", "outside its animation", 2},
       {"text \"open\n", "quoted word is not closed", 1},
+      {"sheet ui/s.plist\n  frame a 8x8\ndocument ui/d.json format 1 sheet ui/s.plist ui/s.png\n  sprite x image b\n",
+       "\"b\" is a frame of none of the document's sheets", 4},
+      {"document ui/d.json format 1 sheet ui/s.plist ui/s.png\n", "\"ui/s.plist\" is in no manifest", 1},
   };
   const std::string dir = test_support::scratchFolder("pack");
   for (const Case& c : cases) {

@@ -578,6 +578,17 @@ class Parser {
                    {{"bone", [&](Words& x) { slot.bone = x.next("bone name"); }},
                     {"attachment", [&](Words& x) { slot.attachment = x.next("attachment name"); }},
                     {"empty", [&](Words&) { slot.attachment.clear(); }},
+                    {"others",
+                     [&](Words& x) {
+                       std::string list = x.next("other attachments A,B,...");
+                       for (size_t start = 0; start <= list.size();) {
+                         size_t comma = list.find(',', start);
+                         if (comma == std::string::npos) comma = list.size();
+                         if (comma == start) x.fail("an empty name in the other attachments");
+                         slot.others.push_back(list.substr(start, comma - start));
+                         start = comma + 1;
+                       }
+                     }},
                     {"size", [&](Words& x) { slot.size = x.pair("size WxH", 'x'); }},
                     {"pos", [&](Words& x) { slot.position = x.pair("pos X,Y"); }}},
                    "a slot");

@@ -106,6 +106,28 @@ void writeIndex(const fs::path& path, const std::map<std::string, std::string>& 
   writeFile(path, text);
 }
 
+// The frame names of a document's sprite sheets; every sheet it lists must be in the pack.
+std::set<std::string> sheetFrames(const DocumentEntry& doc, const std::vector<SheetEntry>& sheets) {
+  std::set<std::string> frames;
+  for (const auto& [list, image] : doc.sheets) {
+    // The document names its sheets relative to its own folder.
+    const std::string folder = folderOf(doc.path);
+    if (list.compare(0, folder.size(), folder) != 0 || image.compare(0, folder.size(), folder) != 0) {
+      throw ManifestError(doc.place, "a document's sheets lie in its own folder \"" + folder + "\"");
+    }
+    const SheetEntry* found = nullptr;
+    for (const SheetEntry& sheet : sheets) {
+      if (sheet.path == list) found = &sheet;
+    }
+    if (!found) throw ManifestError(doc.place, "the sheet \"" + list + "\" is in no manifest; add its sheet entry");
+    if (found->image != image) {
+      throw ManifestError(doc.place, "the sheet \"" + list + "\" has the image \"" + found->image + "\"");
+    }
+    for (const SheetEntry::Frame& frame : found->frames) frames.insert(frame.name);
+  }
+  return frames;
+}
+
 }  // namespace
 
 void PackBuilder::addManifest(const std::string& path) { parseManifest(readManifest(path), entries_); }
@@ -191,7 +213,15 @@ void PackBuilder::settle() {
 
   // Pictures a node names become plain placeholders of the node's size unless listed.
   for (const DocumentEntry& doc : e.documents) {
+    const std::set<std::string> frames = sheetFrames(doc, e.sheets);
     for (const FileReference& ref : DocumentWriter::references(doc)) {
+      if (ref.image && !doc.sheets.empty()) {
+        // With sprite sheets an older document's pictures are frame names of those sheets.
+        if (!frames.count(ref.path)) {
+          throw ManifestError(ref.place, "\"" + ref.path + "\" is a frame of none of the document's sheets");
+        }
+        continue;
+      }
       if (claimed(ref.path)) continue;
       if (!ref.image) {
         throw ManifestError(ref.place, "\"" + ref.path + "\" is in no manifest; add its entry");

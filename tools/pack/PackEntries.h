@@ -151,6 +151,7 @@ struct SkeletonEntry {
     Point size{64, 64};
     Point position;
     bool region = true;  // false: the slot holds a bounding box only
+    std::vector<std::string> others;  // more pictures the slot can be switched to, of the same size
   };
   struct Box {
     std::string name;

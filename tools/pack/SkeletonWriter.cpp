@@ -24,6 +24,14 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The region attachments a slot holds: its setup one and the others it can switch to.
+std::vector<std::string> pictureNames(const SkeletonEntry::Slot& slot) {
+  std::vector<std::string> names;
+  if (!slot.attachment.empty()) names.push_back(slot.attachment);
+  names.insert(names.end(), slot.others.begin(), slot.others.end());
+  return names;
+}
+
 }  // namespace
 
 SkeletonWriter::SkeletonWriter(const SkeletonEntry& skeleton)
@@ -36,18 +44,21 @@ SkeletonWriter::SkeletonWriter(const SkeletonEntry& skeleton)
   int rowHeight = 0;
   std::set<std::string> placed;
   for (const SkeletonEntry::Slot& slot : skeleton.slots) {
-    if (!slot.region || slot.attachment.empty() || !placed.insert(slot.attachment).second) continue;
-    const int w = static_cast<int>(slot.size.x);
-    const int h = static_cast<int>(slot.size.y);
-    if (x > 0 && x + w > kPageMaxWidth) {
-      x = 0;
-      y += rowHeight + kRegionGap;
-      rowHeight = 0;
+    if (!slot.region) continue;
+    for (const std::string& name : pictureNames(slot)) {
+      if (!placed.insert(name).second) continue;
+      const int w = static_cast<int>(slot.size.x);
+      const int h = static_cast<int>(slot.size.y);
+      if (x > 0 && x + w > kPageMaxWidth) {
+        x = 0;
+        y += rowHeight + kRegionGap;
+        rowHeight = 0;
+      }
+      regions_.push_back(AtlasRegion{name, x, y, w, h});
+      pageWidth_ = std::max(pageWidth_, x + w);
+      rowHeight = std::max(rowHeight, h);
+      x += w + kRegionGap;
     }
-    regions_.push_back(AtlasRegion{slot.attachment, x, y, w, h});
-    pageWidth_ = std::max(pageWidth_, x + w);
-    rowHeight = std::max(rowHeight, h);
-    x += w + kRegionGap;
   }
   pageHeight_ = y + rowHeight;
   if (regions_.empty()) {
@@ -82,11 +93,11 @@ std::string SkeletonWriter::skeletonJson() const {
   j["slots"] = slots;
   Json defaultSkin = Json::object();
   for (const SkeletonEntry::Slot& slot : skeleton_.slots) {
-    if (!slot.region || slot.attachment.empty()) continue;
+    if (!slot.region) continue;
     Json region{{"width", slot.size.x}, {"height", slot.size.y}};
     if (slot.position.x != 0) region["x"] = slot.position.x;
     if (slot.position.y != 0) region["y"] = slot.position.y;
-    defaultSkin[slot.name][slot.attachment] = region;
+    for (const std::string& name : pictureNames(slot)) defaultSkin[slot.name][name] = region;
   }
   for (const SkeletonEntry::Box& box : skeleton_.boxes) {
     Json vertices = Json::array();
