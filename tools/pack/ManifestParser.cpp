@@ -12,6 +12,14 @@ namespace pack {
 
 namespace {
 
+// "{}" in a word becomes the number text of the name or path range the word belongs to.
+std::string withNumber(std::string word, const std::string& number) {
+  for (size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}", at + number.size())) {
+    word.replace(at, 2, number);
+  }
+  return word;
+}
+
 // A line with the lines indented under it.
 struct LineTree {
   const ManifestLine* line = nullptr;
@@ -39,7 +47,7 @@ class Words {
  public:
   Words(const ManifestLine& line, size_t first, std::string number = {})
       : place_(line.place), number_(std::move(number)) {
-    for (size_t i = first; i < line.words.size(); ++i) words_.push_back(substitute(line.words[i]));
+    for (size_t i = first; i < line.words.size(); ++i) words_.push_back(withNumber(line.words[i], number_));
   }
 
   bool done() const { return at_ >= words_.size(); }
@@ -86,13 +94,6 @@ class Words {
   [[noreturn]] void fail(const std::string& message) const { throw ManifestError(place_, message); }
 
  private:
-  std::string substitute(std::string word) const {
-    for (size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}", at + number_.size())) {
-      word.replace(at, 2, number_);
-    }
-    return word;
-  }
-
   SourcePlace place_;
   std::string number_;
   std::vector<std::string> words_;
@@ -211,19 +212,19 @@ class Parser {
 
   // An entry whose path holds a number range, as in "game/p001/leaf{01..06}.png", stands for one
   // entry per number; "{}" in any of its words (and in the lines under it) becomes that number.
-  void entryWithRange(const LineTree& tree) {
+  void entry(const LineTree& tree) {
     const ManifestLine& line = *tree.line;
-    if (line.words.size() < 2) return entry(tree);
+    if (line.words.size() < 2) return oneEntry(tree);
     const std::string& path = line.words[1];
     const size_t open = path.find('{');
     const size_t close = open == std::string::npos ? std::string::npos : path.find('}', open);
-    if (close == std::string::npos || path.find("..", open) > close) return entry(tree);
+    if (close == std::string::npos || path.find("..", open) > close) return oneEntry(tree);
     const std::string before = path.substr(0, open);
     const std::string after = path.substr(close + 1);
     for (const auto& [name, number] : expandNameRange(path.substr(open + 1, close - open - 1), line.place)) {
       copies_.push_back(substituted(tree, number));
       copies_.back().line->words[1] = before + number + after;
-      entry(toTree(copies_.back()));
+      oneEntry(toTree(copies_.back()));
     }
   }
 
@@ -235,11 +236,7 @@ class Parser {
   };
   static OwnedTree substituted(const LineTree& tree, const std::string& number) {
     OwnedTree copy{std::make_shared<ManifestLine>(*tree.line), {}};
-    for (std::string& word : copy.line->words) {
-      for (size_t at = word.find("{}"); at != std::string::npos; at = word.find("{}", at + number.size())) {
-        word.replace(at, 2, number);
-      }
-    }
+    for (std::string& word : copy.line->words) word = withNumber(word, number);
     for (const LineTree& child : tree.children) copy.children.push_back(substituted(child, number));
     return copy;
   }
@@ -250,8 +247,7 @@ class Parser {
   }
   std::deque<OwnedTree> copies_;
 
- public:
-  void entry(const LineTree& tree) {
+  void oneEntry(const LineTree& tree) {
     const ManifestLine& line = *tree.line;
     const std::string& kind = line.words[0];
     if (kind == "image") return image(tree);
@@ -268,25 +264,18 @@ class Parser {
                                         "sheet, font, shapes)");
   }
 
- private:
-  static std::string path(const ManifestLine& line, const std::string& extension) {
+  // The entry's path, checked to stay inside the pack and to end in one of the extensions ("a|b").
+  static std::string path(const ManifestLine& line, const std::string& extensions) {
     if (line.words.size() < 2) throw ManifestError(line.place, "missing the file path");
     const std::string& p = line.words[1];
     if (p.front() == '/' || p.find("..") != std::string::npos || p.find('\\') != std::string::npos) {
       throw ManifestError(line.place, "\"" + p + "\" must be a relative path inside the pack");
     }
-    if (!extension.empty()) {
-      bool matches = false;
-      size_t start = 0;
-      while (start <= extension.size()) {
-        size_t bar = extension.find('|', start);
-        if (bar == std::string::npos) bar = extension.size();
-        const std::string ext = extension.substr(start, bar - start);
-        if (p.size() > ext.size() && p.compare(p.size() - ext.size(), ext.size(), ext) == 0) matches = true;
-        start = bar + 1;
-      }
-      if (!matches) throw ManifestError(line.place, "\"" + p + "\" must end in " + extension);
+    bool matches = false;
+    for (const std::string& ext : splitList(extensions, '|')) {
+      if (p.size() > ext.size() && p.compare(p.size() - ext.size(), ext.size(), ext) == 0) matches = true;
     }
+    if (!matches) throw ManifestError(line.place, "\"" + p + "\" must end in " + extensions);
     return p;
   }
   static void noChildren(const LineTree& tree) {
@@ -580,13 +569,9 @@ class Parser {
                     {"empty", [&](Words&) { slot.attachment.clear(); }},
                     {"others",
                      [&](Words& x) {
-                       std::string list = x.next("other attachments A,B,...");
-                       for (size_t start = 0; start <= list.size();) {
-                         size_t comma = list.find(',', start);
-                         if (comma == std::string::npos) comma = list.size();
-                         if (comma == start) x.fail("an empty name in the other attachments");
-                         slot.others.push_back(list.substr(start, comma - start));
-                         start = comma + 1;
+                       for (const std::string& name : splitList(x.next("other attachments A,B,..."), ',')) {
+                         if (name.empty()) x.fail("an empty name in the other attachments");
+                         slot.others.push_back(name);
                        }
                      }},
                     {"size", [&](Words& x) { slot.size = x.pair("size WxH", 'x'); }},
@@ -807,7 +792,7 @@ void parseManifest(const std::vector<ManifestLine>& lines, PackEntries& entries)
   if (!lines.empty() && lines[0].indent != 0) throw ManifestError(lines[0].place, "the first entry is not indented");
   const std::vector<LineTree> trees = buildTrees(lines, i, 0);
   Parser parser(entries);
-  for (const LineTree& tree : trees) parser.entryWithRange(tree);
+  for (const LineTree& tree : trees) parser.entry(tree);
 }
 
 }  // namespace pack

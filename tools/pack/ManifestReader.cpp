@@ -48,6 +48,17 @@ ManifestLine splitLine(const std::string& raw, const SourcePlace& place) {
 
 }  // namespace
 
+std::vector<std::string> splitList(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t cut = text.find(separator, start);
+    parts.push_back(text.substr(start, cut == std::string::npos ? std::string::npos : cut - start));
+    if (cut == std::string::npos) return parts;
+    start = cut + 1;
+  }
+}
+
 std::vector<ManifestLine> readManifestText(const std::string& text, const std::string& name) {
   std::vector<ManifestLine> lines;
   std::istringstream in(text);

@@ -28,6 +28,9 @@ struct ManifestLine {
   std::vector<std::string> words;
 };
 
+// Splits a list at a separator ("a,b,c"); empty parts stay, so callers can refuse them.
+std::vector<std::string> splitList(const std::string& text, char separator);
+
 // Reads a manifest file into its lines, dropping blank lines and "#" comments; throws
 // ManifestError for a file that cannot be read or a quote left open.
 std::vector<ManifestLine> readManifest(const std::string& path);

@@ -194,12 +194,8 @@ void PackBuilder::settle() {
     SoundTemplate::InitData();
     std::set<std::string> files;
     for (const auto& [key, record] : ConfigDataTemplate<SoundTemplate>::mapdata) {
-      size_t start = 0;
-      while (start <= record->files.size()) {
-        size_t colon = record->files.find(':', start);
-        if (colon == std::string::npos) colon = record->files.size();
-        if (colon > start) files.insert(record->files.substr(start, colon - start));
-        start = colon + 1;
+      for (const std::string& file : splitList(record->files, ':')) {
+        if (!file.empty()) files.insert(file);
       }
     }
     for (const std::string& file : files) {
