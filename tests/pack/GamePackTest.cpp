@@ -7,7 +7,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document/VoActionTimeline.h"
+#include "document/VoLayerJson.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/Scene.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "platform/ResourceFolders.h"
@@ -68,6 +75,60 @@ TEST(GamePack, ProgressBarDocumentsHoldTheirNamedNodesAndSlideAnimations) {
       ranges.insert(range["Name"].get<std::string>());
     }
     EXPECT_EQ(ranges, (std::set<std::string>{"progressIn", "progressOut"}));
+  }
+}
+
+// A running scene with the game's pack on the search paths.
+class GamePackScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResourceFolders::use("", kPack, POMEL_RESOURCES_DIR);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    graphics.step(1);
+  }
+  void TearDown() override {
+    engine::AutoreleasePool::getInstance()->clear();
+    engine::FileUtils::destroyInstance();
+  }
+  engine::GraphicsHarness graphics;
+};
+
+TEST_F(GamePackScene, ProgressBarsBuildAndSlideInToTheirShownPlaceAtTheLastFrameOfProgressIn) {
+  struct Case {
+    const char* document;
+    std::vector<const char*> sprites;
+    std::vector<const char*> layers;
+  };
+  const Case cases[] = {
+      {"game/json/progressDefault.json", {"bar"}, {"progress"}},
+      {"game/json/progressVertical.json", {"bar"}, {"progress"}},
+      {"game/json/progressPointer.json", {"pointer", "partSprite", "noSprite", "yesSprite"}, {"progress", "endPos"}},
+      {"game/json/progressSpecial.json", {"bar_02", "youbiao_01", "youbiao_02"}, {"progress"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    VoLayerJson* layout = VoLayerJson::create(c.document);
+    ASSERT_NE(layout, nullptr);
+    graphics.runningScene()->addChild(layout);
+    for (const char* name : c.sprites) EXPECT_NE(layout->getSubSprite(name), nullptr) << name;
+    for (const char* name : c.layers) EXPECT_NE(layout->getSubLayer(name), nullptr) << name;
+    EXPECT_FLOAT_EQ(layout->getAnimationDuration("progressIn"), 20.f / 60.f);
+    EXPECT_FLOAT_EQ(layout->getAnimationDuration("progressOut"), 20.f / 60.f);
+
+    VoLayer* progress = layout->getSubLayer("progress");
+    ASSERT_NE(progress, nullptr);
+    const engine::Vec2 waiting = progress->getPosition();
+    int ended = 0;
+    VoActionTimeline* in = layout->playAnimation("progressIn", false, false, nullptr, nullptr);
+    ASSERT_NE(in, nullptr);
+    in->setLastFrameCallFunc([&] { ++ended; });
+    graphics.step(20);
+    EXPECT_EQ(ended, 1);
+    // The bar waits off the screen and slides onto it.
+    auto offScreen = [](const engine::Vec2& p) { return p.x > 1363.f || p.y > 768.f; };
+    EXPECT_TRUE(offScreen(waiting)) << waiting.x << "," << waiting.y;
+    EXPECT_FALSE(offScreen(progress->getPosition())) << progress->getPositionX() << "," << progress->getPositionY();
+    layout->removeFromParent();
   }
 }
 

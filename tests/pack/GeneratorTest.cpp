@@ -10,9 +10,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include "document/VoLayerJson.h"
 #include "document/VoSkeletonData.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "framework/VoButton.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/SpriteFrame.h"
@@ -233,6 +240,28 @@ TEST_F(Generator, DocumentsHoldTheNamedNodesRangesAndEvents) {
   EXPECT_EQ(events["Property"], "FrameEvent");
   EXPECT_EQ(events["ActionTag"], panel["ActionTag"]);
   EXPECT_EQ(events["Frames"][0]["Value"], "ding");
+}
+
+TEST_F(Generator, DocumentsBuildThroughTheDocumentReaderWithTheirNodesAndRanges) {
+  engine::GraphicsHarness graphics;
+  engine::Director::getInstance()->runWithScene(engine::Scene::create());
+  graphics.step(1);
+  VoLayerJson* layout = VoLayerJson::create("ui/panel.json");
+  ASSERT_NE(layout, nullptr);
+  graphics.runningScene()->addChild(layout);
+  EXPECT_NE(layout->getSubLayer("panel"), nullptr);
+  for (const char* name : {"leaf01", "leaf02", "leaf03"}) EXPECT_NE(layout->getSubSprite(name), nullptr) << name;
+  EXPECT_EQ(layout->getSubSprite("leaf02")->getPosition(), engine::Vec2(50, 10));
+  EXPECT_EQ(layout->getSubSprite("leaf02")->getContentSize(), engine::Size(32, 32));
+  EXPECT_NE(layout->getSubButton("ok"), nullptr);
+  ASSERT_NE(layout->getSubLabel("title"), nullptr);
+  EXPECT_EQ(layout->getSubLabel("title")->getString(), "Hi there");
+  EXPECT_NE(layout->getSubSkeleton("chef"), nullptr);
+  EXPECT_FLOAT_EQ(layout->getAnimationDuration("show"), 0.5f);
+  EXPECT_FLOAT_EQ(layout->getAnimationDuration("hide"), 0.5f);
+  layout->removeFromParent();
+  engine::AutoreleasePool::getInstance()->clear();
+  VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
 }
 
 TEST_F(Generator, OlderDocumentsHoldTheirWidgetTreeAndFrameAnimations) {
