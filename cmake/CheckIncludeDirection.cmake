@@ -2,6 +2,8 @@
 # height: the libraries link one way, and an include the other way would tie them back together.
 # Run as a test: cmake -DROOT=<source folder> -P CheckIncludeDirection.cmake
 
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
 # Layer, height, and the paths it owns (regular expressions on the path from the source folder);
 # a path belongs to the first layer that matches. Keep in step with the libraries in the build.
 set(layers
@@ -17,6 +19,7 @@ set(layers
   "bridge          20 ^platform/"
   "framework       30 ^framework/"
   "document        50 ^document/"
+  "stage           75 ^shell/${POMEL_SHELL_SCENE_SIDE}[^/]*$"
   "shell           60 ^shell/"
   "gameplay        70 ^gameplay/"
   "scenes          80 ^scenes/"

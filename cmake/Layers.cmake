@@ -1,3 +1,7 @@
+# The scene side of shell/ (the switch, the scene base, the first scenes and the application): it
+# uses the gameplay helpers and builds above them, while the rest of shell/ builds below them.
+set(POMEL_SHELL_SCENE_SIDE "(Loading|PBase|Splash|P054|CGMovie|TestGameMenu|GameApplication|SessionTimer|EmptyScene)")
+
 # Sources are globbed per folder so that each area can grow without touching shared build files.
 function(pomel_sources out)
   set(all)
