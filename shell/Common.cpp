@@ -3,13 +3,22 @@
 #include <cstdlib>
 
 #include "engine/core/Director.h"
+#include "engine/core/GLView.h"
 #include "platform/VoUtils.h"
+#include "tables/CommonTemplate.h"
+#include "tables/ConfigDataTemplate.h"
 
 namespace {
 // Compared in single precision, strictly greater.
 constexpr float kWideScreenRatio = 1.8277777f;
 constexpr float kPlayableWidth = 1363.f;
 constexpr float kPlayableHeight = 768.f;
+constexpr char kBannerSizeLetter = '5';
+constexpr int kBannerX = -2;
+constexpr int kBannerTop = -1;
+constexpr int kBannerBottom = -2;
+constexpr int kActionShowSignIn = 115;
+constexpr int kActionHideSignIn = 116;
 
 constexpr const char* kGameNames[] = {
     "P001",    "P002_01", "P002_02", "P002_03", "P003_01", "P003_02", "P003_03", "P004_01",
@@ -31,6 +40,9 @@ void fillGameNames() {
   }
 }
 }  // namespace
+
+float TO_SCALE_WIDTH = 1.f;
+float TO_SCALE_HEIGHT = 1.f;
 
 KuAudioControllerT<SoundTemplate> Common::sound;
 std::map<GameNumber, std::string> Common::s_gameNamesMap;
@@ -81,4 +93,42 @@ engine::Vec2 Common::getVisibleOrigin() {
     return engine::Vec2((win.width - kPlayableWidth) * 0.5f, 0.f);
   }
   return engine::Director::getInstance()->getVisibleOrigin();
+}
+
+void Common::updateScaleFactors() {
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  if (!view) {
+    return;
+  }
+  const engine::Size design = view->getDesignResolutionSize();
+  if (design.width <= 0.f || design.height <= 0.f) {
+    return;
+  }
+  const engine::Size visible = getVisibleSize();
+  TO_SCALE_WIDTH = visible.width / design.width;
+  TO_SCALE_HEIGHT = visible.height / design.height;
+}
+
+engine::Size Common::getAdsSize() { return VoUtils::getAdsSize(kBannerSizeLetter); }
+
+void Common::showAds(bool top) {
+  const CommonTemplate* unit = ConfigDataTemplate<CommonTemplate>::Find("Google:GOOGLE_ADS_ID");
+  VoUtils::showAds(unit ? unit->value.c_str() : "", kBannerSizeLetter, kBannerX, top ? kBannerTop : kBannerBottom,
+                   0, 0, 0, engine::Vec2(0.f, 0.f));
+}
+
+void Common::showAds() { showAds(VoUtils::getAdsLastPosY() == kBannerTop); }
+
+void Common::showChartBoost(int location, bool force, bool force2) { VoUtils::showChartboost(1, force, force2, location); }
+
+void Common::showChartBoostOnPlayButton() { VoUtils::showChartboostOnPlayButton(true, true, true, 1); }
+
+void Common::showHuaweiSignInButton() { VoUtils::callaction_void(kActionShowSignIn, ""); }
+
+void Common::hideHuaweiSignInButton() { VoUtils::callaction_void(kActionHideSignIn, ""); }
+
+void Common::loadCommonEffect() {
+  for (const SoundTemplate* row : ConfigDataTemplate<SoundTemplate>::Lis("Common")) {
+    sound.preloadOne(row->key);
+  }
 }

@@ -8,8 +8,13 @@
 #include "shell/KuAudioControllerT.h"
 #include "tables/SoundTemplate.h"
 
-// Static helpers every scene shares; never instantiated. Holds, for now, the playable area of
-// the screen: a centred 1363 x 768 area on wide screens.
+// The visible size over the design size, set once at launch; the standard buttons and bars are
+// scaled by them. 1 until launch.
+extern float TO_SCALE_WIDTH;
+extern float TO_SCALE_HEIGHT;
+
+// Static helpers every scene shares; never instantiated: scene names, the playable area of the
+// screen (a centred 1363 x 768 area on wide screens), advertisements and the common sounds.
 class Common {
  public:
   Common() = delete;
@@ -20,6 +25,23 @@ class Common {
   static engine::Size getVisibleSize();
   // The playable area's origin: centred horizontally on a wide screen, else the director's.
   static engine::Vec2 getVisibleOrigin();
+
+  // Sets TO_SCALE_WIDTH and TO_SCALE_HEIGHT from the playable size and the design size the
+  // view reports after applying its policy.
+  static void updateScaleFactors();
+
+  // The banner's size in design units.
+  static engine::Size getAdsSize();
+  // The banner at the top or the bottom edge; without an argument where it was shown last.
+  static void showAds(bool top);
+  static void showAds();
+  // An interstitial at a placement, behind the platform's every-call gate.
+  static void showChartBoost(int location, bool force, bool force2);
+  static void showChartBoostOnPlayButton();
+  static void showHuaweiSignInButton();
+  static void hideHuaweiSignInButton();
+  // Registers every sound of the "Common" group; the sound files are released at every switch.
+  static void loadCommonEffect();
 
   // The scene's name ("P054", "test"); a number without one gives "P" and three digits.
   static std::string getGameName(GameNumber number);

@@ -29,6 +29,8 @@ class KuAudioControllerT : public engine::Ref {
   std::map<std::string, int> fileUseCounts;
   std::map<std::string, int> choiceIndex;
   bool tickScheduled = false;
+  // Told of every key asked to play, refused or not; the scene tests read the sounds so.
+  std::function<void(const std::string& key)> playObserver;
 
   KuAudioControllerT() = default;
   KuAudioControllerT(const KuAudioControllerT&) = delete;
@@ -38,10 +40,22 @@ class KuAudioControllerT : public engine::Ref {
     if (tickScheduled) engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
   }
 
+  // Marks every play record finished and not paused: no delayed sound starts and no time limit
+  // stops a sound after this. The scene switch and the story's leaving do it.
+  void finishAllRecords() {
+    for (auto& [key, record] : playRecords) {
+      record->paused = false;
+      record->state = 3;
+    }
+  }
+
   // Plays the key with the row's settings; the audio id, or -1 for an unknown or blocked key.
   int play(const std::string& key) {
     T* row = findRow(key);
-    if (!row) return -1;
+    if (!row) {
+      if (playObserver) playObserver(key);
+      return -1;
+    }
     return play(key, row->timeLimit, row->delay, row->loop, row, row->volume);
   }
 
@@ -49,6 +63,7 @@ class KuAudioControllerT : public engine::Ref {
   // `key` when `record` is null); the started id, the previous id while a start is delayed, or
   // -1 when the key is unknown or blocked.
   int play(const std::string& key, float timeLimit, float delay, bool loop, T* record, float volume) {
+    if (playObserver) playObserver(key);
     if (!tickScheduled) {
       VoUtils::randomize();
       engine::Director::getInstance()->getScheduler()->schedule(
