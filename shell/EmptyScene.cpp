@@ -1,0 +1,80 @@
+#include "shell/EmptyScene.h"
+
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/nodes/LayerColor.h"
+#include "shell/Common.h"
+#include "shell/PLoader.h"
+
+EmptyScene* EmptyScene::create(GameNumber number, void* data) {
+  return engine::createAutoreleasedWith<EmptyScene>(
+      [&](EmptyScene* scene) { return scene->initWithNumber(number, data); });
+}
+
+bool EmptyScene::initWithNumber(GameNumber number, void* data) {
+  if (!VoLayer::init()) {
+    return false;
+  }
+  gameNumber_ = number;
+  data_ = data;
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
+  addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), -1);
+  engine::Label* name = engine::Label::createWithSystemFont(Common::getGameName(number), "", 40.f);
+  if (name) {
+    name->setName("name");
+    name->setTextColor(engine::Color4B(90, 90, 90, 255));
+    name->setPosition(win.width / 2.f, win.height / 2.f);
+    addChild(name);
+  }
+  return true;
+}
+
+namespace {
+
+#define EMPTY_SCENE(number) \
+  PLoader s_empty##number(number, &EmptyScene::createSceneNode<number>, &EmptyScene::asyncLoadSceneResource)
+
+EMPTY_SCENE(GAME_P001);
+EMPTY_SCENE(GAME_P002_01);
+EMPTY_SCENE(GAME_P002_02);
+EMPTY_SCENE(GAME_P002_03);
+EMPTY_SCENE(GAME_P003_01);
+EMPTY_SCENE(GAME_P003_02);
+EMPTY_SCENE(GAME_P003_03);
+EMPTY_SCENE(GAME_P004_01);
+EMPTY_SCENE(GAME_P004_02);
+EMPTY_SCENE(GAME_P005_01);
+EMPTY_SCENE(GAME_P005_02);
+EMPTY_SCENE(GAME_P005_03);
+EMPTY_SCENE(GAME_P005_04);
+EMPTY_SCENE(GAME_P006_01);
+EMPTY_SCENE(GAME_P006_02);
+EMPTY_SCENE(GAME_P006_03);
+EMPTY_SCENE(GAME_P007_01);
+EMPTY_SCENE(GAME_P007_02);
+EMPTY_SCENE(GAME_P007_03);
+EMPTY_SCENE(GAME_P007_04);
+EMPTY_SCENE(GAME_P008_01);
+EMPTY_SCENE(GAME_P008_02);
+EMPTY_SCENE(GAME_P008_03);
+EMPTY_SCENE(GAME_P008_04);
+EMPTY_SCENE(GAME_P009_01);
+EMPTY_SCENE(GAME_P009_02);
+EMPTY_SCENE(GAME_P009_03);
+EMPTY_SCENE(GAME_P009_04);
+EMPTY_SCENE(GAME_P010_01);
+EMPTY_SCENE(GAME_P010_02);
+EMPTY_SCENE(GAME_P010_03);
+EMPTY_SCENE(GAME_P011);
+EMPTY_SCENE(GAME_P012);
+EMPTY_SCENE(GAME_P013);
+EMPTY_SCENE(GAME_P020);
+EMPTY_SCENE(GAME_P021);
+EMPTY_SCENE(GAME_P031);
+EMPTY_SCENE(GAME_P051);
+EMPTY_SCENE(GAME_P053);
+EMPTY_SCENE(GAME_TEST);
+
+#undef EMPTY_SCENE
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/VoLayer.h"
+#include "shell/GameNumber.h"
+
+// Stands in, under its number, for a scene whose own source is not built yet, so that every
+// registered number can be reached through the switch. It shows a white page with the scene's
+// name and nothing else. A scene source that takes over a number removes it from the list of
+// stand-ins in EmptyScene.cpp (the registry keeps the first record of a number).
+class EmptyScene : public VoLayer {
+ public:
+  // The registry's create function of a stand-in.
+  template <GameNumber Number>
+  static engine::Node* createSceneNode(void* data) {
+    return create(Number, data);
+  }
+  // Its preload function: a stand-in has no documents.
+  static void asyncLoadSceneResource() {}
+
+  static EmptyScene* create(GameNumber number, void* data);
+
+  GameNumber getGameNumber() const { return gameNumber_; }
+  void* getData() const { return data_; }
+
+ private:
+  bool initWithNumber(GameNumber number, void* data);
+
+  GameNumber gameNumber_ = GAME_NONE;
+  void* data_ = nullptr;
+};

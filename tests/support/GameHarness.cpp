@@ -1,0 +1,307 @@
+#include "support/GameHarness.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/UserDefault.h"
+#include "platform/KuToolbar.h"
+#include "platform/ResourceFolders.h"
+#include "shell/Common.h"
+#include "shell/EmptyScene.h"
+#include "engine/core/GLView.h"
+#include "shell/GameManager.h"
+#include "shell/GameSaveData.h"
+#include "shell/Loading.h"
+#include "shell/PLoader.h"
+#include "platform/JavaBridge.h"
+#include "tables/ConfigLanguageSetting.h"
+
+#include <unistd.h>
+
+namespace test_support {
+
+namespace {
+
+engine::TestHarness::Options engineOptions(const GameHarness::Options& options) {
+  engine::TestHarness::Options engine;
+  engine.frameSize = options.frameSize;
+  // A fresh view reports its frame as its design size, as a device's does before launch.
+  engine.designSize = options.frameSize;
+  engine.policy = engine::ResolutionPolicy::EXACT_FIT;
+  return engine;
+}
+
+// A store of its own for every harness: each test starts as a new player.
+std::string freshStoreFile() {
+  static int counter = 0;
+  const char* folder = std::getenv("POMEL_TEST_TMP");
+  std::filesystem::path path = folder && *folder ? folder : std::filesystem::temp_directory_path().string();
+  path /= "game_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".sqlite";
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  return path.string();
+}
+
+// Game state that outlives a scene: put back to what a new process has.
+void resetGameState() {
+  GameSaveData::destroy();
+  GameManager::destroy();
+  Common::sound.playObserver = nullptr;
+  Common::sound.clearAllExcept(std::vector<std::string>());
+  ConfigLanguageSetting::release();
+  KuToolbar::setBackKeyEnabled(true);
+  g_isHomeGoTo = false;
+  g_isGoToHome = false;
+  TO_SCALE_WIDTH = 1.f;
+  TO_SCALE_HEIGHT = 1.f;
+}
+
+// The launch's screen: design 1363 x 768, fixed height on a wide screen, no border otherwise.
+void setupScreen() {
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  const engine::ResolutionPolicy policy = Common::isWideScreenDevice() ? engine::ResolutionPolicy::FIXED_HEIGHT
+                                                                       : engine::ResolutionPolicy::NO_BORDER;
+  view->setDesignResolutionSize(1363.f, 768.f, policy);
+  Common::updateScaleFactors();
+}
+
+}  // namespace
+
+ScopedSceneRegistration::ScopedSceneRegistration(GameNumber number, engine::Node* (*create)(void*),
+                                                 void (*preload)())
+    : number_(number), previous_(PLoader::getLoader(number)) {
+  // Constructing a record registers it only where the number is free.
+  if (PLoader::s_loaderMap) {
+    PLoader::s_loaderMap->erase(number);
+  }
+  record_ = std::make_unique<PLoader>(number, create, preload);
+}
+
+ScopedSceneRegistration::~ScopedSceneRegistration() {
+  PLoader::s_loaderMap->erase(number_);
+  if (previous_) {
+    (*PLoader::s_loaderMap)[number_] = previous_;
+  }
+}
+
+GameHarness::GameHarness() : GameHarness(Options()) {}
+
+GameHarness::GameHarness(const Options& options) : engine::TestHarness(engineOptions(options)) { bootGame(options); }
+
+GameHarness::~GameHarness() { tearDown(); }
+
+void GameHarness::bootGame(const Options&) {
+  resetGameState();
+  storeFile_ = freshStoreFile();
+  engine::UserDefault::setStoreFile(storeFile_);
+  ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+  JavaBridge::reset();
+  Common::sound.playObserver = [this](const std::string& key) { soundsAsked_.push_back({key, now()}); };
+  setupScreen();
+  GameSaveData::getInstance()->init();
+  GameManager::getInstance()->init();
+  Common::loadCommonEffect();
+  engine::Director::getInstance()->runWithScene(engine::Scene::create());
+  step();
+}
+
+void GameHarness::tearDown() {
+  if (tornDown_) {
+    return;
+  }
+  tornDown_ = true;
+  engine::TestHarness::tearDown();
+  resetGameState();
+  std::error_code ignored;
+  std::filesystem::remove(storeFile_, ignored);
+}
+
+void GameHarness::step(int frames, float dt) {
+  for (int i = 0; i < frames; ++i) {
+    engine::TestHarness::step(1, dt);
+    noteFrame();
+  }
+}
+
+void GameHarness::stepSeconds(float seconds, float dt) {
+  const int frames = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-4f)));
+  step(frames, dt);
+}
+
+bool GameHarness::stepUntil(const std::function<bool()>& done, float timeoutSeconds, float dt) {
+  const int frames = static_cast<int>(std::ceil(timeoutSeconds / dt));
+  for (int i = 0; i < frames; ++i) {
+    if (done()) {
+      return true;
+    }
+    step(1, dt);
+  }
+  return done();
+}
+
+int64_t GameHarness::now() const { return engine::Clock::milliseconds(); }
+
+void GameHarness::noteFrame() {
+  Loading* switching = Loading::current();
+  if (switching && switching != lastSwitchSeen_) {
+    scenesAsked_.push_back({switching->getTarget(), now()});
+  }
+  lastSwitchSeen_ = switching;
+}
+
+engine::Node* GameHarness::enterScene(GameNumber number, void* data, float timeoutSeconds) {
+  if (!Loading::gotoScene(number, data)) {
+    return nullptr;
+  }
+  noteFrame();
+  return waitForScene(number, timeoutSeconds);
+}
+
+engine::Node* GameHarness::waitForScene(GameNumber number, float timeoutSeconds) {
+  const bool entered = stepUntil(
+      [&] { return !Loading::isSwitching() && runningGameNumber() == number; }, timeoutSeconds);
+  return entered ? sceneRoot() : nullptr;
+}
+
+engine::Node* GameHarness::sceneRoot() const {
+  engine::Scene* scene = runningScene();
+  if (!scene || dynamic_cast<engine::TransitionScene*>(scene) || scene->getChildren().empty()) {
+    return nullptr;
+  }
+  return scene->getChildren().front();
+}
+
+GameNumber GameHarness::runningGameNumber() const {
+  engine::Node* root = sceneRoot();
+  if (EmptyScene* scene = dynamic_cast<EmptyScene*>(root)) {
+    return scene->getGameNumber();
+  }
+  return GAME_NONE;
+}
+
+GameNumber GameHarness::lastSceneAsked() const {
+  return scenesAsked_.empty() ? GAME_NONE : scenesAsked_.back().number;
+}
+
+engine::Node* GameHarness::findNode(const std::string& name, engine::Node* under) const {
+  engine::Node* start = under ? under : runningScene();
+  if (!start) {
+    return nullptr;
+  }
+  if (start->getName() == name) {
+    return start;
+  }
+  for (engine::Node* child : start->getChildren()) {
+    if (engine::Node* found = findNode(name, child)) {
+      return found;
+    }
+  }
+  return nullptr;
+}
+
+engine::Vec2 GameHarness::worldPoint(engine::Node* node) {
+  if (!node) {
+    return engine::Vec2(-1.f, -1.f);
+  }
+  const engine::Size size = node->getContentSize();
+  if (size.width > 0.f && size.height > 0.f) {
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+  }
+  engine::Node* parent = node->getParent();
+  return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+engine::Vec2 GameHarness::worldPoint(const std::string& name) const { return worldPoint(findNode(name)); }
+
+void GameHarness::tapAt(const engine::Vec2& point) {
+  touchBegin(0, point);
+  step();
+  touchEnd(0, point);
+  step();
+}
+
+bool GameHarness::tapNode(const std::string& name) {
+  engine::Node* node = findNode(name);
+  if (!node) {
+    return false;
+  }
+  tapAt(worldPoint(node));
+  return true;
+}
+
+void GameHarness::drag(const std::vector<engine::Vec2>& path, float seconds) {
+  if (path.empty()) {
+    return;
+  }
+  touchBegin(0, path.front());
+  step();
+  const int segments = static_cast<int>(path.size()) - 1;
+  if (segments > 0) {
+    const int framesPerSegment = std::max(1, static_cast<int>(std::round(seconds * 60.f / static_cast<float>(segments))));
+    for (int s = 0; s < segments; ++s) {
+      for (int f = 1; f <= framesPerSegment; ++f) {
+        const float t = static_cast<float>(f) / static_cast<float>(framesPerSegment);
+        touchMove(0, path[s] + (path[s + 1] - path[s]) * t);
+        step();
+      }
+    }
+  }
+  touchEnd(0, path.back());
+  step();
+}
+
+bool GameHarness::dragNode(const std::string& name, const engine::Vec2& to, float seconds) {
+  engine::Node* node = findNode(name);
+  if (!node) {
+    return false;
+  }
+  drag({worldPoint(node), to}, seconds);
+  return true;
+}
+
+void GameHarness::circle(const engine::Vec2& centre, float radius, float turns, float seconds) {
+  const int points = std::max(8, static_cast<int>(std::ceil(36.f * turns)));
+  std::vector<engine::Vec2> path;
+  path.reserve(points + 1);
+  for (int i = 0; i <= points; ++i) {
+    const float angle = 2.f * static_cast<float>(M_PI) * turns * static_cast<float>(i) / static_cast<float>(points);
+    path.push_back(centre + engine::Vec2(std::cos(angle), std::sin(angle)) * radius);
+  }
+  drag(path, seconds);
+}
+
+bool GameHarness::wasSoundAsked(const std::string& key) const {
+  for (const SoundAsked& sound : soundsAsked_) {
+    if (sound.key == key) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void GameHarness::clearAsked() {
+  scenesAsked_.clear();
+  soundsAsked_.clear();
+}
+
+bool GameHarness::hasSavedKey(const std::string& key) const { return engine::UserDefault::getInstance()->hasKey(key); }
+
+int GameHarness::savedInt(const std::string& key, int defaultValue) const {
+  return engine::UserDefault::getInstance()->getIntegerForKey(key, defaultValue);
+}
+
+bool GameHarness::savedBool(const std::string& key, bool defaultValue) const {
+  return engine::UserDefault::getInstance()->getBoolForKey(key, defaultValue);
+}
+
+std::string GameHarness::savedString(const std::string& key, const std::string& defaultValue) const {
+  return engine::UserDefault::getInstance()->getStringForKey(key, defaultValue);
+}
+
+}  // namespace test_support
