@@ -264,3 +264,16 @@ VoLayerJson* VoLayerJson::getSubLayerJson(const char* name) const {
 engine::TMXTiledMap* VoLayerJson::getSubTMXTiledMap(const char* name) const {
   return getSubAs<engine::TMXTiledMap>(name, "tile map");
 }
+
+void VoLayerJson::alignListViewToTop(engine::Node* node) {
+  auto* list = dynamic_cast<VoVScrollLayer*>(node);
+  if (!list || list->getChildren().empty()) return;
+  engine::Node* first = list->getChildren().front();
+  const float top = first->getPositionY() + (1.f - first->getAnchorPoint().y) * first->getContentSize().height;
+  const float d = top - list->getContentSize().height;
+  if (d <= 0.f) return;
+  for (engine::Node* child : list->getChildren()) {
+    child->setPositionY(child->getPositionY() - d);
+    if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentPosition();
+  }
+}

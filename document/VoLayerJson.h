@@ -128,6 +128,9 @@ class VoLayerJson : public VoLayer {
 
  protected:
   VoLayerJson() = default;
+  // A vertical list view whose first item sticks out above its top moves every item down (and a
+  // framework item saves its new position), so that the first one starts exactly at the top edge.
+  static void alignListViewToTop(engine::Node* node);
 
  private:
   // The registered node cast to T, logging when it exists but is of another kind.

@@ -11,7 +11,6 @@
 #include "engine/platform/Log.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSpriteImageView.h"
-#include "framework/VoVScrollLayer.h"
 
 namespace {
 
@@ -30,21 +29,6 @@ bool isScrollKind(JsonNodeType kind) {
 bool readerMakesNode(JsonNodeType kind) {
   return kind == JsonNodeTypeSkeleton || isScrollKind(kind) || kind == JsonNodeTypeParticle ||
          kind == JsonNodeTypeTMXTiledMap;
-}
-
-// A vertical list view whose first item sticks out above its top moves every item down so that
-// the first one starts exactly at the top edge.
-void alignVerticalListToTop(engine::Node* node) {
-  auto* list = dynamic_cast<VoVScrollLayer*>(node);
-  if (!list || list->getChildren().empty()) return;
-  engine::Node* first = list->getChildren().front();
-  const float top = first->getPositionY() + (1.f - first->getAnchorPoint().y) * first->getContentSize().height;
-  const float d = top - list->getContentSize().height;
-  if (d <= 0.f) return;
-  for (engine::Node* child : list->getChildren()) {
-    child->setPositionY(child->getPositionY() - d);
-    if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentPosition();
-  }
 }
 
 }  // namespace
@@ -186,7 +170,7 @@ engine::Node* VoLayerJson2x::readJsonNode(const JsonItem* object, engine::Node* 
       }
     }
   }
-  if (kind == JsonNodeTypeListView) alignVerticalListToTop(node);
+  if (kind == JsonNodeTypeListView) alignListViewToTop(node);
   if (node != this) readJsonNodeCompleted(JsonLookup::getString(object, "Name", ""), node);
   return node;
 }

@@ -2,6 +2,7 @@
 
 #include "FormatTestSupport.h"
 #include "document/JsonBuildScope.h"
+#include "document/VoLayerJson1x.h"
 #include "document/VoLayerJson2x.h"
 #include "engine/nodes/Label.h"
 #include "framework/VoSprite.h"
@@ -43,6 +44,48 @@ TEST_F(MalformedDocumentTest, WrongMemberTypesReadAsTheirDefaults) {
     ASSERT_NE(layer, nullptr) << c.document;
     EXPECT_EQ(layer->getSubNodeCount(), c.registered) << c.document;
   }
+}
+
+TEST_F(MalformedDocumentTest, WrongMemberTypesOfWidgetTreesReadAsTheirDefaults) {
+  const struct {
+    const char* document;
+    int registered;
+  } cases[] = {
+      {R"({"widgetTree": 3})", 0},
+      {R"({"widgetTree": {"classname": "Panel", "options": 4, "children": {"classname": "Panel"}}})", 0},
+      {R"({"widgetTree": {"classname": "Panel", "children": [1, null, {"classname": 5}, {"classname": "Panel", "options": []}]}})", 1},
+      {R"({"textures": "a.plist", "texturesPng": 3, "widgetTree": {"classname": "Panel", "children": [
+          {"classname": "ImageView", "options": {"classname": "ImageView", "name": [], "fileNameData": "cup.png", "x": "1",
+           "colorR": "red", "opacity": 1e300, "visible": 1, "ZOrder": 1e12}},
+          {"classname": "Button", "options": {"classname": "Button", "normalData": {"path": 3}, "text": 4, "fontName": []}},
+          {"classname": "Label", "options": {"classname": "Label", "fontSize": 1e9, "text": {}, "hAlignment": "left"}},
+          {"classname": "KuSpineView", "options": {"classname": "KuSpineView", "customProperty": {"JsonFile": "a.json"}}},
+          {"classname": "KuSpineView", "options": {"classname": "KuSpineView", "customProperty": "[1, 2]"}},
+          {"classname": "ImageView", "options": {"classname": "KuSpineView"}},
+          {"classname": "KuSpineView", "options": {"classname": "Panel"}}]},
+        "animation": {"actionlist": [3, {"name": 4}, {"name": "a", "actionnodelist": {}},
+          {"name": "b", "unittime": -1, "actionnodelist": [{"name": "", "actionframelist": [{"frameid": 30}, {"frameid": -5}, 7]}]}]}})",
+       3},
+  };
+  LogCapture quiet;
+  for (const auto& c : cases) {
+    VoLayerJson1x* layer = buildAs<VoLayerJson1x>(c.document);
+    ASSERT_NE(layer, nullptr) << c.document;
+    EXPECT_EQ(layer->getSubNodeCount(), c.registered) << c.document;
+    layer->playAllAnimation(true, false, nullptr, nullptr);
+    harness.step(2);
+  }
+}
+
+TEST_F(MalformedDocumentTest, WidgetTreesNestedTooDeepAreLeftOut) {
+  const int depth = JsonBuildScope::kMaxNodeDepth + 40;
+  std::string nodes;
+  for (int i = 0; i < depth; ++i) nodes += R"({"classname": "Panel", "options": {"classname": "Panel"}, "children": [)";
+  for (int i = 0; i < depth; ++i) nodes += "]}";
+  LogCapture log;
+  VoLayerJson1x* layer = buildAs<VoLayerJson1x>(R"({"widgetTree": {"classname": "Panel", "children": [)" + nodes + "]}}");
+  EXPECT_EQ(layer->getSubNodeCount(), JsonBuildScope::kMaxNodeDepth);
+  EXPECT_EQ(log.count("deeper than"), 1);
 }
 
 TEST_F(MalformedDocumentTest, AbsurdNumbersAreBounded) {
