@@ -99,6 +99,13 @@ std::vector<uint8_t> VoLayerJson::readJsonFileData(const char* file) {
   auto* files = engine::FileUtils::getInstance();
   std::string full = files->fullPathForFilename(file);
   if (full.empty()) return {};
+  // A layout document is a few hundred kilobytes; a huge file is no document and would only be
+  // read whole and parsed into a tree many times its size.
+  if (files->getFileSize(full) > kMaxDocumentBytes) {
+    engine::logPrint(engine::LogPriority::WARN, kLogTag, "layout document %s is larger than %lld bytes and is not read",
+                     file, static_cast<long long>(kMaxDocumentBytes));
+    return {};
+  }
   return files->getDataFromFile(full);
 }
 

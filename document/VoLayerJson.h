@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,7 +71,11 @@ class VoLayerJson : public VoLayer {
   // Remembers the file name and empties the layer's children and registry; true on success.
   virtual bool initFromJson(const JsonItem* json, const char* file);
 
-  // The file's bytes through the engine's file search; empty when missing. Safe on any thread.
+  // The largest layout document file that is read.
+  static constexpr int64_t kMaxDocumentBytes = 32LL * 1024 * 1024;
+
+  // The file's bytes through the engine's file search; empty when missing or larger than
+  // kMaxDocumentBytes (with a log line). Safe on any thread.
   static std::vector<uint8_t> readJsonFileData(const char* file);
   // The parsed document (free it with disposeJson), or null with a log line when the file is
   // missing, empty or no valid JSON. The out flag is cleared. Safe on any thread.

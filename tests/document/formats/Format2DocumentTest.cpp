@@ -356,6 +356,30 @@ TEST_F(Format2Test, TextLabelKeys) {
   EXPECT_EQ(layer->getSubLabel("free")->getDimensions(), engine::Size::ZERO) << "no custom size";
 }
 
+TEST_F(Format2Test, AFontFileGivesATrueTypeLabelAndOnlyThenAnOutline) {
+  const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!engine::FileUtils::getInstance()->isFileExist(font)) GTEST_SKIP() << "no TrueType font on this machine";
+  const std::string fontKey = std::string(R"("FontResource": {"Path": ")") + font + R"("})";
+  VoLayerJson2x* layer = buildAs<VoLayerJson2x>(doc2(
+      R"({"ctype": "TextObjectData", "Name": "ttf", "FontSize": 18, "OutlineEnabled": true, "OutlineColor": {"R": 0},
+          "OutlineSize": 3, "LabelText": "A", )" + fontKey + "}," +
+      R"({"ctype": "TextObjectData", "Name": "system", "OutlineEnabled": true, "LabelText": "A"},
+         {"ctype": "TextBMFontObjectData", "Name": "bitmap", "LabelBMFontFile_CNB": {"Path": "labels/tiny.fnt"}, "LabelText": "ab"},
+         {"ctype": "ButtonObjectData", "Name": "titled", "ButtonText": "Go", "FontSize": 16, )" + fontKey + "}"));
+  engine::Label* ttf = layer->getSubLabel("ttf");
+  ASSERT_NE(ttf, nullptr);
+  EXPECT_EQ(ttf->getLabelType(), engine::Label::Type::TTF);
+  EXPECT_EQ(ttf->getTTFConfig().fontSize, 18.f);
+  EXPECT_EQ(ttf->getOutlineSize(), 3);
+  EXPECT_EQ(ttf->getOutlineColor(), engine::Color4B(0, 255, 255, 255));
+  EXPECT_FALSE(layer->getSubLabel("system")->isOutlineEnabled()) << "no font file, no outline";
+  EXPECT_EQ(layer->getSubLabel("bitmap")->getString(), "ab");
+  engine::Label* title = layer->getSubButton("titled")->getTitleControl();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getLabelType(), engine::Label::Type::TTF);
+  EXPECT_EQ(title->getString(), "Go");
+}
+
 TEST_F(Format2Test, SkeletonNodesTakeSkinAndStartTheirAnimationUnlessAutoPlayIsOff) {
   VoLayerJson2x* layer = buildAs<VoLayerJson2x>(doc2(R"(
     {"ctype": "KuSpineObjectData", "Name": "hero", "JsonFile": {"Path": "skeleton/hero.json"}, "Skin": "red",

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <string>
 
 #include "FormatTestSupport.h"
@@ -5,6 +6,7 @@
 #include "document/VoLayerJson1x.h"
 #include "document/VoLayerJson2x.h"
 #include "engine/nodes/Label.h"
+#include "support/ScratchFolder.h"
 #include "framework/VoSprite.h"
 
 namespace format_test {
@@ -132,6 +134,21 @@ TEST_F(MalformedDocumentTest, TheNodeBudgetStopsADocumentThatBuildsTooMuch) {
   VoLayerJson2x* next = buildAs<VoLayerJson2x>(
       R"({"Content": {"Content": {"ObjectData": {"ctype": "LayerObjectData", "Children": [{"ctype": "PanelObjectData"}]}}}})");
   EXPECT_EQ(next->getSubNodeCount(), 1) << "every document has a budget of its own";
+}
+
+TEST_F(MalformedDocumentTest, AFileLargerThanAnyDocumentIsNotRead) {
+  const std::string file = test_support::scratchFolder("document") + "huge.json";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << R"({"Content": {"Content": {"ObjectData": {"ctype": "SingleNodeObjectData"}}}, "pad": ")";
+    const std::string block(1 << 20, 'x');
+    for (int64_t written = 0; written <= VoLayerJson::kMaxDocumentBytes; written += block.size()) out << block;
+    out << R"("})";
+  }
+  LogCapture log;
+  EXPECT_TRUE(VoLayerJson::readJsonFileData(file.c_str()).empty());
+  EXPECT_EQ(VoLayerJson::create(file.c_str()), nullptr);
+  EXPECT_GE(log.count("larger than"), 1);
 }
 
 }  // namespace
