@@ -53,7 +53,14 @@ const engine::ValueVector* readVector(const engine::ValueMap& map, const char* k
   return v && v->getType() == engine::Value::Type::VECTOR ? &v->asValueVector() : nullptr;
 }
 
-bool finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Metres from the body's origin: a thousand screens across, far beyond any shape; beyond it the
+// library's float arithmetic no longer holds a shape's size.
+constexpr float kMaxCoordinate = 1e5f;
+
+bool finite(const b2Vec2& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::fabs(v.x) <= kMaxCoordinate &&
+         std::fabs(v.y) <= kMaxCoordinate;
+}
 
 double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
   return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
@@ -96,11 +103,34 @@ bool polygonIsSound(const std::vector<b2Vec2>& points) {
   if (hull.size() < 3) {
     return false;
   }
+  // The library works in floats about the first vertex; a polygon far from the body's origin
+  // compared with its own size loses its area or its moment of inertia to rounding there, and
+  // the library stops the process on either. Area, centroid and the moment about the centroid
+  // are taken in doubles and must stand clear of that rounding.
   double area = 0;
+  double cx = 0;
+  double cy = 0;
   for (size_t i = 1; i + 1 < hull.size(); ++i) {
-    area += cross(hull[0], hull[i], hull[i + 1]) * 0.5;
+    const double a = cross(hull[0], hull[i], hull[i + 1]) * 0.5;
+    area += a;
+    cx += a * (double(hull[0].x) + hull[i].x + hull[i + 1].x) / 3.0;
+    cy += a * (double(hull[0].y) + hull[i].y + hull[i + 1].y) / 3.0;
   }
-  return area > FLT_EPSILON;
+  if (!(area > 4.0 * FLT_EPSILON)) {
+    return false;
+  }
+  cx /= area;
+  cy /= area;
+  double inertia = 0;  // about the centroid, per unit density
+  for (size_t i = 0; i < hull.size(); ++i) {
+    const size_t j = (i + 1) % hull.size();
+    const double x1 = hull[i].x - cx, y1 = hull[i].y - cy;
+    const double x2 = hull[j].x - cx, y2 = hull[j].y - cy;
+    const double d = x1 * y2 - x2 * y1;
+    inertia += d * (x1 * x1 + x1 * x2 + x2 * x2 + y1 * y1 + y1 * y2 + y2 * y2) / 12.0;
+  }
+  const double reach = cx * cx + cy * cy + 1.0;
+  return inertia > 1e-4 * area * reach && inertia > FLT_EPSILON;
 }
 
 void appendFixture(PhysicsLoader::BodyDef& body, std::unique_ptr<PhysicsLoader::FixtureDef> def) {

@@ -1,4 +1,5 @@
 #include "platform/JavaBridge.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -211,7 +212,7 @@ bool JavaBridge::loadSettings(const std::string& file) {
     }
     if (!known && !name.empty() &&
         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      s.settings[std::atoi(name.c_str())] = value;
+      s.settings[engine::parseIntSaturated(name.c_str())] = value;
       known = true;
     }
     if (!known) {

@@ -1,9 +1,11 @@
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/TweenFunction.h"
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/base/Value.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
@@ -33,7 +35,33 @@ bool parsePoint(const std::string& entry, VoUtils::BezierPoint& point) {
   VoUtils::parsePositionString(entry.substr(first + 1, second - first - 1), point.toPrevious.x,
                                point.toPrevious.y);
   VoUtils::parsePositionString(entry.substr(second + 1), point.toNext.x, point.toNext.y);
+  // An endless or undefined coordinate makes an endless path.
+  for (float v : {point.anchor.x, point.anchor.y, point.toPrevious.x, point.toPrevious.y, point.toNext.x,
+                  point.toNext.y}) {
+    if (!std::isfinite(v)) return false;
+  }
   return true;
+}
+
+// The most points one path list may make: far more than any path across a screen needs, and
+// few enough that points far apart cannot ask for gigabytes.
+constexpr size_t kMaxPathPoints = 200000;
+
+// How many points about `spacing` apart one segment gives; the estimate stops one step short of
+// the end: the last piece is not counted.
+size_t segmentPointCount(const engine::Vec2& p0, const engine::Vec2& p1, const engine::Vec2& p2,
+                         const engine::Vec2& p3, float spacing, int samples) {
+  const int n = samples < 2 ? 2 : samples;
+  float length = 0.f;
+  engine::Vec2 previous = p0;
+  for (int i = 1; i < n; ++i) {
+    const engine::Vec2 next = bezierAt(p0, p1, p2, p3, static_cast<float>(i) / static_cast<float>(n));
+    length += previous.distance(next);
+    previous = next;
+  }
+  const float step = spacing > 0.f ? spacing : 1.f;
+  const int count = engine::saturatingCast<int>(static_cast<double>(length) / step);
+  return count <= 0 ? 0 : static_cast<size_t>(count);
 }
 
 // The raw lists of a bezier file; false (logged) when the file is not one.
@@ -92,7 +120,20 @@ std::vector<std::vector<VoUtils::BezierPoint>> VoUtils::preReadBezierPlist(const
 std::vector<std::vector<engine::Vec2>> VoUtils::readBezierPonitsFromPlist(const std::string& file,
                                                                          float spacing, int samples) {
   std::vector<std::vector<engine::Vec2>> result;
-  for (const std::vector<BezierPoint>& curve : preReadBezierPlist(file)) {
+  const std::vector<std::vector<BezierPoint>> curves = preReadBezierPlist(file);
+  size_t total = 0;
+  for (const std::vector<BezierPoint>& curve : curves) {
+    for (size_t i = 0; i + 1 < curve.size(); ++i) {
+      total += segmentPointCount(curve[i].anchor, curve[i].toNext, curve[i + 1].toPrevious,
+                                 curve[i + 1].anchor, spacing, samples);
+      if (total > kMaxPathPoints) {
+        debugLog("readBezierPonitsFromPlist",
+                 file + " would make more than " + std::to_string(kMaxPathPoints) + " points");
+        return result;
+      }
+    }
+  }
+  for (const std::vector<BezierPoint>& curve : curves) {
     std::vector<engine::Vec2>& points = result.emplace_back();
     if (curve.size() < 2) continue;
     for (size_t i = 0; i + 1 < curve.size(); ++i) {
@@ -106,21 +147,16 @@ std::vector<std::vector<engine::Vec2>> VoUtils::readBezierPonitsFromPlist(const 
 
 void VoUtils::getPointVector(std::vector<engine::Vec2>& points, const engine::Vec2& p0, const engine::Vec2& p1,
                              const engine::Vec2& p2, const engine::Vec2& p3, float spacing, int samples) {
-  const int n = samples < 2 ? 2 : samples;
-  // The estimate stops one step short of the end: the last piece is not counted.
-  float length = 0.f;
-  engine::Vec2 previous = p0;
-  for (int i = 1; i < n; ++i) {
-    const engine::Vec2 next = bezierAt(p0, p1, p2, p3, static_cast<float>(i) / static_cast<float>(n));
-    length += previous.distance(next);
-    previous = next;
+  size_t count = segmentPointCount(p0, p1, p2, p3, spacing, samples);
+  if (count == 0) return;
+  if (count > kMaxPathPoints) {
+    debugLog("getPointVector", "a segment of more than " + std::to_string(kMaxPathPoints) +
+                                   " points is cut to that many");
+    count = kMaxPathPoints;
   }
-  const float step = spacing > 0.f ? spacing : 1.f;
-  const int count = static_cast<int>(length / step);
-  if (count <= 0) return;
   const float dt = 1.f / static_cast<float>(count);
   float t = 0.f;
-  for (int i = 0; i < count; ++i, t += dt) points.push_back(bezierAt(p0, p1, p2, p3, t));
+  for (size_t i = 0; i < count; ++i, t += dt) points.push_back(bezierAt(p0, p1, p2, p3, t));
 }
 
 std::vector<std::vector<engine::FiniteTimeAction*>> VoUtils::readBezierActionPlist(

@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include "engine/base/SaturatingNumbers.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -311,7 +312,7 @@ std::vector<VoUtils::AndroidPermission> VoUtils::str2Permission(const std::strin
   while (start < text.size()) {
     size_t comma = text.find(',', start);
     if (comma == std::string::npos) comma = text.size();
-    permissions.push_back(std::atoi(text.substr(start, comma - start).c_str()));
+    permissions.push_back(engine::parseIntSaturated(text.substr(start, comma - start).c_str()));
     start = comma + 1;
   }
   return permissions;

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include "engine/base/SaturatingNumbers.h"
 #include <cstdlib>
 #include <string>
 
@@ -115,8 +116,8 @@ engine::Size VoUtils::getAdsSize(char sizeLetter) {
   float width = 0.f;
   float height = 0.f;
   parsePositionCString(answer.c_str(), width, height);
-  return engine::Size(runtime2DesignW(static_cast<int>(width)),
-                      runtime2DesignH(static_cast<int>(height)));
+  return engine::Size(runtime2DesignW(engine::saturatingCast<int>(static_cast<double>(width))),
+                      runtime2DesignH(engine::saturatingCast<int>(static_cast<double>(height))));
 }
 
 void VoUtils::setAdsDisabled(bool disabled) { s_adsDisabled = disabled; }
@@ -367,7 +368,7 @@ std::string VoUtils::getLocalizedString(const std::string& key) {
 
 int VoUtils::getSystemUptime() {
   std::string answer = callaction_retstr(80, "");
-  return answer.empty() ? 0 : std::atoi(answer.c_str());
+  return engine::parseIntSaturated(answer.c_str());
 }
 
 bool VoUtils::isNetworkAvailable() { return answerIs(64, "Y"); }

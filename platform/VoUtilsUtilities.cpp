@@ -1,4 +1,5 @@
 #include <sys/stat.h>
+#include "engine/base/SaturatingNumbers.h"
 #include <sys/types.h>
 
 #include <cstdio>
@@ -190,7 +191,7 @@ int VoUtils::getFileNameNo(const std::string& path) {
   const size_t dot = path.rfind('.');
   if (slash == std::string::npos || dot == std::string::npos) return -1;
   if (dot <= slash) return 0;
-  return std::atoi(path.substr(slash + 1, dot - slash - 1).c_str());
+  return engine::parseIntSaturated(path.substr(slash + 1, dot - slash - 1).c_str());
 }
 
 // ----- strings -----
@@ -210,11 +211,13 @@ std::string VoUtils::replace(const char* text, const std::string& from, const st
 }
 
 // Searching again from the start after every replacement, as the game expects ("aaa" with "aa"
-// by "a" gives "a"). A replacement that holds the searched text would never end that way, so
-// then the search goes on after each replacement instead; an empty searched text replaces nothing.
+// by "a" gives "a"), ends only because every replacement shortens the text. Any other
+// replacement may rebuild what it removed from what surrounds it ("aab" with "ab" by "bbaa"),
+// so then the search goes on after each inserted text and never into it; an empty searched text
+// replaces nothing.
 bool VoUtils::replaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return true;
-  if (to.find(from) == std::string::npos) {
+  if (to.size() < from.size()) {
     while (replace(text, from, to)) {
     }
     return true;
@@ -296,9 +299,9 @@ engine::Color3B VoUtils::parseColorString(const std::string& text) {
   const size_t first = text.find('|');
   const size_t second = first == std::string::npos ? std::string::npos : text.find('|', first + 1);
   if (second == std::string::npos) return engine::Color3B::BLACK;
-  const int r = std::atoi(text.substr(0, first).c_str());
-  const int g = std::atoi(text.substr(first + 1, second - first - 1).c_str());
-  const int b = std::atoi(text.substr(second + 1).c_str());
+  const int r = engine::parseIntSaturated(text.substr(0, first).c_str());
+  const int g = engine::parseIntSaturated(text.substr(first + 1, second - first - 1).c_str());
+  const int b = engine::parseIntSaturated(text.substr(second + 1).c_str());
   return engine::Color3B(static_cast<uint8_t>(r & 0xFF), static_cast<uint8_t>(g & 0xFF),
                          static_cast<uint8_t>(b & 0xFF));
 }
@@ -310,10 +313,10 @@ void VoUtils::parseIntString(const std::string& text, std::vector<int>& values) 
     // Every field holds at least one character, so its ending comma is searched from its second.
     const size_t comma = text.find(',', start + 1);
     if (comma == std::string::npos) {
-      values.push_back(std::atoi(text.substr(start).c_str()));
+      values.push_back(engine::parseIntSaturated(text.substr(start).c_str()));
       return;
     }
-    values.push_back(std::atoi(text.substr(start, comma - start).c_str()));
+    values.push_back(engine::parseIntSaturated(text.substr(start, comma - start).c_str()));
     start = comma + 1;
   }
 }

@@ -1,4 +1,5 @@
 #include "shell/Common.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <cstdlib>
 
@@ -66,7 +67,7 @@ GameNumber Common::getGameNumber(const std::string& name) {
   if (name.empty()) {
     return GAME_NONE;
   }
-  return static_cast<GameNumber>(std::atoi(name.c_str() + 1));
+  return static_cast<GameNumber>(engine::parseIntSaturated(name.c_str() + 1));
 }
 
 bool Common::isWideScreenDevice() {

@@ -1,4 +1,5 @@
 #include "shell/GameSaveData.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <climits>
 #include <cstdio>
@@ -30,12 +31,7 @@ std::string chefKey(bool isBoy, const char* name) { return std::string(chefPrefi
 
 // The decimal integer a piece starts with (blanks and a sign allowed), 0 when it starts with none.
 // Out-of-range numbers saturate instead of wrapping, so a damaged entry cannot turn negative.
-int pieceToInt(const std::string& piece) {
-  const long value = std::strtol(piece.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
-}
+int pieceToInt(const std::string& piece) { return engine::parseIntSaturated(piece.c_str()); }
 
 GameSaveData::IntList readList(const std::string& key, const char* defaultText) {
   GameSaveData::StringList pieces;

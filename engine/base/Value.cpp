@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/base/SaturatingNumbers.h"
+
 namespace engine {
 
 const Value Value::Null;
@@ -98,9 +100,9 @@ int Value::asInt() const {
   switch (type_) {
     case Type::BOOLEAN: return scalar_.b ? 1 : 0;
     case Type::INTEGER: return scalar_.i;
-    case Type::FLOAT: return static_cast<int>(scalar_.f);
-    case Type::DOUBLE: return static_cast<int>(scalar_.d);
-    case Type::STRING: return static_cast<int>(std::strtol(string_.c_str(), nullptr, 10));
+    case Type::FLOAT: return saturatingCast<int>(static_cast<double>(scalar_.f));
+    case Type::DOUBLE: return saturatingCast<int>(scalar_.d);
+    case Type::STRING: return parseIntSaturated(string_.c_str());
     default: return 0;
   }
 }

@@ -1,4 +1,5 @@
 #include "engine/nodes/FontFNT.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,7 @@ std::unordered_map<std::string, std::string> pairsOf(const std::string& line, st
 int intOf(const std::unordered_map<std::string, std::string>& pairs, const char* key, int fallback = 0) {
   auto it = pairs.find(key);
   if (it == pairs.end() || it->second.empty()) return fallback;
-  return static_cast<int>(std::strtol(it->second.c_str(), nullptr, 10));
+  return parseIntSaturated(it->second.c_str());
 }
 
 template <typename T>

@@ -1,4 +1,5 @@
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +18,9 @@ namespace engine {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-// Far above any effect's capacity; a larger one is a corrupt file, not a request for gigabytes.
-constexpr int kMaxCapacity = 1000000;
+// Real particle lists stay within a few thousand; far above that a list is damaged or hostile,
+// and a million particles would take hundreds of megabytes and seconds a frame.
+constexpr int kMaxCapacity = 50000;
 // Far above any embedded texture file; more is a hostile file, not a picture.
 constexpr size_t kMaxEmbeddedImageBytes = size_t(64) << 20;
 
@@ -38,7 +40,7 @@ int integer(const ValueMap& map, const char* key, int fallback = 0) {
   auto it = map.find(key);
   if (it == map.end()) return fallback;
   // Whole numbers written as reals ("500.0") read the same as integers.
-  return static_cast<int>(it->second.asDouble());
+  return saturatingCast<int>(it->second.asDouble());
 }
 
 std::string text(const ValueMap& map, const char* key) {
@@ -73,7 +75,8 @@ ParticleSystem::~ParticleSystem() {
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
   if (!Node::init()) return false;
   if (numberOfParticles < 0 || numberOfParticles > kMaxCapacity) {
-    logPrint(LogPriority::WARN, "engine", "ParticleSystem: capacity %d out of range", numberOfParticles);
+    logPrint(LogPriority::WARN, "engine", "ParticleSystem: capacity %d out of range (0 to %d)",
+             numberOfParticles, kMaxCapacity);
     return false;
   }
   totalParticles_ = numberOfParticles;

@@ -1,4 +1,5 @@
 #include "engine/nodes/TMXLayer.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,7 @@ namespace engine {
 Rect TMXTilesetInfo::rectForGid(uint32_t gid) const {
   const uint32_t index = gid - firstGid;
   const float stepX = tileSize.width + spacing, stepY = tileSize.height + spacing;
-  const int columns = stepX > 0.f ? std::max(1, static_cast<int>(std::floor((imageSize.width - 2.f * margin + spacing) / stepX))) : 1;
+  const int columns = stepX > 0.f ? std::max(1, saturatingCast<int>(std::floor((imageSize.width - 2.f * margin + spacing) / stepX))) : 1;
   const float x = margin + static_cast<float>(index % columns) * stepX;
   const float y = margin + static_cast<float>(index / columns) * stepY;
   return Rect(x, y, tileSize.width, tileSize.height);

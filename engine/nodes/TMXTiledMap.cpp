@@ -1,4 +1,5 @@
 #include "engine/nodes/TMXTiledMap.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <pugixml.hpp>
 
@@ -211,7 +212,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
       return false;
     }
     node->setProperties(propertiesOf(layer));
-    node->setOpacity(static_cast<uint8_t>(std::clamp(layer.attribute("opacity").as_float(1.f), 0.f, 1.f) * 255.f));
+    node->setOpacity(saturatingCast<uint8_t>(static_cast<double>(layer.attribute("opacity").as_float(1.f)) * 255.0));
     node->setVisible(layer.attribute("visible").as_int(1) != 0);
     node->setPosition(layer.attribute("offsetx").as_float(0.f), -layer.attribute("offsety").as_float(0.f));
     layers.push_back(node);

@@ -22,6 +22,10 @@ std::atomic<bool> g_premultiplyPng{true};
 
 // Largest side accepted from a file: larger ones are corrupt headers, not pictures.
 constexpr uint32_t kMaxSide = 16384;
+// The most a PNG may ask for beside its rows: one chunk (a colour profile) and the number of
+// ancillary chunks kept.
+constexpr png_alloc_size_t kMaxPngChunkBytes = png_alloc_size_t(4) << 20;
+constexpr png_uint_32 kMaxPngAncillaryChunks = 64;
 
 bool isPng(const uint8_t* d, size_t n) { return n >= 8 && png_sig_cmp(d, 0, 8) == 0; }
 bool isJpeg(const uint8_t* d, size_t n) { return n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF; }
@@ -191,6 +195,15 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
     return false;
   }
   png_set_read_fn(png, &reader, pngRead);
+  // A chunk's length is the file's own claim: a text chunk may claim gigabytes in a file of a
+  // few hundred bytes. Pictures need no text, no profile of megabytes and no thousands of
+  // ancillary chunks, so those are skipped or refused before anything is allocated for them.
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+  png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
+  static const png_byte kTextChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                         'i', 'T', 'X', 't', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0;

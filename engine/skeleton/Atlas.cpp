@@ -1,4 +1,5 @@
 #include "engine/skeleton/Atlas.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <mutex>
 
@@ -37,7 +38,7 @@ int toInt(const std::string& s) {
   for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
     if (value < 1000000000LL) value = value * 10 + (s[i] - '0');
   }
-  return static_cast<int>(negative ? -value : value);
+  return saturatingCast<int>(negative ? -value : value);
 }
 
 AtlasFormat toFormat(const std::string& s) {
@@ -231,11 +232,11 @@ bool Atlas::parse(const std::string& text, const std::string& folder, std::strin
     region->u = region->x / w;
     region->v = region->y / h;
     if (region->rotate) {
-      region->u2 = (region->x + region->height) / w;
-      region->v2 = (region->y + region->width) / h;
+      region->u2 = static_cast<float>(saturatingAdd(region->x, region->height)) / w;
+      region->v2 = static_cast<float>(saturatingAdd(region->y, region->width)) / h;
     } else {
-      region->u2 = (region->x + region->width) / w;
-      region->v2 = (region->y + region->height) / h;
+      region->u2 = static_cast<float>(saturatingAdd(region->x, region->width)) / w;
+      region->v2 = static_cast<float>(saturatingAdd(region->y, region->height)) / h;
     }
     regions_.push_back(std::move(region));
   }

@@ -1,4 +1,5 @@
 #include "engine/skeleton/SkeletonJson.h"
+#include "engine/base/SaturatingNumbers.h"
 
 #include <strings.h>
 
@@ -316,12 +317,12 @@ class Reader {
     const int boneCount = static_cast<int>(data_->bones.size());
     for (size_t v = 0; v < vertexCount; ++v) {
       if (i >= vertices.size()) return failed("Invalid weighted mesh vertices: " + mesh.getName());
-      int count = static_cast<int>(vertices[i++]);
+      int count = saturatingCast<int>(vertices[i++]);
       if (count < 0 || vertices.size() - i < static_cast<size_t>(count) * 4)
         return failed("Invalid weighted mesh vertices: " + mesh.getName());
       mesh.bones.push_back(count);
       for (int k = 0; k < count; ++k, i += 4) {
-        int boneIndex = static_cast<int>(vertices[i]);
+        int boneIndex = saturatingCast<int>(vertices[i]);
         if (boneIndex < 0 || boneIndex >= boneCount) return failed("Invalid weighted mesh bone: " + mesh.getName());
         mesh.bones.push_back(boneIndex);
         mesh.weights.push_back(vertices[i + 1] * scale_);

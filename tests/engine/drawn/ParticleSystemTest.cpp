@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -120,6 +119,16 @@ TEST(ParticleSystem, BadListsGiveNullWithALogLine) {
   ValueMap huge;
   huge["maxParticles"] = Value(2000000000);
   EXPECT_EQ(ParticleSystemQuad::create(huge), nullptr);
+  // Capacities far beyond real lists, and numbers no integer holds, are refused with a log line.
+  for (const Value& capacity :
+       {Value(1000000), Value(50001), Value(1e20), Value(-1e20), Value("99999999999")}) {
+    SCOPED_TRACE(capacity.asString());
+    LogCapture log;
+    ValueMap list;
+    list["maxParticles"] = capacity;
+    EXPECT_EQ(ParticleSystemQuad::create(list), nullptr);
+    EXPECT_TRUE(log.mentions("capacity"));
+  }
 }
 
 TEST(ParticleSystem, EmissionFollowsCapacityOverLifespanAndNeverExceedsCapacity) {

@@ -153,5 +153,27 @@ TEST_F(PhysicsLoaderTest, MalformedFixturesAreSkippedAndTheSoundOnesKept) {
   EXPECT_TRUE(warned("without a radius"));
 }
 
+// Polygons the physics library would stop the process on (an area lost to rounding, coordinates
+// beyond its float arithmetic, a zero moment of inertia) are refused with a log line; the sound
+// triangle beside each is kept, and a moving body of it steps like any other.
+TEST_F(PhysicsLoaderTest, PolygonsThePhysicsCannotHoldAreRefusedWithALogLine) {
+  PhysicsLoader* loader = PhysicsLoader::getInstance();
+  loader->addShapesWithFile("game/box2d/hostile_polygons.plist");
+  for (const char* name :
+       {"tiny_area", "sliver", "huge_coordinates", "far_and_small", "not_a_number", "endless"}) {
+    SCOPED_TRACE(name);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world_.CreateBody(&def);
+    loader->addFixturesToBodyWithFilter(body, name);
+    ASSERT_NE(body->GetFixtureList(), nullptr);
+    EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "only the sound triangle";
+    EXPECT_EQ(static_cast<b2PolygonShape*>(body->GetFixtureList()->GetShape())->m_count, 3);
+    EXPECT_GT(body->GetInertia(), 0.f);
+  }
+  world_.Step(1.f / 60.f, 8, 3);
+  EXPECT_TRUE(warned("skipped a polygon"));
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -176,6 +176,7 @@ TEST(BezierList, BadFilesGiveEmptyListsWithALogLine) {
       {"bezier_no_curves.plist", "is no bezier list"},
       {"root_array.plist", "is no bezier list"},
       {"bezier_bad_point.plist", "bad point"},
+      {"bezier_not_finite.plist", "bad point"},
   };
   for (const Case& c : cases) {
     bridge_test::LogCapture log;
@@ -184,4 +185,19 @@ TEST(BezierList, BadFilesGiveEmptyListsWithALogLine) {
     EXPECT_TRUE(VoUtils::readBezierActionPlist(dir + c.file, 1.f, true).empty()) << c.file;
     EXPECT_TRUE(log.contains(c.logged)) << c.file;
   }
+}
+
+TEST(BezierList, PointsFarApartCannotAskForMorePointsThanAListMayMake) {
+  const std::string far = std::string(POMEL_FIXTURES_DIR) + "/platform/bezier_far_apart.plist";
+  bridge_test::LogCapture log;
+  EXPECT_EQ(VoUtils::preReadBezierPlist(far).size(), 1u) << "the points themselves are fine";
+  EXPECT_TRUE(VoUtils::readBezierPonitsFromPlist(far, 1.f, 10).empty());
+  EXPECT_TRUE(log.contains("points"));
+  // Called directly, one segment is cut to the bound instead of filling the memory.
+  std::vector<Vec2> points;
+  VoUtils::getPointVector(points, Vec2(0, 0), Vec2(0, 0), Vec2(3e9f, 0), Vec2(3e9f, 0), 1e-6f, 10);
+  EXPECT_GT(points.size(), 1000u);
+  EXPECT_LE(points.size(), 200000u);
+  // The same list read with a wide spacing is within the bound.
+  EXPECT_EQ(VoUtils::readBezierPonitsFromPlist(far, 1e6f, 10).size(), 1u);
 }

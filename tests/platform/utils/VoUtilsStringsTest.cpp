@@ -121,6 +121,13 @@ TEST(VoUtilsStringsTest, ReplaceAndReplaceAll) {
       {"ab", "a", "aa", "aab"},      // the replacement holds the searched text: ends anyway
       {"x.x.x", "x", "[x]", "[x].[x].[x]"},
       {"abc", "", "z", "abc"},       // nothing to search for: nothing replaced, no endless loop
+      {"abbb", "ab", "a", "a"},      // every replacement shortens: searched again each time
+      {"aab", "ab", "b", "b"},
+      // Replacements that do not shorten run once from left to right: searched again, these
+      // would rebuild the searched text without end.
+      {"aab", "ab", "bbaa", "abbaa"},
+      {"abab", "ab", "ba", "baba"},
+      {"aaaa", "a", "b", "bbbb"},
   };
   for (const Case& c : cases) {
     std::string s = c.text;
