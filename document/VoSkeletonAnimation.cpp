@@ -332,16 +332,18 @@ void VoSkeletonAnimation::copyLookTo(VoSkeletonAnimation* copy) const {
   copy->setColor(getColor());
 }
 
+VoSkeletonAnimation* VoSkeletonAnimation::createOnTheSameData() {
+  // A copy holds its reference on shared data like any other node of it, so that removing
+  // unused data cannot free what the copy draws.
+  if (holder_) return createWithData(holder_);
+  // Data this node owns dies with it: the copy takes the cache's instead, which also spares
+  // reading the files a second time.
+  if (isOwnsSkeletonData()) return createWithFile(skeletonDataFile_, atlasFile_, 1.f);
+  return createWithData(getSkeletonData());
+}
+
 VoBase* VoSkeletonAnimation::clone(bool copyEvents, bool clonePlainChildren) {
-  VoSkeletonAnimation* copy = nullptr;
-  if (holder_) {
-    copy = createWithData(holder_);
-  } else if (isOwnsSkeletonData()) {
-    // Through the cache, so the copy does not read the files a second time for itself.
-    copy = createWithFile(skeletonDataFile_, atlasFile_, 1.f);
-  } else {
-    copy = createWithData(getSkeletonData());
-  }
+  VoSkeletonAnimation* copy = createOnTheSameData();
   if (!copy) return nullptr;
   // A copy made through the cache keeps its file names empty, like every cached node.
   if (holder_ || !isOwnsSkeletonData()) {
@@ -355,7 +357,7 @@ VoBase* VoSkeletonAnimation::clone(bool copyEvents, bool clonePlainChildren) {
 }
 
 VoSkeletonAnimation* VoSkeletonAnimation::cloneWithSkeletonData(bool copyProperties, bool copyEvents) {
-  VoSkeletonAnimation* copy = createWithData(getSkeletonData());
+  VoSkeletonAnimation* copy = createOnTheSameData();
   if (!copy) return nullptr;
   copy->skeletonDataFile_ = skeletonDataFile_;
   copy->atlasFile_ = atlasFile_;

@@ -201,6 +201,8 @@ class VoSkeletonAnimation : public engine::SkeletonAnimation, public VoBase {
   engine::Rect contentRectInNode() const;
   engine::Vec2 rootWorldPosition() const;
   // The copy's opacity and colour follow this node's.
+  // A new node on this node's data that keeps the data alive as long as it lives.
+  VoSkeletonAnimation* createOnTheSameData();
   void copyLookTo(VoSkeletonAnimation* copy) const;
 
   // A one-region atlas made in memory for one replacement image, and what was made from it.

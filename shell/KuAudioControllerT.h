@@ -38,6 +38,8 @@ class KuAudioControllerT : public engine::Ref {
 
   ~KuAudioControllerT() override {
     if (tickScheduled) engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
+    // A fade's end reads this controller's records: its fades end with it.
+    for (const std::string& fade : fades_) VoUtils::breakEffectVolumeFade(fade);
   }
 
   // Marks every play record finished and not paused: no delayed sound starts and no time limit
@@ -116,8 +118,10 @@ class KuAudioControllerT : public engine::Ref {
                        bool stopAtEnd, std::function<void()> onDone) {
     auto it = playRecords.find(key);
     const int audioId = it == playRecords.end() ? -1 : it->second->audioId;
-    VoUtils::setEffectVolumeFadeTo(
-        audioId, duration, targetVolume, delay, stopAtEnd, [this, key, stopAtEnd, onDone]() {
+    auto fade = std::make_shared<std::string>();
+    *fade = VoUtils::setEffectVolumeFadeTo(
+        audioId, duration, targetVolume, delay, stopAtEnd, [this, key, stopAtEnd, onDone, fade]() {
+          fades_.erase(std::remove(fades_.begin(), fades_.end(), *fade), fades_.end());
           if (stopAtEnd) {
             auto found = playRecords.find(key);
             if (found != playRecords.end()) {
@@ -128,6 +132,7 @@ class KuAudioControllerT : public engine::Ref {
           }
           if (onDone) onDone();
         });
+    fades_.push_back(*fade);
   }
 
   // Registers the files of every key that the group name (or whole key) selects.
@@ -268,6 +273,9 @@ class KuAudioControllerT : public engine::Ref {
   }
 
  private:
+  // The keys of the fades still running.
+  std::vector<std::string> fades_;
+
   static constexpr float kTickInterval = 0.1f;
   static constexpr const char* kTickKey = "KuAudioControllerT.tick";
   static constexpr const char* kLogTag = "KuAudioController";

@@ -267,7 +267,7 @@ TEST_F(SkeletonNodeTest, BoneAndSlotPositionsInNodeAndWorld) {
   EXPECT_EQ(node->getBonePosition(static_cast<const char*>(nullptr)), Vec2::ZERO);
 }
 
-TEST_F(SkeletonNodeTest, ClonesShareTheHolderButTheDataCopyDoesNot) {
+TEST_F(SkeletonNodeTest, ClonesAndBareDataCopiesHoldTheSharedDataAlike) {
   VoSkeletonData* holder = node->getSkeletonDataHolder();
   node->setSkeletonDataFile("hero.json");
   node->setAtlasFile("hero.atlas");
@@ -287,13 +287,31 @@ TEST_F(SkeletonNodeTest, ClonesShareTheHolderButTheDataCopyDoesNot) {
 
   VoSkeletonAnimation* bare = node->cloneWithSkeletonData(true, false);
   ASSERT_TRUE(bare);
-  EXPECT_EQ(bare->getSkeletonDataHolder(), nullptr);
+  EXPECT_EQ(bare->getSkeletonDataHolder(), holder) << "the bare copy holds the data like any node";
   EXPECT_EQ(bare->getSkeletonData(), node->getSkeletonData());
   EXPECT_FALSE(bare->isOwnsSkeletonData());
-  EXPECT_EQ(holder->getReferenceCount(), before + 2);
+  EXPECT_EQ(holder->getReferenceCount(), before + 3);
   EXPECT_STREQ(bare->getSkeletonDataFile(), "hero.json");
   EXPECT_EQ(bare->getOpacity(), 120);
   EXPECT_EQ(bare->getChildrenCount(), 0u);
+}
+
+TEST_F(SkeletonNodeTest, RemovingUnusedDataSparesWhatALivingBareCopyDraws) {
+  VoSkeletonAnimation* bare = node->cloneWithSkeletonData(false, false);
+  ASSERT_TRUE(bare);
+  node->removeFromParent();  // the original goes; only the copy uses the data now
+  node = nullptr;
+  scene->addChild(bare);
+  harness.step();
+  cache->removeUnusedSkeletonData();
+  ASSERT_NE(cache->getSkeletonData(heroJson().c_str()), nullptr);
+  bare->playAnimation("walk", true, 0);
+  harness.step(3);
+  // Once the copy goes too, the data is unused and goes with the next sweep.
+  bare->removeFromParent();
+  harness.step();
+  cache->removeUnusedSkeletonData();
+  EXPECT_EQ(cache->getSkeletonData(heroJson().c_str()), nullptr);
 }
 
 TEST_F(SkeletonNodeTest, ANodeThatOwnsItsDataClonesThroughTheCache) {

@@ -380,6 +380,24 @@ TEST_F(SoundControllerTest, FadingAKeyOutStopsItAndFinishesItsRecord) {
   EXPECT_TRUE(other);
 }
 
+TEST_F(SoundControllerTest, FadesEndWithTheirController) {
+  sound_->play("Common:spot");
+  bool done = false;
+  sound_->setVolumeFadeTo("Common:spot", 0.3f, 0.f, 0.f, true, [&done] { done = true; });
+  sound_->setVolumeFadeTo("Common:spot", 0.3f, 0.5f, 0.2f, false, [&done] { done = true; });
+  run(0.1f);
+  sound_.reset();  // the fades would read its records when they end
+  run(0.6f);
+  EXPECT_FALSE(done);
+  // A finished fade leaves nothing for the destructor to end.
+  sound_ = std::make_unique<Controller>();
+  sound_->play("Common:spot");
+  sound_->setVolumeFadeTo("Common:spot", 0.1f, 0.f, 0.f, true, [&done] { done = true; });
+  run(0.3f);
+  EXPECT_TRUE(done);
+  sound_.reset();
+}
+
 TEST_F(SoundControllerTest, BackgroundMusicPlaysOnceWithTheRowsVolumeAndNoRecord) {
   sound_->playBackgroundMusic("BGM:p051_scene", -1.f);
   const int music = VoUtils::getBackgroundMusicId();
