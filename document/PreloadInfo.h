@@ -8,6 +8,8 @@ struct PreloadJsonResourceInfo;
 // One request to the background preloader: a layout document, one skeleton (JSON and atlas), or
 // the skeleton phase of a result whose textures have loaded.
 struct PreloadInfo {
+  using Callback = std::function<void(const std::string& fileName, void* userData)>;
+
   // The layout document, or the skeleton JSON file of a skeleton request; empty for a phase.
   std::string fileName;
   // Not empty only for a skeleton request.
@@ -15,7 +17,7 @@ struct PreloadInfo {
   // Handed back untouched; not owned.
   void* userData = nullptr;
   // Called with the file name and the user pointer when everything is ready; may be empty.
-  std::function<void(const std::string& fileName, void* userData)> callback;
+  Callback callback;
   // Set only on a skeleton-phase request: the result whose skeletons a worker is to build.
   PreloadJsonResourceInfo* phaseResult = nullptr;
 };

@@ -1,17 +1,81 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
+#include "document/PreloadInfo.h"
 #include "engine/base/Ref.h"
 
 struct PreloadJsonResourceInfo;
 
-// The background preloader of layout documents and skeletons.
+// The background preloader of layout documents and skeletons. Two worker threads read and
+// parse the documents and atlases and build the skeleton data; the main thread loads the
+// textures and tells the requester when everything of a request is ready, through its
+// completion function and the "AsyncPreloadCompleteNotification" event. Every request, nested
+// documents included, posts exactly one start and later exactly one complete notification,
+// each carrying the request's user pointer. Requests are made on the main thread.
 class VoLayerJsonPreload : public engine::Ref {
  public:
-  ~VoLayerJsonPreload() override = default;
+  static constexpr const char* kStartNotification = "AsyncPreloadStartNotification";
+  static constexpr const char* kCompleteNotification = "AsyncPreloadCompleteNotification";
+
+  // The preloader, made (with its two workers) on the first call; never destroyed.
+  static VoLayerJsonPreload* getInstance();
+  // Stops and joins the workers of a preloader made with a worker count of its own.
+  ~VoLayerJsonPreload() override;
+
+  // Posts the start notification (listeners run before this returns), then queues the layout
+  // document; the callback (may be empty) runs on the main thread when its textures, skeletons
+  // and nested documents' start notifications are done, right before the complete notification.
+  void asyncPreload(const std::string& jsonFile, void* userData, PreloadInfo::Callback callback);
+  // The same for one skeleton: its atlas pages are loaded, then its data is built into the
+  // skeleton-data cache.
+  void asyncPreloadSpine(const std::string& jsonFile, const std::string& atlasFile, void* userData,
+                         PreloadInfo::Callback callback);
+  // Requests whose results the main thread has not yet taken; 0 does not mean the last
+  // result's textures, skeletons or completion are done.
+  int getTaskCount() const { return static_cast<int>(taskCount_); }
 
   // Adds the atlas's page images that exist (its folder + each page name) to the result's
   // textures; a missing or empty atlas adds none. Safe on worker threads. Always true.
   static bool parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo* result);
+
+ protected:
+  // A preloader with its own workers, for measuring how the work scales with them; the game
+  // uses the one of getInstance.
+  explicit VoLayerJsonPreload(int workerCount);
+
+ private:
+  void queueRequest(std::unique_ptr<PreloadInfo> request);
+  void workerLoop();
+  // Worker side: what a request needs (or, for a skeleton phase, its skeletons built).
+  std::unique_ptr<PreloadJsonResourceInfo> runRequest(std::unique_ptr<PreloadInfo> request);
+  static void parseJsonFile(PreloadJsonResourceInfo* result);
+  // Main thread, every frame while requests are out: takes at most one result.
+  void checkResults(float dt);
+  void onTextureLoaded();
+  void allTexturesLoaded(float dt);
+  void completeResult(std::unique_ptr<PreloadJsonResourceInfo> result);
+
+  std::deque<std::unique_ptr<PreloadInfo>> requests_;
+  std::deque<std::unique_ptr<PreloadJsonResourceInfo>> results_;
+  std::mutex requestMutex_;
+  std::mutex resultMutex_;
+  std::mutex idleMutex_;
+  std::condition_variable idleCondition_;
+  std::list<std::thread> workers_;
+  // Set under the request mutex when a preloader with its own workers goes away.
+  bool stopping_ = false;
+
+  // Main thread only.
+  uint32_t taskCount_ = 0;
+  bool busy_ = false;
+  uint32_t loadedCount_ = 0;
+  std::unique_ptr<PreloadJsonResourceInfo> current_;
 };

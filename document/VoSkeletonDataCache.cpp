@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonData.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -126,6 +127,16 @@ VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const
   // has seen this copy; only its page textures decide where it may go.
   if (stored != holder) disposeWhereTexturesMayGo(holder->getAtlas(), [holder] { holder->release(); });
   return stored;
+}
+
+void VoSkeletonDataCache::addSkeletonDataAsync(const char* jsonFile, const char* atlasFile, void* userData,
+                                               AsyncCallback callback) {
+  const std::string atlas = atlasFile ? atlasFile : "";
+  VoLayerJsonPreload::getInstance()->asyncPreloadSpine(
+      jsonFile ? jsonFile : "", atlas, userData,
+      [atlas, callback = std::move(callback)](const std::string& json, void* user) {
+        if (callback) callback(json, atlas, user);
+      });
 }
 
 void VoSkeletonDataCache::removeSkeletonData(const char* jsonFile) {

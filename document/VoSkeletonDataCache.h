@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -12,6 +13,8 @@ class VoSkeletonData;
 // only: a load on another thread that finds its copy beaten hands it there when it holds textures.
 class VoSkeletonDataCache {
  public:
+  using AsyncCallback = std::function<void(const std::string& jsonFile, const std::string& atlasFile, void* userData)>;
+
   // The cache, made on the first call from whichever thread comes first.
   static VoSkeletonDataCache* getInstance();
   virtual ~VoSkeletonDataCache();
@@ -30,6 +33,9 @@ class VoSkeletonDataCache {
   VoSkeletonData* retainSkeletonData(const char* jsonFile);
   // Drops the cache's reference on that entry and forgets it; nodes keep theirs.
   void removeSkeletonData(const char* jsonFile);
+  // Loads the skeleton in the background through the preloader (with its start and complete
+  // notifications); the callback (may be empty) then runs on the main thread. Main thread.
+  void addSkeletonDataAsync(const char* jsonFile, const char* atlasFile, void* userData, AsyncCallback callback);
   // Drops every holder that no node retains (reference count 1).
   void removeUnusedSkeletonData();
   // Drops the cache's reference on every holder and forgets them all.
