@@ -51,11 +51,13 @@ FontAtlas* FontAtlas::createFNT(const std::string& file, const Vec2& imageOffset
   auto* atlas = new FontAtlas();
   atlas->lineHeight_ = static_cast<float>(fnt->getLineHeight());
   atlas->imageOffset_ = imageOffset;
-  Page page;
-  page.width = fnt->getPageWidth();
-  page.height = fnt->getPageHeight();
-  page.file = fnt->getPagePath();
-  atlas->pages_.push_back(std::move(page));
+  for (const FontFNT::Page& image : fnt->getPages()) {
+    Page page;
+    page.width = image.width;
+    page.height = image.height;
+    page.file = image.path;
+    atlas->pages_.push_back(std::move(page));
+  }
   atlas->fnt_ = std::move(fnt);
   atlas->autorelease();
   return atlas;
@@ -72,7 +74,7 @@ const FontAtlas::Glyph* FontAtlas::getGlyph(char32_t codePoint) {
       found = true;
       glyph.advance = static_cast<float>(c->xadvance);
       if (c->width > 0 && c->height > 0) {
-        glyph.fill.page = 0;
+        glyph.fill.page = c->page;
         glyph.fill.rect = Rect(c->x + imageOffset_.x, c->y + imageOffset_.y, float(c->width), float(c->height));
         glyph.fill.x = static_cast<float>(c->xoffset);
         glyph.fill.y = static_cast<float>(c->yoffset);

@@ -19,7 +19,7 @@ class Texture2D;
 
 // The glyphs of one font at one size (and outline width) on texture pages. TrueType glyphs are
 // rasterised on first use into pages kept in memory and uploaded when first drawn, so layout
-// works without GL; bitmap fonts map their one page image. A glyph never moves once placed.
+// works without GL; bitmap fonts map their page images. A glyph never moves once placed.
 class FontAtlas : public Ref {
  public:
   // Where a glyph's ink lies: a page rectangle (pixels from the page's top-left) and a box

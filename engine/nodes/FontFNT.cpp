@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -83,19 +84,18 @@ std::unique_ptr<FontFNT> FontFNT::create(const std::string& file) {
 std::unique_ptr<FontFNT> FontFNT::createWithData(const std::string& data, const std::string& folder,
                                                  const std::string& name) {
   std::unique_ptr<FontFNT> font(new FontFNT());
-  std::string pageFile;
+  PageFiles pageFiles;
   int pages = -1;
   bool haveCommon = false;
   const bool binary = data.size() >= 4 && data.compare(0, 3, "BMF") == 0;
-  const bool parsed = binary ? font->parseBinary(data, pageFile, pages, haveCommon)
-                             : font->parseText(data, pageFile, pages, haveCommon);
+  const bool parsed = binary ? font->parseBinary(data, pageFiles, pages, haveCommon)
+                             : font->parseText(data, pageFiles, pages, haveCommon);
   if (!parsed || !haveCommon || font->lineHeight_ <= 0) {
     logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" is not a font descriptor", name.c_str());
     return nullptr;
   }
-  if (pages != 1) {
-    logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" has %d pages; only one-page fonts are read",
-             name.c_str(), pages);
+  if (pages < 1) {
+    logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" has %d pages", name.c_str(), pages);
     return nullptr;
   }
   if (font->scaleW_ > kMaxPageSize || font->scaleH_ > kMaxPageSize) {
@@ -103,31 +103,36 @@ std::unique_ptr<FontFNT> FontFNT::createWithData(const std::string& data, const 
              name.c_str(), font->scaleW_, font->scaleH_);
     return nullptr;
   }
-  if (pageFile.empty()) {
-    logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" names no page image", name.c_str());
-    return nullptr;
-  }
   FileUtils* fu = FileUtils::getInstance();
-  std::string pagePath = fu->isAbsolutePath(pageFile) ? pageFile : folder + pageFile;
-  pagePath = fu->fullPathForFilename(pagePath);
-  int w = 0, h = 0;
-  if (pagePath.empty() || !Image::getImageSize(pagePath, w, h) || w <= 0 || h <= 0) {
-    logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" page image \"%s\" cannot be read", name.c_str(),
-             pageFile.c_str());
-    return nullptr;
+  // Every page must be there: a glyph on a missing page would silently draw nothing.
+  for (int id = 0; id < pages; ++id) {
+    auto named = pageFiles.find(id);
+    if (named == pageFiles.end() || named->second.empty()) {
+      logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" names no image for page %d", name.c_str(), id);
+      return nullptr;
+    }
+    const std::string& pageFile = named->second;
+    const std::string pagePath = fu->fullPathForFilename(fu->isAbsolutePath(pageFile) ? pageFile : folder + pageFile);
+    int w = 0, h = 0;
+    if (pagePath.empty() || !Image::getImageSize(pagePath, w, h) || w <= 0 || h <= 0) {
+      logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" page image \"%s\" cannot be read", name.c_str(),
+               pageFile.c_str());
+      return nullptr;
+    }
+    if (w > kMaxPageSize || h > kMaxPageSize) {
+      logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" page image \"%s\" is larger than the texture limit",
+               name.c_str(), pageFile.c_str());
+      return nullptr;
+    }
+    font->pages_.push_back(Page{pagePath, w, h});
   }
-  if (w > kMaxPageSize || h > kMaxPageSize) {
-    logPrint(LogPriority::WARN, "engine", "Bitmap font: \"%s\" page image is larger than the texture limit",
-             name.c_str());
-    return nullptr;
+  for (auto it = font->chars_.begin(); it != font->chars_.end();) {
+    it = it->second.page < pages ? std::next(it) : font->chars_.erase(it);
   }
-  font->pagePath_ = pagePath;
-  font->pageWidth_ = w;
-  font->pageHeight_ = h;
   return font;
 }
 
-bool FontFNT::parseText(const std::string& data, std::string& pageFile, int& pages, bool& haveCommon) {
+bool FontFNT::parseText(const std::string& data, PageFiles& pageFiles, int& pages, bool& haveCommon) {
   std::istringstream in(data);
   std::string line, tag;
   bool any = false;
@@ -143,15 +148,16 @@ bool FontFNT::parseText(const std::string& data, std::string& pageFile, int& pag
       pages = intOf(pairs, "pages", 1);
       haveCommon = any = true;
     } else if (tag == "page") {
-      if (intOf(pairs, "id") == 0) {
-        auto it = pairs.find("file");
-        if (it != pairs.end()) pageFile = it->second;
-      }
-    } else if (tag == "char") {
-      if (intOf(pairs, "page") != 0 || pairs.find("id") == pairs.end()) continue;
+      auto it = pairs.find("file");
       const int id = intOf(pairs, "id", -1);
-      if (id < 0) continue;
+      if (it != pairs.end() && id >= 0) pageFiles[id] = it->second;
+    } else if (tag == "char") {
+      if (pairs.find("id") == pairs.end()) continue;
+      const int id = intOf(pairs, "id", -1);
+      const int page = intOf(pairs, "page");
+      if (id < 0 || page < 0) continue;
       Char c;
+      c.page = page;
       c.x = intOf(pairs, "x");
       c.y = intOf(pairs, "y");
       c.width = intOf(pairs, "width");
@@ -169,7 +175,7 @@ bool FontFNT::parseText(const std::string& data, std::string& pageFile, int& pag
   return any;
 }
 
-bool FontFNT::parseBinary(const std::string& data, std::string& pageFile, int& pages, bool& haveCommon) {
+bool FontFNT::parseBinary(const std::string& data, PageFiles& pageFiles, int& pages, bool& haveCommon) {
   const auto* p = reinterpret_cast<const uint8_t*>(data.data());
   const size_t n = data.size();
   if (n < 4 || p[3] != 3) return false;
@@ -193,16 +199,21 @@ bool FontFNT::parseBinary(const std::string& data, std::string& pageFile, int& p
         haveCommon = true;
         break;
       case 3: {
-        const void* zero = std::memchr(b, 0, size);
-        const size_t len = zero ? static_cast<const uint8_t*>(zero) - b : size;
-        pageFile.assign(reinterpret_cast<const char*>(b), len);
+        // The names follow each other, each ended by a zero, in page order.
+        int id = 0;
+        for (size_t at = 0; at < size; ++id) {
+          const void* zero = std::memchr(b + at, 0, size - at);
+          const size_t len = zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - (b + at)) : size - at;
+          pageFiles[id].assign(reinterpret_cast<const char*>(b + at), len);
+          at += len + 1;
+        }
         break;
       }
       case 4:
         for (uint32_t k = 0; k + 20 <= size; k += 20) {
           const uint8_t* c = b + k;
-          if (c[18] != 0) continue;
           Char ch;
+          ch.page = c[18];
           ch.x = readLE<uint16_t>(c + 4);
           ch.y = readLE<uint16_t>(c + 6);
           ch.width = readLE<uint16_t>(c + 8);

@@ -664,9 +664,12 @@ void Label::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     for (size_t page = 0; page < pages; ++page) {
       const Quads& q = quads_[pass][page];
       if (q.quads.empty() || !textures[page] || textures[page]->getName() == 0) continue;
+      // Pages of one font may differ in alpha: each blends as its own colours were made.
+      const BlendFunc blend = blendSet_ ? blendFunc_
+                              : atlas_->isPagePremultiplied(static_cast<int>(page)) ? BlendFunc::ALPHA_PREMULTIPLIED
+                                                                                    : BlendFunc::ALPHA_NON_PREMULTIPLIED;
       QuadCommand& command = commands_[next++];
-      command.init(globalZOrder_, textures[page]->getName(), state, blendFunc_, q.quads.data(), q.quads.size(),
-                   transform);
+      command.init(globalZOrder_, textures[page]->getName(), state, blend, q.quads.data(), q.quads.size(), transform);
       renderer->addCommand(&command);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "LabelTestSupport.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/FontFNT.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
@@ -52,6 +53,68 @@ TEST(BitmapFont, BinaryDescriptorReadsLikeTheTextOne) {
   EXPECT_EQ(binary->getLetter(3)->getTextureRect(), Rect(0, 0, 20, 20));
 }
 
+TEST(BitmapFont, EveryPageIsReadAndEachGlyphDrawsFromItsOwnPage) {
+  GraphicsHarness gfx(labeltest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  Scene* scene = Scene::create();
+  // '+' is white on page 0 ("tiny.png"), '-' green on page 1 ("page1.png"); one label per form.
+  const struct {
+    const char* file;
+    float y;
+  } cases[] = {{"two_pages.fnt", 10.f}, {"two_pages_binary.fnt", 55.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    Label* label = Label::createWithBMFont(fixture(c.file), "+-");
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(label->getFontAtlas(), nullptr);
+    EXPECT_EQ(label->getFontAtlas()->getPageCount(), 2u);
+    EXPECT_EQ(label->getContentSize(), Size(46, 40));  // '-' from pen 24: 26 .. 46
+    label->setAnchorPoint(Vec2::ZERO);
+    label->setPosition(10.f, c.y);
+    scene->addChild(label);
+  }
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(2);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    // Both squares lie 10 below the line's top: y from c.y + 10 to c.y + 30.
+    const int y = static_cast<int>(c.y) + 20;
+    const Color4B plus = gfx.pixelAt(22, y), minus = gfx.pixelAt(46, y);
+    EXPECT_EQ(plus, Color4B(255, 255, 255, 255));
+    EXPECT_EQ(minus.r, 0);
+    EXPECT_EQ(minus.g, 255);
+    EXPECT_EQ(minus.b, 0);
+    EXPECT_EQ(gfx.pixelAt(34, y).g, 0) << "nothing between the glyphs";
+  }
+  // A letter taken out as a sprite keeps its own page's texture.
+  Label* text = Label::createWithBMFont(fixture("two_pages.fnt"), "+-");
+  ASSERT_NE(text, nullptr);
+  ASSERT_TRUE(text->getLetter(0) && text->getLetter(1));
+  EXPECT_EQ(text->getLetter(0)->getTexture(), text->getFontAtlas()->getPageTexture(0));
+  EXPECT_EQ(text->getLetter(1)->getTexture(), text->getFontAtlas()->getPageTexture(1));
+  EXPECT_NE(text->getLetter(0)->getTexture(), text->getLetter(1)->getTexture());
+}
+
+TEST(BitmapFont, PagesWithAndWithoutAlphaEachBlendAsTheirColoursWereMade) {
+  GraphicsHarness gfx(labeltest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  // Page 0 has alpha (premultiplied on load), page 1 is an opaque RGB image (kept straight).
+  Label* label = Label::createWithBMFont(fixture("two_pages_opaque.fnt"), "+-");
+  ASSERT_NE(label, nullptr);
+  label->setAnchorPoint(Vec2::ZERO);
+  label->setPosition(10.f, 10.f);
+  label->setOpacity(128);
+  Scene* scene = Scene::create();
+  scene->addChild(label);
+  Director::getInstance()->runWithScene(scene);
+  gfx.step(2);
+  // Half of each glyph's colour over the black frame.
+  const Color4B plus = gfx.pixelAt(22, 30), minus = gfx.pixelAt(46, 30);
+  EXPECT_NEAR(plus.r, 128, 2);
+  EXPECT_NEAR(minus.g, 128, 2);
+  EXPECT_EQ(minus.r, 0);
+}
+
 TEST(BitmapFont, DescriptorLinesInAnyOrderWithWindowsLineEnds) {
   TestHarness harness;
   const std::string text =
@@ -65,7 +128,8 @@ TEST(BitmapFont, DescriptorLinesInAnyOrderWithWindowsLineEnds) {
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->getLineHeight(), 40);
   EXPECT_EQ(font->getFontSize(), 32);
-  EXPECT_EQ(font->getPageWidth(), 64);
+  ASSERT_EQ(font->getPages().size(), 1u);
+  EXPECT_EQ(font->getPages()[0].width, 64);
   ASSERT_NE(font->findChar(U'+'), nullptr);
   EXPECT_EQ(font->findChar(U'+')->xadvance, 24);
   EXPECT_EQ(font->findChar(U'c'), nullptr) << "a glyph on another page is dropped";
