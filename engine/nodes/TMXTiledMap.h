@@ -10,8 +10,9 @@
 namespace engine {
 
 // An orthogonal tile map read from its XML file: tile sets with their images, and one child
-// layer per tile layer, in file order, named after it. Object groups and image layers are
-// skipped; other orientations and compressed layer data are refused.
+// layer per tile layer, in file order, named after it. Layer data may be csv, tile elements or
+// base64, plain or zlib- or gzip-compressed. Object groups and image layers are skipped; other
+// orientations and compressions are refused.
 class TMXTiledMap : public Node {
  public:
   // Null (logged) when the file is missing, malformed or of a kind not read here.
