@@ -45,36 +45,28 @@ constexpr double kTimeEpsilon = 1e-6;
 
 Scheduler::Scheduler() = default;
 
-Scheduler::~Scheduler() {
-  for (UpdateEntry* entry : updates_) delete entry;
-  for (UpdateEntry* entry : updatesAdded_) delete entry;
-  for (Timer* timer : timers_) delete timer;
-  for (auto& [target, state] : targets_) delete state;
-}
+Scheduler::~Scheduler() = default;
 
 Scheduler::TargetState* Scheduler::findState(const void* target) const {
   auto it = targets_.find(target);
-  return it == targets_.end() ? nullptr : it->second;
+  return it == targets_.end() ? nullptr : it->second.get();
 }
 
 Scheduler::TargetState* Scheduler::stateFor(const void* target, bool pausedWhenNew) {
   auto [it, inserted] = targets_.try_emplace(target, nullptr);
   if (inserted) {
-    it->second = new TargetState();
+    it->second = std::make_unique<TargetState>();
     it->second->paused = pausedWhenNew;
   }
-  return it->second;
+  return it->second.get();
 }
 
 void Scheduler::releaseState(const void* target) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
-  TargetState* state = it->second;
+  const TargetState& state = *it->second;
   // A paused target keeps its state so that what it schedules next starts paused too.
-  if (state->timers.empty() && !state->update && !state->paused) {
-    delete state;
-    targets_.erase(it);
-  }
+  if (state.timers.empty() && !state.update && !state.paused) targets_.erase(it);
 }
 
 Scheduler::Timer* Scheduler::findTimer(const TargetState* state, SEL_SCHEDULE selector,
@@ -86,14 +78,15 @@ Scheduler::Timer* Scheduler::findTimer(const TargetState* state, SEL_SCHEDULE se
   return nullptr;
 }
 
-void Scheduler::addTimer(Timer* timer, float interval, unsigned int repeat, float delay, bool paused) {
+void Scheduler::addTimer(std::unique_ptr<Timer> timer, float interval, unsigned int repeat, float delay,
+                         bool paused) {
   timer->interval = interval;
   timer->delay = delay;
   timer->useDelay = delay > 0.f;
   timer->repeat = repeat;
   timer->state = stateFor(timer->target, paused);
-  timer->state->timers.push_back(timer);
-  timers_.push_back(timer);
+  timer->state->timers.push_back(timer.get());
+  timers_.push_back(std::move(timer));
 }
 
 void Scheduler::removeTimer(Timer* timer) {
@@ -127,11 +120,11 @@ void Scheduler::schedule(const SchedulerFunc& callback, void* target, float inte
     timer->interval = interval;
     return;
   }
-  auto* timer = new Timer();
+  auto timer = std::make_unique<Timer>();
   timer->target = target;
   timer->callback = callback;
   timer->key = key;
-  addTimer(timer, interval, repeat, delay, paused);
+  addTimer(std::move(timer), interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
@@ -149,11 +142,11 @@ void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, uns
     timer->interval = interval;
     return;
   }
-  auto* timer = new Timer();
+  auto timer = std::make_unique<Timer>();
   timer->target = target;
   timer->selectorTarget = target;
   timer->selector = selector;
-  addTimer(timer, interval, repeat, delay, paused);
+  addTimer(std::move(timer), interval, repeat, delay, paused);
 }
 
 void Scheduler::schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused) {
@@ -192,24 +185,24 @@ void Scheduler::scheduleUpdate(const SchedulerFunc& callback, void* target, int 
     removeUpdate(state->update);
     state = stateFor(target, paused);
   }
-  auto* entry = new UpdateEntry();
+  auto entry = std::make_unique<UpdateEntry>();
   entry->target = target;
   entry->callback = callback;
   entry->priority = priority;
   entry->state = state;
-  state->update = entry;
+  state->update = entry.get();
   if (updating_) {
     // Joins the list after this frame's updates, so the order being walked stays put.
-    updatesAdded_.push_back(entry);
+    updatesAdded_.push_back(std::move(entry));
   } else {
-    insertUpdate(entry);
+    insertUpdate(std::move(entry));
   }
 }
 
-void Scheduler::insertUpdate(UpdateEntry* entry) {
+void Scheduler::insertUpdate(std::unique_ptr<UpdateEntry> entry) {
   auto at = std::upper_bound(updates_.begin(), updates_.end(), entry->priority,
-                             [](int p, const UpdateEntry* e) { return p < e->priority; });
-  updates_.insert(at, entry);
+                             [](int p, const std::unique_ptr<UpdateEntry>& e) { return p < e->priority; });
+  updates_.insert(at, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -220,7 +213,7 @@ void Scheduler::unscheduleUpdate(void* target) {
 void Scheduler::unscheduleAllForTarget(void* target) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
-  TargetState* state = it->second;
+  TargetState* state = it->second.get();
   state->paused = false;  // forgotten with the rest
   if (state->update) removeUpdate(state->update);
   // removeTimer may free the state once its list is empty; work from a copy of the list.
@@ -232,34 +225,25 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 void Scheduler::dropUpdates(bool includingSystem) {
   for (auto* list : {&updates_, &updatesAdded_}) {
-    for (UpdateEntry* entry : *list) {
-      if (!entry->removed && (includingSystem || entry->priority != PRIORITY_SYSTEM)) removeUpdate(entry);
+    for (auto& entry : *list) {
+      if (!entry->removed && (includingSystem || entry->priority != PRIORITY_SYSTEM)) removeUpdate(entry.get());
     }
   }
 }
 
 void Scheduler::unscheduleAll() {
-  for (Timer* timer : timers_) {
-    if (!timer->removed) removeTimer(timer);
+  for (auto& timer : timers_) {
+    if (!timer->removed) removeTimer(timer.get());
   }
   dropUpdates(false);
   // Paused targets whose everything is gone are forgotten too.
-  for (auto it = targets_.begin(); it != targets_.end();) {
-    TargetState* state = it->second;
-    if (state->timers.empty() && !state->update) {
-      delete state;
-      it = targets_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::erase_if(targets_, [](const auto& entry) { return entry.second->timers.empty() && !entry.second->update; });
   if (!updating_) purgeRemoved();
 }
 
 void Scheduler::unscheduleAllIncludingSystem() {
   unscheduleAll();
   dropUpdates(true);
-  for (auto& [target, state] : targets_) delete state;
   targets_.clear();
   if (!updating_) purgeRemoved();
 }
@@ -290,14 +274,7 @@ void Scheduler::performFunctionInMainThread(std::function<void()> function) {
 void Scheduler::purgeRemoved() {
   if (!removedSomething_) return;
   removedSomething_ = false;
-  auto purge = [](auto& list) {
-    auto end = std::remove_if(list.begin(), list.end(), [](auto* item) {
-      if (!item->removed) return false;
-      delete item;
-      return true;
-    });
-    list.erase(end, list.end());
-  };
+  auto purge = [](auto& list) { std::erase_if(list, [](const auto& item) { return item->removed; }); };
   purge(updates_);
   purge(updatesAdded_);
   purge(timers_);
@@ -316,7 +293,7 @@ void Scheduler::update(float dt) {
   updating_ = true;
   // Indexes, not iterators: callbacks may schedule or unschedule anything.
   for (size_t i = 0; i < updates_.size(); ++i) {
-    UpdateEntry* entry = updates_[i];
+    UpdateEntry* entry = updates_[i].get();
     if (entry->removed || entry->state->paused) continue;
     entry->callback(dt);
   }
@@ -324,7 +301,7 @@ void Scheduler::update(float dt) {
   // Timers scheduled during this frame start counting from the next one.
   const size_t count = timers_.size();
   for (size_t i = 0; i < count; ++i) {
-    Timer* timer = timers_[i];
+    Timer* timer = timers_[i].get();
     if (timer->removed || timer->state->paused) continue;
     timer->elapsed += dt;
     const double due = timer->useDelay ? timer->delay : timer->interval;
@@ -344,7 +321,7 @@ void Scheduler::update(float dt) {
   }
   updating_ = false;
 
-  for (UpdateEntry* entry : updatesAdded_) insertUpdate(entry);
+  for (auto& entry : updatesAdded_) insertUpdate(std::move(entry));
   updatesAdded_.clear();
   purgeRemoved();
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -72,20 +73,21 @@ class Scheduler : public Ref {
   TargetState* stateFor(const void* target, bool pausedWhenNew);
   TargetState* findState(const void* target) const;
   Timer* findTimer(const TargetState* state, SEL_SCHEDULE selector, const std::string& key) const;
-  void addTimer(Timer* timer, float interval, unsigned int repeat, float delay, bool paused);
+  void addTimer(std::unique_ptr<Timer> timer, float interval, unsigned int repeat, float delay, bool paused);
   void removeTimer(Timer* timer);
   // Files an entry in priority order, behind the entries of equal priority already there.
-  void insertUpdate(UpdateEntry* entry);
+  void insertUpdate(std::unique_ptr<UpdateEntry> entry);
   void removeUpdate(UpdateEntry* entry);
   // Removes every update, or every one but the engine's own (PRIORITY_SYSTEM).
   void dropUpdates(bool includingSystem);
   void releaseState(const void* target);
   void purgeRemoved();
 
-  std::vector<UpdateEntry*> updates_;      // by priority, equal priorities in order of arrival
-  std::vector<UpdateEntry*> updatesAdded_;  // added during an update, merged after it
-  std::vector<Timer*> timers_;              // in the order they were scheduled
-  std::unordered_map<const void*, TargetState*> targets_;
+  // Removed entries stay in these lists, marked, until no update walks them.
+  std::vector<std::unique_ptr<UpdateEntry>> updates_;      // by priority, equal ones in order of arrival
+  std::vector<std::unique_ptr<UpdateEntry>> updatesAdded_;  // added during an update, merged after it
+  std::vector<std::unique_ptr<Timer>> timers_;              // in the order they were scheduled
+  std::unordered_map<const void*, std::unique_ptr<TargetState>> targets_;
   bool updating_ = false;
   bool removedSomething_ = false;
   float timeScale_ = 1.f;
