@@ -13,10 +13,7 @@ Animate* Animate::create(Animation* animation) {
   return createAutoreleasedWith<Animate>([&](Animate* a) { return a->initWithAnimation(animation); });
 }
 
-Animate::~Animate() {
-  if (animation_) animation_->release();
-  if (originalFrame_) originalFrame_->release();
-}
+Animate::~Animate() = default;
 
 bool Animate::initWithAnimation(Animation* animation) {
   if (!animation) {
@@ -25,7 +22,7 @@ bool Animate::initWithAnimation(Animation* animation) {
   }
   const float loopDuration = animation->getDuration();
   initWithDuration(loopDuration * static_cast<float>(animation->getLoops()));
-  assignRetained(animation_, animation);
+  animation_ = animation;
   splitTimes_.clear();
   const float units = animation->getTotalDelayUnits();
   float accumulated = 0.f;
@@ -50,13 +47,9 @@ void Animate::startWithTarget(Node* target) {
   nextFrame_ = 0;
   lastFrameShown_ = -1;
   executedLoops_ = 0;
-  if (originalFrame_) {
-    originalFrame_->release();
-    originalFrame_ = nullptr;
-  }
+  originalFrame_ = nullptr;
   if (auto* sprite = dynamic_cast<Sprite*>(target); sprite && animation_->getRestoreOriginalFrame()) {
     originalFrame_ = sprite->getSpriteFrame();
-    if (originalFrame_) originalFrame_->retain();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -30,9 +31,9 @@ class Animate : public ActionInterval {
   void update(float t) override;
 
  private:
-  Animation* animation_ = nullptr;  // retained
+  RefPtr<Animation> animation_;
   std::vector<float> splitTimes_;   // start of each frame as a fraction of one loop
-  SpriteFrame* originalFrame_ = nullptr;  // retained while running with restore
+  RefPtr<SpriteFrame> originalFrame_;  // while running with restore
   int nextFrame_ = 0;
   int lastFrameShown_ = -1;
   unsigned int executedLoops_ = 0;

@@ -11,13 +11,11 @@ AnimationFrame* AnimationFrame::create(SpriteFrame* frame, float delayUnits, con
   return createAutoreleased<AnimationFrame>(frame, delayUnits, userInfo);
 }
 
-AnimationFrame::~AnimationFrame() {
-  if (frame_) frame_->release();
-}
+AnimationFrame::~AnimationFrame() = default;
 
 bool AnimationFrame::init(SpriteFrame* frame, float delayUnits, const ValueMap& userInfo) {
   if (!frame) return false;
-  assignRetained(frame_, frame);
+  frame_ = frame;
   delayUnits_ = delayUnits;
   userInfo_ = userInfo;
   return true;

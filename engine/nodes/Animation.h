@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ class AnimationFrame : public Ref {
   AnimationFrame* clone() const;
 
  private:
-  SpriteFrame* frame_ = nullptr;  // retained
+  RefPtr<SpriteFrame> frame_;
   float delayUnits_ = 1.f;
   ValueMap userInfo_;
 };

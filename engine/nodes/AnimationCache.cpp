@@ -18,20 +18,11 @@ void AnimationCache::destroyInstance() {
   g_instance = nullptr;
 }
 
-AnimationCache::~AnimationCache() {
-  for (auto& entry : animations_) entry.second->release();
-}
+AnimationCache::~AnimationCache() = default;
 
 void AnimationCache::addAnimation(Animation* animation, const std::string& name) {
   if (!animation) return;
-  animation->retain();
-  auto it = animations_.find(name);
-  if (it != animations_.end()) {
-    it->second->release();
-    it->second = animation;
-  } else {
-    animations_.emplace(name, animation);
-  }
+  animations_[name] = animation;
 }
 
 Animation* AnimationCache::getAnimation(const std::string& name) const {
@@ -42,7 +33,6 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
 void AnimationCache::removeAnimation(const std::string& name) {
   auto it = animations_.find(name);
   if (it == animations_.end()) return;
-  it->second->release();
   animations_.erase(it);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <unordered_map>
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ class AnimationCache {
  private:
   AnimationCache() = default;
   ~AnimationCache();
-  std::unordered_map<std::string, Animation*> animations_;
+  std::unordered_map<std::string, RefPtr<Animation>> animations_;
 };
 
 }  // namespace engine

@@ -38,11 +38,7 @@ ClippingNode* ClippingNode::create(Node* stencil) { return createAutoreleased<Cl
 ClippingNode::ClippingNode() = default;
 
 ClippingNode::~ClippingNode() {
-  if (stencil_) {
-    if (stencil_->isRunning()) stencil_->onExit();
-    stencil_->release();
-  }
-  if (alphaTestState_) alphaTestState_->release();
+  if (stencil_ && stencil_->isRunning()) stencil_->onExit();
 }
 
 bool ClippingNode::init() { return init(nullptr); }
@@ -62,7 +58,7 @@ void ClippingNode::setStencil(Node* stencil) {
     stencil_->onExitTransitionDidStart();
     stencil_->onExit();
   }
-  assignRetained(stencil_, stencil);
+  stencil_ = stencil;
   if (stencil_ && running_) {
     stencil_->onEnter();
     stencil_->onEnterTransitionDidFinish();
@@ -101,7 +97,6 @@ void ClippingNode::visitStencil(Renderer* renderer, uint32_t flags) {
   if (!alphaTestState_) {
     if (GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST)) {
       alphaTestState_ = GLProgramState::create(program);
-      if (alphaTestState_) alphaTestState_->retain();
     }
   }
   if (!alphaTestState_) {
@@ -111,20 +106,15 @@ void ClippingNode::visitStencil(Renderer* renderer, uint32_t flags) {
   alphaTestState_->setUniformFloat(GLProgram::UNIFORM_NAME_ALPHA_TEST, alphaThreshold_);
   std::vector<Sprite*> sprites;
   collectSprites(stencil_, sprites);
-  std::vector<GLProgramState*> saved;
+  std::vector<RefPtr<GLProgramState>> saved;
   saved.reserve(sprites.size());
   for (Sprite* sprite : sprites) {
-    GLProgramState* own = sprite->getGLProgramState();
-    if (own) own->retain();
-    saved.push_back(own);
+    saved.emplace_back(sprite->getGLProgramState());
     sprite->setGLProgramState(alphaTestState_);
   }
   stencil_->visit(renderer, modelViewTransform_, flags);
   for (size_t i = 0; i < sprites.size(); ++i) {
-    if (saved[i]) {
-      sprites[i]->setGLProgramState(saved[i]);
-      saved[i]->release();
-    }
+    if (saved[i]) sprites[i]->setGLProgramState(saved[i]);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GroupCommand.h"
@@ -45,10 +46,10 @@ class ClippingNode : public Node {
   void onAfterVisit();
   void visitStencil(Renderer* renderer, uint32_t flags);
 
-  Node* stencil_ = nullptr;  // retained
+  RefPtr<Node> stencil_;
   float alphaThreshold_ = 1.f;
   bool inverted_ = false;
-  GLProgramState* alphaTestState_ = nullptr;  // retained
+  RefPtr<GLProgramState> alphaTestState_;
 
   GroupCommand groupCommand_;
   CustomCommand beforeVisitCommand_;

@@ -8,9 +8,9 @@
 
 namespace engine {
 
-std::unordered_map<std::string, FontAtlas*>& FontAtlasCache::atlases() {
+std::unordered_map<std::string, RefPtr<FontAtlas>>& FontAtlasCache::atlases() {
   // Never destroyed: labels in static objects may still release atlases at exit.
-  static auto* map = new std::unordered_map<std::string, FontAtlas*>();
+  static auto* map = new std::unordered_map<std::string, RefPtr<FontAtlas>>();
   static bool hooked = false;
   if (!hooked) {
     hooked = true;
@@ -27,7 +27,6 @@ FontAtlas* FontAtlasCache::find(const std::string& key) {
 
 FontAtlas* FontAtlasCache::store(const std::string& key, FontAtlas* atlas) {
   if (!atlas) return nullptr;
-  atlas->retain();
   atlases()[key] = atlas;
   return atlas;
 }
@@ -78,7 +77,6 @@ void FontAtlasCache::removeUnusedAtlases() {
   auto& map = atlases();
   for (auto it = map.begin(); it != map.end();) {
     if (it->second->getReferenceCount() == 1) {
-      it->second->release();
       it = map.erase(it);
     } else {
       ++it;
@@ -88,7 +86,6 @@ void FontAtlasCache::removeUnusedAtlases() {
 
 void FontAtlasCache::removeAllAtlases() {
   auto& map = atlases();
-  for (auto& entry : map) entry.second->release();
   map.clear();
 }
 

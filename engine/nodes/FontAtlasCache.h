@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ class FontAtlasCache {
  private:
   static FontAtlas* store(const std::string& key, FontAtlas* atlas);
   static FontAtlas* find(const std::string& key);
-  static std::unordered_map<std::string, FontAtlas*>& atlases();
+  static std::unordered_map<std::string, RefPtr<FontAtlas>>& atlases();
 };
 
 }  // namespace engine

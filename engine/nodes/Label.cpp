@@ -87,10 +87,7 @@ Color4B premultiplied(Color4B c, bool premultiply) {
 
 Label::Label() = default;
 
-Label::~Label() {
-  for (auto& entry : letterSprites_) entry.second->release();
-  if (atlas_) atlas_->release();
-}
+Label::~Label() = default;
 
 Label* Label::newLabel() {
   auto* label = new Label();
@@ -180,7 +177,7 @@ Label* Label::createWithBMFont(const std::string& fntFile, const std::string& te
 
 void Label::useAtlas(FontAtlas* atlas) {
   if (atlas == atlas_) return;
-  assignRetained(atlas_, atlas);
+  atlas_ = atlas;
   markDirty();
 }
 
@@ -534,12 +531,10 @@ Sprite* Label::getLetter(int index) {
   auto it = letterSprites_.find(index);
   if (it != letterSprites_.end()) {
     if (it->second->getParent() == this) return it->second;
-    it->second->release();
     letterSprites_.erase(it);
   }
   Sprite* sprite = Sprite::create();
   if (!sprite) return nullptr;
-  sprite->retain();
   letterSprites_[index] = sprite;
   sprite->setColor(Color3B(textColor_.r, textColor_.g, textColor_.b));
   sprite->setOpacity(textColor_.a);
@@ -554,7 +549,6 @@ void Label::syncLetterSprites(bool layoutChanged) {
     Sprite* sprite = it->second;
     // A letter removed from the label goes back to being drawn by the label.
     if (sprite->getParent() != this) {
-      sprite->release();
       it = letterSprites_.erase(it);
       quadsDirty_ = true;
       continue;

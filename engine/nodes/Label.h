@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
@@ -176,7 +177,7 @@ class Label : public Node {
   bool hasCJK() const;
 
   Type type_ = Type::SYSTEM_FONT;
-  FontAtlas* atlas_ = nullptr;  // retained
+  RefPtr<FontAtlas> atlas_;
   TTFConfig ttfConfig_;
   std::string bmFontPath_;
   Vec2 bmImageOffset_;
@@ -215,7 +216,7 @@ class Label : public Node {
   std::vector<Quads> quads_[PASS_COUNT];
   std::vector<QuadCommand> commands_;
   std::vector<Texture2D*> pageTextures_;  // of the frame being drawn
-  std::map<int, Sprite*> letterSprites_;  // by UTF-16 index; children of the label
+  std::map<int, RefPtr<Sprite>> letterSprites_;  // by UTF-16 index; children of the label
 };
 
 }  // namespace engine

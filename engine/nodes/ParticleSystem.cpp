@@ -68,9 +68,7 @@ const char* imageKind(const std::vector<uint8_t>& data) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-  if (texture_) texture_->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
   if (!Node::init()) return false;
@@ -227,7 +225,7 @@ bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) 
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-  assignRetained(texture_, texture);
+  texture_ = texture;
   applyBlendRule();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/RenderTypes.h"
@@ -207,7 +208,7 @@ class ParticleSystem : public Node {
   float rotatePerSecond_ = 0.f, rotatePerSecondVar_ = 0.f;
   int yCoordFlipped_ = 1;
 
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
   bool opacityModifyRGB_ = false;
 };

@@ -34,9 +34,7 @@ float clockAngle(const Vec2& d) {
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createAutoreleased<ProgressTimer>(sprite); }
 
-ProgressTimer::~ProgressTimer() {
-  if (sprite_) sprite_->release();
-}
+ProgressTimer::~ProgressTimer() = default;
 
 bool ProgressTimer::init(Sprite* sprite) {
   if (!sprite || !Node::init()) return false;
@@ -78,7 +76,7 @@ void ProgressTimer::setSprite(Sprite* sprite) {
   if (!sprite || sprite == sprite_) return;
   const Color3B color = sprite->getColor();
   const uint8_t opacity = sprite->getOpacity();
-  assignRetained(sprite_, sprite);
+  sprite_ = sprite;
   setContentSize(sprite_->getContentSize());
   setColor(color);
   setOpacity(opacity);

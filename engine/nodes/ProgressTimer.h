@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/actions/ActionProgress.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
@@ -57,7 +58,7 @@ class ProgressTimer : public Node, public ProgressTarget {
   void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c);
   V3F_C4B_T2F vertexAt(const Vec2& alpha) const;
 
-  Sprite* sprite_ = nullptr;  // retained
+  RefPtr<Sprite> sprite_;
   Type type_ = Type::RADIAL;
   float percentage_ = 0.f;
   Vec2 midpoint_{0.5f, 0.5f};

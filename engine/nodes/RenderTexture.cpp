@@ -72,8 +72,6 @@ RenderTexture::~RenderTexture() {
     }
   }
   if (openPass_ && renderer) renderer->popGroup();
-  if (sprite_) sprite_->release();
-  if (texture_) texture_->release();
   if (GLContext::current()) {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (depthStencilBuffer_) glDeleteRenderbuffers(1, &depthStencilBuffer_);
@@ -92,7 +90,7 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, DepthStencil d
   width_ = width;
   height_ = height;
   depthStencil_ = depthStencil;
-  texture_ = new Texture2D();
+  texture_ = RefPtr<Texture2D>::adopt(new Texture2D());
   if (!texture_->initWithData(nullptr, 0, width, height, true)) {
     logPrint(LogPriority::WARN, "engine", "RenderTexture: cannot make a %dx%d texture", width, height);
     return false;
@@ -117,7 +115,6 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, DepthStencil d
   }
   sprite_ = Sprite::createWithTexture(texture_);
   if (!sprite_) return false;
-  sprite_->retain();
   // The texture's first row is the picture's bottom row.
   sprite_->setFlippedY(true);
   sprite_->setPosition(Vec2(width / 2.f, height / 2.f));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/Renderer.h"
 
@@ -86,8 +87,8 @@ class RenderTexture : public Node {
   DepthStencil depthStencil_ = DepthStencil::NONE;
   unsigned int framebuffer_ = 0;
   unsigned int depthStencilBuffer_ = 0;
-  Texture2D* texture_ = nullptr;  // retained
-  Sprite* sprite_ = nullptr;      // retained
+  RefPtr<Texture2D> texture_;
+  RefPtr<Sprite> sprite_;
   bool queueRenderMode_ = true;
 
   // State saved by begin and put back by end.

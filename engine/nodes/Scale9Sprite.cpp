@@ -15,9 +15,7 @@ namespace engine {
 
 Scale9Sprite::Scale9Sprite() { anchorPoint_ = Vec2::ANCHOR_MIDDLE; }
 
-Scale9Sprite::~Scale9Sprite() {
-  if (texture_) texture_->release();
-}
+Scale9Sprite::~Scale9Sprite() = default;
 
 Scale9Sprite* Scale9Sprite::create() {
   return createAutoreleased<Scale9Sprite>();
@@ -78,7 +76,7 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const R
     return false;
   }
   // A sprite given a new image keeps its place, anchor and size settings.
-  assignRetained(texture_, texture);
+  texture_ = texture;
   rect_ = rect.size.width > 0.f && rect.size.height > 0.f ? rect : Rect(Vec2::ZERO, texture->getContentSize());
   rotated_ = rotated;
   originalSize_ = rect_.size;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
@@ -93,7 +94,7 @@ class Scale9Sprite : public Node {
   // Texture coordinates of a point of the image given from its top-left, in points.
   void uvAt(float fx, float fy, float* u, float* v) const;
 
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   Rect rect_;
   bool rotated_ = false;
   Size originalSize_;

@@ -38,10 +38,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 
 Sprite::Sprite() = default;
 
-Sprite::~Sprite() {
-  if (texture_) texture_->release();
-  if (programState_) programState_->release();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect::ZERO, false); }
 
@@ -111,7 +108,7 @@ bool Sprite::initWithSpriteFrameName(const std::string& name) {
 
 void Sprite::setTexture(Texture2D* texture) {
   if (!texture) texture = whiteTexture();
-  assignRetained(texture_, texture);
+  texture_ = texture;
   updateBlendFunc();
 }
 
@@ -238,7 +235,7 @@ GLProgram* Sprite::getGLProgram() const { return programState_ ? programState_->
 
 void Sprite::setGLProgramState(GLProgramState* state) {
   if (!state) return;
-  assignRetained(programState_, state);
+  programState_ = state;
 }
 
 void Sprite::setOpacityModifyRGB(bool modify) {

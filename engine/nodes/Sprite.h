@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/actions/Flippable.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
@@ -93,8 +94,8 @@ class Sprite : public Node, public Flippable {
   void updateOffsetPosition();
   void updateQuadVertices();
 
-  Texture2D* texture_ = nullptr;              // retained
-  GLProgramState* programState_ = nullptr;    // retained
+  RefPtr<Texture2D> texture_;
+  RefPtr<GLProgramState> programState_;
   BlendFunc blendFunc_ = BlendFunc::ALPHA_PREMULTIPLIED;
   Rect rect_;
   bool rectRotated_ = false;

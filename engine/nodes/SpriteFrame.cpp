@@ -25,14 +25,12 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect
       [&](SpriteFrame* frame) { return frame->initWithTexture(texture, rect, rotated, offset, originalSize); });
 }
 
-SpriteFrame::~SpriteFrame() {
-  if (texture_) texture_->release();
-}
+SpriteFrame::~SpriteFrame() = default;
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                                   const Size& originalSize) {
   if (!texture) return false;
-  assignRetained(texture_, texture);
+  texture_ = texture;
   rect_ = rect;
   rotated_ = rotated;
   offset_ = offset;
@@ -58,18 +56,18 @@ SpriteFrame* SpriteFrame::clone() const {
   copy->rotated_ = rotated_;
   copy->offset_ = offset_;
   copy->originalSize_ = originalSize_;
-  assignRetained(copy->texture_, texture_);
+  copy->texture_ = texture_;
   copy->autorelease();
   return copy;
 }
 
 Texture2D* SpriteFrame::getTexture() {
   if (!texture_ && !textureFilename_.empty()) {
-    if (Texture2D* t = TextureCache::getInstance()->addImage(textureFilename_)) assignRetained(texture_, t);
+    if (Texture2D* t = TextureCache::getInstance()->addImage(textureFilename_)) texture_ = t;
   }
   return texture_;
 }
 
-void SpriteFrame::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+void SpriteFrame::setTexture(Texture2D* texture) { texture_ = texture; }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class SpriteFrame : public Ref {
   bool rotated_ = false;
   Vec2 offset_;
   Size originalSize_;
-  Texture2D* texture_ = nullptr;  // retained
+  RefPtr<Texture2D> texture_;
   std::string textureFilename_;
 };
 

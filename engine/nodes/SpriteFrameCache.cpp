@@ -169,7 +169,6 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
   if (!frame || frames_.count(name)) return;
-  frame->retain();
   frames_.emplace(name, frame);
 }
 
@@ -194,14 +193,12 @@ void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
     aliases_.erase(alias);
     if (it == frames_.end()) return;
   }
-  it->second->release();
   frames_.erase(it);
   // The sheet may be added again to bring the frame back.
   loadedFiles_.clear();
 }
 
 void SpriteFrameCache::removeSpriteFrames() {
-  for (auto& entry : frames_) entry.second->release();
   frames_.clear();
   aliases_.clear();
   loadedFiles_.clear();
@@ -210,7 +207,6 @@ void SpriteFrameCache::removeSpriteFrames() {
 void SpriteFrameCache::removeUnusedSpriteFrames() {
   for (auto it = frames_.begin(); it != frames_.end();) {
     if (it->second->getReferenceCount() == 1) {
-      it->second->release();
       it = frames_.erase(it);
     } else {
       ++it;
@@ -230,7 +226,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
     for (const auto& entry : framesValue.asValueMap()) {
       auto it = frames_.find(entry.first);
       if (it == frames_.end()) continue;
-      it->second->release();
       frames_.erase(it);
     }
   }
@@ -240,7 +235,6 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
   for (auto it = frames_.begin(); it != frames_.end();) {
     if (it->second->getTexture() == texture) {
-      it->second->release();
       it = frames_.erase(it);
     } else {
       ++it;

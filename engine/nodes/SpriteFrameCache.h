@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Value.h"
 
 namespace engine {
@@ -50,7 +51,7 @@ class SpriteFrameCache {
   ~SpriteFrameCache();
   bool readSheet(const std::string& plist, ValueMap& out) const;
 
-  std::unordered_map<std::string, SpriteFrame*> frames_;  // retained
+  std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
   std::unordered_map<std::string, std::string> aliases_;
   std::unordered_set<std::string> loadedFiles_;
 };
