@@ -30,20 +30,18 @@ bool Speed::init(ActionInterval* action, float speed) {
     logPrint(LogPriority::WARN, "engine", "Speed: no action given");
     return false;
   }
-  assignRetained(inner_, action);
+  inner_ = action;
   speed_ = speed;
   return true;
 }
 
-Speed::~Speed() {
-  if (inner_) inner_->release();
-}
+Speed::~Speed() = default;
 
 void Speed::setInnerAction(ActionInterval* action) {
   if (!action || action == inner_) return;
   Node* running = target_;
   if (running) inner_->stop();
-  assignRetained(inner_, action);
+  inner_ = action;
   if (running) inner_->startWithTarget(running);
 }
 

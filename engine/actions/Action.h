@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -79,7 +80,7 @@ class Speed : public Action {
  protected:
   bool init(ActionInterval* action, float speed);
 
-  ActionInterval* inner_ = nullptr;
+  RefPtr<ActionInterval> inner_;
   float speed_ = 1.f;
 };
 
@@ -108,7 +109,7 @@ class Follow : public Action {
  protected:
   bool init(Node* followedNode, float xOffset, float yOffset, const Rect& worldBoundary);
 
-  Node* followed_ = nullptr;
+  RefPtr<Node> followed_;
   bool boundarySet_ = false;
   bool boundaryFullyCovered_ = false;
   Vec2 halfScreenSize_;

@@ -5,9 +5,7 @@
 
 namespace engine {
 
-ActionEase::~ActionEase() {
-  if (inner_) inner_->release();
-}
+ActionEase::~ActionEase() = default;
 
 bool ActionEase::initWithAction(ActionInterval* action) {
   if (!action) {
@@ -15,7 +13,7 @@ bool ActionEase::initWithAction(ActionInterval* action) {
     return false;
   }
   initWithDuration(action->getDuration());
-  assignRetained(inner_, action);
+  inner_ = action;
   return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ class ActionEase : public ActionInterval {
  protected:
   bool initWithAction(ActionInterval* action);
 
-  ActionInterval* inner_ = nullptr;
+  RefPtr<ActionInterval> inner_;
 };
 
 // An ease with a rate: in is t^rate, out t^(1/rate); rate 1 is linear.

@@ -113,8 +113,8 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 bool Sequence::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   initWithDuration(0.f);
   setSplit(one->getDuration(), two->getDuration());
-  assignRetained(actions_[0], one);
-  assignRetained(actions_[1], two);
+  actions_[0] = one;
+  actions_[1] = two;
   instant_[0] = dynamic_cast<ActionInstant*>(one) != nullptr;
   instant_[1] = dynamic_cast<ActionInstant*>(two) != nullptr;
   return true;
@@ -142,10 +142,7 @@ void Sequence::apply(int index, float t) {
   }
 }
 
-Sequence::~Sequence() {
-  if (actions_[0]) actions_[0]->release();
-  if (actions_[1]) actions_[1]->release();
-}
+Sequence::~Sequence() = default;
 
 Sequence* Sequence::clone() const {
   return createWithTwoActions(actions_[0]->clone(), actions_[1]->clone());
@@ -215,7 +212,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned int times) {
 
 bool Repeat::init(FiniteTimeAction* action, unsigned int times) {
   initWithDuration(action->getDuration() * static_cast<float>(times));
-  assignRetained(inner_, action);
+  inner_ = action;
   innerInstant_ = dynamic_cast<ActionInstant*>(action) != nullptr;
   times_ = times;
   return true;
@@ -226,9 +223,7 @@ float Repeat::refreshDuration() {
   return duration_;
 }
 
-Repeat::~Repeat() {
-  if (inner_) inner_->release();
-}
+Repeat::~Repeat() = default;
 
 Repeat* Repeat::clone() const { return create(inner_->clone(), times_); }
 Repeat* Repeat::reverse() const { return create(inner_->reverse(), times_); }
@@ -285,13 +280,11 @@ RepeatForever* RepeatForever::create(ActionInterval* action) {
 
 bool RepeatForever::init(ActionInterval* action) {
   initWithDuration(action->getDuration());
-  assignRetained(inner_, action);
+  inner_ = action;
   return true;
 }
 
-RepeatForever::~RepeatForever() {
-  if (inner_) inner_->release();
-}
+RepeatForever::~RepeatForever() = default;
 
 RepeatForever* RepeatForever::clone() const { return create(inner_->clone()); }
 RepeatForever* RepeatForever::reverse() const { return create(inner_->reverse()); }
@@ -344,8 +337,8 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two) {
   } else if (d2 > d1) {
     one = Sequence::createWithTwoActions(one, DelayTime::create(d2 - d1));
   }
-  assignRetained(one_, one);
-  assignRetained(two_, two);
+  one_ = one;
+  two_ = two;
   oneInstant_ = dynamic_cast<ActionInstant*>(one) != nullptr;
   twoInstant_ = dynamic_cast<ActionInstant*>(two) != nullptr;
   return true;
@@ -360,10 +353,7 @@ void Spawn::apply(FiniteTimeAction* action, bool instant, bool& fired, float t) 
   }
 }
 
-Spawn::~Spawn() {
-  if (one_) one_->release();
-  if (two_) two_->release();
-}
+Spawn::~Spawn() = default;
 
 Spawn* Spawn::clone() const { return createWithTwoActions(one_->clone(), two_->clone()); }
 Spawn* Spawn::reverse() const { return createWithTwoActions(one_->reverse(), two_->reverse()); }

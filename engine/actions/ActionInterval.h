@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -57,7 +58,7 @@ class Sequence : public ActionInterval {
   // Applies progress to one half; an instant half fires once per run of the sequence.
   void apply(int index, float t);
 
-  FiniteTimeAction* actions_[2] = {nullptr, nullptr};
+  RefPtr<FiniteTimeAction> actions_[2];
   bool instant_[2] = {false, false};
   bool fired_[2] = {false, false};
   float split_ = 0.f;
@@ -84,7 +85,7 @@ class Repeat : public ActionInterval {
  protected:
   bool init(FiniteTimeAction* action, unsigned int times);
 
-  FiniteTimeAction* inner_ = nullptr;
+  RefPtr<FiniteTimeAction> inner_;
   bool innerInstant_ = false;
   unsigned int times_ = 0;
   unsigned int total_ = 0;
@@ -111,7 +112,7 @@ class RepeatForever : public ActionInterval {
  protected:
   bool init(ActionInterval* action);
 
-  ActionInterval* inner_ = nullptr;
+  RefPtr<ActionInterval> inner_;
 };
 
 // Runs two actions at the same time; the shorter one is padded with a delay, so both end together.
@@ -137,8 +138,8 @@ class Spawn : public ActionInterval {
 
   void apply(FiniteTimeAction* action, bool instant, bool& fired, float t);
 
-  FiniteTimeAction* one_ = nullptr;
-  FiniteTimeAction* two_ = nullptr;
+  RefPtr<FiniteTimeAction> one_;
+  RefPtr<FiniteTimeAction> two_;
   bool oneInstant_ = false, twoInstant_ = false;
   bool oneFired_ = false, twoFired_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 
@@ -12,8 +13,8 @@ namespace engine {
 // holes so that the indices of the loop stay valid; dropped elements stay in the list, marked,
 // until the outermost update ends.
 struct ActionManager::Element {
-  Node* target = nullptr;
-  std::vector<Action*> actions;
+  RefPtr<Node> target;
+  std::vector<RefPtr<Action>> actions;
   size_t liveCount = 0;
   bool paused = false;
   bool dropped = false;
@@ -25,7 +26,6 @@ ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
   removeAllActions();
-  for (Element* element : elements_) delete element;
 }
 
 ActionManager::Element* ActionManager::find(const Node* target) const {
@@ -49,29 +49,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   }
   Element* element = find(target);
   if (!element) {
-    element = new Element();
+    elements_.push_back(std::make_unique<Element>());
+    element = elements_.back().get();
     element->target = target;
     element->paused = paused;
-    target->retain();
-    elements_.push_back(element);
     byTarget_.emplace(target, element);
   }
-  action->retain();
   element->actions.push_back(action);
   ++element->liveCount;
   action->startWithTarget(target);
 }
 
 void ActionManager::removeActionAt(Element* element, size_t index) {
-  Action* action = element->actions[index];
-  if (element->iterating > 0) {
-    element->actions[index] = nullptr;
-    element->hasHoles = true;
-  } else {
+  // Released last, once the element no longer lists it.
+  RefPtr<Action> action = std::move(element->actions[index]);
+  if (element->iterating == 0) {
     element->actions.erase(element->actions.begin() + static_cast<std::ptrdiff_t>(index));
+  } else {
+    element->hasHoles = true;
   }
   --element->liveCount;
-  action->release();
 }
 
 void ActionManager::dropElementIfEmpty(Element* element) {
@@ -83,36 +80,29 @@ void ActionManager::dropElement(Element* element) {
   // action whose destructor calls back into this manager.
   byTarget_.erase(element->target);
   element->dropped = true;
-  std::vector<Action*> actions;
+  std::vector<RefPtr<Action>> actions;
   actions.swap(element->actions);
   element->liveCount = 0;
-  Node* target = element->target;
+  RefPtr<Node> target = std::move(element->target);
   if (updating_ > 0) {
     hasDroppedElements_ = true;
   } else {
-    elements_.erase(std::find(elements_.begin(), elements_.end(), element));
-    delete element;
+    std::erase_if(elements_, [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
   }
-  for (Action* action : actions) {
-    if (action) action->release();
-  }
-  target->release();
+  // The actions go before their target.
+  actions.clear();
+  target = nullptr;
 }
 
 void ActionManager::compactElements() {
   hasDroppedElements_ = false;
-  auto kept = std::remove_if(elements_.begin(), elements_.end(), [](Element* element) {
-    if (!element->dropped) return false;
-    delete element;
-    return true;
-  });
-  elements_.erase(kept, elements_.end());
+  std::erase_if(elements_, [](const std::unique_ptr<Element>& element) { return element->dropped; });
 }
 
 void ActionManager::removeAllActions() {
   std::vector<Element*> live;
-  for (Element* element : elements_) {
-    if (!element->dropped) live.push_back(element);
+  for (const auto& element : elements_) {
+    if (!element->dropped) live.push_back(element.get());
   }
   for (Element* element : live) dropElement(element);
 }
@@ -172,7 +162,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 size_t ActionManager::getNumberOfRunningActions() const {
   size_t count = 0;
-  for (Element* element : elements_) {
+  for (const auto& element : elements_) {
     if (!element->dropped) count += element->liveCount;
   }
   return count;
@@ -195,16 +185,15 @@ void ActionManager::update(float dt) {
   ++updating_;
   // Elements added during the loop are appended and stepped too; size() is read every time.
   for (size_t i = 0; i < elements_.size(); ++i) {
-    Element* element = elements_[i];
+    Element* element = elements_[i].get();
     if (element->dropped || element->paused) continue;
-    Node* target = element->target;
-    target->retain();
+    // Kept alive through the steps, which may remove every action and the node itself.
+    RefPtr<Node> target = element->target;
     ++element->iterating;
     for (size_t j = 0; j < element->actions.size(); ++j) {
       if (element->dropped || element->paused) break;
-      Action* action = element->actions[j];
+      RefPtr<Action> action = element->actions[j];
       if (!action) continue;
-      action->retain();
       action->step(dt);
       // The step may have removed the action, or every action of the target.
       if (!element->dropped && element->actions[j] == action && action->isDone()) {
@@ -213,7 +202,6 @@ void ActionManager::update(float dt) {
           removeActionAt(element, j);
         }
       }
-      action->release();
     }
     --element->iterating;
     if (!element->dropped) {
@@ -224,7 +212,6 @@ void ActionManager::update(float dt) {
       }
       dropElementIfEmpty(element);
     }
-    target->release();
   }
   if (--updating_ == 0 && hasDroppedElements_) compactElements();
 }

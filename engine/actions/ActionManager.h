@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,7 @@ class ActionManager : public Ref {
   void dropElement(Element* element);
   void compactElements();
 
-  std::vector<Element*> elements_;
+  std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<const Node*, Element*> byTarget_;
   int updating_ = 0;
   bool hasDroppedElements_ = false;

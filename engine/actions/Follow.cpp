@@ -22,7 +22,7 @@ bool Follow::init(Node* followedNode, float xOffset, float yOffset, const Rect& 
     logPrint(LogPriority::WARN, "engine", "Follow: no node to follow");
     return false;
   }
-  assignRetained(followed_, followedNode);
+  followed_ = followedNode;
   offset_ = Vec2(xOffset, yOffset);
   worldRect_ = worldBoundary;
   boundarySet_ = worldBoundary != Rect::ZERO;
@@ -45,9 +45,7 @@ bool Follow::init(Node* followedNode, float xOffset, float yOffset, const Rect& 
   return true;
 }
 
-Follow::~Follow() {
-  if (followed_) followed_->release();
-}
+Follow::~Follow() = default;
 
 Follow* Follow::clone() const {
   return createWithOffset(followed_, offset_.x, offset_.y, worldRect_);

@@ -85,10 +85,8 @@ void Director::replaceScene(Scene* scene) {
   }
   if (scene == nextScene_) return;
   sendCleanupToScene_ = true;
-  scene->retain();
-  scenes_.back()->release();
   scenes_.back() = scene;
-  assignRetained(nextScene_, scene);
+  nextScene_ = scene;
 }
 
 void Director::pushScene(Scene* scene) {
@@ -97,33 +95,27 @@ void Director::pushScene(Scene* scene) {
     return;
   }
   sendCleanupToScene_ = false;
-  scene->retain();
   scenes_.push_back(scene);
-  assignRetained(nextScene_, scene);
+  nextScene_ = scene;
 }
 
 void Director::popScene() {
   if (scenes_.empty()) return;
-  scenes_.back()->release();
   scenes_.pop_back();
   if (scenes_.empty()) {
     end();
     return;
   }
   sendCleanupToScene_ = true;
-  assignRetained(nextScene_, scenes_.back());
+  nextScene_ = scenes_.back();
 }
 
 void Director::setNextScene() {
-  Scene* next = nextScene_;  // the reference moves to runningScene_
-  nextScene_ = nullptr;
+  RefPtr<Scene> next = std::move(nextScene_);
   Scene* old = runningScene_;
-  if (next == old) {
-    if (next) next->release();
-    return;
-  }
+  if (next == old) return;
   auto* oldTransition = dynamic_cast<TransitionScene*>(old);
-  auto* nextTransition = dynamic_cast<TransitionScene*>(next);
+  auto* nextTransition = dynamic_cast<TransitionScene*>(next.get());
   // A finished transition hands over its incoming scene, which has entered already.
   const bool handedOver = oldTransition && oldTransition->getInScene() == next;
 
@@ -135,8 +127,8 @@ void Director::setNextScene() {
     old->onExit();
     if (sendCleanupToScene_ || handedOver) old->cleanup();
   }
-  runningScene_ = next;
-  if (old) old->release();
+  // The old scene goes (when nothing else holds it) before the new one enters.
+  runningScene_ = std::move(next);
   if (runningScene_ && !handedOver) {
     runningScene_->onEnter();
     runningScene_->onEnterTransitionDidFinish();
@@ -144,27 +136,22 @@ void Director::setNextScene() {
 }
 
 void Director::dropScenes() {
-  if (nextScene_) {
-    nextScene_->release();
-    nextScene_ = nullptr;
-  }
+  nextScene_ = nullptr;
   if (runningScene_) {
-    Scene* scene = runningScene_;
-    runningScene_ = nullptr;
+    RefPtr<Scene> scene = std::move(runningScene_);
     if (scene->isRunning()) {
       scene->onExitTransitionDidStart();
       scene->onExit();
     }
     scene->cleanup();
-    scene->release();
   }
   // Scenes pushed under others hold paused actions and callbacks of their own.
-  std::vector<Scene*> scenes;
+  std::vector<RefPtr<Scene>> scenes;
   scenes.swap(scenes_);
-  for (Scene* scene : scenes) {
+  for (RefPtr<Scene>& scene : scenes) {
     if (scene->isRunning()) scene->onExit();
     scene->cleanup();
-    scene->release();
+    scene = nullptr;
   }
 }
 
@@ -192,7 +179,7 @@ void Director::setAnimationInterval(double seconds) {
 
 void Director::setOpenGLView(GLView* view) {
   if (view) s_mainThread.store(std::this_thread::get_id(), std::memory_order_release);
-  assignRetained(view_, view);
+  view_ = view;
 }
 
 bool Director::isMainThread() {

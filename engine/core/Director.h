@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -111,11 +112,11 @@ class Director {
   Scheduler* scheduler_ = nullptr;
   ActionManager* actionManager_ = nullptr;
   EventDispatcher* eventDispatcher_ = nullptr;
-  GLView* view_ = nullptr;
+  RefPtr<GLView> view_;
 
-  std::vector<Scene*> scenes_;  // retained; the top is the running (or next) scene
-  Scene* runningScene_ = nullptr;  // retained
-  Scene* nextScene_ = nullptr;     // retained
+  std::vector<RefPtr<Scene>> scenes_;  // the top is the running (or next) scene
+  RefPtr<Scene> runningScene_;
+  RefPtr<Scene> nextScene_;
   bool sendCleanupToScene_ = false;
   bool ended_ = false;
 

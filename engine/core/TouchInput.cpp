@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventTouch.h"
@@ -19,7 +20,7 @@ using Code = EventTouch::EventCode;
 struct Slot {
   bool used = false;
   intptr_t platformId = 0;
-  Touch* touch = nullptr;
+  RefPtr<Touch> touch;
 };
 
 Slot s_slots[EventTouch::MAX_TOUCHES];
@@ -69,7 +70,7 @@ void handle(Code code, int count, const intptr_t ids[], const float xs[], const 
           slot->used = true;
           slot->platformId = ids[i];
           // A fresh object per finger: whoever retained the previous one keeps its last state.
-          slot->touch = new Touch();
+          slot->touch = RefPtr<Touch>::adopt(new Touch());
           slot->touch->setTouchInfo(index, designPoint, viewPoint);
         }
       }
@@ -96,7 +97,6 @@ void handle(Code code, int count, const intptr_t ids[], const float xs[], const 
   for (Slot* slot : finished) {
     if (!slot->used) continue;  // reset from inside a listener
     slot->used = false;
-    slot->touch->release();
     slot->touch = nullptr;
   }
 }
@@ -149,7 +149,6 @@ std::vector<Touch*> TouchInput::getAllTouches() {
 
 void TouchInput::reset() {
   for (Slot& slot : s_slots) {
-    if (slot.touch) slot.touch->release();
     slot = Slot();
   }
 }

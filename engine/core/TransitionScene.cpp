@@ -14,11 +14,8 @@ TransitionScene* TransitionScene::create(float duration, Scene* scene) {
       [&](TransitionScene* transition) { return transition->initWithDuration(duration, scene); });
 }
 
-TransitionScene::~TransitionScene() {
-  if (inScene_) inScene_->release();
-  if (outScene_) outScene_->release();
-  if (touchBlocker_) touchBlocker_->release();
-}
+TransitionScene::TransitionScene() = default;
+TransitionScene::~TransitionScene() = default;
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
   if (!scene || duration < 0.f) {
@@ -27,14 +24,14 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
   }
   if (!Scene::init()) return false;
   duration_ = duration;
-  assignRetained(inScene_, scene);
-  assignRetained(outScene_, Director::getInstance()->getRunningScene());
+  inScene_ = scene;
+  outScene_ = Director::getInstance()->getRunningScene();
   return true;
 }
 
 void TransitionScene::setOutScene(Scene* scene) {
   if (scene == inScene_) scene = nullptr;  // a scene cannot leave into itself
-  assignRetained(outScene_, scene);
+  outScene_ = scene;
 }
 
 void TransitionScene::onEnter() {
@@ -43,7 +40,6 @@ void TransitionScene::onEnter() {
   // New touches go nowhere while the scenes change; one already held keeps its listener.
   if (!touchBlocker_) {
     touchBlocker_ = EventListenerTouchOneByOne::create();
-    touchBlocker_->retain();
     touchBlocker_->setSwallowTouches(true);
     touchBlocker_->onTouchBegan = [](Touch*, Event*) { return true; };
   }
@@ -72,9 +68,7 @@ void TransitionScene::finish() {
   inScene_->onEnterTransitionDidFinish();
   if (outScene_) {
     if (cleanupOutScene_) outScene_->cleanup();
-    Scene* out = outScene_;
     outScene_ = nullptr;
-    out->release();
   }
   Director::getInstance()->replaceScene(inScene_);
 }

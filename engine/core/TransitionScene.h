@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Scene.h"
 
 namespace engine {
@@ -20,6 +21,8 @@ class TransitionScene : public Scene {
   // A transition that switches at half the duration and hands over at the end; null without a
   // scene or with a negative duration.
   static TransitionScene* create(float duration, Scene* scene);
+  // Out of line: the members release types this header only names.
+  TransitionScene();
   ~TransitionScene() override;
   bool initWithDuration(float duration, Scene* scene);
 
@@ -42,13 +45,13 @@ class TransitionScene : public Scene {
   // The end: the incoming scene's transition has finished and the director takes it over.
   void finish();
 
-  Scene* inScene_ = nullptr;   // retained
-  Scene* outScene_ = nullptr;  // retained until the end
+  RefPtr<Scene> inScene_;
+  RefPtr<Scene> outScene_;  // until the end
   float duration_ = 0.f;
   bool switched_ = false;
   bool finished_ = false;
   bool cleanupOutScene_ = true;
-  EventListenerTouchOneByOne* touchBlocker_ = nullptr;  // registered while it runs
+  RefPtr<EventListenerTouchOneByOne> touchBlocker_;  // registered while it runs
 };
 
 }  // namespace engine

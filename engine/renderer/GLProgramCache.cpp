@@ -22,9 +22,7 @@ void GLProgramCache::destroyInstance() {
   g_instance = nullptr;
 }
 
-GLProgramCache::~GLProgramCache() {
-  for (auto& entry : programs_) entry.second->release();
-}
+GLProgramCache::~GLProgramCache() = default;
 
 GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
   if (!defaultsLoaded_) loadDefaultGLPrograms();
@@ -34,14 +32,7 @@ GLProgram* GLProgramCache::getGLProgram(const std::string& name) {
 
 void GLProgramCache::addGLProgram(GLProgram* program, const std::string& name) {
   if (!program) return;
-  program->retain();
-  auto it = programs_.find(name);
-  if (it != programs_.end()) {
-    it->second->release();
-    it->second = program;
-  } else {
-    programs_.emplace(name, program);
-  }
+  programs_[name] = program;
 }
 
 void GLProgramCache::loadDefaultGLPrograms() {

@@ -3,6 +3,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class GLProgram;
@@ -25,7 +27,7 @@ class GLProgramCache {
  private:
   GLProgramCache() = default;
   ~GLProgramCache();
-  std::unordered_map<std::string, GLProgram*> programs_;
+  std::unordered_map<std::string, RefPtr<GLProgram>> programs_;
   bool defaultsLoaded_ = false;
 };
 

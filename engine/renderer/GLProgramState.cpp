@@ -14,8 +14,8 @@ namespace engine {
 
 namespace {
 // Lives as long as the process (never destroyed, so no state outlives its map at exit).
-std::unordered_map<GLProgram*, GLProgramState*>& sharedStates() {
-  static auto* states = new std::unordered_map<GLProgram*, GLProgramState*>();
+std::unordered_map<GLProgram*, RefPtr<GLProgramState>>& sharedStates() {
+  static auto* states = new std::unordered_map<GLProgram*, RefPtr<GLProgramState>>();
   return *states;
 }
 }  // namespace
@@ -29,10 +29,9 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgram(GLProgram* program) {
   auto& states = sharedStates();
   auto it = states.find(program);
   if (it != states.end()) return it->second;
-  auto* state = new GLProgramState();
+  auto state = RefPtr<GLProgramState>::adopt(new GLProgramState());
   state->init(program);
-  states.emplace(program, state);
-  return state;
+  return states.emplace(program, std::move(state)).first->second;
 }
 
 GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& name) {
@@ -41,20 +40,14 @@ GLProgramState* GLProgramState::getOrCreateWithGLProgramName(const std::string& 
 
 void GLProgramState::purgeSharedStates() {
   auto& states = sharedStates();
-  for (auto& entry : states) entry.second->release();
   states.clear();
 }
 
-GLProgramState::~GLProgramState() {
-  for (auto& u : uniforms_) {
-    if (u.texture) u.texture->release();
-  }
-  if (program_) program_->release();
-}
+GLProgramState::~GLProgramState() = default;
 
 bool GLProgramState::init(GLProgram* program) {
   if (!program) return false;
-  assignRetained(program_, program);
+  program_ = program;
   return true;
 }
 
@@ -112,13 +105,12 @@ void GLProgramState::setUniformMat4(int location, const Mat4& value) {
 }
 void GLProgramState::setUniformTexture(int location, Texture2D* texture) {
   if (auto* u = uniformAt(location, Kind::TEXTURE)) {
-    assignRetained(u->texture, texture);
+    u->texture = texture;
     u->textureId = texture ? texture->getName() : 0;
   }
 }
 void GLProgramState::setUniformTexture(int location, unsigned int textureId) {
   if (auto* u = uniformAt(location, Kind::TEXTURE)) {
-    if (u->texture) u->texture->release();
     u->texture = nullptr;
     u->textureId = textureId;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -67,12 +68,12 @@ class GLProgramState : public Ref {
     int intValue = 0;
     unsigned int textureId = 0;
     unsigned int unit = 0;
-    Texture2D* texture = nullptr;  // retained while set
+    RefPtr<Texture2D> texture;  // held while set
   };
   Uniform* uniformAt(int location, Kind kind);
   int locationOf(const std::string& name) const;
 
-  GLProgram* program_ = nullptr;
+  RefPtr<GLProgram> program_;
   std::vector<Uniform> uniforms_;
   unsigned int nextTextureUnit_ = 1;
 };

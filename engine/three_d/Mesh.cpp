@@ -14,9 +14,7 @@ Mesh* Mesh::create(const std::string& name, std::vector<Vertex> triangles) {
   return nullptr;
 }
 
-Mesh::~Mesh() {
-  if (texture_) texture_->release();
-}
+Mesh::~Mesh() = default;
 
 bool Mesh::init(const std::string& name, std::vector<Vertex> triangles) {
   if (triangles.empty() || triangles.size() % 3 != 0) return false;
@@ -27,6 +25,6 @@ bool Mesh::init(const std::string& name, std::vector<Vertex> triangles) {
   return true;
 }
 
-void Mesh::setTexture(Texture2D* texture) { assignRetained(texture_, texture); }
+void Mesh::setTexture(Texture2D* texture) { texture_ = texture; }
 
 }  // namespace engine

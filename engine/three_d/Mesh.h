@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/three_d/AABB.h"
 
@@ -43,7 +44,7 @@ class Mesh : public Ref {
   std::vector<Vertex> vertices_;
   AABB aabb_;
   bool visible_ = true;
-  Texture2D* texture_ = nullptr;
+  RefPtr<Texture2D> texture_;
 };
 
 }  // namespace engine
