@@ -6,15 +6,12 @@
 VoActionHide* VoActionHide::create(engine::Node* node) {
   if (!node) return nullptr;
   auto* action = new VoActionHide();
-  node->retain();
   action->node_ = node;
   action->autorelease();
   return action;
 }
 
-VoActionHide::~VoActionHide() {
-  if (node_) node_->release();
-}
+VoActionHide::~VoActionHide() = default;
 
 VoActionHide* VoActionHide::clone() const { return create(node_); }
 

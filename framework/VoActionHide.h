@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/ActionInstant.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 class Node;
@@ -21,5 +22,5 @@ class VoActionHide : public engine::ActionInstant {
   engine::Node* getNode() const { return node_; }
 
  protected:
-  engine::Node* node_ = nullptr;  // retained
+  engine::RefPtr<engine::Node> node_;
 };

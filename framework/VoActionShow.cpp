@@ -6,15 +6,12 @@
 VoActionShow* VoActionShow::create(engine::Node* node) {
   if (!node) return nullptr;
   auto* action = new VoActionShow();
-  node->retain();
   action->node_ = node;
   action->autorelease();
   return action;
 }
 
-VoActionShow::~VoActionShow() {
-  if (node_) node_->release();
-}
+VoActionShow::~VoActionShow() = default;
 
 VoActionShow* VoActionShow::clone() const { return create(node_); }
 

@@ -48,20 +48,7 @@ engine::EventDispatcher* dispatcher() {
 
 // A callback may remove the node (or its parent) and drop the last reference to it; the handler
 // that called it still reads the node, so the node lives until the handler returns.
-class NodeHold {
- public:
-  explicit NodeHold(engine::Node* node) : node_(node) {
-    if (node_) node_->retain();
-  }
-  ~NodeHold() {
-    if (node_) node_->release();
-  }
-  NodeHold(const NodeHold&) = delete;
-  NodeHold& operator=(const NodeHold&) = delete;
-
- private:
-  engine::Node* node_;
-};
+using NodeHold = const engine::RefPtr<engine::Node>;
 
 }  // namespace
 
@@ -74,9 +61,7 @@ VoBase::~VoBase() {
     if (following_) director->getScheduler()->unscheduleUpdate(this);
   }
   removeTouchEventListener();
-  if (followingNode_) followingNode_->release();
   followingNode_ = nullptr;
-  if (userRef_) userRef_->release();
   userRef_ = nullptr;
 }
 
@@ -272,14 +257,8 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
   engine::EventDispatcher* events = dispatcher();
   engine::Node* node = nodeInstance();
   // A listener the dispatcher dropped on its own (the node's cleanup) is forgotten here too.
-  if (oneByOneListener_ && !oneByOneListener_->isRegistered()) {
-    oneByOneListener_->release();
-    oneByOneListener_ = nullptr;
-  }
-  if (allAtOnceListener_ && !allAtOnceListener_->isRegistered()) {
-    allAtOnceListener_->release();
-    allAtOnceListener_ = nullptr;
-  }
+  if (oneByOneListener_ && !oneByOneListener_->isRegistered()) oneByOneListener_ = nullptr;
+  if (allAtOnceListener_ && !allAtOnceListener_->isRegistered()) allAtOnceListener_ = nullptr;
   if (oneByOne && !oneByOneListener_) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(touchSwallowsTouches_);
@@ -304,16 +283,11 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
     } else {
       events->addEventListenerWithSceneGraphPriority(listener, node);
     }
-    listener->retain();
     oneByOneListener_ = listener;
 
-    if (adStartListener_) {
-      events->removeEventListener(adStartListener_);
-      adStartListener_->release();
-    }
+    if (adStartListener_) events->removeEventListener(adStartListener_);
     adStartListener_ = events->addCustomEventListener(
         kAdStartedTouchEnd, [this](engine::EventCustom*) { onAdStartedTouchEnd(); });
-    if (adStartListener_) adStartListener_->retain();
   }
   if (allAtOnce && !allAtOnceListener_) {
     auto* listener = engine::EventListenerTouchAllAtOnce::create();
@@ -338,7 +312,6 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
     } else {
       events->addEventListenerWithSceneGraphPriority(listener, node);
     }
-    listener->retain();
     allAtOnceListener_ = listener;
   }
 }
@@ -346,10 +319,9 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
 void VoBase::removeTouchEventListener() {
   engine::Director* director = engine::Director::peekInstance();
   engine::EventDispatcher* events = director ? director->getEventDispatcher() : nullptr;
-  auto drop = [events](auto*& listener) {
+  auto drop = [events](auto& listener) {
     if (!listener) return;
     if (events && listener->isRegistered()) events->removeEventListener(listener);
-    listener->release();
     listener = nullptr;
   };
   drop(adStartListener_);
@@ -668,8 +640,7 @@ void VoBase::endThisTouch(engine::Touch* touch) {
   touchAborted_ = true;
   engine::Node* node = nodeInstance();
   if (!node || !touch) return;
-  std::shared_ptr<engine::Touch> copy(new engine::Touch(*touch),
-                                      [](engine::Touch* t) { t->release(); });
+  auto copy = engine::RefPtr<engine::Touch>::adopt(new engine::Touch(*touch));
   ++endTouchCounter_;
   const std::string key = VoUtils::stringAddInt("EndTouchId", endTouchCounter_, 1);
   // Scheduled on the node, so that a node destroyed first takes the call with it.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "framework/VoTouchEvent.h"
 
@@ -417,7 +418,7 @@ class VoBase {
   std::string disabledFileName_;
   float userTag_ = -1.f;
   std::string userString_;
-  engine::Ref* userRef_ = nullptr;
+  engine::RefPtr<engine::Ref> userRef_;
   engine::Vec2 savedPosition_;
   float savedScaleX_ = 1.f;
   float savedScaleY_ = 1.f;
@@ -427,15 +428,15 @@ class VoBase {
   bool savedEnabled_ = true;
   bool savedVisible_ = true;
   uint8_t savedOpacity_ = 255;
-  engine::Node* followingNode_ = nullptr;  // retained while followed
+  engine::RefPtr<engine::Node> followingNode_;  // while followed
   engine::Vec2 followOffset_;
   bool followScale_ = false;
   bool followRotation_ = false;
   // Retained by the mixin as well as by the dispatcher, so that a dispatcher that dropped them
   // (a node's cleanup) leaves no dangling pointer here.
-  engine::EventListenerTouchOneByOne* oneByOneListener_ = nullptr;
-  engine::EventListenerTouchAllAtOnce* allAtOnceListener_ = nullptr;
-  engine::EventListenerCustom* adStartListener_ = nullptr;
+  engine::RefPtr<engine::EventListenerTouchOneByOne> oneByOneListener_;
+  engine::RefPtr<engine::EventListenerTouchAllAtOnce> allAtOnceListener_;
+  engine::RefPtr<engine::EventListenerCustom> adStartListener_;
   bool autoRegisterTouchEventListener_ = true;
   VoTouchAbleCallback onTouchAble_;
   VoTouchCallback onClick_;

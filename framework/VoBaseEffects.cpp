@@ -348,7 +348,7 @@ void VoBase::setGrayEnabled(bool gray, bool recursive) {
 
 // ----- user data and following -----
 
-void VoBase::setUserRef(engine::Ref* object) { engine::assignRetained(userRef_, object); }
+void VoBase::setUserRef(engine::Ref* object) { userRef_ = object; }
 
 void VoBase::followNode(Node* node, const Vec2& offset, bool followScale, bool followRotation) {
   engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
@@ -361,7 +361,7 @@ void VoBase::followNode(Node* node, const Vec2& offset, bool followScale, bool f
   }
   followOffset_ = offset;
   // Held, so that a followed node removed and freed meanwhile never leaves a dangling pointer.
-  engine::assignRetained(followingNode_, node);
+  followingNode_ = node;
   followScale_ = followScale;
   followRotation_ = followRotation;
 }

@@ -16,10 +16,7 @@ VoLayer::VoLayer() {
   Layer::setCascadeOpacityEnabled(true);
 }
 
-VoLayer::~VoLayer() {
-  if (protectedNode_) protectedNode_->release();
-  protectedNode_ = nullptr;
-}
+VoLayer::~VoLayer() = default;
 
 bool VoLayer::init() { return Layer::init(); }
 
@@ -152,7 +149,6 @@ void VoLayer::setCameraMask(unsigned short mask, bool applyChildren) {
 engine::Node* VoLayer::getProtectedNode() {
   if (!protectedNode_) {
     protectedNode_ = engine::Node::create();
-    protectedNode_->retain();
     protectedNode_->setCascadeColorEnabled(true);
     protectedNode_->setCascadeOpacityEnabled(true);
     // It joins the layer's life cycle where the layer stands now.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 #include "engine/renderer/CustomCommand.h"
 #include "framework/VoBase.h"
@@ -75,5 +76,5 @@ class VoLayer : public engine::Layer, public VoBase {
   engine::Rect previousScissorBox_;
   engine::CustomCommand beforeVisitCommand_;
   engine::CustomCommand afterVisitCommand_;
-  engine::Node* protectedNode_ = nullptr;
+  engine::RefPtr<engine::Node> protectedNode_;
 };

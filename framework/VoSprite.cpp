@@ -107,10 +107,7 @@ VoSprite::VoSprite() {
   Sprite::setCascadeColorEnabled(true);
 }
 
-VoSprite::~VoSprite() {
-  if (protectedNode_) protectedNode_->release();
-  protectedNode_ = nullptr;
-}
+VoSprite::~VoSprite() = default;
 
 // ----- initialisation -----
 
@@ -286,7 +283,6 @@ VoBase* VoSprite::clone(bool copyEvents, bool cloneOthers) {
 engine::Node* VoSprite::getProtectedNode() {
   if (!protectedNode_) {
     protectedNode_ = engine::Node::create();
-    protectedNode_->retain();
     protectedNode_->setCascadeColorEnabled(true);
     protectedNode_->setCascadeOpacityEnabled(true);
     protectedNode_->setCameraMask(getCameraMask(), true);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/VoBase.h"
 
@@ -124,7 +125,7 @@ class VoSprite : public engine::Sprite, public VoBase {
   std::string fileName_;
   bool loaded_ = true;
   bool frameName_ = false;
-  engine::Node* protectedNode_ = nullptr;
+  engine::RefPtr<engine::Node> protectedNode_;
   // Counts load requests, so that a background load overtaken by a later load or an unload
   // does not put its older image back when it arrives.
   uint64_t loadGeneration_ = 0;

@@ -32,7 +32,7 @@ VoSprite3D* VoSprite3D::create(const std::string& modelFile, const std::string& 
 
 VoSprite3D::VoSprite3D() { setVoInstanceType(4); }
 
-VoSprite3D::~VoSprite3D() { engine::assignRetained(camera_, static_cast<engine::Camera*>(nullptr)); }
+VoSprite3D::~VoSprite3D() = default;
 
 bool VoSprite3D::initWithFile(const std::string& modelFile, engine::Camera* camera) {
   setCamera3d(camera);
@@ -42,8 +42,7 @@ bool VoSprite3D::initWithFile(const std::string& modelFile, engine::Camera* came
 }
 
 void VoSprite3D::setCamera3d(engine::Camera* camera) {
-  if (camera == camera_) return;
-  engine::assignRetained(camera_, camera);
+  camera_ = camera;
 }
 
 engine::Action* VoSprite3D::playAnimation(float fromTime, float duration, int repeat, bool stopOthers) {
@@ -60,7 +59,7 @@ engine::Action* VoSprite3D::playAnimation(const std::string& animationFile, cons
 
 bool VoSprite3D::containsTouchLocation(engine::Touch* touch) {
   if (!touch) return false;
-  engine::Camera* camera = camera_ ? camera_ : engine::Camera::getDefaultCamera();
+  engine::Camera* camera = camera_ ? camera_.get() : engine::Camera::getDefaultCamera();
   if (!camera) return false;
   engine::Director* director = engine::Director::getInstance();
   const engine::Size window = director->getWinSize();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/three_d/AABB.h"
 #include "engine/three_d/Sprite3D.h"
 #include "framework/VoBase.h"
@@ -82,5 +83,5 @@ class VoSprite3D : public engine::Sprite3D, public VoBase {
   engine::AABB touchAABB_;
   engine::AABB customTouchAABB_;
   bool customTouchAABBEnabled_ = false;
-  engine::Camera* camera_ = nullptr;
+  engine::RefPtr<engine::Camera> camera_;
 };

@@ -31,7 +31,7 @@ engine::GLProgram* VoSpriteShader::getShader(const char* name) {
   return it == s_glProgramCache->end() ? nullptr : it->second;
 }
 
-VoSpriteShader::~VoSpriteShader() { engine::assignRetained(maskTexture_, static_cast<engine::Texture2D*>(nullptr)); }
+VoSpriteShader::~VoSpriteShader() = default;
 
 bool VoSpriteShader::initWithTexture(engine::Texture2D* texture) { return VoSprite::initWithTexture(texture); }
 
@@ -60,7 +60,7 @@ engine::GLProgram* VoSpriteShader::effectProgram() const {
   return getGLProgramState() ? getGLProgramState()->getGLProgram() : nullptr;
 }
 
-void VoSpriteShader::setMaskTexture(engine::Texture2D* texture) { engine::assignRetained(maskTexture_, texture); }
+void VoSpriteShader::setMaskTexture(engine::Texture2D* texture) { maskTexture_ = texture; }
 
 void VoSpriteShader::draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) {
   if (!renderer) return;

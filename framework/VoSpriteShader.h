@@ -4,13 +4,15 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/base/RefPtr.h"
 #include "engine/renderer/CustomCommand.h"
+// Complete here: the held mask texture is released by every shader sprite's inline destructor.
+#include "engine/renderer/Texture2D.h"
 #include "framework/VoSpriteBlendEquation.h"
 
 namespace engine {
 class GLProgram;
 class GLProgramState;
-class Texture2D;
 }  // namespace engine
 
 // A sprite drawn through a fragment program of its own (an effect), with an optional mask
@@ -77,7 +79,7 @@ class VoSpriteShader : public VoSpriteBlendEquation {
   // The program installed by the last initialisation (null when none could be built).
   engine::GLProgram* effectProgram() const;
 
-  engine::Texture2D* maskTexture_ = nullptr;
+  engine::RefPtr<engine::Texture2D> maskTexture_;
   int maskUniformLocation_ = -1;
   engine::CustomCommand drawCommand_;
   engine::Mat4 drawTransform_;
