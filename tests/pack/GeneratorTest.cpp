@@ -43,6 +43,7 @@ image ui/ring.png 40x40 ring 5
 image ui/disc.png 30x30 disc
 image ui/plain.png 100x50 color ff8800 label "hello there"
 image ui/board{01..03}.png 20x10 label "board {}"
+image ui/photo.jpg 24x16
 sound sound/short.mp3 0.3
 sound sound/short.wav 0.2
 skeleton spine/chef.json
@@ -118,6 +119,7 @@ TEST_F(Generator, PicturesHaveTheirSizeAndTransparentPartsWhereTheirShapeSaysSo)
       {"ui/leaf02.png", 32, 32, 16, 16, 255},  // named by a node, made at the node's size
       {"ui/ok_p.png", 120, 40, 60, 20, 255},
       {"ui/board03.png", 20, 10, 0, 0, 255},  // one of a path range
+      {"ui/photo.jpg", 24, 16, 12, 8, 255},
   };
   engine::Image::setPNGPremultipliedAlphaEnabled(false);
   for (const Case& c : cases) {
@@ -312,6 +314,7 @@ TEST_F(Generator, FilesNoManifestAsksForAnyMoreAreRemoved) {
   EXPECT_TRUE(std::filesystem::exists(pack_ + "ui/ring.png"));
   EXPECT_FALSE(std::filesystem::exists(pack_ + "ui/plain.png"));
   EXPECT_FALSE(std::filesystem::exists(pack_ + "spine/chef.atlas"));
+  EXPECT_FALSE(std::filesystem::exists(pack_ + "spine"));
 }
 
 TEST_F(Generator, AnUnchangedPictureIsKeptAndAChangedOneIsPaintedAnew) {
@@ -328,9 +331,9 @@ TEST_F(Generator, AnUnchangedPictureIsKeptAndAChangedOneIsPaintedAnew) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(bytes("ui/plain.png"), plainBefore);
   EXPECT_EQ(bytes("ui/ring.png"), ringBefore);
-  // Every picture but the one changed: six listed ones, six that nodes name, the particle dot and
+  // Every picture but the one changed: seven listed ones, six that nodes name, the particle dot and
   // the pages of the skeleton, the two sheets and the font.
-  EXPECT_NE(run.output.find(" 16 pictures kept"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" 17 pictures kept"), std::string::npos) << run.output;
 }
 
 TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
@@ -343,6 +346,7 @@ TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
       {"image ui/a.png 0x10\n", "1 to 4096 pixels", 1},
       {"# fine\nimage ui/a.png\npicture ui/b.png\n", "unknown entry \"picture\"", 3},
       {"image ui/a.png\nimage ui/a.png\n", "already asked for at", 2},
+      {"soundtable\nsound sound/x.mp3\nsoundtable 1\n", "the sound table is already asked for at", 3},
       {"image ui/a.png wobbly\n", "unknown word \"wobbly\"", 1},
       {"sound sound/a.ogg\n", "must end in .mp3|.wav", 1},
       {"image ../a.png\n", "relative path inside the pack", 1},

@@ -151,6 +151,9 @@ void PackBuilder::settle() {
   std::vector<SoundEntry> sounds;
   for (const SoundEntry& sound : e.sounds) (sound.path.empty() ? tables : sounds).push_back(sound);
   e.sounds = sounds;
+  if (tables.size() > 1) {
+    throw ManifestError(tables[1].place, "the sound table is already asked for at " + tables[0].place.text());
+  }
 
   for (const ImageEntry& image : e.images) claim(image.path, image.place);
   for (const SoundEntry& sound : e.sounds) claim(sound.path, sound.place);
@@ -350,6 +353,12 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
   for (const fs::path& path : stale) {
     fs::remove(path);
     ++summary.removed;
+    // Folders the removed files leave empty go too, up to the pack's own folder.
+    std::error_code error;
+    for (fs::path folder = path.parent_path(); folder != root && fs::is_empty(folder, error) && !error;
+         folder = folder.parent_path()) {
+      fs::remove(folder, error);
+    }
   }
   writeIndex(indexPath, index);
   return summary;
