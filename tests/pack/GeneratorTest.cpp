@@ -70,9 +70,16 @@ document ui/panel.json size 800x600
     button ok image ui/ok.png pressed ui/ok_p.png size 120x40 pos 200,50 text OK
     text title text "Hi there" fontsize 20 pos 100,200
     spine chef file spine/chef.json play idle
+    project board file ui/nested.json
   range show 0..30
   range hide 30..60
   event 15 ding on panel
+  keys leaf01 texture 0:ui/leaf01.png 20:ui/leaf_dry.png
+  keys board inner 0:loop:spin 40:frame:5
+document ui/nested.json size 100x100
+  sprite wheel size 40x40
+  range spin 0..10
+  keys wheel rotation 0:0 10:90
 document ui/old.json format 1 size 800x600
   layer panel size 400x300 pos 10,20
     sprite pic image ui/pic.png size 50x50 pos 5,5 z 3
@@ -118,6 +125,7 @@ TEST_F(Generator, PicturesHaveTheirSizeAndTransparentPartsWhereTheirShapeSaysSo)
       {"ui/plain.png", 100, 50, 0, 0, 255},  // a filled picture is opaque everywhere
       {"ui/leaf02.png", 32, 32, 16, 16, 255},  // named by a node, made at the node's size
       {"ui/ok_p.png", 120, 40, 60, 20, 255},
+      {"ui/leaf_dry.png", 32, 32, 16, 16, 255},  // named by a texture keyframe, at its node's size
       {"ui/board03.png", 20, 10, 0, 0, 255},  // one of a path range
       {"ui/photo.jpg", 24, 16, 12, 8, 255},
   };
@@ -221,7 +229,7 @@ TEST_F(Generator, DocumentsHoldTheNamedNodesRangesAndEvents) {
   EXPECT_EQ(panel["ctype"], "PanelObjectData");
   EXPECT_EQ(panel["Size"]["X"], 400);
   const nlohmann::json& children = panel["Children"];
-  ASSERT_EQ(children.size(), 6u);
+  ASSERT_EQ(children.size(), 7u);
   // A name range makes one node a name, each moved on by the step, each with its own picture.
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(children[i]["Name"], "leaf0" + std::to_string(i + 1));
@@ -242,6 +250,16 @@ TEST_F(Generator, DocumentsHoldTheNamedNodesRangesAndEvents) {
   EXPECT_EQ(events["Property"], "FrameEvent");
   EXPECT_EQ(events["ActionTag"], panel["ActionTag"]);
   EXPECT_EQ(events["Frames"][0]["Value"], "ding");
+  const nlohmann::json& textures = content["Animation"]["Timelines"][1];
+  EXPECT_EQ(textures["Property"], "FileData");
+  EXPECT_EQ(textures["ActionTag"], children[0]["ActionTag"]);
+  EXPECT_EQ(textures["Frames"][1]["TextureFile"]["Path"], "ui/leaf_dry.png");
+  const nlohmann::json& inner = content["Animation"]["Timelines"][2];
+  EXPECT_EQ(inner["Property"], "ActionValue");
+  EXPECT_EQ(inner["Frames"][0]["InnerActionType"], "LoopAction");
+  EXPECT_EQ(inner["Frames"][0]["CurrentAniamtionName"], "spin");
+  EXPECT_EQ(inner["Frames"][1]["InnerActionType"], "SingleFrame");
+  EXPECT_EQ(inner["Frames"][1]["SingleFrameIndex"], 5);
 }
 
 TEST_F(Generator, DocumentsBuildThroughTheDocumentReaderWithTheirNodesAndRanges) {
@@ -259,6 +277,8 @@ TEST_F(Generator, DocumentsBuildThroughTheDocumentReaderWithTheirNodesAndRanges)
   ASSERT_NE(layout->getSubLabel("title"), nullptr);
   EXPECT_EQ(layout->getSubLabel("title")->getString(), "Hi there");
   EXPECT_NE(layout->getSubSkeleton("chef"), nullptr);
+  ASSERT_NE(layout->getSubLayerJson("board"), nullptr);
+  EXPECT_NE(layout->getSubLayerJson("board")->getSubSprite("wheel"), nullptr);
   EXPECT_FLOAT_EQ(layout->getAnimationDuration("show"), 0.5f);
   EXPECT_FLOAT_EQ(layout->getAnimationDuration("hide"), 0.5f);
   layout->removeFromParent();
@@ -331,9 +351,9 @@ TEST_F(Generator, AnUnchangedPictureIsKeptAndAChangedOneIsPaintedAnew) {
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_NE(bytes("ui/plain.png"), plainBefore);
   EXPECT_EQ(bytes("ui/ring.png"), ringBefore);
-  // Every picture but the one changed: seven listed ones, six that nodes name, the particle dot and
+  // Every picture but the one changed: seven listed ones, seven that nodes and keyframes name, the particle dot and
   // the pages of the skeleton, the two sheets and the font.
-  EXPECT_NE(run.output.find(" 17 pictures kept"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" 18 pictures kept"), std::string::npos) << run.output;
 }
 
 TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {

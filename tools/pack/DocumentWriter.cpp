@@ -231,7 +231,8 @@ class Format2 {
     const int tag = findNode(tagged_, track.node, track.place).actionTag;
     static const std::map<std::string, std::string> properties = {
         {"position", "Position"}, {"scale", "Scale"},   {"rotation", "RotationSkew"}, {"alpha", "Alpha"},
-        {"visible", "VisibleForFrame"}, {"zorder", "ZOrder"}, {"color", "CColor"}};
+        {"visible", "VisibleForFrame"}, {"zorder", "ZOrder"}, {"color", "CColor"}, {"texture", "FileData"},
+        {"inner", "ActionValue"}};
     Json frames = Json::array();
     int previous = -1;
     for (const auto& [frame, value] : track.keys) {
@@ -277,6 +278,25 @@ class Format2 {
         const unsigned long c = std::strtoul(value.c_str(), &end, 16);
         if (value.size() != 6 || *end != '\0') throw ManifestError(track.place, "a color keyframe is RRGGBB");
         f["Color"] = colourJson(static_cast<Rgb>(c));
+      } else if (p == "texture") {
+        f["TextureFile"] = fileJson(value);
+        f["Tween"] = false;
+      } else if (p == "inner") {
+        // A nested document's own timeline: "loop" or "once", each with ":RANGE" for one range,
+        // or "frame:N" to show one frame.
+        const size_t colon = value.find(':');
+        const std::string how = value.substr(0, colon);
+        const std::string what = colon == std::string::npos ? "" : value.substr(colon + 1);
+        if (how == "loop" || how == "once") {
+          f["InnerActionType"] = how == "loop" ? "LoopAction" : "NoLoopAction";
+          if (!what.empty()) f["CurrentAniamtionName"] = what;
+        } else if (how == "frame" && !what.empty()) {
+          f["InnerActionType"] = "SingleFrame";
+          f["SingleFrameIndex"] = static_cast<int>(number(what));
+        } else {
+          throw ManifestError(track.place, "an inner keyframe is loop, loop:RANGE, once, once:RANGE or frame:N");
+        }
+        f["Tween"] = false;
       }
       frames.push_back(f);
     }
@@ -452,6 +472,15 @@ std::string DocumentWriter::write(const DocumentEntry& document) {
 std::vector<FileReference> DocumentWriter::references(const DocumentEntry& document) {
   std::vector<FileReference> out;
   gather(document.nodes, out);
+  std::vector<TaggedNode> tagged;
+  collect(document.nodes, tagged);
+  for (const TrackEntry& track : document.tracks) {
+    if (track.property != "texture") continue;
+    const NodeEntry& node = *findNode(tagged, track.node, track.place).node;
+    for (const auto& [frame, path] : track.keys) {
+      out.push_back(FileReference{track.place, path, true, node.size.value_or(Point{64, 64})});
+    }
+  }
   return out;
 }
 

@@ -472,14 +472,14 @@ class Parser {
 
   void track(const ManifestLine& line, DocumentEntry& doc) {
     static const std::set<std::string> properties = {"position", "scale", "rotation", "alpha",
-                                                     "visible",  "zorder", "color"};
+                                                     "visible",  "zorder", "color", "texture", "inner"};
     Words words(line, 1);
     TrackEntry track;
     track.place = line.place;
     track.node = words.next("node name");
     track.property = words.next("property");
     if (properties.count(track.property) == 0) {
-      words.fail("keys animate position, scale, rotation, alpha, visible, zorder or color");
+      words.fail("keys animate position, scale, rotation, alpha, visible, zorder, color, texture or inner");
     }
     while (!words.done()) {
       const std::string key = words.next("keyframe");
