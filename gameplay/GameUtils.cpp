@@ -1,0 +1,257 @@
+#include "gameplay/GameUtils.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/base/Mat4.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "shell/Common.h"
+#include "tables/ConfigDataTemplate.h"
+#include "tables/SoundTemplate.h"
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+using engine::Vec2;
+
+constexpr const char* kSlideSound = "Common:itemIn";
+constexpr float kSlideSoundDelay = 0.3f;
+constexpr int kOpaqueAlpha = 50;
+
+// The rectangle's four corners carried by the transform, as their bounding box.
+Rect boundsOf(const Rect& r, const engine::Mat4& transform) {
+  const Vec2 corners[4] = {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                           Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())};
+  float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = transform.transformPoint(corners[i]);
+    if (i == 0 || p.x < minX) minX = p.x;
+    if (i == 0 || p.y < minY) minY = p.y;
+    if (i == 0 || p.x > maxX) maxX = p.x;
+    if (i == 0 || p.y > maxY) maxY = p.y;
+  }
+  return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+// The node's collide rectangle in world space.
+Rect collideRectInWorld(Node* node) {
+  const int kind = VoBase::nodeVoInstanceType(node);
+  if (kind == 1 || kind == 2 || kind == 3) return VoBase::convertToVoBase(node)->getContentRectInWorld();
+  Node* parent = node->getParent();
+  const Rect box = node->getBoundingBox();
+  return parent ? parent->getNodeToWorldAffineTransform().applyRect(box) : box;
+}
+
+void shrink(Rect& r, const engine::Size& factors) {
+  r.origin.x += r.size.width * (1.f - factors.width) / 2.f;
+  r.origin.y += r.size.height * (1.f - factors.height) / 2.f;
+  r.size.width *= factors.width;
+  r.size.height *= factors.height;
+}
+
+// The slide sound as its own step, so that it starts with the slide, not at the call.
+engine::CallFunc* slideSound() {
+  return engine::CallFunc::create([] {
+    SoundTemplate* row = hasSoundKey(kSlideSound) ? ConfigDataTemplate<SoundTemplate>::Find(kSlideSound) : nullptr;
+    if (row) Common::sound.play(kSlideSound, 0.f, kSlideSoundDelay, false, row, 1.f);
+  });
+}
+
+void slide(Node* node, const Vec2& target, float delay, float duration, engine::CallFunc* end, bool in) {
+  using namespace engine;
+  if (!node) return;
+  ActionInterval* move = MoveTo::create(duration, target);
+  ActionInterval* eased = in ? static_cast<ActionInterval*>(EaseBackOut::create(move))
+                             : static_cast<ActionInterval*>(EaseBackIn::create(move));
+  node->runAction(Sequence::create(DelayTime::create(delay), slideSound(), eased,
+                                   end ? end : CallFunc::create([] {})));
+}
+
+}  // namespace
+
+// ----- placement -----
+
+void GameUtils::layerChange(Node* node, Node* newParent, float delay) {
+  if (!node || !newParent) return;
+  if (delay != 0.f) {
+    // The new parent is held until the move, so that a parent gone meanwhile is never used.
+    newParent->retain();
+    std::shared_ptr<Node> parentHeld(newParent, [](Node* n) { n->release(); });
+    node->runAction(engine::Sequence::create(engine::DelayTime::create(std::max(delay, 0.f)),
+                                             engine::CallFunc::create([node, parentHeld] {
+                                               layerChange(node, parentHeld.get(), 0.f);
+                                             })));
+    return;
+  }
+  Node* parent = node->getParent();
+  node->retain();
+  const Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+  const int z = node->getLocalZOrder();
+  const std::string name = node->getName();
+  if (parent) node->removeFromParentAndCleanup(false);
+  node->setPosition(newParent->convertToNodeSpace(world));
+  newParent->addChild(node, z, name);
+  node->release();
+}
+
+void GameUtils::GetRotatePos(const Vec2& p, const Vec2& c, float degrees, Vec2& out) {
+  const float a = degrees * static_cast<float>(M_PI) / 180.f;
+  const float dx = p.x - c.x;
+  const float dy = p.y - c.y;
+  out.x = c.x + dx * std::cos(a) - dy * std::sin(a);
+  out.y = c.y + dx * std::sin(a) + dy * std::cos(a);
+}
+
+// ----- hit tests -----
+
+Rect GameUtils::getCollideRectInNode(Node* node, Node* space, const engine::Size& factors) {
+  if (!node) return Rect::ZERO;
+  Rect r = collideRectInWorld(node);
+  // The whole rectangle is carried into the space: its origin alone, with world-unit sides,
+  // would misjudge overlaps under a scaled parent.
+  if (space) r = boundsOf(r, space->getWorldToNodeTransform());
+  shrink(r, factors);
+  return r;
+}
+
+bool GameUtils::isPointInsideNode(const Vec2& point, Node* node, const engine::Size&) {
+  if (!node) return false;
+  const Rect box = node->getBoundingBox();
+  return point.x >= box.getMinX() && point.x <= box.getMaxX() && point.y >= box.getMinY() &&
+         point.y <= box.getMaxY();
+}
+
+bool GameUtils::isTouchInsideNode(engine::Touch* touch, Node* node, const engine::Size& size) {
+  if (!touch || !node || !node->getParent()) return false;
+  return isPointInsideNode(node->getParent()->convertTouchToNodeSpace(touch), node, size);
+}
+
+bool GameUtils::isTouchInsideNode(engine::Touch* touch, Node* node, float radius, const engine::Size& size) {
+  if (!isTouchInsideNode(touch, node, size)) return false;
+  const Vec2 local = node->convertToNodeSpace(touch->getLocation());
+  const engine::Size content = node->getContentSize();
+  return local.distance(Vec2(content.width / 2.f, content.height / 2.f)) <= radius;
+}
+
+bool GameUtils::isNodeIntersectOtherNode(Node* a, Node* b, const engine::Size& factorsA,
+                                         const engine::Size& factorsB) {
+  if (!a || !b) return false;
+  Node* space = b->getParent();
+  const Rect ra = getCollideRectInNode(a, space, factorsA);
+  const Rect rb = getCollideRectInNode(b, space, factorsB);
+  return ra.getMinX() <= rb.getMaxX() && rb.getMinX() <= ra.getMaxX() && ra.getMinY() <= rb.getMaxY() &&
+         rb.getMinY() <= ra.getMaxY();
+}
+
+bool GameUtils::isPointInsideCircle(const Vec2& worldPoint, Node* node, float radius) {
+  if (!node || radius < 0.f) return false;
+  Node* parent = node->getParent();
+  const Vec2 p = parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
+  return p.distance(node->getPosition()) <= radius;
+}
+
+bool GameUtils::isTouchInsideCircle(engine::Touch* touch, Node* node, float radius) {
+  return touch && isPointInsideCircle(touch->getLocation(), node, radius);
+}
+
+// ----- pixel tests -----
+
+int GameUtils::isTransparentPoint(engine::Image* image, const Vec2& pixel, int threshold) {
+  if (!image || !image->getData()) return -1;
+  const int w = image->getWidth();
+  const int h = image->getHeight();
+  if (pixel.x < 0.f || pixel.y < 0.f || pixel.x >= static_cast<float>(w) || pixel.y >= static_cast<float>(h)) {
+    return -1;
+  }
+  const int x = static_cast<int>(pixel.x);
+  const int row = h - static_cast<int>(pixel.y) - 1;
+  const size_t at = (static_cast<size_t>(row) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4 + 3;
+  if (at >= image->getDataLen()) return -1;
+  return image->getData()[at] <= threshold ? 1 : 0;
+}
+
+engine::Image* GameUtils::createImageFromNode(Node* node, const Vec2& scale) {
+  if (!node) return nullptr;
+  const engine::Size size = node->getBoundingBox().size;
+  const float sx = node->getScaleX();
+  const float sy = node->getScaleY();
+  const Vec2 position = node->getPosition();
+  const Vec2 anchor = node->getAnchorPoint();
+  node->setScaleX(scale.x);
+  node->setScaleY(scale.y);
+  node->setPosition(Vec2::ZERO);
+  node->setAnchorPoint(Vec2::ZERO);
+  engine::RenderTexture* target =
+      engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  engine::Image* image = nullptr;
+  if (target) {
+    target->setAnchorPoint(Vec2::ZERO);
+    target->setIgnoreAnchorPointForPosition(true);
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    node->visit(engine::Renderer::getInstance(), engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+    target->end();
+    engine::Renderer::getInstance()->render();
+    image = target->newImage(true);
+  } else {
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "createImageFromNode",
+                     "nothing to draw into");
+  }
+  node->setScaleX(sx);
+  node->setScaleY(sy);
+  node->setPosition(position);
+  node->setAnchorPoint(anchor);
+  return image;
+}
+
+bool GameUtils::isOpacityPoint(Node* node, const Vec2& pixel, const Vec2& scale, bool visibleAfter) {
+  if (!node) return false;
+  node->setVisible(true);
+  engine::Image* image = createImageFromNode(node, scale);
+  node->setVisible(visibleAfter);
+  const int answer = isTransparentPoint(image, pixel, kOpaqueAlpha);
+  if (image) image->release();
+  return answer == 0;
+}
+
+void GameUtils::initBubble(Node* node, int columns, int rows, std::vector<int>& cells, bool visibleAfter) {
+  cells.clear();
+  if (!node || columns <= 0 || rows <= 0) return;
+  node->setVisible(true);
+  node->setOpacity(255);
+  const engine::Size box = node->getBoundingBox().size;
+  const float cellW = box.width / static_cast<float>(columns);
+  const float cellH = box.height / static_cast<float>(rows);
+  engine::Image* image = createImageFromNode(node, Vec2(node->getScaleX(), node->getScaleY()));
+  for (int i = 0; i < columns * rows; ++i) {
+    const int column = i % columns;
+    const int row = i / columns;
+    const Vec2 centre((static_cast<float>(column) + 0.5f) * cellW, (static_cast<float>(row) + 0.5f) * cellH);
+    cells.push_back(isTransparentPoint(image, centre, kOpaqueAlpha) == 1 ? -1 : 0);
+  }
+  node->setVisible(visibleAfter);
+  if (image) image->release();
+}
+
+// ----- side panels -----
+
+void GameUtils::moveInSlaverLayer(Node* node, const Vec2& target, float delay, float duration,
+                                  engine::CallFunc* end) {
+  slide(node, target, delay, duration, end, true);
+}
+
+void GameUtils::moveOutSlaverLayer(Node* node, const Vec2& target, float delay, float duration,
+                                   engine::CallFunc* end) {
+  slide(node, target, delay, duration, end, false);
+}

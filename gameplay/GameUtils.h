@@ -1,0 +1,144 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/base/Types.h"
+
+namespace engine {
+class CallFunc;
+class Image;
+class Label;
+class Node;
+class Touch;
+}  // namespace engine
+
+class ParticleSystemQuadEx;
+
+// The scenes' static helpers: moving a node to another parent without a visible jump, the hit
+// tests of touch handlers (a point or touch in a node's box or in a circle, two nodes overlapping,
+// a pixel opaque or not, a coverage grid over a sprite's opaque pixels), the slides of side panels,
+// particle effects beside or inside a node and named particles, the moving hint finger, a grade
+// label's clone, play-unless-playing and random picks. Null nodes do nothing and give false, the
+// zero rectangle or null. Implemented in GameUtils.cpp (placement and hit tests) and
+// GameUtilsEffects.cpp (particles, hints, labels, sounds, random picks).
+class GameUtils {
+ public:
+  GameUtils() = delete;
+
+  // Tag of the finger hint's running action and of its pending start.
+  static constexpr int kFingerTipTag = 20160601;
+  static constexpr int kFingerTipDelayTag = 20160602;
+
+  // ----- placement -----
+  // Moves the node to the new parent keeping its place on screen, its running actions, z-order
+  // and name; any delay but exactly 0 does it that much later (a negative one: next frame), from
+  // where the node stands then.
+  static void layerChange(engine::Node* node, engine::Node* newParent, float delay);
+  // Rotates the point about the centre counter-clockwise by the angle in degrees.
+  static void GetRotatePos(const engine::Vec2& point, const engine::Vec2& centre, float degrees,
+                           engine::Vec2& out);
+
+  // ----- hit tests -----
+  // The node's collide rectangle (framework nodes: their content rectangle; others: their box),
+  // in world space, or in the space node's space when one is given, shrunk about its centre by the
+  // factors (1 keeps a side whole).
+  static engine::Rect getCollideRectInNode(engine::Node* node, engine::Node* space,
+                                           const engine::Size& factors);
+  // Whether the node's box in its parent's space holds the point, edges included. The size is
+  // not used.
+  static bool isPointInsideNode(const engine::Vec2& point, engine::Node* node,
+                                const engine::Size& unused = engine::Size::ZERO);
+  // The same for a touch.
+  static bool isTouchInsideNode(engine::Touch* touch, engine::Node* node,
+                                const engine::Size& unused = engine::Size::ZERO);
+  // In the node's box and within the radius of its content's centre.
+  static bool isTouchInsideNode(engine::Touch* touch, engine::Node* node, float radius,
+                                const engine::Size& unused);
+  // Whether the collide rectangles of the two nodes, each shrunk by its factors, meet (touching
+  // edges count).
+  static bool isNodeIntersectOtherNode(engine::Node* a, engine::Node* b, const engine::Size& factorsA,
+                                       const engine::Size& factorsB);
+  // Whether the world point lies within the radius of the node's position (never for a negative
+  // radius).
+  static bool isPointInsideCircle(const engine::Vec2& worldPoint, engine::Node* node, float radius);
+  static bool isTouchInsideCircle(engine::Touch* touch, engine::Node* node, float radius);
+
+  // ----- pixel tests -----
+  // -1 outside the image, 1 when the pixel (origin at the image's lower-left corner) has alpha of
+  // at most the threshold, 0 when it is more opaque.
+  static int isTransparentPoint(engine::Image* image, const engine::Vec2& pixel, int threshold);
+  // The node alone drawn at the scale into a new image (rows top to bottom); the caller releases
+  // it. Null when nothing can be drawn.
+  static engine::Image* createImageFromNode(engine::Node* node, const engine::Vec2& scale);
+  // Whether the pixel of the node drawn at the scale is opaque (alpha above 50); the node's
+  // visibility ends as the flag.
+  static bool isOpacityPoint(engine::Node* node, const engine::Vec2& pixel, const engine::Vec2& scale,
+                             bool visibleAfter);
+  // Fills the list with one cell per grid cell, bottom row first: -1 where the cell's centre is
+  // transparent, 0 elsewhere. The node ends opaque, its visibility as the flag.
+  static void initBubble(engine::Node* node, int columns, int rows, std::vector<int>& cells,
+                         bool visibleAfter);
+
+  // ----- side panels -----
+  // Slides the node to the target after the delay (overshooting, then settling), with the
+  // "Common:itemIn" sound 0.3 s into the slide; then the end action.
+  static void moveInSlaverLayer(engine::Node* node, const engine::Vec2& target, float delay,
+                                float duration, engine::CallFunc* end);
+  // The same leaving: a pull back, then away.
+  static void moveOutSlaverLayer(engine::Node* node, const engine::Vec2& target, float delay,
+                                 float duration, engine::CallFunc* end);
+
+  // ----- particles -----
+  // A burst beside the node: in the node's parent at its position plus the offset, unscaled by
+  // the parent's scale, removed when done; null (nothing added) when the file does not load.
+  static ParticleSystemQuadEx* playParticle(engine::Node* node, const char* file, const engine::Vec2& offset,
+                                            int zOrder, bool playSound);
+  // A burst inside the node at a world point, removed when done.
+  static ParticleSystemQuadEx* playParticleToNode(engine::Node* node, const char* file,
+                                                  const engine::Vec2& worldPoint, bool playSound, int zOrder);
+  // Starts (or restarts and moves) the named particle "particles/<name>.plist" of the node; it
+  // stays until removed, so it can be restarted by name.
+  static void onPlayParticle(engine::Node* node, const char* name, const engine::Vec2& position,
+                             const char* childName, int zOrder);
+  // Stops the named particle's emission; it stays in the tree.
+  static void pauseParticle(engine::Node* node, const char* childName);
+  static void removeParticle(engine::Node* node, const char* childName);
+
+  // ----- finger hints -----
+  // Stops the hint (and a pending start) and leaves the finger transparent.
+  static void stopFingerTip(engine::Node* finger);
+  // Strokes from `from` to `to` at `speed` points per second, `count` times (3 for 0 or less),
+  // then with `forever` a pause and again; a delay above 0 starts it that much later.
+  static void playFingerTip(engine::Node* finger, const engine::Vec2& from, const engine::Vec2& to, float delay,
+                            float pause, bool forever, int count, float speed);
+  // The same, each stroke going to `to` and back.
+  static void playFingerTipRound(engine::Node* finger, const engine::Vec2& from, const engine::Vec2& to,
+                                 float delay, float pause, bool forever, int count, float speed);
+
+  // ----- labels, sounds, random picks -----
+  // A new TrueType label like the given one; with useText it shows the current language's text of
+  // "common:" + grade key with a white outline (8 perfect, 6 great, 5 good, 4 else). The caller
+  // places and adds it; the colour and number are not used.
+  static engine::Label* cloneTTFLabel(engine::Label* label, const char* gradeKey, bool useText,
+                                      const engine::Color3B& unusedColor = engine::Color3B::WHITE,
+                                      int unusedNumber = 0);
+  // Plays the sound key unless it is sounding.
+  static void playSound(const char* key);
+  static bool randomBool();
+  // A point whose coordinates each lie in [min, max - 1] or in [-(max - 1), -min].
+  static engine::Vec2 randomPostion(int min, int max);
+  // Shuffles the list in place.
+  template <typename T>
+  static void MakeRandomVector(std::vector<T>& list) {
+    if (list.size() < 2) return;
+    std::mt19937 generator{std::random_device{}()};
+    for (size_t i = 1; i < list.size(); ++i) {
+      std::uniform_int_distribution<size_t> pick(0, i);
+      std::swap(list[i], list[pick(generator)]);
+    }
+  }
+};

@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/core/Touch.h"
+#include "engine/nodes/Node.h"
+#include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/Scene.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/testing/GraphicsHarness.h"
+#include "engine/testing/TestHarness.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
+#include "platform/ResourceFolders.h"
+#include "shell/Common.h"
+#include "shell/ParticleSystemQuadEx.h"
+
+namespace {
+
+using engine::Node;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+engine::Touch touchAt(const Vec2& point) {
+  engine::Touch touch;
+  touch.setTouchInfo(0, point, point);
+  return touch;
+}
+
+// A plain node of a given box: content w x h, anchor at its lower-left corner, at `position`.
+Node* box(Node* parent, const Vec2& position, const Size& size, float scale = 1.f) {
+  Node* n = Node::create();
+  n->setContentSize(size);
+  n->setAnchorPoint(Vec2::ZERO);
+  n->setPosition(position);
+  n->setScale(scale);
+  parent->addChild(n);
+  return n;
+}
+
+// A running scene on the pack's files; the sound controller starts without records.
+class GameUtilsTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    savedPaths = engine::FileUtils::getInstance()->getSearchPaths();
+    ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+    Common::sound.clearAllExcept(std::vector<std::string>{});
+    scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    harness.step();
+  }
+  void TearDown() override {
+    Common::sound.clearAllExcept(std::vector<std::string>{});
+    engine::FileUtils::getInstance()->setSearchPaths(savedPaths);
+  }
+  void run(float seconds) { harness.stepSeconds(seconds, 1.f / 100.f); }
+
+  engine::TestHarness harness;
+  engine::Scene* scene = nullptr;
+  std::vector<std::string> savedPaths;
+};
+
+TEST_F(GameUtilsTest, PointAndCircleHitTests) {
+  Node* n = box(scene, Vec2(100, 50), Size(40, 20));
+  struct Case {
+    Vec2 point;
+    bool inBox;
+  };
+  for (const Case& c : std::vector<Case>{{Vec2(100, 50), true},
+                                         {Vec2(140, 70), true},  // edges count
+                                         {Vec2(120, 60), true},
+                                         {Vec2(140.5f, 60), false},
+                                         {Vec2(99, 60), false}}) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+    EXPECT_EQ(GameUtils::isPointInsideNode(c.point, n), c.inBox);
+    EXPECT_EQ(GameUtils::isPointInsideNode(c.point, n, Size(0.1f, 0.1f)), c.inBox) << "the size is not used";
+    engine::Touch touch = touchAt(c.point);
+    EXPECT_EQ(GameUtils::isTouchInsideNode(&touch, n), c.inBox);
+  }
+  struct CircleCase {
+    Vec2 point;
+    float radius;
+    bool inside;
+  };
+  for (const CircleCase& c : std::vector<CircleCase>{{Vec2(100, 50), -1.f, false},
+                                                     {Vec2(100, 50), 0.f, true},
+                                                     {Vec2(100.5f, 50), 0.f, false},
+                                                     {Vec2(130, 90), 50.f, true},
+                                                     {Vec2(131, 90), 50.f, false}}) {
+    SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " r " << c.radius);
+    EXPECT_EQ(GameUtils::isPointInsideCircle(c.point, n, c.radius), c.inside);
+    engine::Touch touch = touchAt(c.point);
+    EXPECT_EQ(GameUtils::isTouchInsideCircle(&touch, n, c.radius), c.inside);
+  }
+  // With a radius the box's corners fall outside the circle about the content's centre.
+  engine::Touch corner = touchAt(Vec2(101, 51));
+  engine::Touch centre = touchAt(Vec2(121, 61));
+  EXPECT_FALSE(GameUtils::isTouchInsideNode(&corner, n, 10.f, Size::ZERO));
+  EXPECT_TRUE(GameUtils::isTouchInsideNode(&centre, n, 10.f, Size::ZERO));
+  EXPECT_FALSE(GameUtils::isPointInsideNode(Vec2::ZERO, nullptr));
+  EXPECT_FALSE(GameUtils::isPointInsideCircle(Vec2::ZERO, nullptr, 10.f));
+}
+
+TEST_F(GameUtilsTest, OverlapTestsAnswerRightUnderAScaledParent) {
+  // On screen A spans x 100..250 and B 300..350: they do not meet, whatever B's parent's scale.
+  Node* half = box(scene, Vec2::ZERO, Size(2000, 2000), 0.5f);
+  Node* a = box(scene, Vec2(100, 100), Size(150, 50));
+  Node* b = box(half, Vec2(600, 200), Size(100, 100));
+  EXPECT_FALSE(GameUtils::isNodeIntersectOtherNode(a, b, Size(1, 1), Size(1, 1)));
+  a->setPosition(Vec2(160, 100));  // now A spans 160..310
+  EXPECT_TRUE(GameUtils::isNodeIntersectOtherNode(a, b, Size(1, 1), Size(1, 1)));
+  // Shrunk to a fifth about its centre A spans 220..250 again.
+  EXPECT_FALSE(GameUtils::isNodeIntersectOtherNode(a, b, Size(0.2f, 1), Size(1, 1)));
+
+  // The rectangle in the scaled space keeps its centre and is in that space's units.
+  const Rect inHalf = GameUtils::getCollideRectInNode(a, half, Size(0.5f, 0.5f));
+  EXPECT_NEAR(inHalf.getMidX(), 470.f, 1e-3);
+  EXPECT_NEAR(inHalf.getMidY(), 250.f, 1e-3);
+  EXPECT_NEAR(inHalf.size.width, 150.f, 1e-3);
+  EXPECT_NEAR(inHalf.size.height, 50.f, 1e-3);
+  EXPECT_EQ(GameUtils::getCollideRectInNode(nullptr, half, Size(1, 1)), Rect::ZERO);
+}
+
+TEST_F(GameUtilsTest, ChangingParentKeepsThePlaceOnScreenAndTheRunningActions) {
+  Node* from = box(scene, Vec2(100, 100), Size(10, 10));
+  Node* to = box(scene, Vec2(300, 0), Size(10, 10), 2.f);
+  Node* n = box(from, Vec2(50, 20), Size(5, 5));
+  n->setName("cup");
+  n->setLocalZOrder(7);
+  n->runAction(engine::MoveBy::create(1.f, Vec2(100, 0)));
+  GameUtils::layerChange(n, to, 0.f);
+  EXPECT_EQ(n->getParent(), to);
+  EXPECT_EQ(to->convertToWorldSpace(n->getPosition()), Vec2(150, 120));
+  EXPECT_EQ(n->getName(), "cup");
+  EXPECT_EQ(n->getLocalZOrder(), 7);
+  EXPECT_EQ(n->getNumberOfRunningActions(), 1u);
+
+  // Later, from where it stands then.
+  Node* m = box(from, Vec2(0, 0), Size(5, 5));
+  m->runAction(engine::MoveTo::create(0.2f, Vec2(40, 0)));
+  GameUtils::layerChange(m, to, 0.5f);
+  run(0.4f);
+  EXPECT_EQ(m->getParent(), from);
+  run(0.2f);
+  EXPECT_EQ(m->getParent(), to);
+  EXPECT_EQ(to->convertToWorldSpace(m->getPosition()), Vec2(140, 100));
+
+  Vec2 turned;
+  GameUtils::GetRotatePos(Vec2(20, 10), Vec2(10, 10), 90.f, turned);
+  EXPECT_NEAR(turned.x, 10.f, 1e-4);
+  EXPECT_NEAR(turned.y, 20.f, 1e-4);
+}
+
+TEST_F(GameUtilsTest, ASlideInPlaysItsSoundAfterTheDelayAndEndsOnTheTarget) {
+  Node* board = box(scene, Vec2(1500, 300), Size(300, 400));
+  GameUtils::moveInSlaverLayer(board, Vec2(1200, 300), 0.5f, 0.5f, nullptr);
+  run(0.4f);
+  EXPECT_EQ(Common::sound.playRecords.count("Common:itemIn"), 0u);
+  run(0.2f);
+  ASSERT_EQ(Common::sound.playRecords.count("Common:itemIn"), 1u);
+  EXPECT_EQ(Common::sound.playRecords.at("Common:itemIn")->state, 1) << "waiting its 0.3 s";
+  run(0.5f);
+  EXPECT_EQ(board->getPosition(), Vec2(1200, 300));
+  int ends = 0;
+  GameUtils::moveOutSlaverLayer(board, Vec2(1500, 300), 0.f, 0.5f, engine::CallFunc::create([&ends] { ++ends; }));
+  run(0.6f);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(board->getPosition(), Vec2(1500, 300));
+  GameUtils::moveInSlaverLayer(nullptr, Vec2::ZERO, 0.f, 0.5f, nullptr);
+}
+
+TEST_F(GameUtilsTest, ABurstBesideANodeIsUnscaledByTheParentAndStaysWhereItStarted) {
+  Node* parent = box(scene, Vec2::ZERO, Size(100, 100), 2.f);
+  Node* n = box(parent, Vec2(30, 40), Size(10, 10));
+  ParticleSystemQuadEx* burst = GameUtils::playParticle(n, "particles/correct01.plist", Vec2(5, 5), 12, false);
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->getParent(), parent);
+  EXPECT_EQ(burst->getLocalZOrder(), 12);
+  EXPECT_FLOAT_EQ(burst->getScale(), 0.5f);
+  EXPECT_EQ(burst->getPosition(), Vec2(35, 45));
+  EXPECT_TRUE(burst->isAutoRemoveOnFinish());
+  n->setPosition(Vec2(80, 80));
+  run(0.1f);
+  EXPECT_EQ(burst->getPosition(), Vec2(35, 45));
+
+  ParticleSystemQuadEx* inside = GameUtils::playParticleToNode(n, "particles/correct01.plist", Vec2(180, 180), false, 3);
+  ASSERT_NE(inside, nullptr);
+  EXPECT_EQ(inside->getParent(), n);
+  EXPECT_EQ(inside->getPosition(), Vec2(10, 10));
+
+  EXPECT_EQ(GameUtils::playParticle(n, "particles/missing.plist", Vec2::ZERO, 0, false), nullptr);
+  EXPECT_EQ(GameUtils::playParticleToNode(n, "particles/missing.plist", Vec2::ZERO, false, 0), nullptr);
+  EXPECT_EQ(n->getChildrenCount(), 1u);
+}
+
+TEST_F(GameUtilsTest, ANamedParticleIsStartedOnceAndRestartedByName) {
+  Node* n = box(scene, Vec2::ZERO, Size(100, 100));
+  GameUtils::onPlayParticle(n, "step01", Vec2(10, 10), "smoke", 4);
+  ASSERT_EQ(n->getChildrenCount(), 1u);
+  auto* smoke = dynamic_cast<engine::ParticleSystem*>(n->getChildByName("smoke"));
+  ASSERT_NE(smoke, nullptr);
+  EXPECT_FALSE(smoke->isAutoRemoveOnFinish());
+  EXPECT_EQ(Common::sound.playRecords.count("Effect:step01"), 1u) << "the named particle plays its sound";
+  GameUtils::pauseParticle(n, "smoke");
+  EXPECT_FALSE(smoke->isActive());
+  EXPECT_EQ(n->getChildByName("smoke"), smoke);
+  GameUtils::onPlayParticle(n, "step01", Vec2(20, 30), "smoke", 4);
+  EXPECT_EQ(n->getChildrenCount(), 1u);
+  EXPECT_TRUE(smoke->isActive());
+  EXPECT_EQ(smoke->getPosition(), Vec2(20, 30));
+  GameUtils::removeParticle(n, "smoke");
+  EXPECT_EQ(n->getChildrenCount(), 0u);
+  GameUtils::removeParticle(n, "smoke");
+  GameUtils::pauseParticle(nullptr, "smoke");
+}
+
+TEST_F(GameUtilsTest, TheFingerStrokesThreeTimesAtItsSpeedAndStopsTransparent) {
+  Node* finger = box(scene, Vec2::ZERO, Size(10, 10));
+  GameUtils::playFingerTip(finger, Vec2(0, 0), Vec2(300, 400), 0.f, 1.f, false, 0, 500.f);
+  EXPECT_TRUE(finger->isVisible());
+  EXPECT_EQ(finger->getOpacity(), 0);
+  EXPECT_NE(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+  run(0.1f + 1.f);  // in, one second of move
+  EXPECT_NEAR(finger->getPositionX(), 300.f, 1.f);
+  run(0.1f + 1.2f * 2 - 0.05f);
+  EXPECT_NE(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr) << "the third stroke";
+  run(0.1f);
+  EXPECT_EQ(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+
+  GameUtils::playFingerTipRound(finger, Vec2(0, 0), Vec2(300, 400), 0.f, 1.f, true, 1, 500.f);
+  run(1.15f);
+  EXPECT_GT(finger->getOpacity(), 0);
+  GameUtils::stopFingerTip(finger);
+  EXPECT_EQ(finger->getOpacity(), 0);
+
+  // A pending start stopped in time never shows the finger.
+  GameUtils::playFingerTip(finger, Vec2(0, 0), Vec2(300, 400), 2.f, 1.f, true, 0, 500.f);
+  EXPECT_NE(finger->getActionByTag(GameUtils::kFingerTipDelayTag), nullptr);
+  run(1.f);
+  GameUtils::stopFingerTip(finger);
+  run(3.f);
+  EXPECT_EQ(finger->getOpacity(), 0);
+  EXPECT_EQ(finger->getNumberOfRunningActions(), 0u);
+  GameUtils::stopFingerTip(nullptr);
+}
+
+TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange) {
+  GameUtils::playSound("Common:button");
+  ASSERT_EQ(Common::sound.playRecords.count("Common:button"), 1u);
+  const int first = Common::sound.playRecords.at("Common:button")->audioId;
+  if (Common::sound.isPlaying("Common:button")) {
+    GameUtils::playSound("Common:button");
+    EXPECT_EQ(Common::sound.playRecords.at("Common:button")->audioId, first);
+  }
+  for (int i = 0; i < 200; ++i) {
+    const Vec2 p = GameUtils::randomPostion(10, 20);
+    for (float v : {p.x, p.y}) {
+      EXPECT_GE(std::abs(v), 10.f);
+      EXPECT_LE(std::abs(v), 19.f);
+    }
+  }
+  std::vector<int> list = {1, 2, 3, 4, 5, 6};
+  GameUtils::MakeRandomVector(list);
+  std::vector<int> sorted = list;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  std::vector<int> one = {7};
+  GameUtils::MakeRandomVector(one);
+  EXPECT_EQ(one, std::vector<int>{7});
+}
+
+// The pixel tests draw for real.
+class GameUtilsPixelTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    if (!gfx.ok()) GTEST_SKIP() << "no headless GL";
+    scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    gfx.step();
+  }
+
+  // A 40 x 20 sprite whose left half is opaque red and right half transparent.
+  VoSprite* halfSprite() {
+    std::vector<uint8_t> pixels(40 * 20 * 4, 0);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        uint8_t* p = &pixels[static_cast<size_t>((y * 40 + x) * 4)];
+        p[0] = 255;
+        p[3] = 255;
+      }
+    }
+    engine::Image* image = engine::Image::create();
+    image->initWithRawData(pixels.data(), pixels.size(), 40, 20);
+    auto* texture = new engine::Texture2D();
+    texture->initWithImage(image);
+    VoSprite* sprite = VoSprite::createWithTexture(texture);
+    texture->release();
+    sprite->setPosition(Vec2(300, 300));
+    scene->addChild(sprite);
+    return sprite;
+  }
+
+  engine::GraphicsHarness gfx;
+  engine::Scene* scene = nullptr;
+};
+
+TEST_F(GameUtilsPixelTest, OpaquePixelsCellsAndTheVisibilityAfter) {
+  VoSprite* sprite = halfSprite();
+  sprite->setOpacity(100);
+  sprite->setVisible(false);
+  std::vector<int> cells = {9, 9, 9};
+  GameUtils::initBubble(sprite, 2, 2, cells, true);
+  EXPECT_EQ(cells, (std::vector<int>{0, -1, 0, -1}));
+  EXPECT_EQ(sprite->getOpacity(), 255);
+  EXPECT_TRUE(sprite->isVisible());
+
+  struct Case {
+    Vec2 pixel;
+    bool opaque;
+  };
+  for (const Case& c : std::vector<Case>{{Vec2(5, 5), true}, {Vec2(30, 5), false}, {Vec2(-1, 5), false},
+                                         {Vec2(5, 20), false}}) {
+    SCOPED_TRACE(testing::Message() << c.pixel.x << "," << c.pixel.y);
+    EXPECT_EQ(GameUtils::isOpacityPoint(sprite, c.pixel, Vec2(1, 1), false), c.opaque);
+    EXPECT_FALSE(sprite->isVisible());
+  }
+  sprite->setVisible(true);
+  engine::Image* image = GameUtils::createImageFromNode(sprite, Vec2(1, 1));
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(GameUtils::isTransparentPoint(image, Vec2(25, 10), 50), 1);
+  EXPECT_EQ(GameUtils::isTransparentPoint(image, Vec2(10.7f, 19.9f), 50), 0);
+  EXPECT_EQ(GameUtils::isTransparentPoint(image, Vec2(40, 10), 50), -1);
+  image->release();
+  EXPECT_EQ(sprite->getPosition(), Vec2(300, 300)) << "the node is put back";
+}
+
+}  // namespace
