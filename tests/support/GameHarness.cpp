@@ -12,12 +12,14 @@
 #include "engine/platform/UserDefault.h"
 #include "platform/KuToolbar.h"
 #include "platform/ResourceFolders.h"
+#include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/EmptyScene.h"
 #include "engine/core/GLView.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/PBase.h"
 #include "shell/PLoader.h"
 #include "platform/JavaBridge.h"
 #include "tables/ConfigLanguageSetting.h"
@@ -56,6 +58,10 @@ void resetGameState() {
   Common::sound.clearAllExcept(std::vector<std::string>());
   ConfigLanguageSetting::release();
   KuToolbar::setBackKeyEnabled(true);
+  // Every harness restarts the clock: guards and throttles timed by an earlier one would refuse.
+  KuToolbar::s_keyBackClickedTime = 0;
+  KuToolbar::s_keyMenuClickedTime = 0;
+  VoUtils::s_canClickLastTimeMap.clear();
   g_isHomeGoTo = false;
   g_isGoToHome = false;
   TO_SCALE_WIDTH = 1.f;
@@ -180,6 +186,9 @@ engine::Node* GameHarness::sceneRoot() const {
 GameNumber GameHarness::runningGameNumber() const {
   engine::Node* root = sceneRoot();
   if (EmptyScene* scene = dynamic_cast<EmptyScene*>(root)) {
+    return scene->getGameNumber();
+  }
+  if (PBase* scene = dynamic_cast<PBase*>(root)) {
     return scene->getGameNumber();
   }
   return GAME_NONE;
