@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Application.h"
+#include "shell/SessionTimer.h"
+
+// The game's application object: the engine hands control to the game through it. Launch sets
+// up the screen, the language and the frame rate, runs the splash, starts the platform bridge
+// and the session, and makes the save data; going away and coming back pause and resume the
+// frame loop and the sounds, and a long absence starts a new session.
+class GameApplication : public engine::Application {
+ public:
+  // Away this long or longer, coming back starts a new session.
+  static constexpr int64_t kNewSessionMilliseconds = 90000;
+
+  GameApplication() = default;
+  ~GameApplication() override;
+
+  void initGLContextAttrs() override;
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+
+  // Launch's screen set-up: the GL view (made when the director has none), the 2D projection,
+  // the design resolution with the policy for the screen's shape, and the scale factors.
+  static void setupScreen();
+  // Launch's language: Chinese on every launch, its folder first among the search paths.
+  static void setupLanguage();
+
+  SessionTimer& getSessionTimer() { return sessionTimer_; }
+
+ private:
+  int64_t backgroundTime_ = 0;
+  SessionTimer sessionTimer_;
+};
