@@ -1,0 +1,54 @@
+#pragma once
+
+#include <vector>
+
+#include "framework/VoLayer.h"
+#include "shell/GameNumber.h"
+
+class VoLayerJson;
+class VoSkeletonAnimation;
+class VoSprite;
+class VoTouchEvent;
+
+// The opening story: seven skeleton layers of the story's document play together over the story
+// sound; a tap anywhere shows or hides the skip button; when the story ends or is skipped the
+// game goes to the restaurant through the loading screen, once.
+class P054 : public VoLayer {
+ public:
+  static engine::Node* createSceneNode(void* data);
+  static void asyncLoadSceneResource();
+  // Registers the story's two sounds ahead of it (the splash does, while it is shown).
+  static void preloadEffect();
+
+  ~P054() override;
+  void onEnter() override;
+  void onEnterTransitionDidFinish() override;
+  void onExit() override;
+  bool init() override;
+  GameNumber getGameNumber();
+  void initSceneJson(const char* file);
+
+  void showBeginLayer();
+  void onBeginClick(engine::Node* node, VoTouchEvent* event);
+  void showBeginButton();
+  void hideBeginButton();
+  void HideBeginLayer(bool withClickSound);
+  void beginGame();
+  void runFrontAction();
+
+  VoSprite* getSkipButton() const { return skipButton_; }
+  const std::vector<VoSkeletonAnimation*>& getStoryLayers() const { return storyLayers_; }
+  bool isLeaving() const { return leaving_; }
+
+ private:
+  void onStoryEvent(const char* text);
+
+  // What the scene base will hold: the data given to the switch, the layout and the playable area.
+  void* sceneData = nullptr;
+  VoLayerJson* sceneJson = nullptr;
+  engine::Rect visibleRect;
+
+  VoSprite* skipButton_ = nullptr;
+  std::vector<VoSkeletonAnimation*> storyLayers_;
+  bool leaving_ = false;
+};
