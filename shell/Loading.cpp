@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/VoLayerJson.h"
+#include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/actions/ActionInstant.h"
@@ -40,10 +41,6 @@ constexpr float kThingsDegreesPerFrame = 1.5f;
 // Below this many finished dishes, mini-games and left scenes the cross-promotion is offered.
 constexpr int kCrossPromotionBelow = 3;
 constexpr int kInterstitialAbove = 2;
-
-// Posted by the background preloader once per request when it is made, and once when it is done.
-constexpr const char* kPreloadStarted = "AsyncPreloadStartNotification";
-constexpr const char* kPreloadCompleted = "AsyncPreloadCompleteNotification";
 
 // The layer of the switch under way; null when none runs.
 Loading* s_switching = nullptr;
@@ -277,9 +274,9 @@ void Loading::loadNextSceneResources() {
   }
   preloadCount_ = 0;
   engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-  startListener_ = dispatcher->addCustomEventListener(kPreloadStarted,
+  startListener_ = dispatcher->addCustomEventListener(VoLayerJsonPreload::kStartNotification,
                                                       [this](engine::EventCustom*) { onPreloadStarted(); });
-  completeListener_ = dispatcher->addCustomEventListener(kPreloadCompleted,
+  completeListener_ = dispatcher->addCustomEventListener(VoLayerJsonPreload::kCompleteNotification,
                                                          [this](engine::EventCustom*) { onPreloadCompleted(); });
   preloading_ = true;
   preload();

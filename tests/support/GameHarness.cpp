@@ -1,9 +1,12 @@
 #include "support/GameHarness.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <cstdio>
 #include <filesystem>
 
+#include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/nodes/Node.h"
@@ -15,10 +18,11 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/EmptyScene.h"
-#include "engine/core/GLView.h"
+#include "shell/GameApplication.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/P054.h"
 #include "shell/PBase.h"
 #include "shell/PLoader.h"
 #include "platform/JavaBridge.h"
@@ -68,15 +72,6 @@ void resetGameState() {
   TO_SCALE_HEIGHT = 1.f;
 }
 
-// The launch's screen: design 1363 x 768, fixed height on a wide screen, no border otherwise.
-void setupScreen() {
-  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-  const engine::ResolutionPolicy policy = Common::isWideScreenDevice() ? engine::ResolutionPolicy::FIXED_HEIGHT
-                                                                       : engine::ResolutionPolicy::NO_BORDER;
-  view->setDesignResolutionSize(1363.f, 768.f, policy);
-  Common::updateScaleFactors();
-}
-
 }  // namespace
 
 ScopedSceneRegistration::ScopedSceneRegistration(GameNumber number, engine::Node* (*create)(void*),
@@ -102,14 +97,22 @@ GameHarness::GameHarness(const Options& options) : engine::TestHarness(engineOpt
 
 GameHarness::~GameHarness() { tearDown(); }
 
-void GameHarness::bootGame(const Options&) {
+void GameHarness::bootGame(const Options& options) {
   resetGameState();
   storeFile_ = freshStoreFile();
   engine::UserDefault::setStoreFile(storeFile_);
   ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
   JavaBridge::reset();
   Common::sound.playObserver = [this](const std::string& key) { soundsAsked_.push_back({key, now()}); };
-  setupScreen();
+  if (options.launch) {
+    application_ = std::make_unique<GameApplication>();
+    application_->initGLContextAttrs();
+    application_->applicationDidFinishLaunching();
+    noteFrame();
+    return;
+  }
+  GameApplication::setupScreen();
+  GameApplication::setupLanguage();
   GameSaveData::getInstance()->init();
   GameManager::getInstance()->init();
   Common::loadCommonEffect();
@@ -123,6 +126,7 @@ void GameHarness::tearDown() {
   }
   tornDown_ = true;
   engine::TestHarness::tearDown();
+  application_.reset();
   resetGameState();
   std::error_code ignored;
   std::filesystem::remove(storeFile_, ignored);
@@ -130,6 +134,10 @@ void GameHarness::tearDown() {
 
 void GameHarness::step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) {
+    // The preloader's workers run on real time while the clock is stepped: give them some.
+    if (VoLayerJsonPreload::getInstance()->getTaskCount() > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     engine::TestHarness::step(1, dt);
     noteFrame();
   }
@@ -189,6 +197,9 @@ GameNumber GameHarness::runningGameNumber() const {
     return scene->getGameNumber();
   }
   if (PBase* scene = dynamic_cast<PBase*>(root)) {
+    return scene->getGameNumber();
+  }
+  if (P054* scene = dynamic_cast<P054*>(root)) {
     return scene->getGameNumber();
   }
   return GAME_NONE;

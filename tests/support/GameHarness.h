@@ -10,6 +10,7 @@
 #include "engine/testing/TestHarness.h"
 #include "shell/GameNumber.h"
 
+class GameApplication;
 class Loading;
 class PLoader;
 
@@ -56,6 +57,8 @@ class GameHarness : public engine::TestHarness {
  public:
   struct Options {
     engine::Size frameSize{1363.f, 768.f};
+    // Run the game's own launch (splash, story, ...) instead of starting on an empty scene.
+    bool launch = false;
   };
 
   GameHarness();
@@ -115,6 +118,9 @@ class GameHarness : public engine::TestHarness {
   // Forgets the switches and sounds noted so far.
   void clearAsked();
 
+  // The game's application, when the harness launched it.
+  GameApplication* application() const { return application_.get(); }
+
   // --- saved keys of the settings store ---
   bool hasSavedKey(const std::string& key) const;
   int savedInt(const std::string& key, int defaultValue = 0) const;
@@ -125,6 +131,7 @@ class GameHarness : public engine::TestHarness {
   void bootGame(const Options& options);
   void noteFrame();
 
+  std::unique_ptr<GameApplication> application_;
   std::vector<SceneAsked> scenesAsked_;
   std::vector<SoundAsked> soundsAsked_;
   Loading* lastSwitchSeen_ = nullptr;

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "document/VoLayerJson.h"
+#include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Clock.h"
 #include "engine/core/TransitionScene.h"
@@ -61,6 +63,19 @@ void preloadTwoSlowDocuments() {
 }
 
 void preloadNothing() {}
+
+// Documents of the pack, read on the preloader's workers.
+const char* const kPackDocuments[] = {"game/json/p054_story.json", "game/json/loading01.json",
+                                      "game/json/progressDefault.json"};
+void preloadPackDocuments() {
+  for (const char* document : kPackDocuments) VoLayerJsonPreload::getInstance()->asyncPreload(document, nullptr, {});
+}
+int s_completedAtCreation = -1;
+int s_completed = 0;
+engine::Node* createAfterPreloads(void* data) {
+  s_completedAtCreation = s_completed;
+  return createCounted(data);
+}
 
 bool loadingAlone(engine::Scene* scene) {
   return scene && !dynamic_cast<engine::TransitionScene*>(scene) && !scene->getChildren().empty() &&
@@ -183,6 +198,18 @@ TEST_F(SceneSwitch, TheTargetWaitsForItsPreloadsAndIsBuiltOnce) {
   EXPECT_NEAR(times.created, 4900, kFrames);
   EXPECT_NEAR(times.handedOver, 4900, kFrames);
   EXPECT_EQ(s_createCount, 1);
+}
+
+TEST_F(SceneSwitch, TheTargetIsBuiltOnceItsPackDocumentsArePreloaded) {
+  ScopedSceneRegistration scene(GAME_P020, &createAfterPreloads, &preloadPackDocuments);
+  s_completed = 0;
+  s_completedAtCreation = -1;
+  engine::EventListenerCustom* listener = engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+      VoLayerJsonPreload::kCompleteNotification, [](engine::EventCustom*) { ++s_completed; });
+  ASSERT_NE(game.enterScene(GAME_P020), nullptr);
+  engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+  EXPECT_EQ(s_createCount, 1);
+  EXPECT_EQ(s_completedAtCreation, 3);
 }
 
 TEST_F(SceneSwitch, StrayCompletionsNeitherTakeTheCountBelowZeroNorBuildTwice) {

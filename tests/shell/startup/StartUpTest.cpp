@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/nodes/Scene.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
+#include "platform/JavaBridge.h"
+#include "platform/VoUtils.h"
+#include "shell/Common.h"
+#include "shell/GameApplication.h"
+#include "shell/Loading.h"
+#include "shell/P054.h"
+#include "shell/Splash.h"
+#include "framework/VoSprite.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using test_support::GameHarness;
+
+GameHarness::Options launched(engine::Size frame = {1363.f, 768.f}) {
+  GameHarness::Options options;
+  options.frameSize = frame;
+  options.launch = true;
+  return options;
+}
+
+int countRequests(int action) {
+  int n = 0;
+  for (const JavaBridge::Request& request : JavaBridge::requests()) n += request.action == action;
+  return n;
+}
+
+Splash* runningSplash(GameHarness& game) {
+  engine::Scene* scene = game.runningScene();
+  return scene && !scene->getChildren().empty() ? dynamic_cast<Splash*>(scene->getChildren().front()) : nullptr;
+}
+
+TEST(StartUp, LaunchSetsUpTheScreenForTheScreensShape) {
+  struct Case {
+    engine::Size frame;
+    engine::ResolutionPolicy policy;
+    engine::Size design;  // as the view reports it after its policy
+  };
+  const Case cases[] = {
+      {{2160, 1080}, engine::ResolutionPolicy::FIXED_HEIGHT, {1536, 768}},
+      {{1920, 1080}, engine::ResolutionPolicy::NO_BORDER, {1363, 768}},
+      {{1363, 768}, engine::ResolutionPolicy::NO_BORDER, {1363, 768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame.width);
+    engine::GLView* before = nullptr;
+    GameHarness game(launched(c.frame));
+    engine::Director* director = engine::Director::getInstance();
+    before = director->getOpenGLView();
+    EXPECT_EQ(before, game.view()) << "the view the engine made is kept";
+    EXPECT_EQ(before->getResolutionPolicy(), c.policy);
+    EXPECT_EQ(before->getDesignResolutionSize(), c.design);
+    EXPECT_EQ(director->getProjection(), engine::Director::Projection::TWO_D);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60.0);
+  }
+}
+
+TEST(StartUp, LaunchRunsTheSplashInChineseWithTheGamesServicesStarted) {
+  GameHarness game(launched());
+  EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("LanguageType", -1), 1);
+  const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+  ASSERT_FALSE(paths.empty());
+  EXPECT_TRUE(paths.front().ends_with("zh-cn/")) << paths.front();
+  game.step();
+  EXPECT_NE(runningSplash(game), nullptr);
+  EXPECT_TRUE(VoUtils::s_started);
+  EXPECT_EQ(countRequests(89), 1) << "the more-games events are asked for";
+  EXPECT_FALSE(VoUtils::getEffectKeyByFileName("sound/button.mp3").empty()) << "the common sounds are registered";
+  // The start-up gate is told to skip: no interstitial in the first seconds.
+  game.stepSeconds(2.5f);
+  EXPECT_EQ(countRequests(31), 0);
+  EXPECT_EQ(countRequests(21), 1) << "more-games data two seconds after launch";
+  EXPECT_EQ(countRequests(22), 1) << "the rating check";
+}
+
+TEST(StartUp, TheSplashHandsOverToTheStoryThreeSecondsAfterItStarted) {
+  GameHarness game(launched());
+  game.step();
+  Splash* splash = runningSplash(game);
+  ASSERT_NE(splash, nullptr);
+  const int64_t start = splash->getStartTime();
+  ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
+  // The director takes the story at the start of the frame after the hand-over.
+  EXPECT_GE(game.now() - start, 3000);
+  EXPECT_LE(game.now() - start, 3050);
+  EXPECT_EQ(countRequests(14), 1);
+  EXPECT_TRUE(game.wasSoundAsked("Story:Opening"));
+}
+
+TEST(StartUp, TheStoryEndsInTheRestaurantThroughTheLoadingScreenOnce) {
+  GameHarness game(launched());
+  ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
+  P054* story = game.sceneAs<P054>();
+  ASSERT_EQ(story->getStoryLayers().size(), 7u);
+  for (VoSkeletonAnimation* layer : story->getStoryLayers()) EXPECT_NE(layer, nullptr);
+  EXPECT_TRUE(g_isHomeGoTo);
+  ASSERT_NE(game.waitForScene(GAME_P051, 20.f), nullptr);
+  ASSERT_EQ(game.scenesAsked().size(), 1u);
+  EXPECT_EQ(game.scenesAsked()[0].number, GAME_P051);
+}
+
+TEST(Story, ATapShowsTheSkipButtonAndASecondHidesIt) {
+  GameHarness game(launched());
+  ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
+  P054* story = game.sceneAs<P054>();
+  VoSprite* skip = story->getSkipButton();
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(skip->isVisible());
+  game.tapAt(engine::Vec2(300.f, 200.f));
+  game.stepSeconds(0.6f);
+  EXPECT_TRUE(skip->isVisible());
+  EXPECT_EQ(skip->getOpacity(), 255);
+  game.tapAt(engine::Vec2(300.f, 200.f));
+  EXPECT_FALSE(skip->isEnabled());
+  game.stepSeconds(0.6f);
+  EXPECT_FALSE(skip->isVisible());
+  EXPECT_TRUE(game.scenesAsked().empty());
+}
+
+TEST(Story, TheSkipButtonLeavesOnceWithTheClickSound) {
+  GameHarness game(launched());
+  ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
+  P054* story = game.sceneAs<P054>();
+  game.tapAt(engine::Vec2(300.f, 200.f));
+  game.stepSeconds(0.6f);
+  game.clearAsked();
+  ASSERT_TRUE(game.tapNode("skip"));
+  game.step(2);
+  EXPECT_TRUE(story->isLeaving());
+  EXPECT_TRUE(game.wasSoundAsked("Common:button"));
+  // The story's own end in the same moment makes no second switch.
+  story->HideBeginLayer(false);
+  ASSERT_NE(game.waitForScene(GAME_P051), nullptr);
+  EXPECT_EQ(game.scenesAsked().size(), 1u);
+}
+
+TEST(Sessions, ANewSessionBeginsAfterNinetySecondsAway) {
+  struct Case {
+    int64_t away;
+    bool newSession;
+  };
+  const Case cases[] = {{89999, false}, {90000, true}, {5000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.away);
+    GameHarness game(launched());
+    game.stepSeconds(2.5f);
+    JavaBridge::clearRequests();
+    GameApplication* app = game.application();
+    app->didEnterBackground();
+    EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
+    engine::Clock::advance(static_cast<double>(c.away) / 1000.0);
+    app->willEnterForeground();
+    EXPECT_TRUE(engine::Director::getInstance()->isAnimating());
+    const JavaBridge::Request* interstitial = JavaBridge::lastRequest(31);
+    EXPECT_EQ(interstitial != nullptr, c.newSession);
+    if (interstitial) {
+      EXPECT_EQ(interstitial->data, "2");
+    }
+    game.stepSeconds(2.1f);
+    EXPECT_EQ(countRequests(21), c.newSession ? 1 : 0);
+    EXPECT_EQ(countRequests(22), c.newSession ? 1 : 0);
+  }
+}
+
+TEST(Sessions, TheStoreWithoutMoreGamesGetsNoSessionDataButStillTheResumeInterstitial) {
+  const std::string kept = VoUtils::s_platformStoreName;
+  VoUtils::s_platformStoreName = "Huawei_InTouch";
+  {
+    GameHarness game(launched());
+    game.stepSeconds(2.5f);
+    EXPECT_EQ(countRequests(21), 0);
+    EXPECT_EQ(countRequests(22), 0);
+    game.application()->didEnterBackground();
+    engine::Clock::advance(90.0);
+    game.application()->willEnterForeground();
+    EXPECT_NE(JavaBridge::lastRequest(31), nullptr);
+    game.stepSeconds(2.5f);
+    EXPECT_EQ(countRequests(21), 0);
+    EXPECT_EQ(countRequests(22), 0);
+  }
+  VoUtils::s_platformStoreName = kept;
+}
+
+TEST(MoreGames, DialogEventsPlayTheirSounds) {
+  struct Case {
+    const char* text;
+    const char* key;  // null: nothing
+  };
+  const Case cases[] = {
+      {"show", "Common:popup"}, {"close", "Common:close"}, {"selected", "Common:button"}, {"other", nullptr}};
+  GameHarness game(launched());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    game.clearAsked();
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent("kuMoreGameEvent",
+                                                                                const_cast<char*>(c.text));
+    if (c.key) {
+      ASSERT_EQ(game.soundsAsked().size(), 1u);
+      EXPECT_EQ(game.soundsAsked()[0].key, c.key);
+    } else {
+      EXPECT_TRUE(game.soundsAsked().empty());
+    }
+  }
+}
+
+}  // namespace
