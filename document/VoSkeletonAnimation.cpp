@@ -66,7 +66,6 @@ VoSkeletonAnimation::~VoSkeletonAnimation() {
   while (!slotTextures_.empty()) disposeSlotTextureRecord(static_cast<int>(slotTextures_.size()) - 1);
   // The engine part still holds a pose on the holder's data, but nothing of it reads the data
   // while it goes, so the holder may go first.
-  if (holder_) holder_->release();
   holder_ = nullptr;
   bindings_.clear();
   clearSlotFadeTo();
@@ -76,7 +75,6 @@ bool VoSkeletonAnimation::initWithRuntimeData(const skel::SkeletonData* data) { 
 
 bool VoSkeletonAnimation::initWithHolder(VoSkeletonData* holder) {
   if (!holder || !initWithData(holder->getSkeletonData(), false)) return false;
-  holder->retain();
   holder_ = holder;
   return true;
 }

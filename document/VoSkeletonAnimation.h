@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "framework/VoBase.h"
 
@@ -243,7 +244,7 @@ class VoSkeletonAnimation : public engine::SkeletonAnimation, public VoBase {
 
   std::string skeletonDataFile_;
   std::string atlasFile_;
-  VoSkeletonData* holder_ = nullptr;
+  engine::RefPtr<VoSkeletonData> holder_;
   // Track -> the animation's own name inside the skeleton data (which outlives the node).
   std::map<int, const char*> startedAnimations_;
   std::vector<std::unique_ptr<SlotTextureRecord>> slotTextures_;

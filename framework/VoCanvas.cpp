@@ -1,5 +1,6 @@
 #include "framework/VoCanvas.h"
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
@@ -20,6 +21,12 @@ bool VoCanvas::s_useRenderQueueMode = true;
 namespace {
 
 constexpr const char* kTag = "VoUtils";
+
+// The undo list holds one reference per image; emptying it gives them back.
+void releaseImages(std::vector<engine::Image*>& images) {
+  for (engine::Image* image : images) image->release();
+  images.clear();
+}
 // A smoothed stroke takes a new point only this far from the last one.
 constexpr float kSmoothingMinMove = 5.f;
 // Corners of a recorded stroke: a turn of more than this many degrees...
@@ -47,7 +54,7 @@ VoCanvas::VoCanvas() {
 
 VoCanvas::~VoCanvas() {
   if (undoStack_) {
-    for (engine::Image* image : *undoStack_) image->release();
+    releaseImages(*undoStack_);
     delete undoStack_;
     undoStack_ = nullptr;
   }
@@ -129,8 +136,8 @@ void VoCanvas::recreatePenRender() {
 
 void VoCanvas::recreateRender(bool flipY) {
   if (picture_) {
-    engine::Texture2D* old = picture_->getTexture();
-    old->retain();
+    // Held: the old picture, and with it the texture's last other holder, goes first.
+    const engine::RefPtr<engine::Texture2D> old = picture_->getTexture();
     removeChild(picture_, true);
     picture_ = _createRender();
     if (picture_) {
@@ -145,7 +152,6 @@ void VoCanvas::recreateRender(bool flipY) {
         renderNow();
       }
     }
-    old->release();
   } else {
     picture_ = _createRender();
     if (picture_) addChild(picture_, 0);
@@ -542,7 +548,7 @@ void VoCanvas::computeBezierCurveKeyPoint(std::vector<Vec2*>* points, std::vecto
 void VoCanvas::setEnableUndo(bool enable, long depth, std::vector<engine::Image*>* list) {
   if (!enable) {
     if (undoStack_) {
-      for (engine::Image* image : *undoStack_) image->release();
+      releaseImages(*undoStack_);
       delete undoStack_;
       undoStack_ = nullptr;
     }
@@ -550,13 +556,12 @@ void VoCanvas::setEnableUndo(bool enable, long depth, std::vector<engine::Image*
   }
   if (list) {
     if (undoStack_ && undoStack_ != list) {
-      for (engine::Image* image : *undoStack_) image->release();
+      releaseImages(*undoStack_);
       delete undoStack_;
     }
     undoStack_ = list;
   } else if (undoStack_) {
-    for (engine::Image* image : *undoStack_) image->release();
-    undoStack_->clear();
+    releaseImages(*undoStack_);
   } else {
     undoStack_ = new std::vector<engine::Image*>();
     if (depth > 0) undoStack_->reserve(static_cast<size_t>(depth));
@@ -612,7 +617,7 @@ bool VoCanvas::undo() {
 void VoCanvas::paintImageCentred(engine::Image* image) {
   // An image kept before a resize: the picture keeps the canvas's size and shows the image
   // centred, as a resize would have.
-  auto* texture = new engine::Texture2D();
+  auto texture = engine::RefPtr<engine::Texture2D>::adopt(new engine::Texture2D());
   if (texture->initWithImage(image)) {
     if (engine::Sprite* copy = engine::Sprite::createWithTexture(texture)) {
       copy->setScaleY(-1.f);
@@ -624,13 +629,11 @@ void VoCanvas::paintImageCentred(engine::Image* image) {
       renderNow();
     }
   }
-  texture->release();
 }
 
 void VoCanvas::clearUndo(bool notify) {
   if (!undoStack_) return;
-  for (engine::Image* image : *undoStack_) image->release();
-  undoStack_->clear();
+  releaseImages(*undoStack_);
   if (notify) doEventUndoChanged(CanvasUndoCleared);
 }
 

@@ -60,11 +60,7 @@ VoPen* VoPen::create(const char* file) { return engine::createAutoreleased<VoPen
 
 VoPen::VoPen() = default;
 
-VoPen::~VoPen() {
-  for (VoPenSprite* sprite : sprites_) sprite->release();
-  sprites_.clear();
-  if (continuousLineRender_) continuousLineRender_->release();
-}
+VoPen::~VoPen() = default;
 
 bool VoPen::init(const char* file) {
   if (!engine::Node::init()) return false;
@@ -75,7 +71,6 @@ bool VoPen::init(const char* file) {
                      penImageFile_.c_str());
     return false;
   }
-  templateSprite_->retain();
   sprites_.push_back(templateSprite_);
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
   setIgnoreAnchorPointForPosition(false);
@@ -252,7 +247,7 @@ void VoPen::setDrawStep(int step) {
 }
 
 void VoPen::setDrawContinuousLineRender(engine::RenderTexture* render) {
-  engine::assignRetained(continuousLineRender_, render);
+  continuousLineRender_ = render;
 }
 
 void VoPen::beginDrawContinuousLine() {
@@ -322,7 +317,6 @@ VoPenSprite* VoPen::spriteForStamp() {
   sprite->setColor(templateSprite_->getColor());
   sprite->setRotation(templateSprite_->getRotation());
   sprite->setBlendFunc(templateSprite_->getBlendFunc());
-  sprite->retain();
   sprites_.push_back(sprite);
   return sprite;
 }

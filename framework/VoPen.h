@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/RenderTypes.h"
@@ -134,7 +135,7 @@ class VoPen : public engine::Node {
 
   std::string penImageFile_;
   VoPenSprite* templateSprite_ = nullptr;
-  std::vector<VoPenSprite*> sprites_;  // each retained; the template first
+  std::vector<engine::RefPtr<VoPenSprite>> sprites_;  // the template first
   int batchIndex_ = -1;
   engine::Vec2 lastPosition_;
   bool firstPoint_ = false;
@@ -151,7 +152,7 @@ class VoPen : public engine::Node {
   int savedColorIndex_ = 0;
   int savedColorStep_ = 0;
   bool drawingContinuousLine_ = false;
-  engine::RenderTexture* continuousLineRender_ = nullptr;  // retained
+  engine::RefPtr<engine::RenderTexture> continuousLineRender_;
   bool randomRotate_ = false;
   int randomRotateRange_ = 0;
   bool autoRotate_ = false;

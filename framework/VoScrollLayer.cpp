@@ -38,7 +38,6 @@ VoScrollLayer::VoScrollLayer() {
 
 VoScrollLayer::~VoScrollLayer() {
   releaseItems();
-  if (pageTrackbar_) pageTrackbar_->release();
   pageTrackbar_ = nullptr;
   if (background_) background_->nodeInstance()->release();
   background_ = nullptr;
@@ -107,13 +106,10 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
 
   // The new items (and their nodes, which may be this layer's children already) are held
   // before the old ones and the children go.
-  std::vector<engine::Node*> nodes;
+  std::vector<engine::RefPtr<engine::Node>> nodes;
   for (VoScrollItem* item : items) {
     item->retain();
-    if (engine::Node* node = item->getContentNode()) {
-      node->retain();
-      nodes.push_back(node);
-    }
+    if (engine::Node* node = item->getContentNode()) nodes.emplace_back(node);
   }
   releaseItems();
   items_ = items;
@@ -191,7 +187,6 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
     firstPageLoaded_ = false;
     currentPage_ = previousPage_ = 0.f;
   }
-  for (engine::Node* node : nodes) node->release();
 }
 
 void VoScrollLayer::initWithSubNodes(bool clip) {
@@ -611,7 +606,7 @@ void VoScrollLayer::update(float) {
 }
 
 void VoScrollLayer::setPageChangedTrackbar(VoTrackBar* trackbar) {
-  engine::assignRetained(pageTrackbar_, trackbar);
+  pageTrackbar_ = trackbar;
   if (!trackbar) return;
   trackbar->setCount(static_cast<int>(pageCount_));
   trackbar->setSelectIndex(static_cast<int>(currentPage_));

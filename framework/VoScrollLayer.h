@@ -214,7 +214,7 @@ class VoScrollLayer : public VoLayer {
   int32_t selectedItem_ = -1;
   int32_t preSelectedItem_ = -2;
   float spacing_ = 0.f;
-  VoTrackBar* pageTrackbar_ = nullptr;  // retained
+  engine::RefPtr<VoTrackBar> pageTrackbar_;
   VoBase* background_ = nullptr;       // a child
   VoScrollItemClickCallback onItemClick_;
   VoScrollPageChangeCallback onPageChange_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/RefPtr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
@@ -23,8 +24,7 @@ engine::Vec2 VoScrollLayer::insertItem(int index, VoScrollItem* item, float dura
   item->retain();
   // The node is held until it joins the list; a list destroyed first lets it go with the
   // pending step.
-  node->retain();
-  std::shared_ptr<engine::Node> held(node, [](engine::Node* n) { n->release(); });
+  engine::RefPtr<engine::Node> held(node);
 
   const bool horizontal = isHScrollbox();
   engine::Vec2 origin;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
@@ -168,8 +169,7 @@ void TipArrowSprite::playTipAni(KuAniTypeArrow type, bool repeat, float delay, f
   if (delay != 0.f) {
     // The waiting step holds the prepared action; when the wait is stopped before it fires, the
     // step goes and takes the reference with it.
-    action->retain();
-    std::shared_ptr<Action> held(action, [](Action* a) { a->release(); });
+    engine::RefPtr<Action> held(action);
     runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([this, held]() {
                                  runAction(held.get());
                                })));

@@ -22,9 +22,9 @@ void GameManager::destroy() {
 void GameManager::init() {}
 
 void GameManager::setReplaceNode(engine::Node* node, int tag) {
-  // The new node is retained before the old one goes: when a step hands over the node that is
-  // already carried and its scene is gone, the carrier's retain is the only one left.
-  if (node) node->retain();
+  // The new node is held before the old one goes: when a step hands over the node that is
+  // already carried and its scene is gone, the carrier's reference is the only one left.
+  const engine::RefPtr<engine::Node> held(node);
   releaseReplace();
   if (!node) return;
   replaceNode_ = node;
@@ -37,9 +37,7 @@ void GameManager::releaseReplace() {
   if (replaceNode_) {
     engine::log("!!!!!!!!!!!!!!!!!!!GameSaveData::releaseReplace count = %d",
                 static_cast<int>(replaceNode_->getReferenceCount()));
-    engine::Node* node = replaceNode_;
     replaceNode_ = nullptr;
-    node->release();
   }
   replaceNodeNames_.clear();
   replaceNodeOpacitys_.clear();

@@ -3,12 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 class Node;
 }
 
 // Carries what one cooking step prepared into the next across the scene switch: either one node,
-// kept alive by a retain of its own, or a list of picture names with their opacities. Main thread
+// kept alive by a reference of its own, or a list of picture names with their opacities. Main thread
 // only.
 class GameManager {
  public:
@@ -41,7 +43,7 @@ class GameManager {
   GameManager() = default;
   ~GameManager() = default;
 
-  engine::Node* replaceNode_ = nullptr;
+  engine::RefPtr<engine::Node> replaceNode_;
   std::vector<std::string> replaceNodeNames_;
   std::vector<float> replaceNodeOpacitys_;
 };
