@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/nodes/Node.h"
@@ -22,15 +23,16 @@ constexpr int kHandOverSavedImageAction = 17;
 constexpr int kAlbumSavedAction = 34;
 
 // The one last screenshot: a kept picture, or the name of the image file it was taken from.
-engine::Image* g_lastImage = nullptr;  // retained
+engine::RefPtr<engine::Image> g_lastImage;
 std::string g_lastFromFile;
 
 void debugLog(const char* function, const std::string& message) {
   engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", function, message.c_str());
 }
 
+// Takes over the image's first reference.
 engine::Texture2D* keepImage(engine::Image* image) {
-  g_lastImage = image;
+  g_lastImage = engine::RefPtr<engine::Image>::adopt(image);
   return engine::TextureCache::getInstance()->addImage(image, kScreenShotKey);
 }
 
@@ -70,7 +72,7 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
     node->setPosition(engine::Vec2(-rect.origin.x, -rect.origin.y));
   }
 
-  engine::RenderTexture* target =
+  engine::RefPtr<engine::RenderTexture> target =
       engine::RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height),
                                     engine::RenderTexture::DepthStencil::DEPTH24_STENCIL8);
   if (!target) {
@@ -79,7 +81,6 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
                                   " x " + std::to_string(static_cast<int>(rect.size.height)));
     return nullptr;
   }
-  target->retain();
 
   s_isCaptureScreen = true;
   s_isCaptureScreenFrameSize = frameSize;
@@ -96,7 +97,7 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
   restore();
   releaseLastScreenShot();
   engine::Image* image = target->newImage(true);
-  target->release();
+  target = nullptr;
   s_isCaptureScreen = false;
   engine::RenderTexture::setDrawingOffset(engine::Vec2::ZERO);
   if (!image) {
@@ -153,10 +154,7 @@ engine::Texture2D* VoUtils::getLastScreenShotTexture() {
 engine::Image* VoUtils::getLastScreenShotImage() { return g_lastImage; }
 
 void VoUtils::releaseLastScreenShot() {
-  if (g_lastImage) {
-    g_lastImage->release();
-    g_lastImage = nullptr;
-  }
+  g_lastImage = nullptr;
   engine::TextureCache* cache = engine::TextureCache::getInstance();
   cache->removeTextureForKey(kScreenShotKey);
   if (!g_lastFromFile.empty()) {

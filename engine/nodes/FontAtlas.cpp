@@ -27,10 +27,7 @@ float FontAtlas::Glyph::inkRight() const {
 
 FontAtlas::FontAtlas() = default;
 
-FontAtlas::~FontAtlas() {
-  for (Page& p : pages_)
-    if (p.texture) p.texture->release();
-}
+FontAtlas::~FontAtlas() = default;
 
 FontAtlas* FontAtlas::createTTF(const std::vector<std::string>& fullPaths, int pixelSize, int outlineSize) {
   std::unique_ptr<FontFreeType> face = FontFreeType::create(fullPaths, pixelSize);
@@ -152,27 +149,17 @@ Texture2D* FontAtlas::getPageTexture(int index) {
   // A texture made while no GL context existed has no GL name: make it again once one does.
   if (page.texture && page.texture->getName() == 0 && GLContext::current()) {
     if (!page.file.empty()) TextureCache::getInstance()->removeTexture(page.texture);
-    page.texture->release();
     page.texture = nullptr;
     page.dirty = true;
   }
   if (!page.file.empty()) {
-    if (!page.texture) {
-      Texture2D* texture = TextureCache::getInstance()->addImage(page.file);
-      if (texture) {
-        texture->retain();
-        page.texture = texture;
-      }
-    }
+    if (!page.texture) page.texture = TextureCache::getInstance()->addImage(page.file);
     return page.texture;
   }
   if (!page.texture) {
-    auto* texture = new Texture2D();
-    if (!texture->initWithData(page.pixels.data(), page.pixels.size(), page.width, page.height, true)) {
-      texture->release();
-      return nullptr;
-    }
-    page.texture = texture;
+    auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+    if (!texture->initWithData(page.pixels.data(), page.pixels.size(), page.width, page.height, true)) return nullptr;
+    page.texture = std::move(texture);
     page.dirty = false;
   } else if (page.dirty) {
     page.texture->updateWithData(page.pixels.data(), 0, 0, page.width, page.height);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 
 namespace engine {
@@ -68,7 +69,7 @@ class FontAtlas : public Ref {
   struct Page {
     int width = 0, height = 0;
     std::vector<uint8_t> pixels;  // premultiplied white RGBA; empty for a bitmap-font page
-    Texture2D* texture = nullptr;  // retained
+    RefPtr<Texture2D> texture;
     bool dirty = false;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::string file;  // bitmap-font page image

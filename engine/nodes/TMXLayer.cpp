@@ -27,10 +27,7 @@ TMXLayer* TMXLayer::create(const std::string& name, const Size& layerSize, const
       [&](TMXLayer* layer) { return layer->init(name, layerSize, mapTileSize, std::move(gids), tilesets); });
 }
 
-TMXLayer::~TMXLayer() {
-  for (Texture2D* t : textures_)
-    if (t) t->release();
-}
+TMXLayer::~TMXLayer() = default;
 
 bool TMXLayer::init(const std::string& name, const Size& layerSize, const Size& mapTileSize,
                     std::vector<uint32_t> gids, const std::vector<TMXTilesetInfo>& tilesets) {
@@ -84,11 +81,7 @@ const TMXTilesetInfo* TMXLayer::tilesetFor(uint32_t gid) const {
 void TMXLayer::buildQuads() {
   quadsDirty_ = false;
   const size_t sets = tilesets_.size();
-  if (textures_.size() != sets) {
-    for (Texture2D* t : textures_)
-      if (t) t->release();
-    textures_.assign(sets, nullptr);
-  }
+  if (textures_.size() != sets) textures_.assign(sets, nullptr);
   quads_.assign(sets, {});
   Color4B color(displayedColor_.r, displayedColor_.g, displayedColor_.b, displayedOpacity_);
   const int columns = static_cast<int>(layerSize_.width), rows = static_cast<int>(layerSize_.height);
@@ -100,10 +93,7 @@ void TMXLayer::buildQuads() {
       const TMXTilesetInfo* set = tilesetFor(gid);
       if (!set) continue;
       const size_t si = static_cast<size_t>(set - tilesets_.data());
-      if (!textures_[si]) {
-        textures_[si] = TextureCache::getInstance()->addImage(set->imagePath);
-        if (textures_[si]) textures_[si]->retain();
-      }
+      if (!textures_[si]) textures_[si] = TextureCache::getInstance()->addImage(set->imagePath);
       Texture2D* texture = textures_[si];
       if (!texture) continue;
       const bool premultiplied = texture->hasPremultipliedAlpha();

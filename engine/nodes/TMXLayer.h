@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
@@ -76,7 +77,7 @@ class TMXLayer : public Node {
   bool quadsDirty_ = true;
   // Quads by tile set, with the set's texture.
   std::vector<std::vector<V3F_C4B_T2F_Quad>> quads_;
-  std::vector<Texture2D*> textures_;  // retained
+  std::vector<RefPtr<Texture2D>> textures_;
   std::vector<QuadCommand> commands_;
 };
 

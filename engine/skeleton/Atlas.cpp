@@ -247,7 +247,6 @@ Atlas::~Atlas() {
   for (auto& page : pages_) {
     if (loader_.unload) loader_.unload(*page);
     // A texture given to the page later (on the main thread) is still held here.
-    if (page->texture) page->texture->release();
     page->texture = nullptr;
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 class Texture2D;
 }
@@ -31,7 +33,7 @@ struct AtlasPage {
   AtlasWrap vWrap = AtlasWrap::ClampToEdge;
   int width = 0;
   int height = 0;
-  Texture2D* texture = nullptr;
+  RefPtr<Texture2D> texture;
   bool textureFailed = false;  // loading was tried and failed: not tried again every frame
 };
 

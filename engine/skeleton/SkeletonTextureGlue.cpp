@@ -53,7 +53,6 @@ bool loadPageTexture(AtlasPage& page) {
     logPrint(LogPriority::WARN, "skeleton", "atlas page texture not loaded: %s", page.path.c_str());
     return false;
   }
-  texture->retain();
   page.texture = texture;
   return true;
 }
@@ -66,7 +65,6 @@ PageTextureLoader textureCachePageLoader() {
     page.height = page.texture->getPixelsHigh();
   };
   loader.unload = [](AtlasPage& page) {
-    if (page.texture) page.texture->release();
     page.texture = nullptr;
   };
   return loader;
@@ -80,7 +78,7 @@ PageTextureLoader backgroundPageLoader() {
     if (!_getSlotAttachmentTexture(page.path)) {
       TextureCache* cache = TextureCache::getInstance();
       if (Texture2D* texture = cache->retainTextureForKey(page.path)) {
-        page.texture = texture;
+        page.texture = RefPtr<Texture2D>::adopt(texture);
         page.width = texture->getPixelsWide();
         page.height = texture->getPixelsHigh();
         return;
