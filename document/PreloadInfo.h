@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct PreloadJsonResourceInfo;
 
@@ -20,4 +21,7 @@ struct PreloadInfo {
   Callback callback;
   // Set only on a skeleton-phase request: the result whose skeletons a worker is to build.
   PreloadJsonResourceInfo* phaseResult = nullptr;
+  // The full paths of the documents a nested document sits in, outermost first; the worker that
+  // reads a document adds its own last. A document nested in itself is requested only once.
+  std::vector<std::string> documentChain;
 };

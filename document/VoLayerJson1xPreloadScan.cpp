@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "document/JsonBuildScope.h"
 #include "document/JsonLookup.h"
 #include "document/PreloadJsonResourceInfo.h"
 #include "document/VoLayerJson1x.h"
@@ -36,6 +37,9 @@ void VoLayerJson1x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const 
 
 void VoLayerJson1x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly) {
   if (!object || !object->is_object() || !result) return;
+  // A hostile document cannot nest nodes deep enough to exhaust the worker's stack.
+  const JsonBuildScope::Level level;
+  if (!level.entered()) return;
   const JsonNodeType kind = getJsonNodeType(object);
   const JsonItem* options = JsonLookup::member(object, "options");
   if (!skeletonsOnly) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "document/JsonBuildScope.h"
 #include "document/JsonLookup.h"
 #include "document/PreloadJsonResourceInfo.h"
 #include "document/VoLayerJson2x.h"
@@ -33,6 +34,9 @@ void VoLayerJson2x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const 
 
 void VoLayerJson2x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly) {
   if (!object || !object->is_object() || !result) return;
+  // A hostile document cannot nest nodes deep enough to exhaust the worker's stack.
+  const JsonBuildScope::Level level;
+  if (!level.entered()) return;
   const JsonNodeType kind = getJsonNodeType(object);
   // Such nodes are never built, so neither they nor their children load anything.
   if ((kind == JsonNodeTypeSprite || kind == JsonNodeTypeSkeleton) &&

@@ -1,8 +1,10 @@
 #include "document/VoLayerJsonPreload.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
+#include "document/JsonBuildScope.h"
 #include "document/PreloadJsonResourceInfo.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJson1x.h"
@@ -11,11 +13,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace {
 
 constexpr int kWorkerCount = 2;
+constexpr const char* kLogTag = "VoLayerJsonPreload";
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
@@ -51,22 +56,23 @@ VoLayerJsonPreload::~VoLayerJsonPreload() {
 }
 
 void VoLayerJsonPreload::asyncPreload(const std::string& jsonFile, void* userData, PreloadInfo::Callback callback) {
-  notify(kStartNotification, userData);
-  auto request = std::make_unique<PreloadInfo>();
-  request->fileName = jsonFile;
-  request->userData = userData;
-  request->callback = std::move(callback);
-  queueRequest(std::move(request));
+  startRequest(jsonFile, "", userData, std::move(callback), {});
 }
 
 void VoLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const std::string& atlasFile,
                                            void* userData, PreloadInfo::Callback callback) {
+  startRequest(jsonFile, atlasFile, userData, std::move(callback), {});
+}
+
+void VoLayerJsonPreload::startRequest(const std::string& file, const std::string& atlasFile, void* userData,
+                                      PreloadInfo::Callback callback, std::vector<std::string> documentChain) {
   notify(kStartNotification, userData);
   auto request = std::make_unique<PreloadInfo>();
-  request->fileName = jsonFile;
+  request->fileName = file;
   request->atlasFileName = atlasFile;
   request->userData = userData;
   request->callback = std::move(callback);
+  request->documentChain = std::move(documentChain);
   queueRequest(std::move(request));
 }
 
@@ -140,18 +146,57 @@ std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::uni
 void VoLayerJsonPreload::parseJsonFile(PreloadJsonResourceInfo* result) {
   // A document that cannot be read or parsed (logged by the reader) needs nothing: the request
   // still completes, since the loading screen waits for its notification.
-  JsonItem* document = VoLayerJson::readJsonFromFile(result->request->fileName.c_str(), nullptr);
+  const std::string& file = result->request->fileName;
+  JsonItem* document = VoLayerJson::readJsonFromFile(file.c_str(), nullptr);
   if (!document) return;
-  if (VoLayerJson::isJson1x(document)) {
-    VoLayerJson1x::parseJsonPreloadRoot(result, document);
-  } else {
-    VoLayerJson2x::parseJsonPreloadRoot(result, document);
+  {
+    // Bounds how deep the scans follow nested node objects, as building does.
+    JsonBuildScope scope(file.c_str());
+    if (VoLayerJson::isJson1x(document)) {
+      VoLayerJson1x::parseJsonPreloadRoot(result, document);
+    } else {
+      VoLayerJson2x::parseJsonPreloadRoot(result, document);
+    }
   }
   VoLayerJson::disposeJson(document, false);
+  dropRecursiveDocuments(result);
+}
+
+void VoLayerJsonPreload::dropRecursiveDocuments(PreloadJsonResourceInfo* result) {
+  // A document that nests itself, directly or further down, would otherwise be requested
+  // without end, and the loading screen would never see the last completion.
+  auto* files = engine::FileUtils::getInstance();
+  auto resolved = [files](const std::string& name) {
+    const std::string full = files->fullPathForFilename(name);
+    return full.empty() ? name : full;
+  };
+  std::vector<std::string>& chain = result->request->documentChain;
+  chain.push_back(resolved(result->request->fileName));
+  for (auto it = result->jsonFiles.begin(); it != result->jsonFiles.end();) {
+    const char* why = nullptr;
+    if (std::find(chain.begin(), chain.end(), resolved(*it)) != chain.end()) {
+      why = "nests itself";
+    } else if (static_cast<int>(chain.size()) >= JsonBuildScope::kMaxDocumentDepth) {
+      why = "is nested too deep";
+    }
+    if (why) {
+      engine::logPrint(engine::LogPriority::WARN, kLogTag, "preload of %s: nested document %s %s; left out",
+                       result->request->fileName.c_str(), it->c_str(), why);
+      it = result->jsonFiles.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void VoLayerJsonPreload::checkResults(float /*dt*/) {
-  if (busy_) return;
+  if (busy_) {
+    // A director reset (between tests) drops the pending all-loaded step with every timer.
+    if (loadedCount_ >= expectedLoads() &&
+        !scheduler()->isScheduled(schedule_selector(VoLayerJsonPreload::allTexturesLoaded), this))
+      scheduler()->schedule(schedule_selector(VoLayerJsonPreload::allTexturesLoaded), this, 0.f, 0, 0.f, false);
+    return;
+  }
   std::unique_ptr<PreloadJsonResourceInfo> result;
   {
     std::lock_guard<std::mutex> lock(resultMutex_);
@@ -167,7 +212,7 @@ void VoLayerJsonPreload::checkResults(float /*dt*/) {
   // again; the nested requests' start notifications precede this result's completion.
   std::set<std::string> nested;
   nested.swap(result->jsonFiles);
-  for (const std::string& name : nested) asyncPreload(name, nullptr, {});
+  for (const std::string& name : nested) startRequest(name, "", nullptr, {}, result->request->documentChain);
 
   if (result->done) {
     completeResult(std::move(result));
@@ -190,11 +235,15 @@ void VoLayerJsonPreload::checkResults(float /*dt*/) {
   if (--taskCount_ == 0) scheduler()->unschedule(schedule_selector(VoLayerJsonPreload::checkResults), this);
 }
 
+size_t VoLayerJsonPreload::expectedLoads() const {
+  // A result without textures runs its one success callback directly.
+  return current_ && !current_->textures.empty() ? current_->textures.size() : 1;
+}
+
 void VoLayerJsonPreload::onTextureLoaded() {
   // A texture that failed counts as loaded: the request completes all the same.
   ++loadedCount_;
-  const size_t expected = current_ && !current_->textures.empty() ? current_->textures.size() : 1;
-  if (loadedCount_ == expected)
+  if (loadedCount_ == expectedLoads())
     scheduler()->schedule(schedule_selector(VoLayerJsonPreload::allTexturesLoaded), this, 0.f, 0, 0.f, false);
 }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "document/PreloadInfo.h"
 #include "engine/base/Ref.h"
@@ -52,13 +53,19 @@ class VoLayerJsonPreload : public engine::Ref {
   explicit VoLayerJsonPreload(int workerCount);
 
  private:
+  // Posts the start notification and queues the request.
+  void startRequest(const std::string& file, const std::string& atlasFile, void* userData,
+                    PreloadInfo::Callback callback, std::vector<std::string> documentChain);
   void queueRequest(std::unique_ptr<PreloadInfo> request);
   void workerLoop();
   // Worker side: what a request needs (or, for a skeleton phase, its skeletons built).
   std::unique_ptr<PreloadJsonResourceInfo> runRequest(std::unique_ptr<PreloadInfo> request);
   static void parseJsonFile(PreloadJsonResourceInfo* result);
+  // Leaves out the nested documents that would nest the document in itself or nest too deep.
+  static void dropRecursiveDocuments(PreloadJsonResourceInfo* result);
   // Main thread, every frame while requests are out: takes at most one result.
   void checkResults(float dt);
+  size_t expectedLoads() const;
   void onTextureLoaded();
   void allTexturesLoaded(float dt);
   void completeResult(std::unique_ptr<PreloadJsonResourceInfo> result);

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PreloadTestSupport.h"
+#include "document/JsonBuildScope.h"
 #include "document/PreloadJsonResourceInfo.h"
 #include "document/VoLayerJson1x.h"
 #include "document/VoLayerJson2x.h"
@@ -111,6 +112,23 @@ TEST_F(PreloadScanTest, Format2SkeletonsNestedDocumentsAndTimelineTextures) {
   EXPECT_EQ(result.textures, (Names{at("hero.png"), at("c.png")}));
   // Nested documents are not tested for existence: their own request reports a missing one.
   EXPECT_EQ(result.jsonFiles, (Names{at("inner.json")}));
+}
+
+TEST_F(PreloadScanTest, NodesNestedPastTheBuildingLimitAreNotScanned) {
+  // What building leaves out, the scan leaves out too; and a hostile depth cannot exhaust the stack.
+  Json node = {{"ctype", "SpriteObjectData"}, {"FileData", path("c.png")}};
+  for (int level = 200; level > 1; --level) {
+    Json parent = {{"ctype", "SpriteObjectData"}, {"Children", {node}}};
+    if (level == 10) parent["FileData"] = path("a.png");
+    if (level == 90) parent["FileData"] = path("b.png");
+    node = parent;
+  }
+  PreloadJsonResourceInfo result;
+  {
+    JsonBuildScope scope(at("deep.json").c_str());
+    VoLayerJson2x::parseJsonPreloadNode(&node, &result, false);
+  }
+  EXPECT_EQ(result.textures, (Names{at("a.png")}));
 }
 
 TEST_F(PreloadScanTest, Format1NodesAndSpriteSheets) {

@@ -18,9 +18,12 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/TestHarness.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
 namespace preload_test {
+
+using test_support::LogCapture;
 
 inline std::string fixture(const std::string& name) { return std::string(POMEL_FIXTURES_DIR) + "/" + name; }
 

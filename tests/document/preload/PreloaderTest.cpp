@@ -117,6 +117,44 @@ TEST_F(PreloadTest, NestedDocumentsStartBeforeTheirParentCompletes) {
   EXPECT_GE(nestedStartsBefore, 2);
 }
 
+TEST_F(PreloadTest, DocumentsNestedInThemselvesAreRequestedOnceAndChainsEndAtEightDeep) {
+  auto nesting = [&](const std::string& name, const std::string& nested) {
+    return write(name, format2({{{"ctype", "ProjectNodeObjectData"}, {"FileData", file(dir + nested)}}}));
+  };
+  const std::string self = nesting("self.json", "self.json");
+  const std::string ping = nesting("ping.json", "pong.json");
+  nesting("pong.json", "ping.json");
+  std::string chain;
+  for (int i = 0; i < 10; ++i) {
+    const std::string name = "chain" + std::to_string(i) + ".json";
+    const std::string path = nesting(name, "chain" + std::to_string(i + 1) + ".json");
+    if (i == 0) chain = path;
+  }
+  struct Case {
+    const char* what;
+    std::string document;
+    int requests;
+  };
+  const std::vector<Case> cases = {
+      {"a document nesting itself", self, 1},
+      {"two documents nesting each other", ping, 2},
+      {"a chain of ten documents", chain, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    LogCapture log;
+    int user = 0;
+    preload->asyncPreload(c.document, &user, recorder());
+    ASSERT_TRUE(stepUntil([&] { return count(Seen::Complete, &user) == 1 && started() == completed(); }));
+    // Frames enough for any further nested request to have shown up.
+    harness.step(10);
+    EXPECT_EQ(started(), c.requests);
+    EXPECT_EQ(completed(), c.requests);
+    EXPECT_EQ(log.count("left out"), 1);
+  }
+}
+
 TEST_F(PreloadTest, DocumentResourcesAreWarmWhenItCompletes) {
   for (const char* name : {"sprite.png", "normal.png", "pressed.png", "frame.png", "editor.png", "under.png"})
     copy("skeleton/hero.png", name);
