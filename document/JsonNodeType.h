@@ -19,3 +19,8 @@ enum JsonNodeType : int32_t {
   JsonNodeTypeProjectNode = 12,
   JsonNodeTypeTMXTiledMap = 13,
 };
+
+// The scroll, list and page views: paging lists that build their items from their children.
+inline bool isJsonScrollKind(JsonNodeType kind) {
+  return kind == JsonNodeTypeScrollView || kind == JsonNodeTypeListView || kind == JsonNodeTypePageView;
+}

@@ -284,3 +284,22 @@ void VoLayerJson::alignListViewToTop(engine::Node* node) {
     if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentPosition();
   }
 }
+
+engine::Node* VoLayerJson::cascadeColorAndOpacity(engine::Node* node) {
+  if (node) {
+    node->setCascadeColorEnabled(true);
+    node->setCascadeOpacityEnabled(true);
+  }
+  return node;
+}
+
+bool VoLayerJson::buildFromFile(const char* file) {
+  JsonItem* json = readJsonFromFile(file, nullptr);
+  if (!json) {
+    if (VoLayer::init()) VoLayerJson::initFromJson(nullptr, file);
+    return false;
+  }
+  const bool built = initFromJson(json, file);
+  disposeJson(json, false);
+  return built;
+}

@@ -133,6 +133,12 @@ class VoLayerJson : public VoLayer {
 
  protected:
   VoLayerJson() = default;
+  // Switches cascading colour and opacity on, so that colour and opacity set on a parent reach its
+  // children; the node (or null) is returned.
+  static engine::Node* cascadeColorAndOpacity(engine::Node* node);
+  // Parses the file and builds it with initFromJson; false when it cannot be parsed, and the layer
+  // is then reset to empty (so a nested document whose file is missing stays an empty layer).
+  bool buildFromFile(const char* file);
   // A vertical list view whose first item sticks out above its top moves every item down (and a
   // framework item saves its new position), so that the first one starts exactly at the top edge.
   static void alignListViewToTop(engine::Node* node);

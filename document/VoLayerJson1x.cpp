@@ -11,12 +11,8 @@
 
 namespace {
 
-bool isScrollKind(JsonNodeType kind) {
-  return kind == JsonNodeTypeScrollView || kind == JsonNodeTypeListView || kind == JsonNodeTypePageView;
-}
-
 // The kinds whose option reader makes the node itself.
-bool readerMakesNode(JsonNodeType kind) { return kind == JsonNodeTypeSkeleton || isScrollKind(kind); }
+bool readerMakesNode(JsonNodeType kind) { return kind == JsonNodeTypeSkeleton || isJsonScrollKind(kind); }
 
 const JsonItem* arrayMember(const JsonItem* object, const char* key) {
   const JsonItem* value = JsonLookup::member(object, key);
@@ -38,25 +34,10 @@ VoLayerJson1x::~VoLayerJson1x() = default;
 
 engine::Node* VoLayerJson1x::createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
                                                   const char* file2, bool flag) {
-  engine::Node* node = VoLayerJson::createJsonNodeByType(name, type, file1, file2, flag);
-  if (node) {
-    // Colour and opacity set on a parent reach its children.
-    node->setCascadeColorEnabled(true);
-    node->setCascadeOpacityEnabled(true);
-  }
-  return node;
+  return cascadeColorAndOpacity(VoLayerJson::createJsonNodeByType(name, type, file1, file2, flag));
 }
 
-bool VoLayerJson1x::initFromJsonFile(const char* file) {
-  JsonItem* json = readJsonFromFile(file, nullptr);
-  if (!json) {
-    if (VoLayer::init()) VoLayerJson::initFromJson(nullptr, file);
-    return false;
-  }
-  const bool built = initFromJson(json, file);
-  disposeJson(json, false);
-  return built;
-}
+bool VoLayerJson1x::initFromJsonFile(const char* file) { return buildFromFile(file); }
 
 bool VoLayerJson1x::initFromJson(const JsonItem* json, const char* file) {
   if (!VoLayer::init()) return false;
@@ -141,7 +122,7 @@ engine::Node* VoLayerJson1x::readJsonNode(const JsonItem* object, engine::Node* 
         const engine::Vec2 anchor = node->getAnchorPoint();
         child->setPosition(engine::Vec2(size.width * anchor.x, size.height * anchor.y) + child->getPosition());
         if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentPosition();
-        if (isScrollKind(childKind)) {
+        if (isJsonScrollKind(childKind)) {
           if (auto* list = dynamic_cast<VoScrollLayer*>(child)) list->initWithSubNodes(list->isClipAreaEnabled());
         }
       }

@@ -21,13 +21,9 @@ constexpr int kChildZOrderStep = 10;
 
 bool hasFile(const char* file) { return file && *file; }
 
-bool isScrollKind(JsonNodeType kind) {
-  return kind == JsonNodeTypeScrollView || kind == JsonNodeTypeListView || kind == JsonNodeTypePageView;
-}
-
 // The kinds whose reader makes the node itself.
 bool readerMakesNode(JsonNodeType kind) {
-  return kind == JsonNodeTypeSkeleton || isScrollKind(kind) || kind == JsonNodeTypeParticle ||
+  return kind == JsonNodeTypeSkeleton || isJsonScrollKind(kind) || kind == JsonNodeTypeParticle ||
          kind == JsonNodeTypeTMXTiledMap;
 }
 
@@ -65,25 +61,10 @@ engine::Node* VoLayerJson2x::createJsonNodeByType(const char* name, JsonNodeType
       node = VoLayerJson::createJsonNodeByType(name, type, file1, file2, flag);
       break;
   }
-  if (node) {
-    // Colour and opacity set on a parent reach its children.
-    node->setCascadeColorEnabled(true);
-    node->setCascadeOpacityEnabled(true);
-  }
-  return node;
+  return cascadeColorAndOpacity(node);
 }
 
-bool VoLayerJson2x::initFromJsonFile(const char* file) {
-  JsonItem* json = readJsonFromFile(file, nullptr);
-  if (!json) {
-    // The layer is still reset, so a nested document whose file is missing stays empty.
-    if (VoLayer::init()) VoLayerJson::initFromJson(nullptr, file);
-    return false;
-  }
-  const bool built = initFromJson(json, file);
-  disposeJson(json, false);
-  return built;
-}
+bool VoLayerJson2x::initFromJsonFile(const char* file) { return buildFromFile(file); }
 
 bool VoLayerJson2x::initFromJson(const JsonItem* json, const char* file) {
   if (!VoLayer::init()) return false;
@@ -164,7 +145,7 @@ engine::Node* VoLayerJson2x::readJsonNode(const JsonItem* object, engine::Node* 
         zOrder += kChildZOrderStep;
         node->addChild(child, zOrder);
         if (VoBase* base = VoBase::convertToVoBase(child)) base->saveCurrentProperties();
-        if (isScrollKind(childKind)) {
+        if (isJsonScrollKind(childKind)) {
           if (auto* list = dynamic_cast<VoScrollLayer*>(child)) list->initWithSubNodes(list->isClipAreaEnabled());
         }
       }
