@@ -17,7 +17,9 @@ struct BuildState {
   // Node nesting level of each open document, in step with files.
   std::vector<int> levels;
   int nodes = 0;
+  int64_t nestedBytes = 0;
   bool budgetLogged = false;
+  bool bytesLogged = false;
   bool depthLogged = false;
 };
 
@@ -47,7 +49,9 @@ JsonBuildScope::JsonBuildScope(const char* file) {
   }
   if (s.files.empty()) {
     s.nodes = 0;
+    s.nestedBytes = 0;
     s.budgetLogged = false;
+    s.bytesLogged = false;
     s.depthLogged = false;
   }
   s.files.push_back(resolved);
@@ -75,6 +79,22 @@ bool JsonBuildScope::takeNode() {
     return false;
   }
   ++s.nodes;
+  return true;
+}
+
+bool JsonBuildScope::takeNestedBytes(int64_t bytes) {
+  BuildState& s = state();
+  if (s.files.empty()) return true;
+  if (bytes > kMaxNestedBytes - s.nestedBytes) {
+    if (!s.bytesLogged) {
+      engine::logPrint(engine::LogPriority::WARN, kLogTag,
+                       "layout document %s nests more than %lld bytes of documents; the rest stay empty",
+                       s.files.front().c_str(), static_cast<long long>(kMaxNestedBytes));
+      s.bytesLogged = true;
+    }
+    return false;
+  }
+  s.nestedBytes += std::max<int64_t>(bytes, 0);
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // Bounds what building one layout document may cost, so that a malformed or hostile document
 // (nodes nested without end, documents that nest themselves, a document nested a million times)
 // ends as a partial layer with a log line instead of a stack overflow, a hang or unbounded memory.
@@ -14,6 +16,8 @@ class JsonBuildScope {
   static constexpr int kMaxNodeDepth = 64;
   // Nodes built by one outermost document, its nested documents included.
   static constexpr int kMaxNodes = 20000;
+  // Bytes of the documents nested in one outermost document, read and parsed once per place.
+  static constexpr int64_t kMaxNestedBytes = 64LL * 1024 * 1024;
 
   // Glyphs are rendered at the font size into the shared font atlas; a huge size would allocate
   // without bound, a size below 1 draws nothing.
@@ -37,6 +41,10 @@ class JsonBuildScope {
   // Takes one node from the budget of the outermost document; false (logged once per document)
   // when it is spent. Outside every scope there is no budget and it is always true.
   static bool takeNode();
+
+  // Takes the size of a nested document file from the budget of the outermost document; false
+  // (logged once per document) when it is spent. Outside every scope it is always true.
+  static bool takeNestedBytes(int64_t bytes);
 
   // Enters one level of node nesting for as long as it lives; entered() is false (logged once per
   // document) when the level is past the limit.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "document/JsonBuildScope.h"
 #include "document/VoSkeletonAnimation.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/nodes/Label.h"
@@ -294,7 +295,9 @@ engine::Node* VoLayerJson::cascadeColorAndOpacity(engine::Node* node) {
 }
 
 bool VoLayerJson::buildFromFile(const char* file) {
-  JsonItem* json = readJsonFromFile(file, nullptr);
+  // A document nested many times over is read at every place: bound what that reads in all.
+  const int64_t size = file && *file ? engine::FileUtils::getInstance()->getFileSize(file) : 0;
+  JsonItem* json = JsonBuildScope::takeNestedBytes(size) ? readJsonFromFile(file, nullptr) : nullptr;
   if (!json) {
     if (VoLayer::init()) VoLayerJson::initFromJson(nullptr, file);
     return false;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -134,6 +135,33 @@ TEST_F(MalformedDocumentTest, TheNodeBudgetStopsADocumentThatBuildsTooMuch) {
   VoLayerJson2x* next = buildAs<VoLayerJson2x>(
       R"({"Content": {"Content": {"ObjectData": {"ctype": "LayerObjectData", "Children": [{"ctype": "PanelObjectData"}]}}}})");
   EXPECT_EQ(next->getSubNodeCount(), 1) << "every document has a budget of its own";
+}
+
+TEST_F(MalformedDocumentTest, ADocumentNestedOverAndOverStopsBeingReadPastTheByteBudget) {
+  const std::string folder = test_support::scratchFolder("document");
+  const std::string inner = folder + "inner.json";
+  {
+    std::ofstream out(inner, std::ios::binary);
+    out << R"({"Content": {"Content": {"ObjectData": {"ctype": "SingleNodeObjectData", "Children": [
+        {"ctype": "SpriteObjectData", "Name": "s"}]}}}, "pad": ")" << std::string(2 << 20, 'x') << R"("})";
+  }
+  const int64_t size = static_cast<int64_t>(std::filesystem::file_size(inner));
+  const int fit = static_cast<int>(JsonBuildScope::kMaxNestedBytes / size);
+  std::string refs;
+  for (int i = 0; i < fit + 8; ++i) {
+    refs += std::string(i ? "," : "") + R"({"ctype": "ProjectNodeObjectData", "Name": "p", "FileData": {"Path": ")" + inner +
+            R"("}})";
+  }
+  LogCapture log;
+  VoLayerJson2x* layer = buildAs<VoLayerJson2x>(
+      R"({"Content": {"Content": {"ObjectData": {"ctype": "SingleNodeObjectData", "Children": [)" + refs + "]}}}}");
+  int built = 0;
+  for (int i = 0; i < layer->getSubNodeCount(); ++i) {
+    built += dynamic_cast<VoLayerJson*>(layer->getSubNodeByIndex(i))->getSubNodeCount();
+  }
+  EXPECT_EQ(layer->getSubNodeCount(), fit + 8) << "every place keeps its layer";
+  EXPECT_EQ(built, fit) << "only the documents within the budget are read";
+  EXPECT_EQ(log.count("nests more than"), 1);
 }
 
 TEST_F(MalformedDocumentTest, AFileLargerThanAnyDocumentIsNotRead) {
