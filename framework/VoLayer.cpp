@@ -1,6 +1,7 @@
 #include "framework/VoLayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -229,10 +230,8 @@ void VoLayer::onBeforeVisitScissor() {
       r.size.height /= scaleY;
     }
     r.origin += VoUtils::s_isCaptureScreenOffset;
-    engine::Renderer::setScissorRect(static_cast<float>(static_cast<int>(r.origin.x)),
-                                     static_cast<float>(static_cast<int>(r.origin.y)),
-                                     static_cast<float>(static_cast<int>(r.size.width)),
-                                     static_cast<float>(static_cast<int>(r.size.height)));
+    engine::Renderer::setScissorRect(std::trunc(r.origin.x), std::trunc(r.origin.y), std::trunc(r.size.width),
+                                     std::trunc(r.size.height));
     return;
   }
 

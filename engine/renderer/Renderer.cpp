@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLContext.h"
@@ -315,8 +316,10 @@ Rect Renderer::getScissorRect() {
 }
 
 void Renderer::setScissorRect(float x, float y, float width, float height) {
-  glScissor(static_cast<GLint>(x), static_cast<GLint>(y), static_cast<GLsizei>(width > 0 ? width : 0),
-            static_cast<GLsizei>(height > 0 ? height : 0));
+  // Rectangles come from node transforms, which layout documents can push beyond any int.
+  glScissor(saturatingCast<GLint>(static_cast<double>(x)), saturatingCast<GLint>(static_cast<double>(y)),
+            saturatingCast<GLsizei>(static_cast<double>(width > 0 ? width : 0)),
+            saturatingCast<GLsizei>(static_cast<double>(height > 0 ? height : 0)));
 }
 
 Renderer::ScissorState Renderer::saveScissorState() {
