@@ -7,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/SaturatingNumbers.h"
+
 const JsonItem* JsonLookup::member(const JsonItem* item, const char* key) {
   if (!item || !key || !item->is_object()) return nullptr;
   for (auto it = item->begin(); it != item->end(); ++it) {
@@ -18,23 +20,9 @@ const JsonItem* JsonLookup::member(const JsonItem* item, const char* key) {
 int JsonLookup::getInt(const JsonItem* item, const char* key, int def) {
   const JsonItem* v = member(item, key);
   if (!v || !v->is_number()) return def;
-  if (v->is_number_float()) {
-    double d = v->get<double>();
-    // Out-of-range values would be undefined to convert; clamp them instead.
-    if (std::isnan(d)) return def;
-    if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(d);
-  }
-  if (v->is_number_unsigned()) {
-    auto u = v->get<uint64_t>();
-    return u > static_cast<uint64_t>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                       : static_cast<int>(u);
-  }
-  auto i = v->get<int64_t>();
-  if (i > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (i < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(i);
+  if (v->is_number_float()) return engine::saturatingCast<int>(v->get<double>());
+  if (v->is_number_unsigned()) return engine::saturatingCast<int>(v->get<uint64_t>());
+  return engine::saturatingCast<int>(v->get<int64_t>());
 }
 
 float JsonLookup::getFloat(const JsonItem* item, const char* key, float def) {
