@@ -434,7 +434,7 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
       isClick_ = !multiTouched_ && std::fabs(world.x - startPointInWorld_.x) < kTapTolerance &&
                  std::fabs(world.y - startPointInWorld_.y) < kTapTolerance;
     }
-    bool stepSeven = true;
+    bool moveRefused = false;
     if (moveAble_) {
       std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
       const float dx = world.x - lastPointInWorld_.x;
@@ -479,7 +479,7 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
         const bool go = doEventWillMoveTo(node, event.get());
         if (leftTreeSince(exits)) return;
         if (!go || !moveAble_ || touchAborted_) {
-          stepSeven = false;
+          moveRefused = true;
         } else {
           node->setPosition(event->point);
           doEventMoving(node, event.get());
@@ -487,7 +487,7 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
         }
       }
     }
-    if (stepSeven && clickAble_ && !isClick_ && !moveAble_ &&
+    if (!moveRefused && clickAble_ && !isClick_ && !moveAble_ &&
         (clickEffect_ || selectedSpriteSuffix_)) {
       // A tap that wandered off loses its pressed look.
       setEffect(selected_);

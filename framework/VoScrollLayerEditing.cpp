@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/base/RefPtr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
 #include "framework/VoScrollLayer.h"
 #include "platform/VoUtils.h"

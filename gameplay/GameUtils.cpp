@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Mat4.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
@@ -87,8 +88,7 @@ void GameUtils::layerChange(Node* node, Node* newParent, float delay) {
   if (!node || !newParent) return;
   if (delay != 0.f) {
     // The new parent is held until the move, so that a parent gone meanwhile is never used.
-    newParent->retain();
-    std::shared_ptr<Node> parentHeld(newParent, [](Node* n) { n->release(); });
+    engine::RefPtr<Node> parentHeld(newParent);
     node->runAction(engine::Sequence::create(engine::DelayTime::create(std::max(delay, 0.f)),
                                              engine::CallFunc::create([node, parentHeld] {
                                                layerChange(node, parentHeld.get(), 0.f);
@@ -96,14 +96,14 @@ void GameUtils::layerChange(Node* node, Node* newParent, float delay) {
     return;
   }
   Node* parent = node->getParent();
-  node->retain();
+  // Held while it has no parent between the two.
+  const engine::RefPtr<Node> held(node);
   const Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
   const int z = node->getLocalZOrder();
   const std::string name = node->getName();
   if (parent) node->removeFromParentAndCleanup(false);
   node->setPosition(newParent->convertToNodeSpace(world));
   newParent->addChild(node, z, name);
-  node->release();
 }
 
 void GameUtils::GetRotatePos(const Vec2& p, const Vec2& c, float degrees, Vec2& out) {

@@ -4,6 +4,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "gameplay/GameUtils.h"
@@ -49,8 +50,7 @@ void playFinger(Node* finger, const Vec2& from, const Vec2& to, float delay, flo
     return;
   }
   // The pending start holds the hint; stopping it first drops the hint unrun.
-  hint->retain();
-  std::shared_ptr<Action> held(hint, [](Action* a) { a->release(); });
+  engine::RefPtr<Action> held(hint);
   Action* wrapper = Sequence::create(DelayTime::create(delay),
                                      CallFunc::create([finger, held] { finger->runAction(held.get()); }));
   wrapper->setTag(GameUtils::kFingerTipDelayTag);

@@ -6,6 +6,7 @@
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
@@ -66,8 +67,7 @@ void runDeferred(Node* node, engine::Action* action, int tag, float delay, int w
     node->runAction(action);
     return;
   }
-  action->retain();
-  std::shared_ptr<engine::Action> held(action, [](engine::Action* a) { a->release(); });
+  engine::RefPtr<engine::Action> held(action);
   engine::Action* wrapper = engine::Sequence::create(
       engine::DelayTime::create(delay), CallFunc::create([node, held, beforeStart]() {
         if (beforeStart) beforeStart();

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/RefPtr.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
 #include "gameplay/UnionData.h"
 

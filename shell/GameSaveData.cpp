@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 
@@ -291,15 +292,5 @@ void GameSaveData::split(const std::string& text, const std::string& delimiter, 
     out.push_back(text);
     return;
   }
-  const char mark = delimiter[0];
-  size_t start = 0;
-  while (true) {
-    const size_t end = text.find(mark, start);
-    if (end == std::string::npos) {
-      out.push_back(text.substr(start));
-      return;
-    }
-    out.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
+  engine::splitAt(text, delimiter[0], out);
 }

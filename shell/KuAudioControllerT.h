@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/Text.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/platform/Log.h"
@@ -47,7 +48,7 @@ class KuAudioControllerT : public engine::Ref {
   void finishAllRecords() {
     for (auto& [key, record] : playRecords) {
       record->paused = false;
-      record->state = 3;
+      record->state = ConParam::kFinished;
     }
   }
 
@@ -82,16 +83,18 @@ class KuAudioControllerT : public engine::Ref {
     preloadOne(key);
     const std::string path = getSoundFilePath(key, record);
     ConParam* r = getFreeConParam(key);
-    r->state = delay > 0.f ? 1 : (timeLimit > 0.f ? 2 : 0);
+    r->state = delay > 0.f       ? ConParam::kWaitingForDelay
+               : timeLimit > 0.f ? ConParam::kTimeLimited
+                                 : ConParam::kNew;
     r->effectKey = effectKeyOf(path);
     r->paused = false;
     r->loop = loop;
     r->timeLeft = timeLimit;
     r->delayLeft = delay;
     r->volume = volume;
-    if (r->state == 1) return r->audioId;
+    if (r->state == ConParam::kWaitingForDelay) return r->audioId;
     startSound(*r);
-    if (r->state == 0) r->state = 3;
+    if (r->state == ConParam::kNew) r->state = ConParam::kFinished;
     return r->audioId;
   }
 
@@ -100,7 +103,7 @@ class KuAudioControllerT : public engine::Ref {
     auto it = playRecords.find(key);
     if (it == playRecords.end()) return false;
     const ConParam& r = *it->second;
-    if (r.state == 2) return !r.paused;
+    if (r.state == ConParam::kTimeLimited) return !r.paused;
     return VoUtils::isEffectPlaying(r.audioId);
   }
 
@@ -110,7 +113,7 @@ class KuAudioControllerT : public engine::Ref {
     if (it == playRecords.end()) return;
     ConParam& r = *it->second;
     r.paused = true;
-    if (r.state == 2 || r.state == 3) VoUtils::pauseEffect(r.audioId);
+    if (r.state == ConParam::kTimeLimited || r.state == ConParam::kFinished) VoUtils::pauseEffect(r.audioId);
   }
 
   // Fades the key's current sound; at the end stops it when asked, then calls `onDone`.
@@ -126,7 +129,7 @@ class KuAudioControllerT : public engine::Ref {
             auto found = playRecords.find(key);
             if (found != playRecords.end()) {
               found->second->paused = false;
-              found->second->state = 3;
+              found->second->state = ConParam::kFinished;
               VoUtils::stopEffect(found->second->audioId);
             }
           }
@@ -239,16 +242,7 @@ class KuAudioControllerT : public engine::Ref {
 
   // Appends the pieces of `text` between the separators, empty pieces included.
   static void split(const std::string& text, char separator, std::vector<std::string>& out) {
-    size_t start = 0;
-    for (;;) {
-      const size_t at = text.find(separator, start);
-      if (at == std::string::npos) {
-        out.push_back(text.substr(start));
-        return;
-      }
-      out.push_back(text.substr(start, at - start));
-      start = at + 1;
-    }
+    engine::splitAt(text, separator, out);
   }
 
   // Starts delayed sounds whose delay has run out and stops sounds whose time has run out.
@@ -256,17 +250,17 @@ class KuAudioControllerT : public engine::Ref {
     for (auto& [key, record] : playRecords) {
       ConParam& r = *record;
       if (r.paused) continue;
-      if (r.state == 1) {
+      if (r.state == ConParam::kWaitingForDelay) {
         r.delayLeft -= dt;
         if (r.delayLeft <= 0.f) {
           startSound(r);
-          r.state = r.timeLeft <= 0.f ? 3 : 2;
+          r.state = r.timeLeft <= 0.f ? ConParam::kFinished : ConParam::kTimeLimited;
         }
-      } else if (r.state == 2) {
+      } else if (r.state == ConParam::kTimeLimited) {
         r.timeLeft -= dt;
         if (r.timeLeft < 0.f) {
           VoUtils::stopEffect(r.audioId);
-          r.state = 3;
+          r.state = ConParam::kFinished;
         }
       }
     }
@@ -311,7 +305,7 @@ class KuAudioControllerT : public engine::Ref {
       auto it = playRecords.find(blocker);
       if (it == playRecords.end()) continue;
       const ConParam& r = *it->second;
-      if (r.state == 2 || VoUtils::isEffectPlayingOrPaused(r.audioId)) return true;
+      if (r.state == ConParam::kTimeLimited || VoUtils::isEffectPlayingOrPaused(r.audioId)) return true;
     }
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/base/Text.h"
 #include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/FontAtlasCache.h"
 #include "engine/nodes/FontFreeType.h"
@@ -23,7 +24,6 @@ using Glyph = FontAtlas::Glyph;
 
 int pixelSizeOf(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // A font name that names a font file rather than a family.
 bool looksLikeFontFile(const std::string& name) {

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -19,15 +20,7 @@ constexpr const char* kTag = "plist";
 // Deeper nesting than any real list is treated as hostile: recursion must not blow the stack.
 constexpr int kMaxDepth = 256;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trimmed(const char* text) {
-  std::string s = text ? text : "";
-  size_t b = 0, e = s.size();
-  while (b < e && isSpace(s[b])) ++b;
-  while (e > b && isSpace(s[e - 1])) --e;
-  return s.substr(b, e - b);
-}
+std::string trimmed(const char* text) { return trimSpaces(text ? text : ""); }
 
 // Reads one value tree; the first oddity inside is logged once, the rest of the list still loads.
 class Reader {

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/skeleton/SkeletonFiles.h"
@@ -21,12 +22,8 @@ PageTextureLoader& defaultLoaderSlot() {
   return loader;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
-
 std::string trim(const std::string& s, size_t begin, size_t end) {
-  while (begin < end && isSpace(s[begin])) ++begin;
-  while (end > begin && isSpace(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
+  return trimSpaces(std::string_view(s).substr(begin, end - begin));
 }
 
 // Optionally signed decimal from the start of the text; stops at the first non-digit.

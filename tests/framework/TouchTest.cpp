@@ -254,7 +254,7 @@ struct DragOutCase {
   bool left, right, up, down, any;
 };
 
-TEST(VoTouchEventTest, DragOutTests) {
+TEST(VoTouchEventTest, DragOutNeedsDistanceAlongTheAxisAndLittleAcrossIt) {
   const DragOutCase cases[] = {
       {{-30, 0}, {30, 0}, true, false, false, false, true},   // exactly along x: ratio infinite
       {{30, 5}, {30, 5}, false, true, false, false, true},

@@ -54,7 +54,7 @@ TEST_F(VoUtilsGeometryTest, ZoomRectAboutItsCentre) {
   EXPECT_EQ(same, Rect(3, 4, 10, 20));
 }
 
-TEST_F(VoUtilsGeometryTest, WorldBoxes) {
+TEST_F(VoUtilsGeometryTest, WorldBoxesTakeEveryAncestorsTransformAndCombine) {
   Node* root = Node::create();
   Node* parent = Node::create();
   parent->setPosition(Vec2(100, 0));
@@ -134,7 +134,7 @@ TEST_F(VoUtilsGeometryTest, TreeSearchesLookAtDirectChildrenFirst) {
   EXPECT_EQ(VoUtils::findChildByNameStartWith(root, "none"), nullptr);
 }
 
-TEST_F(VoUtilsGeometryTest, NodeQueries) {
+TEST_F(VoUtilsGeometryTest, WorldScaleRotationAndVisibilityAddUpOverTheAncestors) {
   Node* parent = Node::create();
   parent->setScale(0.5f);
   parent->setRotation(15.f);
@@ -153,7 +153,7 @@ TEST_F(VoUtilsGeometryTest, NodeQueries) {
   EXPECT_FALSE(VoUtils::isVisibleInParent(child));
 }
 
-TEST_F(VoUtilsGeometryTest, PointLists) {
+TEST_F(VoUtilsGeometryTest, PointListsCopyTheirPointsAndFreeThemWithTheList) {
   VoUtils::releaseCcpArray(nullptr);
   auto* list = new std::vector<Vec2*>{new Vec2(1, 2), new Vec2(3, 4)};
   std::vector<Vec2*>* copy = VoUtils::cloneCcpArray(list);

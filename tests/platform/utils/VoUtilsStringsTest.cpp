@@ -149,7 +149,7 @@ TEST(VoUtilsStringsTest, StartEndAndEquals) {
   EXPECT_FALSE(VoUtils::equals("a", "b"));
 }
 
-TEST(VoUtilsStringsTest, Split) {
+TEST(VoUtilsStringsTest, SplitAppendsPiecesKeepingOnlyALeadingEmptyOne) {
   struct Case {
     const char* text;
     const char* delimiters;
@@ -168,7 +168,7 @@ TEST(VoUtilsStringsTest, Split) {
   }
 }
 
-TEST(VoUtilsStringsTest, Parsers) {
+TEST(VoUtilsStringsTest, ParsersReadPositionsColoursAndNumberListsLeniently) {
   struct Position {
     const char* text;
     float x, y;

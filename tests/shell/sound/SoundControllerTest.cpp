@@ -101,7 +101,7 @@ TEST_F(SoundControllerTest, PlayingAKeyTwiceStartsTwoSoundsAndFollowsTheSecond) 
   EXPECT_NE(first, second);
   EXPECT_TRUE(VoUtils::isEffectPlaying(first));
   EXPECT_EQ(record("Common:button")->audioId, second);
-  EXPECT_EQ(record("Common:button")->state, 3);
+  EXPECT_EQ(record("Common:button")->state, ConParam::kFinished);
   EXPECT_EQ(record("Common:button")->effectKey, "button");
   EXPECT_TRUE(sound_->isPlaying("Common:button"));
   VoUtils::stopEffect(second);
@@ -174,13 +174,13 @@ TEST_F(SoundControllerTest, AKeyWhoseFileIsMissingKeepsTheIdMinusOne) {
 TEST_F(SoundControllerTest, ADelayedKeyStartsAtTheFirstTickAfterItsDelay) {
   // "P006:006" waits 0.2 s and has never sounded: the call itself gives -1.
   EXPECT_EQ(sound_->play("P006:006"), -1);
-  EXPECT_EQ(record("P006:006")->state, 1);
+  EXPECT_EQ(record("P006:006")->state, ConParam::kWaitingForDelay);
   EXPECT_FALSE(sound_->isPlaying("P006:006"));
   run(0.12f);
   EXPECT_FALSE(sound_->isPlaying("P006:006"));
   run(0.2f);
   EXPECT_TRUE(sound_->isPlaying("P006:006"));
-  EXPECT_EQ(record("P006:006")->state, 3);
+  EXPECT_EQ(record("P006:006")->state, ConParam::kFinished);
   const int started = record("P006:006")->audioId;
   ASSERT_GE(started, 0);
   // A second delayed play answers with the sound it followed so far.
@@ -190,13 +190,13 @@ TEST_F(SoundControllerTest, ADelayedKeyStartsAtTheFirstTickAfterItsDelay) {
 TEST_F(SoundControllerTest, ATimeLimitStopsTheSoundAndPauseHoldsIt) {
   const int id = sound_->play("Common:spot");  // 1.5 s limit
   ASSERT_GE(id, 0);
-  EXPECT_EQ(record("Common:spot")->state, 2);
+  EXPECT_EQ(record("Common:spot")->state, ConParam::kTimeLimited);
   run(1.3f);
   EXPECT_TRUE(sound_->isPlaying("Common:spot"));
   run(0.4f);
   EXPECT_FALSE(sound_->isPlaying("Common:spot"));
   EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
-  EXPECT_EQ(record("Common:spot")->state, 3);
+  EXPECT_EQ(record("Common:spot")->state, ConParam::kFinished);
 
   const int again = sound_->play("Common:spot");
   ASSERT_GE(again, 0);
@@ -205,21 +205,21 @@ TEST_F(SoundControllerTest, ATimeLimitStopsTheSoundAndPauseHoldsIt) {
   EXPECT_TRUE(VoUtils::isEffectPaused(again));
   run(2.f);
   // Its time stood still: the paused sound was never stopped.
-  EXPECT_EQ(record("Common:spot")->state, 2);
+  EXPECT_EQ(record("Common:spot")->state, ConParam::kTimeLimited);
   EXPECT_TRUE(VoUtils::isEffectPaused(again));
 }
 
 TEST_F(SoundControllerTest, ADelayedTimeLimitCountsFromTheStartOfTheSound) {
   EXPECT_EQ(sound_->play("Common:button", 0.3f, 0.25f, false, nullptr, 1.f), -1);
-  EXPECT_EQ(record("Common:button")->state, 1);
+  EXPECT_EQ(record("Common:button")->state, ConParam::kWaitingForDelay);
   run(0.32f);
-  EXPECT_EQ(record("Common:button")->state, 2);
+  EXPECT_EQ(record("Common:button")->state, ConParam::kTimeLimited);
   const int id = record("Common:button")->audioId;
   ASSERT_GE(id, 0);
   run(0.2f);
   EXPECT_TRUE(VoUtils::isEffectPlaying(id));
   run(0.25f);
-  EXPECT_EQ(record("Common:button")->state, 3);
+  EXPECT_EQ(record("Common:button")->state, ConParam::kFinished);
   EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
 }
 
@@ -235,7 +235,7 @@ TEST_F(SoundControllerTest, APausedDelayedKeyNeverStartsUntilPlayedAgain) {
   sound_->play("P006:006");
   sound_->pause("P006:006");
   run(1.f);
-  EXPECT_EQ(record("P006:006")->state, 1);
+  EXPECT_EQ(record("P006:006")->state, ConParam::kWaitingForDelay);
   EXPECT_EQ(record("P006:006")->audioId, -1);
   sound_->play("P006:006");
   run(0.35f);
@@ -262,7 +262,7 @@ TEST_F(SoundControllerTest, BlockerKeysRefuseAPlayWhileTheySoundOrArePaused) {
   VoUtils::stopEffect(leave);
   EXPECT_GE(sound_->play("Uncle:thank"), 0);
   // A blocker in its time limit blocks even before its sound has an id.
-  sound_->getFreeConParam("Dazer:leave")->state = 2;
+  sound_->getFreeConParam("Dazer:leave")->state = ConParam::kTimeLimited;
   EXPECT_EQ(sound_->play("Uncle:thank"), -1);
 }
 
@@ -323,7 +323,7 @@ TEST_F(SoundControllerTest, PreloadRegistersTheCommonGroupOnceAndSchedulesNoTick
   EXPECT_EQ(sound_->playRecords.size(), 25u);
   EXPECT_EQ(sound_->fileUseCounts.at("sound/take.mp3"), 2);
   EXPECT_FALSE(sound_->tickScheduled);
-  for (const auto& [key, r] : sound_->playRecords) EXPECT_EQ(r->state, 0) << key;
+  for (const auto& [key, r] : sound_->playRecords) EXPECT_EQ(r->state, ConParam::kNew) << key;
   EXPECT_GE(VoUtils::getEffectIndexByKey("take"), 0);
   const size_t registered = VoUtils::s_effectVector.size();
   sound_->preload("Common");
@@ -340,7 +340,7 @@ TEST_F(SoundControllerTest, TheSceneSwitchResetFinishesEveryRecordAndClearsAll) 
   VoUtils::stopBackgroundMusic();
   for (auto& [key, r] : sound_->playRecords) {
     r->paused = false;
-    r->state = 3;
+    r->state = ConParam::kFinished;
   }
   VoUtils::stopAllEffect();
   run(0.5f);
@@ -371,7 +371,7 @@ TEST_F(SoundControllerTest, FadingAKeyOutStopsItAndFinishesItsRecord) {
   sound_->setVolumeFadeTo("Common:spot", 0.3f, 0.f, 0.f, true, [&done] { done = true; });
   run(0.6f);
   EXPECT_TRUE(done);
-  EXPECT_EQ(record("Common:spot")->state, 3);
+  EXPECT_EQ(record("Common:spot")->state, ConParam::kFinished);
   EXPECT_FALSE(VoUtils::isEffectPlayingOrPaused(id));
   // A key without a record fades nothing but still reports the end.
   bool other = false;
