@@ -1,5 +1,7 @@
 #include "tools/pack/FontWriter.h"
 
+#include "tools/pack/ShelfPacker.h"
+
 #include <algorithm>
 #include <set>
 
@@ -35,23 +37,23 @@ FontLayout FontWriter::layOut(const FontEntry& font) {
   if (characters.empty()) {
     for (char c = ' '; c <= '~'; ++c) characters += c;
   }
-  FontLayout layout;
   const int height = font.size;
   const int width = std::max(1, font.size * 3 / 5);
-  int x = 0;
-  int y = 0;
   std::set<unsigned int> seen;
-  for (const auto& [code, text] : decode(characters, font.place)) {
-    if (!seen.insert(code).second) continue;
-    if (x > 0 && x + width > kPageMaxWidth) {
-      x = 0;
-      y += height + kGlyphGap;
-    }
-    layout.glyphs.push_back(FontLayout::Glyph{code, code == ' ' ? std::string() : text, x, y, width, height});
-    layout.width = std::max(layout.width, x + width);
-    x += width + kGlyphGap;
+  std::vector<std::pair<unsigned int, std::string>> glyphs;
+  for (const auto& glyph : decode(characters, font.place)) {
+    if (seen.insert(glyph.first).second) glyphs.push_back(glyph);
   }
-  layout.height = y + height;
+  const ShelfLayout shelves =
+      packOnShelves(std::vector<std::pair<int, int>>(glyphs.size(), {width, height}), kPageMaxWidth, kGlyphGap);
+  FontLayout layout;
+  layout.width = shelves.width;
+  layout.height = shelves.height;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const auto& [code, text] = glyphs[i];
+    layout.glyphs.push_back(FontLayout::Glyph{code, code == ' ' ? std::string() : text, shelves.places[i].x,
+                                              shelves.places[i].y, width, height});
+  }
   return layout;
 }
 

@@ -48,6 +48,18 @@ void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
   writeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
+// One filled picture of a page (atlas, sheet or font).
+PaintBox boxAt(int x, int y, int width, int height, Rgb tint, const std::string& label) {
+  PaintBox box;
+  box.x = x;
+  box.y = y;
+  box.width = width;
+  box.height = height;
+  box.tint = tint;
+  box.label = label;
+  return box;
+}
+
 PaintBox boxFor(const ImageEntry& image) {
   PaintBox box;
   box.width = image.width;
@@ -288,14 +300,8 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
     writeFile(target(writer.atlasPath()), writer.atlasText());
     std::vector<PaintBox> boxes;
     for (const AtlasRegion& region : writer.regions()) {
-      PaintBox box;
-      box.x = region.x;
-      box.y = region.y;
-      box.width = region.width;
-      box.height = region.height;
-      box.tint = ImagePainter::tintFor(skeleton.path + "/" + region.name);
-      box.label = region.name;
-      boxes.push_back(box);
+      boxes.push_back(boxAt(region.x, region.y, region.width, region.height,
+                            ImagePainter::tintFor(skeleton.path + "/" + region.name), region.name));
     }
     picture(writer.pagePath(), writer.pageWidth(), writer.pageHeight(), boxes);
     ++summary.skeletons;
@@ -309,14 +315,8 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
     writeFile(target(sheet.path), PlistWriter::sheet(sheet, layout));
     std::vector<PaintBox> boxes;
     for (const SheetLayout::Placed& placed : layout.frames) {
-      PaintBox box;
-      box.x = placed.x;
-      box.y = placed.y;
-      box.width = placed.frame->width;
-      box.height = placed.frame->height;
-      box.tint = ImagePainter::tintFor(sheet.path + "/" + placed.frame->name);
-      box.label = stemOf(placed.frame->name);
-      boxes.push_back(box);
+      boxes.push_back(boxAt(placed.x, placed.y, placed.frame->width, placed.frame->height,
+                            ImagePainter::tintFor(sheet.path + "/" + placed.frame->name), stemOf(placed.frame->name)));
     }
     picture(sheet.image, layout.width, layout.height, boxes);
     ++summary.sheets;
@@ -326,14 +326,7 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
     writeFile(target(font.path), FontWriter::descriptor(font, layout, stemOf(font.path) + ".png"));
     std::vector<PaintBox> boxes;
     for (const FontLayout::Glyph& glyph : layout.glyphs) {
-      PaintBox box;
-      box.x = glyph.x;
-      box.y = glyph.y;
-      box.width = glyph.width;
-      box.height = glyph.height;
-      box.tint = 0xffffff;
-      box.label = glyph.text;
-      boxes.push_back(box);
+      boxes.push_back(boxAt(glyph.x, glyph.y, glyph.width, glyph.height, 0xffffff, glyph.text));
     }
     picture(withExtension(font.path, ".png"), layout.width, layout.height, boxes);
     ++summary.fonts;

@@ -1,5 +1,7 @@
 #include "tools/pack/PlistWriter.h"
 
+#include "tools/pack/ShelfPacker.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -121,22 +123,15 @@ std::string PlistWriter::particles(const ParticleEntry& particle) {
 }
 
 SheetLayout PlistWriter::layOut(const SheetEntry& sheet) {
+  std::vector<std::pair<int, int>> sizes;
+  for (const SheetEntry::Frame& frame : sheet.frames) sizes.emplace_back(frame.width, frame.height);
+  const ShelfLayout shelves = packOnShelves(sizes, kSheetMaxWidth, kSheetGap);
   SheetLayout layout;
-  int x = 0;
-  int y = 0;
-  int rowHeight = 0;
-  for (const SheetEntry::Frame& frame : sheet.frames) {
-    if (x > 0 && x + frame.width > kSheetMaxWidth) {
-      x = 0;
-      y += rowHeight + kSheetGap;
-      rowHeight = 0;
-    }
-    layout.frames.push_back(SheetLayout::Placed{&frame, x, y});
-    layout.width = std::max(layout.width, x + frame.width);
-    rowHeight = std::max(rowHeight, frame.height);
-    x += frame.width + kSheetGap;
+  layout.width = shelves.width;
+  layout.height = shelves.height;
+  for (size_t i = 0; i < sheet.frames.size(); ++i) {
+    layout.frames.push_back(SheetLayout::Placed{&sheet.frames[i], shelves.places[i].x, shelves.places[i].y});
   }
-  layout.height = y + rowHeight;
   return layout;
 }
 

@@ -1,5 +1,7 @@
 #include "tools/pack/SkeletonWriter.h"
 
+#include "tools/pack/ShelfPacker.h"
+
 #include <algorithm>
 #include <set>
 
@@ -38,29 +40,25 @@ SkeletonWriter::SkeletonWriter(const SkeletonEntry& skeleton)
     : skeleton_(skeleton),
       atlasPath_(replaceExtension(skeleton.path, ".atlas")),
       pagePath_(replaceExtension(skeleton.path, ".png")) {
-  // Shelf packing: regions left to right, a new row when the page is full.
-  int x = 0;
-  int y = 0;
-  int rowHeight = 0;
   std::set<std::string> placed;
+  std::vector<std::pair<int, int>> sizes;
   for (const SkeletonEntry::Slot& slot : skeleton.slots) {
     if (!slot.region) continue;
     for (const std::string& name : pictureNames(slot)) {
       if (!placed.insert(name).second) continue;
       const int w = static_cast<int>(slot.size.x);
       const int h = static_cast<int>(slot.size.y);
-      if (x > 0 && x + w > kPageMaxWidth) {
-        x = 0;
-        y += rowHeight + kRegionGap;
-        rowHeight = 0;
-      }
-      regions_.push_back(AtlasRegion{name, x, y, w, h});
-      pageWidth_ = std::max(pageWidth_, x + w);
-      rowHeight = std::max(rowHeight, h);
-      x += w + kRegionGap;
+      regions_.push_back(AtlasRegion{name, 0, 0, w, h});
+      sizes.emplace_back(w, h);
     }
   }
-  pageHeight_ = y + rowHeight;
+  const ShelfLayout layout = packOnShelves(sizes, kPageMaxWidth, kRegionGap);
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    regions_[i].x = layout.places[i].x;
+    regions_[i].y = layout.places[i].y;
+  }
+  pageWidth_ = layout.width;
+  pageHeight_ = layout.height;
   if (regions_.empty()) {
     pageWidth_ = 4;
     pageHeight_ = 4;
