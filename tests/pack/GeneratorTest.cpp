@@ -286,6 +286,27 @@ TEST_F(Generator, DocumentsBuildThroughTheDocumentReaderWithTheirNodesAndRanges)
   VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
 }
 
+TEST_F(Generator, OlderDocumentsBuildThroughTheDocumentReaderWithTheirAnimationsAndSheets) {
+  engine::GraphicsHarness graphics;
+  engine::Director::getInstance()->runWithScene(engine::Scene::create());
+  graphics.step(1);
+  VoLayerJson* old = VoLayerJson::create("ui/old.json");
+  ASSERT_NE(old, nullptr);
+  graphics.runningScene()->addChild(old);
+  ASSERT_NE(old->getSubSprite("pic"), nullptr);
+  EXPECT_EQ(old->getSubSprite("pic")->getLocalZOrder(), 3);
+  EXPECT_FLOAT_EQ(old->getAnimationDuration("shake"), 1.5f);
+  VoLayerJson* sheeted = VoLayerJson::create("ui/sheeted.json");
+  ASSERT_NE(sheeted, nullptr);
+  graphics.runningScene()->addChild(sheeted);
+  ASSERT_NE(sheeted->getSubSprite("a"), nullptr);
+  EXPECT_EQ(sheeted->getSubSprite("a")->getContentSize(), engine::Size(30, 30));
+  old->removeFromParent();
+  sheeted->removeFromParent();
+  engine::AutoreleasePool::getInstance()->clear();
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+}
+
 TEST_F(Generator, OlderDocumentsHoldTheirWidgetTreeAndFrameAnimations) {
   const nlohmann::json doc = readJson("ui/old.json");
   const nlohmann::json& pic = doc["widgetTree"]["children"][0]["children"][0];
