@@ -1,0 +1,92 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "document/VoSkeletonDataCache.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/nodes/FontAtlasCache.h"
+#include "engine/nodes/SpriteFrameCache.h"
+#include "engine/renderer/TextureCache.h"
+#include "gameplay/PhysicsLoader.h"
+#include "platform/JavaBridge.h"
+
+namespace pomel_fuzz {
+
+namespace {
+
+std::string& scratchFolder() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
+const std::vector<Target>& targets() {
+  static const std::vector<Target> all = {
+      {"plist", fuzzPropertyList, {".plist"}},
+      {"particles", fuzzParticleList, {".plist"}},
+      {"sheet", fuzzSpriteSheet, {".plist"}},
+      {"font", fuzzFont, {".fnt"}},
+      {"tilemap", fuzzTileMap, {".tmx"}},
+      {"obj", fuzzObjModel, {".obj"}},
+      {"image", fuzzImage, {".png", ".jpg", ".tif", ".tiff"}},
+      {"skeleton", fuzzSkeletonJson, {".json"}},
+      {"atlas", fuzzAtlas, {".atlas"}},
+      {"document", fuzzDocument, {".json"}},
+      {"factory", fuzzNodeFactory, {".factory"}},
+      {"shapes", fuzzShapeFile, {".plist"}},
+      {"markup", fuzzMarkup, {".markup", ".txt"}},
+      {"text", fuzzTextParsers, {".txt", ".text"}},
+      {"bezier", fuzzBezierList, {".plist"}},
+      {"bridge", fuzzBridgeAnswers, {".properties"}},
+  };
+  return all;
+}
+
+const Target* findTarget(const std::string& name) {
+  for (const Target& target : targets()) {
+    if (name == target.name) return &target;
+  }
+  return nullptr;
+}
+
+void prepareScratch(const std::string& fixturesDir) {
+  namespace fs = std::filesystem;
+  // One folder per process: fuzzers run in parallel jobs.
+  const fs::path folder = fs::temp_directory_path() / ("pomel-fuzz-" + std::to_string(::getpid()));
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  scratchFolder() = folder.string() + "/";
+  // Files written here name pictures beside them, as the fixtures do.
+  for (const char* area : {"labels", "skeleton", "drawn", "document"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(fixturesDir) / area, ec)) {
+      const std::string extension = entry.path().extension().string();
+      if (extension == ".png" || extension == ".jpg") {
+        fs::copy_file(entry.path(), folder / entry.path().filename(), fs::copy_options::skip_existing, ec);
+      }
+    }
+  }
+}
+
+std::string writeScratch(const char* name, const uint8_t* data, size_t size) {
+  const std::string path = scratchFolder() + name;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  return path;
+}
+
+void dropLeftovers() {
+  engine::AutoreleasePool::getInstance()->clear();
+  VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  engine::FontAtlasCache::removeAllAtlases();
+  PhysicsLoader::getInstance()->reset();
+  JavaBridge::reset();
+  engine::TextureCache::getInstance()->removeAllTextures();
+  engine::AutoreleasePool::getInstance()->clear();
+}
+
+}  // namespace pomel_fuzz

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and runs
+# each for a given time on seeds taken from tests/fixtures.
+#   bash scripts/fuzz.sh [seconds per target] [target ...]
+# Without targets every target runs. A crash leaves its input in build-fuzz/findings/<target>/;
+# once mended, copy it to fuzz/reproducers/<target>/ so the test suite replays it from then on.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+# Only this path needs clang and libFuzzer's runtime: the ordinary setup stays without them.
+need=()
+command -v clang++ >/dev/null || need+=(clang)
+clang_version="$(clang++ -dumpversion 2>/dev/null | cut -d. -f1 || true)"
+if [ -n "$clang_version" ]; then
+  dpkg-query -W -f='${Status}' "libclang-rt-${clang_version}-dev" 2>/dev/null | grep -q "install ok installed" ||
+    need+=("libclang-rt-${clang_version}-dev")
+fi
+if [ ${#need[@]} -gt 0 ]; then
+  sudo_cmd=""
+  if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -q
+  $sudo_cmd apt-get install -y -q --no-install-recommends "${need[@]}"
+  if [ -z "$clang_version" ]; then
+    clang_version="$(clang++ -dumpversion | cut -d. -f1)"
+    $sudo_cmd apt-get install -y -q --no-install-recommends "libclang-rt-${clang_version}-dev" || true
+  fi
+fi
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(plist particles sheet font tilemap obj image skeleton atlas document factory shapes
+           markup text bezier bridge)
+fi
+
+build=build-fuzz
+cmake -S . -B "$build" -G Ninja -DPOMEL_SANITIZE=fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPOMEL_BUILD_TESTS=OFF -DPOMEL_BUILD_BENCH=OFF
+cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
+
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+# Leaks of the headless director kept for the whole run are not findings.
+export ASAN_OPTIONS="detect_leaks=0:${ASAN_OPTIONS:-}"
+status=0
+for target in "${targets[@]}"; do
+  corpus="$build/corpus/$target"
+  findings="$build/findings/$target"
+  mkdir -p "$corpus" "$findings"
+  echo "fuzz: $target for ${seconds}s"
+  # Every fixture seeds every target: the files of other readers are refused fast and merged away.
+  seeds=("$corpus")
+  [ -d "fuzz/reproducers/$target" ] && seeds+=("fuzz/reproducers/$target")
+  seeds+=(tests/fixtures)
+  if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
+      -timeout=10 -artifact_prefix="$findings/" "${seeds[@]}"; then
+    echo "fuzz: $target found a fault; its input is in $findings/"
+    status=1
+  fi
+done
+exit $status

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/testing/TestHarness.h"
+#include "fuzz/FuzzTargets.h"
+
+namespace pomel_fuzz {
+// Failures name the target, not its bytes.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+}  // namespace pomel_fuzz
+
+// Every seed of every fuzz target, and every reproducer the fuzzers once found, run through the
+// target's own entry function: a fault that was mended stays mended. The sanitizer builds of the
+// suite are what tell a quiet run from a sound one.
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::vector<fs::path> seedsOf(const pomel_fuzz::Target& target) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::recursive_directory_iterator(POMEL_FIXTURES_DIR)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    for (const std::string& suffix : target.seedSuffixes) {
+      if (endsWith(name, suffix)) found.push_back(entry.path());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<fs::path> reproducersOf(const pomel_fuzz::Target& target) {
+  std::vector<fs::path> found;
+  const fs::path folder = fs::path(POMEL_FUZZ_REPRODUCERS_DIR) / target.name;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    if (entry.is_regular_file()) found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+class FuzzReplayTest : public ::testing::TestWithParam<pomel_fuzz::Target> {
+ public:
+  static void SetUpTestSuite() { pomel_fuzz::prepareScratch(POMEL_FIXTURES_DIR); }
+
+  void replay(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+      SCOPED_TRACE(file.string());
+      const std::vector<uint8_t> bytes = bytesOf(file);
+      EXPECT_EQ(GetParam().entry(bytes.data(), bytes.size()), 0);
+    }
+  }
+
+  engine::TestHarness harness;
+};
+
+TEST_P(FuzzReplayTest, EverySeedRunsThroughTheTarget) {
+  const std::vector<fs::path> seeds = seedsOf(GetParam());
+  EXPECT_FALSE(seeds.empty()) << "a target without seeds starts its fuzzing blind";
+  replay(seeds);
+  // The empty input and a single byte, which every reader must refuse quietly.
+  const uint8_t one = 0xff;
+  EXPECT_EQ(GetParam().entry(nullptr, 0), 0);
+  EXPECT_EQ(GetParam().entry(&one, 1), 0);
+}
+
+TEST_P(FuzzReplayTest, EverySavedReproducerStaysMended) { replay(reproducersOf(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(pomel_fuzz::targets()),
+                         [](const ::testing::TestParamInfo<pomel_fuzz::Target>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
