@@ -1,5 +1,4 @@
 #include "platform/JavaBridge.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -7,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 

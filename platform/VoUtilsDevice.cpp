@@ -1,5 +1,4 @@
 #include <dirent.h>
-#include "engine/base/SaturatingNumbers.h"
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Log.h"

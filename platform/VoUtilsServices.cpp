@@ -1,8 +1,8 @@
 #include <cstdio>
-#include "engine/base/SaturatingNumbers.h"
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"

@@ -1,5 +1,4 @@
 #include <sys/stat.h>
-#include "engine/base/SaturatingNumbers.h"
 #include <sys/types.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionFade.h"
 #include "engine/nodes/Scene.h"

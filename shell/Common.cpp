@@ -1,8 +1,8 @@
 #include "shell/Common.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <cstdlib>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "platform/VoUtils.h"

@@ -1,10 +1,10 @@
 #include "shell/GameSaveData.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"

@@ -1,5 +1,4 @@
 #include "engine/nodes/FontFNT.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"

@@ -1,9 +1,9 @@
 #include "engine/nodes/ParticleSystem.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Inflate.h"
 #include "engine/platform/Log.h"

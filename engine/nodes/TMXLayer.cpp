@@ -1,9 +1,9 @@
 #include "engine/nodes/TMXLayer.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/Renderer.h"

@@ -1,5 +1,4 @@
 #include "engine/nodes/TMXTiledMap.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <pugixml.hpp>
 
@@ -7,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Inflate.h"
 #include "engine/platform/Log.h"

@@ -1,8 +1,8 @@
 #include "engine/skeleton/Atlas.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <mutex>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Texture2D.h"

@@ -1,5 +1,4 @@
 #include "engine/skeleton/SkeletonJson.h"
-#include "engine/base/SaturatingNumbers.h"
 
 #include <strings.h>
 
@@ -7,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/AttachmentLoader.h"
@@ -33,17 +33,9 @@ float toFloat(const Json& v) {
 }
 
 int toInt(const Json& v) {
-  if (v.is_number_integer()) {
-    long long i = v.is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(v.get<unsigned long long>(), LLONG_MAX))
-                                         : v.get<long long>();
-    return static_cast<int>(std::clamp<long long>(i, INT_MIN, INT_MAX));
-  }
-  if (v.is_number()) {
-    double d = std::trunc(v.get<double>());
-    if (!(d > INT_MIN)) return INT_MIN;
-    if (!(d < INT_MAX)) return INT_MAX;
-    return static_cast<int>(d);
-  }
+  if (v.is_number_unsigned()) return saturatingCast<int>(v.get<unsigned long long>());
+  if (v.is_number_integer()) return saturatingCast<int>(v.get<long long>());
+  if (v.is_number()) return saturatingCast<int>(v.get<double>());
   if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
   return 0;
 }
