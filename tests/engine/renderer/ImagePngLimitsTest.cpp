@@ -56,8 +56,7 @@ std::vector<uint8_t> text(const std::string& keyword, const std::string& value) 
 }
 
 bool decodes(const std::vector<uint8_t>& png) {
-  Image* image = Image::create();
-  image->retain();
+  auto* image = new Image();
   const bool ok = image->initWithImageData(png.data(), png.size());
   if (ok) {
     EXPECT_EQ(image->getWidth(), 1);
@@ -110,8 +109,7 @@ TEST(ImagePngLimits, SidesBeyondTheLimitAreRefusedFromTheHeader) {
   chunk(png, "IHDR", header);
   chunk(png, "IDAT", deflated({0, 255, 0, 0, 255}));
   chunk(png, "IEND", {});
-  Image* image = Image::create();
-  image->retain();
+  auto* image = new Image();
   EXPECT_FALSE(image->initWithImageData(png.data(), png.size()));
   image->release();
 }
