@@ -7,19 +7,23 @@
 #include "shell/PLoader.h"
 
 EmptyScene* EmptyScene::create(GameNumber number, void* data) {
-  return engine::createAutoreleasedWith<EmptyScene>(
-      [&](EmptyScene* scene) { return scene->initWithNumber(number, data); });
+  // As every scene's create function: the number and the data are set before the initialisation
+  // (the base's reads the number), and the scene is returned whatever it answered.
+  EmptyScene* scene = new EmptyScene();
+  scene->gameNumber_ = number;
+  scene->sceneData = data;
+  scene->autorelease();
+  scene->init();
+  return scene;
 }
 
-bool EmptyScene::initWithNumber(GameNumber number, void* data) {
-  if (!VoLayer::init()) {
+bool EmptyScene::init() {
+  if (!PBase::init()) {
     return false;
   }
-  gameNumber_ = number;
-  data_ = data;
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   addChild(engine::LayerColor::create(engine::Color4B(255, 255, 255, 255), win.width, win.height), -1);
-  engine::Label* name = engine::Label::createWithSystemFont(Common::getGameName(number), "", 40.f);
+  engine::Label* name = engine::Label::createWithSystemFont(Common::getGameName(gameNumber_), "", 40.f);
   if (name) {
     name->setName("name");
     name->setTextColor(engine::Color4B(90, 90, 90, 255));

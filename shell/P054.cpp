@@ -9,7 +9,6 @@
 #include "engine/skeleton/AnimationState.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "framework/VoActionSetEnabled.h"
 #include "framework/VoSprite.h"
@@ -48,17 +47,16 @@ void P054::preloadEffect() {
 
 P054::~P054() = default;
 
-void P054::onEnter() { VoLayer::onEnter(); }
+void P054::onEnter() { PBase::onEnter(); }
 
-void P054::onExit() { VoLayer::onExit(); }
+void P054::onExit() { PBase::onExit(); }
 
 GameNumber P054::getGameNumber() { return GAME_P054; }
 
 bool P054::init() {
-  if (!VoLayer::init()) {
+  if (!PBase::init()) {
     return false;
   }
-  visibleRect = engine::Rect(Common::getVisibleOrigin(), Common::getVisibleSize());
   initSceneJson(kStoryDocument);
   if (VoSprite* badge = VoSprite::create("button/uiButton_age008.png", true)) {
     badge->setPosition(visibleRect.getMinX() + 50.f, visibleRect.getMidY());
@@ -69,16 +67,7 @@ bool P054::init() {
 }
 
 void P054::initSceneJson(const char* file) {
-  if (!sceneJson) {
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    sceneJson = VoLayerJson::create(file);
-    if (sceneJson) {
-      sceneJson->setIgnoreAnchorPointForPosition(false);
-      sceneJson->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-      sceneJson->setPosition(win.width / 2.f, win.height / 2.f);
-      addChild(sceneJson, 0);
-    }
-  }
+  PBase::initSceneJson(file);
   g_isHomeGoTo = true;
   if (!sceneJson) {
     return;
@@ -103,7 +92,7 @@ void P054::initSceneJson(const char* file) {
 }
 
 void P054::onEnterTransitionDidFinish() {
-  VoLayer::onEnterTransitionDidFinish();
+  PBase::onEnterTransitionDidFinish();
   showBeginLayer();
 }
 

@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "framework/VoLayer.h"
-#include "shell/GameNumber.h"
+#include "shell/PBase.h"
 
-class VoLayerJson;
 class VoSkeletonAnimation;
 class VoSprite;
 class VoTouchEvent;
@@ -13,7 +11,7 @@ class VoTouchEvent;
 // The opening story: seven skeleton layers of the story's document play together over the story
 // sound; a tap anywhere shows or hides the skip button; when the story ends or is skipped the
 // game goes to the restaurant through the loading screen, once.
-class P054 : public VoLayer {
+class P054 : public PBase {
  public:
   static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
@@ -25,8 +23,8 @@ class P054 : public VoLayer {
   void onEnterTransitionDidFinish() override;
   void onExit() override;
   bool init() override;
-  GameNumber getGameNumber();
-  void initSceneJson(const char* file);
+  GameNumber getGameNumber() override;
+  void initSceneJson(const char* file) override;
 
   void showBeginLayer();
   void onBeginClick(engine::Node* node, VoTouchEvent* event);
@@ -42,11 +40,6 @@ class P054 : public VoLayer {
 
  private:
   void onStoryEvent(const char* text);
-
-  // What the scene base will hold: the data given to the switch, the layout and the playable area.
-  void* sceneData = nullptr;
-  VoLayerJson* sceneJson = nullptr;
-  engine::Rect visibleRect;
 
   VoSprite* skipButton_ = nullptr;
   std::vector<VoSkeletonAnimation*> storyLayers_;

@@ -17,12 +17,10 @@
 #include "platform/ResourceFolders.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
-#include "shell/EmptyScene.h"
 #include "shell/GameApplication.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/P054.h"
 #include "shell/PBase.h"
 #include "shell/PLoader.h"
 #include "platform/JavaBridge.h"
@@ -193,13 +191,7 @@ engine::Node* GameHarness::sceneRoot() const {
 
 GameNumber GameHarness::runningGameNumber() const {
   engine::Node* root = sceneRoot();
-  if (EmptyScene* scene = dynamic_cast<EmptyScene*>(root)) {
-    return scene->getGameNumber();
-  }
   if (PBase* scene = dynamic_cast<PBase*>(root)) {
-    return scene->getGameNumber();
-  }
-  if (P054* scene = dynamic_cast<P054*>(root)) {
     return scene->getGameNumber();
   }
   return GAME_NONE;
