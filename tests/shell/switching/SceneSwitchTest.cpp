@@ -385,7 +385,7 @@ namespace {
 
 // The numbers with a scene class; the others have only a name.
 const int kSceneNumbers[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                             22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 40, 45, 46, 48};
+                             22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 40, 45, 46, 47, 48};
 
 TEST(EverySceneNumber, IsReachedThroughTheRealSwitch) {
   test_support::GameHarness game;
