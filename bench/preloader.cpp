@@ -1,4 +1,4 @@
-// Preloading 20 layout documents, each with four pictures of its own, with two workers against
+// Preloading 20 layout documents, each with four 512 x 512 pictures of its own, with two workers against
 // one. Each iteration runs the same 20 requests through a one-worker and a two-worker preloader,
 // from empty caches, until every complete notification has come; "speedup" is the one-worker
 // time over the two-worker time (the target is at least 1.8). Reading, parsing and decoding
@@ -32,9 +32,9 @@ class MeasuredPreload : public VoLayerJsonPreload {
   explicit MeasuredPreload(int workers) : VoLayerJsonPreload(workers) {}
 };
 
-// A 256 x 256 picture with noise, so that it decodes like a game texture rather than a flat fill.
+// A 512 x 512 picture with noise, so that it decodes like a game texture rather than a flat fill.
 void writePicture(const std::string& path, uint32_t seed) {
-  const int w = 256, h = 256;
+  const int w = 512, h = 512;
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   std::mt19937 rng(seed);
   for (size_t i = 0; i < px.size(); i += 4) {

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "document/VoSkeletonData.h"
+#include "engine/skeleton/Atlas.h"
 #include "PreloadTestSupport.h"
 
 namespace preload_test {
@@ -219,7 +220,10 @@ TEST_F(PreloadTest, BackgroundSkeletonLoadReportsBothFileNames) {
   }
   VoSkeletonData* holder = VoSkeletonDataCache::getInstance()->getSkeletonData(json.c_str());
   ASSERT_TRUE(holder);
-  EXPECT_TRUE(engine::TextureCache::getInstance()->getTextureForKey(dir + "hero.png"));
+  // The page texture was loaded before the skeleton was built, so the worker found and took it.
+  engine::Texture2D* page = engine::TextureCache::getInstance()->getTextureForKey(dir + "hero.png");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(holder->getAtlas()->getPages()[0]->texture, page);
   // A skeleton that cannot be built stays out of the cache; the request completed all the same.
   EXPECT_FALSE(VoSkeletonDataCache::getInstance()->getSkeletonData((dir + "none.json").c_str()));
 }
