@@ -182,15 +182,11 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
 }
 
 Texture2D* TextureCache::fileTexture(Image* image, const std::string& key) {
-  auto* texture = new Texture2D();
-  if (!texture->initWithImage(image)) {
-    texture->release();
-    return nullptr;
-  }
+  auto texture = RefPtr<Texture2D>::adopt(new Texture2D());
+  if (!texture->initWithImage(image)) return nullptr;
   texture->setPath(key);
   std::lock_guard<std::mutex> lock(texturesMutex_);
-  textures_.emplace(key, texture);
-  return texture;
+  return textures_.emplace(key, std::move(texture)).first->second;
 }
 
 void TextureCache::addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed) {
@@ -313,57 +309,54 @@ void TextureCache::unbindAllImageAsync() {
 
 void TextureCache::removeTexture(Texture2D* texture) {
   if (!texture) return;
-  Texture2D* victim = nullptr;
+  // Released once the lock is given back: the lock is never held across a texture's destruction.
+  RefPtr<Texture2D> victim;
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     for (auto it = textures_.begin(); it != textures_.end(); ++it) {
       if (it->second == texture) {
-        victim = it->second;
+        victim = std::move(it->second);
         textures_.erase(it);
         break;
       }
     }
   }
-  if (victim) victim->release();
 }
 
 void TextureCache::removeTextureForKey(const std::string& key) {
-  Texture2D* victim = nullptr;
+  RefPtr<Texture2D> victim;
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     auto it = textures_.find(key);
     if (it == textures_.end()) it = textures_.find(keyFor(key));
     if (it != textures_.end()) {
-      victim = it->second;
+      victim = std::move(it->second);
       textures_.erase(it);
     }
   }
-  if (victim) victim->release();
 }
 
 void TextureCache::removeAllTextures() {
-  std::unordered_map<std::string, Texture2D*> all;
+  std::unordered_map<std::string, RefPtr<Texture2D>> all;
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     all.swap(textures_);
   }
-  for (auto& entry : all) entry.second->release();
 }
 
 void TextureCache::removeUnusedTextures() {
-  std::vector<Texture2D*> unused;
+  std::vector<RefPtr<Texture2D>> unused;
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     for (auto it = textures_.begin(); it != textures_.end();) {
       if (it->second->getReferenceCount() == 1) {
-        unused.push_back(it->second);
+        unused.push_back(std::move(it->second));
         it = textures_.erase(it);
       } else {
         ++it;
       }
     }
   }
-  for (Texture2D* t : unused) t->release();
 }
 
 size_t TextureCache::getTextureCount() const {

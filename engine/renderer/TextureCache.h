@@ -11,6 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
+
 namespace engine {
 
 class Image;
@@ -101,7 +103,7 @@ class TextureCache {
   Texture2D* fileTexture(Image* image, const std::string& key);
 
   mutable std::mutex texturesMutex_;
-  std::unordered_map<std::string, Texture2D*> textures_;
+  std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
 
   // Callbacks of loads that are pending, by full path (main thread only).
   std::unordered_map<std::string, std::vector<std::pair<LoadedCallback, FailedCallback>>> pending_;
