@@ -98,53 +98,13 @@ VoBase* VoLayer::clone(bool copyEvents, bool cloneOthers) {
 void VoLayer::onEnter() {
   doOnEnter();
   Layer::onEnter();
-  if (protectedNode_) protectedNode_->onEnter();
-}
-
-void VoLayer::onEnterTransitionDidFinish() {
-  Layer::onEnterTransitionDidFinish();
-  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
+  enterProtectedNode();
 }
 
 void VoLayer::onExit() {
   doOnExit();
   Layer::onExit();
-  if (protectedNode_) protectedNode_->onExit();
-}
-
-void VoLayer::onExitTransitionDidStart() {
-  Layer::onExitTransitionDidStart();
-  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
-}
-
-void VoLayer::cleanup() {
-  Layer::cleanup();
-  if (protectedNode_) protectedNode_->cleanup();
-}
-
-void VoLayer::updateDisplayedOpacity(uint8_t parentOpacity) {
-  Layer::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode_) protectedNode_->updateDisplayedOpacity(getDisplayedOpacity());
-}
-
-void VoLayer::updateDisplayedColor(const engine::Color3B& parentColor) {
-  Layer::updateDisplayedColor(parentColor);
-  if (protectedNode_) protectedNode_->updateDisplayedColor(getDisplayedColor());
-}
-
-void VoLayer::setCascadeOpacityEnabled(bool enabled) {
-  Layer::setCascadeOpacityEnabled(enabled);
-  if (!enabled && protectedNode_) protectedNode_->updateDisplayedOpacity(255);
-}
-
-void VoLayer::setCascadeColorEnabled(bool enabled) {
-  Layer::setCascadeColorEnabled(enabled);
-  if (!enabled && protectedNode_) protectedNode_->updateDisplayedColor(engine::Color3B::WHITE);
-}
-
-void VoLayer::setCameraMask(unsigned short mask, bool applyChildren) {
-  Layer::setCameraMask(mask, applyChildren);
-  if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
+  exitProtectedNode();
 }
 
 engine::Node* VoLayer::getProtectedNode() {
@@ -189,17 +149,7 @@ void VoLayer::visit(engine::Renderer* renderer, const engine::Mat4& parentTransf
 void VoLayer::visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
                                  uint32_t parentFlags) {
   if (!isVisible()) return;
-  const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-  sortAllChildren();
-  size_t i = 0;
-  for (; i < children_.size(); ++i) {
-    engine::Node* child = children_[i];
-    if (child->getLocalZOrder() >= 0) break;
-    child->visit(renderer, modelViewTransform_, flags);
-  }
-  draw(renderer, modelViewTransform_, flags);
-  if (protectedNode_) protectedNode_->visit(renderer, modelViewTransform_, flags);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+  visitAroundProtectedNode(renderer, parentTransform, parentFlags);
 }
 
 void VoLayer::onBeforeVisitScissor() {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 #include "engine/renderer/CustomCommand.h"
 #include "framework/VoBase.h"
+#include "framework/VoProtectedNodeHost.h"
 
 // The framework's layer: an engine layer with the touch mixin. Its touch area is the union of
 // its framework children's areas (its own rectangle when it has none), it can clip everything
 // it draws to a rectangle with the scissor test (also inside a screen capture), and it carries a
 // protected node drawn between its children of negative z-order and the others without being
 // one of its children.
-class VoLayer : public engine::Layer, public VoBase {
+class VoLayer : public VoProtectedNodeHost<engine::Layer>, public VoBase {
  public:
   // A new autoreleased layer; null when initialisation fails.
   static VoLayer* create();
@@ -37,17 +37,9 @@ class VoLayer : public engine::Layer, public VoBase {
   void loadSpriteTextureRemoveSuffix(const char* suffix, bool async) override;
 
   void onEnter() override;
-  void onEnterTransitionDidFinish() override;
   void onExit() override;
-  void onExitTransitionDidStart() override;
-  void cleanup() override;
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
              uint32_t parentFlags) override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void setCascadeOpacityEnabled(bool enabled) override;
-  void setCascadeColorEnabled(bool enabled) override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
   // Clips the layer's drawing to the rectangle (in the layer's own space, or its parent's).
   void setClipArea(const engine::Rect& rect, bool inParent = false);
@@ -59,7 +51,6 @@ class VoLayer : public engine::Layer, public VoBase {
 
   // The protected node, made on first use (retained, never a child).
   engine::Node* getProtectedNode();
-  bool hasProtectedNode() const { return protectedNode_ != nullptr; }
 
  protected:
   // The engine's visit with the protected node drawn after the layer and its negative children.
@@ -76,5 +67,4 @@ class VoLayer : public engine::Layer, public VoBase {
   engine::Rect previousScissorBox_;
   engine::CustomCommand beforeVisitCommand_;
   engine::CustomCommand afterVisitCommand_;
-  engine::RefPtr<engine::Node> protectedNode_;
 };

@@ -301,53 +301,13 @@ engine::Node* VoSprite::getProtectedNode() {
 void VoSprite::onEnter() {
   doOnEnter();
   Sprite::onEnter();
-  if (protectedNode_) protectedNode_->onEnter();
-}
-
-void VoSprite::onEnterTransitionDidFinish() {
-  Sprite::onEnterTransitionDidFinish();
-  if (protectedNode_) protectedNode_->onEnterTransitionDidFinish();
+  enterProtectedNode();
 }
 
 void VoSprite::onExit() {
   doOnExit();
   Sprite::onExit();
-  if (protectedNode_) protectedNode_->onExit();
-}
-
-void VoSprite::onExitTransitionDidStart() {
-  Sprite::onExitTransitionDidStart();
-  if (protectedNode_) protectedNode_->onExitTransitionDidStart();
-}
-
-void VoSprite::cleanup() {
-  Sprite::cleanup();
-  if (protectedNode_) protectedNode_->cleanup();
-}
-
-void VoSprite::updateDisplayedOpacity(uint8_t parentOpacity) {
-  Sprite::updateDisplayedOpacity(parentOpacity);
-  if (protectedNode_) protectedNode_->updateDisplayedOpacity(getDisplayedOpacity());
-}
-
-void VoSprite::updateDisplayedColor(const engine::Color3B& parentColor) {
-  Sprite::updateDisplayedColor(parentColor);
-  if (protectedNode_) protectedNode_->updateDisplayedColor(getDisplayedColor());
-}
-
-void VoSprite::setCascadeOpacityEnabled(bool enabled) {
-  Sprite::setCascadeOpacityEnabled(enabled);
-  if (!enabled && protectedNode_) protectedNode_->updateDisplayedOpacity(255);
-}
-
-void VoSprite::setCascadeColorEnabled(bool enabled) {
-  Sprite::setCascadeColorEnabled(enabled);
-  if (!enabled && protectedNode_) protectedNode_->updateDisplayedColor(engine::Color3B::WHITE);
-}
-
-void VoSprite::setCameraMask(unsigned short mask, bool applyChildren) {
-  Sprite::setCameraMask(mask, applyChildren);
-  if (protectedNode_) protectedNode_->setCameraMask(mask, applyChildren);
+  exitProtectedNode();
 }
 
 // ----- drawing -----
@@ -361,15 +321,5 @@ void VoSprite::visit(engine::Renderer* renderer, const engine::Mat4& parentTrans
 void VoSprite::visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
                                   uint32_t parentFlags) {
   if (!isVisible() || !isVisitableByVisitingCamera()) return;
-  const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-  sortAllChildren();
-  size_t i = 0;
-  for (; i < children_.size(); ++i) {
-    engine::Node* child = children_[i];
-    if (child->getLocalZOrder() >= 0) break;
-    child->visit(renderer, modelViewTransform_, flags);
-  }
-  draw(renderer, modelViewTransform_, flags);
-  if (protectedNode_) protectedNode_->visit(renderer, modelViewTransform_, flags);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, modelViewTransform_, flags);
+  visitAroundProtectedNode(renderer, parentTransform, parentFlags);
 }

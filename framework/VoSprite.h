@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "framework/VoBase.h"
+#include "framework/VoProtectedNodeHost.h"
 
 namespace engine {
 class SpriteFrame;
@@ -17,7 +17,7 @@ class Texture2D;
 // disabled looks by file suffix (or to a stored whole file with the suffix "|"), and carries a
 // protected node: a plain node outside the child list, drawn just above the sprite's own image
 // and below its children of z-order 0 and above, in the sprite's own space.
-class VoSprite : public engine::Sprite, public VoBase {
+class VoSprite : public VoProtectedNodeHost<engine::Sprite>, public VoBase {
  public:
   // The image every unloaded sprite shows until its own is loaded.
   static constexpr const char* kPlaceholderFile = "base/none.png";
@@ -85,24 +85,15 @@ class VoSprite : public engine::Sprite, public VoBase {
 
   // The protected node, made on first use (retained, never a child).
   engine::Node* getProtectedNode();
-  bool hasProtectedNode() const { return protectedNode_ != nullptr; }
   // The drawing pass with the protected node between the sprite's image and its children of
   // z-order 0 and above.
   void visitProtectedNode(engine::Renderer* renderer, const engine::Mat4& parentTransform,
                           uint32_t parentFlags);
 
   void onEnter() override;
-  void onEnterTransitionDidFinish() override;
   void onExit() override;
-  void onExitTransitionDidStart() override;
-  void cleanup() override;
   void visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,
              uint32_t parentFlags) override;
-  void updateDisplayedOpacity(uint8_t parentOpacity) override;
-  void updateDisplayedColor(const engine::Color3B& parentColor) override;
-  void setCascadeOpacityEnabled(bool enabled) override;
-  void setCascadeColorEnabled(bool enabled) override;
-  void setCameraMask(unsigned short mask, bool applyChildren = true) override;
 
  protected:
   // While one of these lives (and is active), decoded images keep straight alpha; the engine's
@@ -125,7 +116,6 @@ class VoSprite : public engine::Sprite, public VoBase {
   std::string fileName_;
   bool loaded_ = true;
   bool frameName_ = false;
-  engine::RefPtr<engine::Node> protectedNode_;
   // Counts load requests, so that a background load overtaken by a later load or an unload
   // does not put its older image back when it arrives.
   uint64_t loadGeneration_ = 0;
