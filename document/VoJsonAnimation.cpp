@@ -1,23 +1,11 @@
 #include "document/VoJsonAnimation.h"
 
-#include "engine/actions/Action.h"
-#include "engine/nodes/Node.h"
-
 VoJsonAnimation::VoJsonAnimation(bool loop) : loop_(loop) {}
-
-VoJsonAnimation::~VoJsonAnimation() {
-  for (size_t i = 0; i < nodes_.size(); ++i) {
-    actions_[i]->release();
-    nodes_[i]->release();
-  }
-}
 
 void VoJsonAnimation::addNodeAction(engine::Node* node, engine::Action* action) {
   if (!node || !action) return;
-  node->retain();
-  action->retain();
-  nodes_.push_back(node);
-  actions_.push_back(action);
+  nodes_.emplace_back(node);
+  actions_.emplace_back(action);
 }
 
 void VoJsonAnimation::playAnimation(bool stopAll) {

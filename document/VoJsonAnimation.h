@@ -2,10 +2,9 @@
 
 #include <vector>
 
-namespace engine {
-class Action;
-class Node;
-}  // namespace engine
+#include "engine/actions/Action.h"
+#include "engine/base/RefPtr.h"
+#include "engine/nodes/Node.h"
 
 // One named frame animation of a format-1 document: one retained engine action per animated node,
 // replayed from its beginning on every play. The nodes are retained too, so that a node taken out
@@ -14,7 +13,6 @@ class Node;
 class VoJsonAnimation {
  public:
   explicit VoJsonAnimation(bool loop);
-  ~VoJsonAnimation();
   VoJsonAnimation(const VoJsonAnimation&) = delete;
   VoJsonAnimation& operator=(const VoJsonAnimation&) = delete;
 
@@ -31,12 +29,12 @@ class VoJsonAnimation {
   float getDuration() const { return duration_; }
   void setDuration(float seconds) { duration_ = seconds; }
   bool isLoop() const { return loop_; }
-  const std::vector<engine::Node*>& getNodes() const { return nodes_; }
-  const std::vector<engine::Action*>& getActions() const { return actions_; }
+  const std::vector<engine::RefPtr<engine::Node>>& getNodes() const { return nodes_; }
+  const std::vector<engine::RefPtr<engine::Action>>& getActions() const { return actions_; }
 
  private:
-  std::vector<engine::Node*> nodes_;
-  std::vector<engine::Action*> actions_;
+  std::vector<engine::RefPtr<engine::Node>> nodes_;
+  std::vector<engine::RefPtr<engine::Action>> actions_;
   float duration_ = 0.f;
   bool loop_ = false;
 };

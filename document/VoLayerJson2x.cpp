@@ -37,9 +37,7 @@ VoLayerJson2x* VoLayerJson2x::create(const char* file) {
 
 VoLayerJson2x* VoLayerJson2x::create() { return engine::createAutoreleased<VoLayerJson2x>(); }
 
-VoLayerJson2x::~VoLayerJson2x() {
-  if (timeline_) timeline_->release();
-}
+VoLayerJson2x::~VoLayerJson2x() = default;
 
 engine::Node* VoLayerJson2x::createJsonNodeByType(const char* name, JsonNodeType type, const char* file1,
                                                   const char* file2, bool flag) {
@@ -69,10 +67,7 @@ bool VoLayerJson2x::initFromJsonFile(const char* file) { return buildFromFile(fi
 bool VoLayerJson2x::initFromJson(const JsonItem* json, const char* file) {
   if (!VoLayer::init()) return false;
   VoLayerJson::initFromJson(json, file);
-  if (timeline_) {
-    timeline_->release();
-    timeline_ = nullptr;
-  }
+  timeline_ = nullptr;
   JsonBuildScope scope(file);
   if (!scope.admitted()) return false;
   const JsonItem* content = JsonLookup::member(JsonLookup::member(json, "Content"), "Content");
@@ -81,7 +76,6 @@ bool VoLayerJson2x::initFromJson(const JsonItem* json, const char* file) {
   timeline_ = VoActionTimeline::createActionTimeline(content);
   if (timeline_) {
     timeline_->setTag(kActionTimelineTag);
-    timeline_->retain();
     // The nodes start out in their frame-0 state.
     timeline_->gotoFrame(this, 0);
   }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "document/VoActionTimeline.h"
 #include "document/VoLayerJson.h"
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "engine/nodes/Label.h"
 #include "engine/renderer/RenderTypes.h"
@@ -120,5 +122,5 @@ class VoLayerJson2x : public VoLayerJson {
   // The layer backgrounds of kind 1 and the scroll lists: size, clipping, colour and image.
   void readLayerBackgrounds(const JsonItem* object, VoLayer* layer);
 
-  VoActionTimeline* timeline_ = nullptr;
+  engine::RefPtr<VoActionTimeline> timeline_;
 };

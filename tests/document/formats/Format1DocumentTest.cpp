@@ -240,7 +240,7 @@ TEST_F(Format1AnimationTest, FramesBecomeStepsOfTheirGapsAndTheAnimationLastsToI
   const VoJsonAnimation* walk = layer->getJsonAnimation("walk");
   ASSERT_NE(walk, nullptr);
   ASSERT_EQ(walk->getNodes().size(), 1u) << "an unregistered node contributes nothing";
-  EXPECT_FLOAT_EQ(dynamic_cast<engine::FiniteTimeAction*>(walk->getActions()[0])->getDuration(), 2.5f);
+  EXPECT_FLOAT_EQ(dynamic_cast<engine::FiniteTimeAction*>(walk->getActions()[0].get())->getDuration(), 2.5f);
   EXPECT_EQ(walk->getActions()[0]->getTag(), 3);
   EXPECT_EQ(layer->getJsonAnimation("empty"), nullptr) << "an animation without nodes is ignored";
 
@@ -293,7 +293,7 @@ TEST_F(Format1AnimationTest, PlayingStopsTheActionOfTheSameTagOrEverything) {
   EXPECT_TRUE(layer->isAnimationPlaying("jump"));
   layer->playAnimation("walk", false, false, nullptr, nullptr);
   EXPECT_EQ(hero->getNumberOfRunningActions(), 2u) << "walk replaced jump (same node, same tag); wave runs on";
-  EXPECT_EQ(hero->getActionByTag(3), layer->getJsonAnimation("walk")->getActions()[0]);
+  EXPECT_EQ(hero->getActionByTag(3), layer->getJsonAnimation("walk")->getActions()[0].get());
   EXPECT_TRUE(layer->isAnimationPlaying("wave"));
   layer->playAnimation("jump", true, false, nullptr, nullptr);
   EXPECT_FALSE(layer->isAnimationPlaying("wave"));
