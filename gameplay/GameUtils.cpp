@@ -10,6 +10,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Log.h"
@@ -17,6 +18,8 @@
 #include "engine/renderer/Renderer.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "gameplay/Interaction.h"
+#include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/SoundTemplate.h"
@@ -76,8 +79,7 @@ void slide(Node* node, const Vec2& target, float delay, float duration, engine::
   ActionInterval* move = MoveTo::create(duration, target);
   ActionInterval* eased = in ? static_cast<ActionInterval*>(EaseBackOut::create(move))
                              : static_cast<ActionInterval*>(EaseBackIn::create(move));
-  node->runAction(Sequence::create(DelayTime::create(delay), slideSound(), eased,
-                                   end ? end : CallFunc::create([] {})));
+  node->runAction(Sequence::create(DelayTime::create(delay), slideSound(), eased, Interaction::orEmpty(end)));
 }
 
 }  // namespace
@@ -254,4 +256,84 @@ void GameUtils::moveInSlaverLayer(Node* node, const Vec2& target, float delay, f
 void GameUtils::moveOutSlaverLayer(Node* node, const Vec2& target, float delay, float duration,
                                    engine::CallFunc* end) {
   slide(node, target, delay, duration, end, false);
+}
+
+// ----- nearness -----
+
+bool GameUtils::isNodeCloseToOtherNode(Node* a, Node* b, float distance) {
+  return getNodeCloseToOtherNode(a, b, distance) >= 0.f;
+}
+
+float GameUtils::getNodeCloseToOtherNode(Node* a, Node* b, float distance) {
+  if (!a || !b || !a->getParent() || !b->getParent()) return -1.f;
+  Node* space = a->getParent();
+  const Vec2 pa = space->convertToNodeSpace(space->convertToWorldSpace(a->getPosition()));
+  const Vec2 pb = space->convertToNodeSpace(b->getParent()->convertToWorldSpace(b->getPosition()));
+  const float squared = pa.distanceSquared(pb);
+  return squared < distance * distance ? squared : -1.f;
+}
+
+bool GameUtils::isNodeInsideOtherNode(Node* a, Node* b, const engine::Size& factors) {
+  if (!a || !b || !a->getParent() || !b->getParent()) return false;
+  Node* space = b->getParent();
+  const Vec2 p = space->convertToNodeSpace(a->getParent()->convertToWorldSpace(a->getPosition()));
+  return getCollideRectInNode(b, space, factors).containsPoint(p);
+}
+
+bool GameUtils::isCollideForRotateRect(Node*, Node*) { return false; }
+
+bool GameUtils::TouchInNode(Node* node, engine::Touch* touch) {
+  if (!node || !touch) return false;
+  const Vec2 p = node->convertTouchToNodeSpace(touch);
+  const engine::Size size = node->getContentSize();
+  return Rect(0, 0, size.width, size.height).containsPoint(p);
+}
+
+// ----- boards, selections, debugging overlays -----
+
+void GameUtils::changeBoardKind(Node* node, const Vec2& in, const Vec2& out, engine::CallFunc* between,
+                                engine::CallFunc* end) {
+  using namespace engine;
+  if (!node) return;
+  node->runAction(Sequence::create(slideSound(), EaseBackIn::create(MoveTo::create(0.5f, out)),
+                                   Interaction::orEmpty(between), DelayTime::create(0.5f), slideSound(),
+                                   EaseBackOut::create(MoveTo::create(0.5f, in)), Interaction::orEmpty(end)));
+}
+
+void GameUtils::moveOutSelectItem(int index, const std::vector<VoSprite*>& sprites) {
+  using namespace engine;
+  for (VoSprite* sprite : sprites) {
+    if (!sprite) continue;
+    sprite->stopAllActions();
+    sprite->runAction(MoveTo::create(0.3f, sprite->getSavedPosition()));
+  }
+  if (index < 0 || static_cast<size_t>(index) >= sprites.size() || !sprites[static_cast<size_t>(index)]) return;
+  VoSprite* chosen = sprites[static_cast<size_t>(index)];
+  chosen->stopAllActions();
+  chosen->runAction(EaseQuadraticActionOut::create(MoveTo::create(0.3f, chosen->getSavedPosition() + Vec2(50, 0))));
+}
+
+void GameUtils::createLayerColor(Node* node, Node* space, const engine::Size& factors) {
+  if (!node) return;
+  if (!space) space = node->getParent();
+  if (!space) return;
+  const int tag = space->getTag() + 100000;
+  auto* overlay = dynamic_cast<engine::LayerColor*>(space->getChildByTag(tag));
+  if (!overlay) {
+    auto channel = [] { return static_cast<uint8_t>(VoUtils::randomInt(2) == 1 ? 255 : 0); };
+    const uint8_t r = channel();
+    const uint8_t g = channel();
+    const uint8_t b = channel();
+    overlay = engine::LayerColor::create(engine::Color4B(r, g, b, 50));
+    space->addChild(overlay, 99999, tag);
+  }
+  const Rect rect = getCollideRectInNode(node, space, factors);
+  overlay->setContentSize(rect.size);
+  overlay->setPosition(rect.origin);
+}
+
+std::vector<std::vector<engine::FiniteTimeAction*>> GameUtils::readBezierAction(Node*, const char* file,
+                                                                               float duration, bool closed) {
+  if (!file) return {};
+  return VoUtils::readBezierActionPlist(file, duration, closed);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 
 namespace engine {
 class CallFunc;
+class FiniteTimeAction;
 class Image;
 class Label;
 class Node;
@@ -17,6 +19,7 @@ class Touch;
 }  // namespace engine
 
 class ParticleSystemQuadEx;
+class VoSprite;
 
 // The scenes' static helpers: moving a node to another parent without a visible jump, the hit
 // tests of touch handlers (a point or touch in a node's box or in a circle, two nodes overlapping,
@@ -62,6 +65,16 @@ class GameUtils {
   // edges count).
   static bool isNodeIntersectOtherNode(engine::Node* a, engine::Node* b, const engine::Size& factorsA,
                                        const engine::Size& factorsB);
+  // Whether the two nodes' positions, both in A's parent's space, are closer than the distance.
+  static bool isNodeCloseToOtherNode(engine::Node* a, engine::Node* b, float distance);
+  // Their squared distance when closer than the distance, else -1.
+  static float getNodeCloseToOtherNode(engine::Node* a, engine::Node* b, float distance);
+  // Whether A's position lies in B's collide rectangle shrunk by the factors.
+  static bool isNodeInsideOtherNode(engine::Node* a, engine::Node* b, const engine::Size& factors);
+  // Turned rectangles are not compared: always false.
+  static bool isCollideForRotateRect(engine::Node* a, engine::Node* b);
+  // Whether the touch lies in the node's own content rectangle.
+  static bool TouchInNode(engine::Node* node, engine::Touch* touch);
   // Whether the world point lies within the radius of the node's position (never for a negative
   // radius).
   static bool isPointInsideCircle(const engine::Vec2& worldPoint, engine::Node* node, float radius);
@@ -92,6 +105,24 @@ class GameUtils {
   static void moveOutSlaverLayer(engine::Node* node, const engine::Vec2& target, float delay,
                                  float duration, engine::CallFunc* end);
 
+  // Slides the node out to `out`, runs `between`, waits 0.5 s and slides it back to `in`, with the
+  // slide sound each way; then the end action.
+  static void changeBoardKind(engine::Node* node, const engine::Vec2& in, const engine::Vec2& out,
+                              engine::CallFunc* between, engine::CallFunc* end);
+  // Every sprite of the list goes back to its saved place; the one at the index stands 50 to the
+  // right of its own.
+  static void moveOutSelectItem(int index, const std::vector<VoSprite*>& sprites);
+  // A see-through overlay of the node's collide rectangle in the space (default: its parent), for
+  // debugging; one per space node, made on first use.
+  static void createLayerColor(engine::Node* node, engine::Node* space, const engine::Size& factors);
+  // Per curve of a bezier property list: a place at its first point and one bezier move of the
+  // duration to each further point (closed: back to the first at the end). The caller owns one
+  // reference of each action; the node is not used.
+  static std::vector<std::vector<engine::FiniteTimeAction*>> readBezierAction(engine::Node* node, const char* file,
+                                                                             float duration, bool closed);
+  // A 3-2-1-go count-in at the centre of the playable area; the callback runs after "go".
+  static void playBeginNum(engine::Node* parent, const std::function<void()>& done);
+
   // ----- particles -----
   // A burst beside the node: in the node's parent at its position plus the offset, unscaled by
   // the parent's scale, removed when done; null (nothing added) when the file does not load.
@@ -104,8 +135,13 @@ class GameUtils {
   // stays until removed, so it can be restarted by name.
   static void onPlayParticle(engine::Node* node, const char* name, const engine::Vec2& position,
                              const char* childName, int zOrder);
+  // The same, except that an existing one is only moved, and a new one removes itself when done
+  // and is turned against the rotation of the node's parent.
+  static void onPlayParticle2(engine::Node* node, const char* name, const engine::Vec2& position,
+                              const char* childName, int zOrder);
   // Stops the named particle's emission; it stays in the tree.
   static void pauseParticle(engine::Node* node, const char* childName);
+  static void updateParticlePostion(engine::Node* node, const engine::Vec2& position, const char* childName);
   static void removeParticle(engine::Node* node, const char* childName);
 
   // ----- finger hints -----
@@ -126,11 +162,30 @@ class GameUtils {
   static engine::Label* cloneTTFLabel(engine::Label* label, const char* gradeKey, bool useText,
                                       const engine::Color3B& unusedColor = engine::Color3B::WHITE,
                                       int unusedNumber = 0);
+  // Shows the current language's text of the key in the label.
+  static void setLableString(engine::Label* label, const char* key);
   // Plays the sound key unless it is sounding.
   static void playSound(const char* key);
   static bool randomBool();
+  // A draw in 0..n-1, negated on a coin toss.
+  static int randomInt(int n);
   // A point whose coordinates each lie in [min, max - 1] or in [-(max - 1), -min].
   static engine::Vec2 randomPostion(int min, int max);
+  // ----- lists of ints in the settings store: "1,2,3" under a key -----
+  static std::vector<int> getListByKey(const char* key);
+  // The "," form of a text; shuffled when asked.
+  static std::vector<int> getListByString(const std::string& text, bool shuffle);
+  static void saveListByKey(const char* key, const std::vector<int>& list);
+  // Sets (or with add, adds to) the entry at a position within the list; an empty list stays.
+  static void updateListByKey(const char* key, int index, int value, bool add);
+  // Inserts the value at the position; a negative or too large position appends.
+  static void addDataToListByKey(const char* key, int value, int position);
+  // Removes the entry at the index: the first for a negative one, the last past the end.
+  static void removeDataFromListByKey(const char* key, int index);
+  // "1|2|3|" and back.
+  static std::string getStringFromVector(const std::vector<int>& list);
+  static std::vector<int> getVectorFromString(const std::string& text);
+
   // Shuffles the list in place.
   template <typename T>
   static void MakeRandomVector(std::vector<T>& list) {

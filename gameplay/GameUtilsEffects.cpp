@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -7,7 +8,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -103,6 +108,29 @@ void GameUtils::onPlayParticle(Node* node, const char* name, const Vec2& positio
   node->addChild(particle, zOrder);
 }
 
+void GameUtils::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* childName,
+                                int zOrder) {
+  if (!node || !name) return;
+  const std::string child = childName ? childName : "";
+  if (Node* existing = node->getChildByName(child)) {
+    existing->setPosition(position);
+    return;
+  }
+  const std::string file = std::string("particles/") + name + ".plist";
+  ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file.c_str(), true);
+  if (!particle) return;
+  particle->setPosition(position);
+  particle->setName(child);
+  particle->setAutoRemoveOnFinish(true);
+  if (Node* parent = node->getParent()) particle->setRotation(-parent->getRotation());
+  node->addChild(particle, zOrder);
+}
+
+void GameUtils::updateParticlePostion(Node* node, const Vec2& position, const char* childName) {
+  if (!node || !childName) return;
+  if (Node* particle = node->getChildByName(childName)) particle->setPosition(position);
+}
+
 void GameUtils::pauseParticle(Node* node, const char* childName) {
   if (!node || !childName) return;
   if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node->getChildByName(childName))) {
@@ -167,6 +195,12 @@ engine::Label* GameUtils::cloneTTFLabel(engine::Label* label, const char* gradeK
   return clone;
 }
 
+void GameUtils::setLableString(engine::Label* label, const char* key) {
+  if (!label || !key) return;
+  const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
+  label->setString(row ? row->text : std::string());
+}
+
 void GameUtils::playSound(const char* key) {
   if (!key) return;
   if (Common::sound.isPlaying(key)) return;
@@ -175,10 +209,125 @@ void GameUtils::playSound(const char* key) {
 
 bool GameUtils::randomBool() { return VoUtils::randomInt(2) == 1; }
 
+int GameUtils::randomInt(int n) {
+  const int draw = VoUtils::randomInt(n);
+  return randomBool() ? draw : -draw;
+}
+
 Vec2 GameUtils::randomPostion(int min, int max) {
   float x = static_cast<float>(min + VoUtils::randomInt(max - min));
   float y = static_cast<float>(min + VoUtils::randomInt(max - min));
   if (!randomBool()) x = -x;
   if (!randomBool()) y = -y;
   return Vec2(x, y);
+}
+
+// ----- lists of ints in the settings store -----
+
+std::vector<int> GameUtils::getListByKey(const char* key) {
+  if (!key) return {};
+  return getListByString(engine::UserDefault::getInstance()->getStringForKey(key, ""), false);
+}
+
+std::vector<int> GameUtils::getListByString(const std::string& text, bool shuffle) {
+  std::vector<int> list;
+  if (!text.empty()) VoUtils::parseIntString(text, list);
+  if (shuffle) {
+    for (size_t i = 1; i < list.size(); ++i) {
+      std::swap(list[i], list[static_cast<size_t>(engine::Random::rand()) % (i + 1)]);
+    }
+  }
+  return list;
+}
+
+void GameUtils::saveListByKey(const char* key, const std::vector<int>& list) {
+  if (!key) return;
+  std::string text;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i > 0) text += ",";
+    text += std::to_string(list[i]);
+  }
+  engine::UserDefault::getInstance()->setStringForKey(key, text);
+  engine::UserDefault::getInstance()->flush();
+}
+
+void GameUtils::updateListByKey(const char* key, int index, int value, bool add) {
+  std::vector<int> list = getListByKey(key);
+  // An index outside the list is refused rather than written past its end.
+  if (list.empty() || index < 0 || static_cast<size_t>(index) >= list.size()) return;
+  list[static_cast<size_t>(index)] = add ? list[static_cast<size_t>(index)] + value : value;
+  saveListByKey(key, list);
+}
+
+void GameUtils::addDataToListByKey(const char* key, int value, int position) {
+  std::vector<int> list = getListByKey(key);
+  if (position < 0 || static_cast<size_t>(position) >= list.size()) {
+    list.push_back(value);
+  } else {
+    list.insert(list.begin() + position, value);
+  }
+  saveListByKey(key, list);
+}
+
+void GameUtils::removeDataFromListByKey(const char* key, int index) {
+  std::vector<int> list = getListByKey(key);
+  if (list.empty()) return;
+  if (index < 0) {
+    list.erase(list.begin());
+  } else if (static_cast<size_t>(index) >= list.size()) {
+    list.pop_back();
+  } else {
+    list.erase(list.begin() + index);
+  }
+  saveListByKey(key, list);
+}
+
+std::string GameUtils::getStringFromVector(const std::vector<int>& list) {
+  std::string text;
+  for (int value : list) text += std::to_string(value) + "|";
+  return text;
+}
+
+std::vector<int> GameUtils::getVectorFromString(const std::string& text) {
+  std::vector<int> list;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t bar = text.find('|', start);
+    if (bar == std::string::npos) bar = text.size();
+    list.push_back(std::atoi(text.substr(start, bar - start).c_str()));
+    start = bar + 1;
+  }
+  return list;
+}
+
+// ----- count-in -----
+
+void GameUtils::playBeginNum(Node* parent, const std::function<void()>& done) {
+  using namespace engine;
+  if (!parent) return;
+  VoSprite* number = VoSprite::create("game/k01_ui/count/num3.png", true);
+  if (!number) return;
+  const Vec2 origin = Common::getVisibleOrigin();
+  const engine::Size size = Common::getVisibleSize();
+  number->setPosition(Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f));
+  number->setScale(0.01f);
+  parent->addChild(number, 999);
+  auto next = [number](const char* sound, const char* image) {
+    return CallFunc::create([number, sound, image] {
+      Common::sound.play(sound);
+      if (image) {
+        number->setScale(0.01f);
+        number->loadSpriteTexture(image, false, true);
+      }
+      Interaction::show(number, 0, 0.f, 1.f, 0.3f, nullptr, nullptr);
+    });
+  };
+  number->runAction(Sequence::create(
+      DelayTime::create(1.f), next("Common:020", nullptr), DelayTime::create(1.f),
+      next("Common:019", "game/k01_ui/count/num2.png"), DelayTime::create(1.f),
+      next("Common:018", "game/k01_ui/count/num1.png"), DelayTime::create(1.f),
+      next("Common:021", "game/k01_ui/count/go.png"), DelayTime::create(1.f), CallFunc::create([done] {
+        if (done) done();
+      }),
+      RemoveSelf::create(true)));
 }

@@ -26,10 +26,6 @@ constexpr const char* kDefaultScoreFont = "fonts/textnum.fnt";
 constexpr const char* kQuickMoveSound = "Common:sfx_02";
 constexpr int kScoreZOrder = 10000;
 
-CallFunc* orEmpty(CallFunc* action) {
-  return action ? action : CallFunc::create([] {});
-}
-
 float floatOr(UnionData* value, float fallback) {
   return value && value->isFloat() ? value->getFloat() : fallback;
 }
@@ -81,6 +77,8 @@ void runDeferred(Node* node, engine::Action* action, int tag, float delay, int w
 using Temp = std::unique_ptr<UnionData>;
 
 }  // namespace
+
+CallFunc* Interaction::orEmpty(CallFunc* action) { return action ? action : CallFunc::create([] {}); }
 
 // ----- change -----
 

@@ -44,6 +44,10 @@ class Interaction {
  public:
   Interaction() = delete;
 
+  // The action, or an empty call-function action in place of a null one, so that a sequence keeps
+  // its shape whatever the caller passes.
+  static engine::CallFunc* orEmpty(engine::CallFunc* action);
+
   static constexpr int kChangeTag = 100000;
   static constexpr int kIdleDelayTag = 99999;
   static constexpr int kIdleTag = 99998;

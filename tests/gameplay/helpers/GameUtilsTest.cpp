@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/testing/GraphicsHarness.h"
@@ -278,6 +281,125 @@ TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange)
   std::vector<int> one = {7};
   GameUtils::MakeRandomVector(one);
   EXPECT_EQ(one, std::vector<int>{7});
+}
+
+TEST_F(GameUtilsTest, IntListsKeepTheirTextFormsAndEditsStayInsideTheList) {
+  GameUtils::saveListByKey("helperList", {1, 2, 3});
+  EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("helperList", ""), "1,2,3");
+  EXPECT_EQ(GameUtils::getStringFromVector({1, 2, 3}), "1|2|3|");
+  EXPECT_EQ(GameUtils::getVectorFromString("1|2|3|"), (std::vector<int>{1, 2, 3}));
+  struct Case {
+    const char* name;
+    std::function<void()> edit;
+    std::vector<int> after;
+  };
+  const std::vector<Case> cases = {
+      {"add to an entry", [] { GameUtils::updateListByKey("helperList", 1, 5, true); }, {1, 7, 3}},
+      {"set an entry", [] { GameUtils::updateListByKey("helperList", 0, 9, false); }, {9, 7, 3}},
+      {"an index past the end changes nothing", [] { GameUtils::updateListByKey("helperList", 3, 1, false); },
+       {9, 7, 3}},
+      {"insert", [] { GameUtils::addDataToListByKey("helperList", 4, 1); }, {9, 4, 7, 3}},
+      {"a negative position appends", [] { GameUtils::addDataToListByKey("helperList", 8, -1); }, {9, 4, 7, 3, 8}},
+      {"a negative index removes the first", [] { GameUtils::removeDataFromListByKey("helperList", -1); },
+       {4, 7, 3, 8}},
+      {"an index past the end removes the last", [] { GameUtils::removeDataFromListByKey("helperList", 9); },
+       {4, 7, 3}},
+      {"remove at", [] { GameUtils::removeDataFromListByKey("helperList", 1); }, {4, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.edit();
+    EXPECT_EQ(GameUtils::getListByKey("helperList"), c.after);
+  }
+  EXPECT_TRUE(GameUtils::getListByKey("noSuchList").empty());
+  GameUtils::updateListByKey("noSuchList", 0, 1, false);
+  EXPECT_EQ(engine::UserDefault::getInstance()->getStringForKey("noSuchList", "absent"), "absent");
+}
+
+TEST_F(GameUtilsTest, NearnessAndInsideTestsCompareInOneSpace) {
+  Node* half = box(scene, Vec2::ZERO, Size(2000, 2000), 0.5f);
+  Node* a = box(scene, Vec2(100, 100), Size(10, 10));
+  Node* b = box(half, Vec2(260, 200), Size(100, 100));  // on screen at (130, 100), 50 x 50
+  EXPECT_TRUE(GameUtils::isNodeCloseToOtherNode(a, b, 31.f));
+  EXPECT_FALSE(GameUtils::isNodeCloseToOtherNode(a, b, 30.f));
+  EXPECT_FLOAT_EQ(GameUtils::getNodeCloseToOtherNode(a, b, 31.f), 900.f);
+  EXPECT_FLOAT_EQ(GameUtils::getNodeCloseToOtherNode(a, b, 30.f), -1.f);
+  EXPECT_FALSE(GameUtils::isNodeInsideOtherNode(a, b, Size(1, 1)));
+  a->setPosition(Vec2(140, 120));
+  EXPECT_TRUE(GameUtils::isNodeInsideOtherNode(a, b, Size(1, 1)));
+  EXPECT_FALSE(GameUtils::isNodeInsideOtherNode(a, b, Size(0.2f, 0.2f)));
+  EXPECT_FALSE(GameUtils::isCollideForRotateRect(a, b));
+  engine::Touch inside = touchAt(Vec2(145, 125));
+  engine::Touch outside = touchAt(Vec2(151, 125));
+  EXPECT_TRUE(GameUtils::TouchInNode(a, &inside));
+  EXPECT_FALSE(GameUtils::TouchInNode(a, &outside));
+}
+
+TEST_F(GameUtilsTest, TheSecondNamedParticleFormOnlyMovesAnExistingOne) {
+  Node* parent = box(scene, Vec2::ZERO, Size(100, 100));
+  parent->setRotation(30.f);
+  Node* n = box(parent, Vec2::ZERO, Size(100, 100));
+  GameUtils::onPlayParticle2(n, "step01", Vec2(10, 10), "spark", 2);
+  auto* spark = dynamic_cast<engine::ParticleSystem*>(n->getChildByName("spark"));
+  ASSERT_NE(spark, nullptr);
+  EXPECT_TRUE(spark->isAutoRemoveOnFinish());
+  EXPECT_FLOAT_EQ(spark->getRotation(), -30.f);
+  spark->stopSystem();
+  GameUtils::onPlayParticle2(n, "step01", Vec2(40, 50), "spark", 2);
+  EXPECT_EQ(n->getChildrenCount(), 1u);
+  EXPECT_FALSE(spark->isActive()) << "only moved, not restarted";
+  EXPECT_EQ(spark->getPosition(), Vec2(40, 50));
+  GameUtils::updateParticlePostion(n, Vec2(1, 2), "spark");
+  EXPECT_EQ(spark->getPosition(), Vec2(1, 2));
+  for (int i = 0; i < 50; ++i) EXPECT_LT(std::abs(GameUtils::randomInt(5)), 5);
+}
+
+TEST_F(GameUtilsTest, BoardChangesSelectionNudgesOverlaysAndTheCountIn) {
+  Node* board = box(scene, Vec2(1200, 300), Size(300, 400));
+  int between = 0;
+  int ends = 0;
+  GameUtils::changeBoardKind(board, Vec2(1200, 300), Vec2(1500, 300), engine::CallFunc::create([&] {
+                               ++between;
+                               EXPECT_EQ(board->getPosition(), Vec2(1500, 300));
+                             }),
+                             engine::CallFunc::create([&ends] { ++ends; }));
+  run(0.6f);
+  EXPECT_EQ(between, 1);
+  run(1.f);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(board->getPosition(), Vec2(1200, 300));
+
+  std::vector<VoSprite*> items;
+  for (int i = 0; i < 3; ++i) {
+    VoSprite* item = VoSprite::create();
+    item->setPosition(Vec2(100.f * static_cast<float>(i), 50));
+    item->saveCurrentPosition();
+    item->setPosition(Vec2(0, 0));
+    scene->addChild(item);
+    items.push_back(item);
+  }
+  GameUtils::moveOutSelectItem(1, items);
+  run(0.4f);
+  EXPECT_EQ(items[0]->getPosition(), Vec2(0, 50));
+  EXPECT_EQ(items[1]->getPosition(), Vec2(150, 50));
+  EXPECT_EQ(items[2]->getPosition(), Vec2(200, 50));
+
+  Node* space = box(scene, Vec2::ZERO, Size(1000, 1000));
+  space->setTag(7);
+  Node* target = box(space, Vec2(10, 20), Size(30, 40));
+  GameUtils::createLayerColor(target, nullptr, Size(1, 1));
+  GameUtils::createLayerColor(target, nullptr, Size(0.5f, 0.5f));
+  Node* overlay = space->getChildByTag(100007);
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(space->getChildrenCount(), 2u) << "one overlay per space";
+  EXPECT_EQ(overlay->getContentSize(), Size(15, 20));
+
+  bool counted = false;
+  GameUtils::playBeginNum(scene, [&counted] { counted = true; });
+  run(4.9f);
+  EXPECT_FALSE(counted);
+  run(0.2f);
+  EXPECT_TRUE(counted);
 }
 
 // The pixel tests draw for real.
