@@ -173,10 +173,7 @@ void PBase::initSceneJson(const char* file) {
 
 void PBase::delayExecute(float seconds, const std::function<void()>& function) {
   if (!function) return;
-  engine::Action* call = engine::Sequence::create(engine::DelayTime::create(seconds > 0.f ? seconds : 0.f),
-                                                  engine::CallFunc::create(function));
-  call->setTag(kDelayCallTag);
-  runAction(call);
+  if (engine::Action* call = runActionDelay(seconds > 0.f ? seconds : 0.f, function)) call->setTag(kDelayCallTag);
 }
 
 // ----- music, banner, analytics, timers -----

@@ -18,8 +18,6 @@
 #include "shell/Loading.h"
 #include "shell/PBase.h"
 #include "shell/TestGameMenu.h"
-#include "tables/CommonTemplate.h"
-#include "tables/ConfigDataTemplate.h"
 
 namespace {
 
@@ -35,15 +33,6 @@ constexpr int kRateTag = 111;
 constexpr int kMoreGamesTag = 125;
 constexpr float kMenuShift = 150.f;
 constexpr const char* kMakersAppsLink = "https://play.google.com/store/apps/developer?id=Pomel";
-
-std::string constant(const std::string& key) {
-  const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Find(key);
-  return row ? row->value : std::string();
-}
-
-engine::CallFunc* orEmpty(engine::CallFunc* action) {
-  return action ? action : engine::CallFunc::create([] {});
-}
 
 // Slides a menu to its saved position shifted by `dx`, then the step after.
 void slideMenu(VoBase* menu, float dx, engine::FiniteTimeAction* after) {
@@ -248,7 +237,7 @@ void PBase::onPopupMenuClick(engine::Node* node, VoTouchEvent*) {
       if (DEBUG_APP) {
         TestGameMenu::show();
       } else {
-        VoUtils::showMoreGameDialog(constant("Google:THIS_APP_ID").c_str(), kMakersAppsLink);
+        VoUtils::showMoreGameDialog(appConstant("Google:THIS_APP_ID").c_str(), kMakersAppsLink);
       }
       break;
     case KuPopupMenu::kMainButtonTag:
@@ -278,7 +267,7 @@ void PBase::showPopupMenu() {
 void PBase::hidePopupMenu(engine::CallFunc* end) {
   if (!popupMenu) return;
   popupMenu->setEnabled(false, true);
-  slideMenu(popupMenu, -kMenuShift, orEmpty(end));
+  slideMenu(popupMenu, -kMenuShift, Interaction::orEmpty(end));
 }
 
 void PBase::setPopupMenuEnable(bool enabled) {
@@ -313,7 +302,7 @@ void PBase::showPopupMenu2() {
 void PBase::hidePopupMenu2(engine::CallFunc* end) {
   if (!snapshotButton) return;
   snapshotButton->setEnabled(false, true);
-  slideMenu(snapshotButton, -kMenuShift, orEmpty(end));
+  slideMenu(snapshotButton, -kMenuShift, Interaction::orEmpty(end));
 }
 
 void PBase::setPopupMenu2Enable(bool enabled) {

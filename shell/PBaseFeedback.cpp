@@ -16,7 +16,6 @@
 #include "shell/PBase.h"
 #include "shell/ParticleSystemQuadEx.h"
 #include "tables/ConfigDataTemplate.h"
-#include "tables/MessageTemplate.h"
 #include "tables/SoundTemplate.h"
 
 namespace {
@@ -34,10 +33,6 @@ struct Grade {
 };
 constexpr Grade kGrades[4] = {{"perfect", "common:perfect"}, {"great", "common:great"}, {"good", "common:good"},
                               {"ok", "common:ok"}};
-
-engine::CallFunc* orEmpty(engine::CallFunc* action) {
-  return action ? action : engine::CallFunc::create([] {});
-}
 
 std::string particlePath(const char* name) { return std::string("particles/") + (name ? name : "") + ".plist"; }
 
@@ -82,9 +77,8 @@ void PBase::showScore(SCORE_TYPE type, const Vec2& position, engine::CallFunc* e
   Label* label = scoreJson->getSubLabel(kGrades[type].label);
   if (!label) return;
   const float loadScale = type == 0 ? perfectScale : type == 1 ? greatScale : type == 2 ? goodScale : okScale;
-  const MessageTemplate* text = ConfigDataTemplate<MessageTemplate>::Find(kGrades[type].textKey);
   label->setVisible(true);
-  label->setString(text ? text->text : std::string());
+  GameUtils::setLableString(label, kGrades[type].textKey);
   label->setScale(loadScale / 2.f);
   label->setPosition(Vec2::ZERO);
   label->setOpacity(255);
@@ -92,7 +86,7 @@ void PBase::showScore(SCORE_TYPE type, const Vec2& position, engine::CallFunc* e
   label->runAction(Sequence::create(Show::create(), EaseBackOut::create(ScaleTo::create(0.2f, loadScale)),
                                     MoveBy::create(0.5f, Vec2(0, 10)),
                                     Spawn::create(FadeOut::create(0.5f), MoveBy::create(0.5f, Vec2(0, 10))),
-                                    Hide::create(), orEmpty(end)));
+                                    Hide::create(), Interaction::orEmpty(end)));
 }
 
 // ----- particles -----
@@ -229,7 +223,7 @@ void PBase::showPopIn1(VoSprite* sprite, float delay, engine::CallFunc* end) {
   const float sy = sprite->getScaleY();
   sprite->runAction(Sequence::create(Show::create(), EaseOut::create(ScaleTo::create(0.15f, 1.1f * sx, 1.1f * sy), 1.f),
                                      EaseOut::create(ScaleTo::create(0.15f, sx, sy), 1.f), DelayTime::create(delay),
-                                     orEmpty(end)));
+                                     Interaction::orEmpty(end)));
 }
 
 // ----- side boards and scroll lists -----
@@ -263,7 +257,7 @@ void PBase::slideBoard(VoLayer* board, const Vec2& target, float delay, float du
   ActionInterval* eased = in ? static_cast<ActionInterval*>(EaseBackOut::create(move))
                              : static_cast<ActionInterval*>(EaseBackIn::create(move));
   board->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([sound] { playDelayed(sound, 0.3f); }),
-                                    eased, orEmpty(end)));
+                                    eased, Interaction::orEmpty(end)));
 }
 
 void PBase::moveBoardLayerIn(VoLayer* board, float delay, float duration, engine::CallFunc* end) {
@@ -287,5 +281,5 @@ void PBase::MadeScrollToLimitPosition(VoScrollLayer* list, engine::CallFunc* end
   if (!list) return;
   const float range = list->getMaxPosition() - list->getMinPosition();
   const Vec2 by = list->isHScrollbox() ? Vec2(range, 0) : Vec2(0, -range);
-  list->runAction(Sequence::create(EaseSineOut::create(MoveBy::create(duration, by)), orEmpty(end)));
+  list->runAction(Sequence::create(EaseSineOut::create(MoveBy::create(duration, by)), Interaction::orEmpty(end)));
 }

@@ -14,12 +14,12 @@
 #include "platform/KuSnapshotLayer.h"
 #include "platform/VoUtils.h"
 #include "framework/VoButton.h"
+#include "gameplay/GameUtils.h"
 #include "shell/Common.h"
 #include "shell/PBase.h"
 #include "tables/CommonTemplate.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/ConfigLanguageSetting.h"
-#include "tables/MessageTemplate.h"
 
 namespace {
 
@@ -43,16 +43,6 @@ constexpr int kVersionQuery = 18;
 constexpr const char* kInfoDocument = "game/json/infoDialog.json";
 constexpr const char* kAppIcon = "appIcon.png";
 
-std::string constant(const std::string& key) {
-  const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Find(key);
-  return row ? row->value : std::string();
-}
-
-std::string textOf(const std::string& key) {
-  const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
-  return row ? row->text : std::string();
-}
-
 // The document that registered the node, searched from the node up.
 VoLayerJson* documentOf(Node* node) {
   for (Node* up = node ? node->getParent() : nullptr; up; up = up->getParent()) {
@@ -63,6 +53,11 @@ VoLayerJson* documentOf(Node* node) {
 }
 
 }  // namespace
+
+std::string PBase::appConstant(const std::string& key) {
+  const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Find(key);
+  return row ? row->value : std::string();
+}
 
 void PBase::initSnapshot() {
   if (snapshotLayer) return;
@@ -148,8 +143,8 @@ void PBase::onSnapshotClick(Node* node, VoTouchEvent*) {
     }
     case kMailTag: {
       Common::sound.play("Common:button");
-      std::string text = constant("Google:EMAIL_SHARE");
-      VoUtils::replaceAll(text, "%s", constant("Google:THIS_APP_STORE_URL_LONG"));
+      std::string text = appConstant("Google:EMAIL_SHARE");
+      VoUtils::replaceAll(text, "%s", appConstant("Google:THIS_APP_STORE_URL_LONG"));
       const std::string path = VoUtils::saveLastScreenShot(true, false);
       VoUtils::callaction_void(kMailAction, (text + path).c_str());
       break;
@@ -173,9 +168,7 @@ void PBase::showInfoDialog() {
                              {"rate_us", "info:rate_us"}};
   for (const auto& item : items) {
     Node* sub = document->getSubNode(item[0]);
-    if (auto* label = sub ? dynamic_cast<engine::Label*>(sub->getChildByName("text")) : nullptr) {
-      label->setString(textOf(item[1]));
-    }
+    if (sub) GameUtils::setLableString(dynamic_cast<engine::Label*>(sub->getChildByName("text")), item[1]);
   }
   for (const char* name : {"close", "like_us", "contact_us", "rate_us"}) {
     document->setSubNodeOnClick(name, [this](Node* node, VoTouchEvent* event) { onInfoDialogClick(node, event); }, -1,
@@ -206,7 +199,7 @@ void PBase::onInfoDialogClick(Node* node, VoTouchEvent*) {
     VoUtils::openURL(chinese ? kMakerPageChinese : kMakerPageOther, false);
   } else if (name == "contact_us") {
     Common::sound.play("Common:button");
-    const std::string text = constant("Google:EMAIL_FEEDBACK") + VoUtils::callaction_retstr(kVersionQuery, "");
+    const std::string text = appConstant("Google:EMAIL_FEEDBACK") + VoUtils::callaction_retstr(kVersionQuery, "");
     VoUtils::callaction_void(kMailAction, text.c_str());
   } else if (name == "rate_us") {
     Common::sound.play("Common:button");

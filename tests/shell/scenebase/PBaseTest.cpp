@@ -84,6 +84,7 @@ class PBaseTest : public ::testing::Test {
   ScopedSceneRegistration steak{GAME_P002_02, &BaseScene<GAME_P002_02>::create, &BaseScene<GAME_P002_02>::preload};
   ScopedSceneRegistration staff{GAME_P031, &BaseScene<GAME_P031>::create, &BaseScene<GAME_P031>::preload};
   ScopedSceneRegistration result{GAME_P021, &BaseScene<GAME_P021>::create, &BaseScene<GAME_P021>::preload};
+  ScopedSceneRegistration lastDrink{GAME_P005_04, &BaseScene<GAME_P005_04>::create, &BaseScene<GAME_P005_04>::preload};
 };
 
 TEST_F(PBaseTest, TheBackButtonLeavesForTheBookOrTheRestaurant) {
@@ -344,6 +345,39 @@ TEST_F(PBaseTest, ASideBoardParksOutsideTheRightEdgeAndSlidesInFlushWithIt) {
   scene->moveBoardLayerOut(board, 0.f, 0.5f, nullptr);
   game.stepSeconds(0.6f);
   EXPECT_EQ(board->getPosition(), Vec2(1513, 200));
+}
+
+TEST_F(PBaseTest, ABannerAtTheBottomRaisesTheBottomLayerWhileItIsOnScreen) {
+  VoUtils::start();
+  JavaBridge::setAnswer(102, "{1363,100}");
+  auto* scene = dynamic_cast<PBase*>(game.enterScene(GAME_P002_02));
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(JavaBridge::lastRequest(12), nullptr) << "every step asks for the banner";
+  EXPECT_EQ(VoUtils::getAdsLastPosY(), -2);
+  const float h = scene->adsBannerBack->getContentSize().height;
+  EXPECT_NEAR(h, 100.f, 1.f);
+  EXPECT_EQ(scene->adsBannerBack->getPosition(), Vec2(0, scene->visibleRect.getMaxY() + h + 5.f));
+  EXPECT_FALSE(scene->adsBannerShown);
+
+  JavaBridge::setAnswer(57, "Y");
+  game.stepSeconds(0.6f);
+  EXPECT_TRUE(scene->adsBannerShown);
+  EXPECT_EQ(scene->uiBottomLayer->getPosition(), scene->uiBottomLayer->getSavedPosition() + Vec2(0, h + 10.f));
+  EXPECT_EQ(scene->adsBannerBack->getPosition(), Vec2(0, scene->visibleRect.getMinY() + h));
+  EXPECT_EQ(scene->uiTopLayer->getPosition(), scene->uiTopLayer->getSavedPosition());
+
+  JavaBridge::setAnswer(57, "N");
+  game.stepSeconds(0.6f);
+  EXPECT_FALSE(scene->adsBannerShown);
+  EXPECT_EQ(scene->uiBottomLayer->getPosition(), scene->uiBottomLayer->getSavedPosition());
+
+  // The restaurant and the last drink step never ask for one.
+  for (GameNumber quiet : {GAME_P051, GAME_P005_04}) {
+    SCOPED_TRACE(quiet);
+    JavaBridge::clearRequests();
+    ASSERT_NE(game.enterScene(quiet), nullptr);
+    EXPECT_EQ(JavaBridge::lastRequest(12), nullptr);
+  }
 }
 
 class PBaseWideScreenTest : public ::testing::Test {
