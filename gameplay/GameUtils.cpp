@@ -13,6 +13,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/RenderTexture.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
@@ -336,4 +337,41 @@ std::vector<std::vector<engine::FiniteTimeAction*>> GameUtils::readBezierAction(
                                                                                float duration, bool closed) {
   if (!file) return {};
   return VoUtils::readBezierActionPlist(file, duration, closed);
+}
+
+void GameUtils::getPhysicalVec2WithFile(const char* file, std::vector<std::vector<Vec2>>& out) {
+  using engine::Value;
+  if (!file) return;
+  const engine::ValueMap root = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+  auto member = [](const engine::ValueMap& map, const char* key, Value::Type type) -> const Value* {
+    auto it = map.find(key);
+    return it != map.end() && it->second.getType() == type ? &it->second : nullptr;
+  };
+  const Value* bodies = member(root, "bodies", Value::Type::MAP);
+  if (!bodies) {
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "getPhysicalVec2WithFile",
+                     (std::string("no bodies in ") + file).c_str());
+    return;
+  }
+  for (const auto& [name, body] : bodies->asValueMap()) {
+    if (body.getType() != Value::Type::MAP) continue;
+    const Value* fixtures = member(body.asValueMap(), "fixtures", Value::Type::VECTOR);
+    if (!fixtures) continue;
+    for (const Value& fixture : fixtures->asValueVector()) {
+      if (fixture.getType() != Value::Type::MAP) continue;
+      const Value* polygons = member(fixture.asValueMap(), "polygons", Value::Type::VECTOR);
+      if (!polygons) continue;
+      for (const Value& polygon : polygons->asValueVector()) {
+        if (polygon.getType() != Value::Type::VECTOR) continue;
+        std::vector<Vec2> points;
+        for (const Value& point : polygon.asValueVector()) {
+          float x = 0.f;
+          float y = 0.f;
+          VoUtils::parsePositionString(point.asString(), x, y);
+          points.emplace_back(x, y);
+        }
+        out.push_back(std::move(points));
+      }
+    }
+  }
 }

@@ -15,10 +15,12 @@ class FiniteTimeAction;
 class Image;
 class Label;
 class Node;
+class Texture2D;
 class Touch;
 }  // namespace engine
 
 class ParticleSystemQuadEx;
+class VoSkeletonAnimation;
 class VoSprite;
 
 // The scenes' static helpers: moving a node to another parent without a visible jump, the hit
@@ -115,11 +117,18 @@ class GameUtils {
   // A see-through overlay of the node's collide rectangle in the space (default: its parent), for
   // debugging; one per space node, made on first use.
   static void createLayerColor(engine::Node* node, engine::Node* space, const engine::Size& factors);
+  // Appends the points of every polygon of every fixture of every body of a shape file, one list
+  // per polygon; a file that cannot be read adds nothing.
+  static void getPhysicalVec2WithFile(const char* file, std::vector<std::vector<engine::Vec2>>& out);
   // Per curve of a bezier property list: a place at its first point and one bezier move of the
   // duration to each further point (closed: back to the first at the end). The caller owns one
   // reference of each action; the node is not used.
   static std::vector<std::vector<engine::FiniteTimeAction*>> readBezierAction(engine::Node* node, const char* file,
                                                                              float duration, bool closed);
+  // Shows the image file (or the texture) on the skeleton's slot in place of what it shows; a
+  // missing slot, or a slot that shows nothing, is reported in a message box and changes nothing.
+  static void setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, const char* image);
+  static void setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, engine::Texture2D* texture);
   // A 3-2-1-go count-in at the centre of the playable area; the callback runs after "go".
   static void playBeginNum(engine::Node* parent, const std::function<void()>& done);
 

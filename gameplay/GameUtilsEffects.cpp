@@ -1,13 +1,16 @@
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoSprite.h"
@@ -62,6 +65,19 @@ void playFinger(Node* finger, const Vec2& from, const Vec2& to, float delay, flo
   finger->runAction(wrapper);
 }
 
+// The named particle "particles/<name>.plist" with its sound, added to the node; null when the
+// list does not load.
+ParticleSystemQuadEx* addNamedParticle(Node* node, const char* name, const Vec2& position, const std::string& child,
+                                       int zOrder) {
+  const std::string file = std::string("particles/") + name + ".plist";
+  ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file.c_str(), true);
+  if (!particle) return nullptr;
+  particle->setPosition(position);
+  particle->setName(child);
+  node->addChild(particle, zOrder);
+  return particle;
+}
+
 }  // namespace
 
 // ----- particles -----
@@ -100,12 +116,7 @@ void GameUtils::onPlayParticle(Node* node, const char* name, const Vec2& positio
     existing->setPosition(position);
     return;
   }
-  const std::string file = std::string("particles/") + name + ".plist";
-  ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file.c_str(), true);
-  if (!particle) return;
-  particle->setPosition(position);
-  particle->setName(child);
-  node->addChild(particle, zOrder);
+  addNamedParticle(node, name, position, child, zOrder);
 }
 
 void GameUtils::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* childName,
@@ -116,14 +127,10 @@ void GameUtils::onPlayParticle2(Node* node, const char* name, const Vec2& positi
     existing->setPosition(position);
     return;
   }
-  const std::string file = std::string("particles/") + name + ".plist";
-  ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file.c_str(), true);
+  ParticleSystemQuadEx* particle = addNamedParticle(node, name, position, child, zOrder);
   if (!particle) return;
-  particle->setPosition(position);
-  particle->setName(child);
   particle->setAutoRemoveOnFinish(true);
   if (Node* parent = node->getParent()) particle->setRotation(-parent->getRotation());
-  node->addChild(particle, zOrder);
 }
 
 void GameUtils::updateParticlePostion(Node* node, const Vec2& position, const char* childName) {
@@ -330,4 +337,40 @@ void GameUtils::playBeginNum(Node* parent, const std::function<void()>& done) {
         if (done) done();
       }),
       RemoveSelf::create(true)));
+}
+
+// ----- skeleton slots -----
+
+namespace {
+
+// Whether the skeleton's slot shows an attachment; otherwise a message box names what is missing.
+bool slotShowsAttachment(VoSkeletonAnimation* skeleton, const char* slot) {
+  if (!skeleton || !slot) return false;
+  const engine::skel::Slot* found = skeleton->findSlot(slot);
+  const char* format = nullptr;
+  if (!found) {
+    format = "skeleton : [%s] \nslot: [%s] \nnot found!";
+  } else if (!found->getAttachment()) {
+    format = "skeleton : [%s] \nspRegionAttachment : [%s] \nnot found!";
+  } else {
+    return true;
+  }
+  char text[512];
+  std::snprintf(text, sizeof text, format, skeleton->getSkeletonDataFile(), slot);
+  VoUtils::showMessage(text);
+  return false;
+}
+
+}  // namespace
+
+void GameUtils::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, const char* image) {
+  if (!image || !slotShowsAttachment(skeleton, slot)) return;
+  skeleton->clearSlotTexture(slot);
+  skeleton->setSlotTexture(slot, image, "RGBA8888", false);
+}
+
+void GameUtils::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, engine::Texture2D* texture) {
+  if (!texture || !slotShowsAttachment(skeleton, slot)) return;
+  skeleton->clearSlotTexture(slot);
+  skeleton->setSlotTexture(slot, texture, false);
 }

@@ -21,7 +21,10 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "engine/testing/TestHarness.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/skeleton/Skeleton.h"
 #include "framework/VoLayer.h"
+#include "platform/JavaBridge.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "platform/ResourceFolders.h"
@@ -400,6 +403,39 @@ TEST_F(GameUtilsTest, BoardChangesSelectionNudgesOverlaysAndTheCountIn) {
   EXPECT_FALSE(counted);
   run(0.2f);
   EXPECT_TRUE(counted);
+}
+
+TEST_F(GameUtilsTest, ASlotImageNeedsASlotThatShowsSomething) {
+  engine::FileUtils::getInstance()->addSearchPath(std::string(POMEL_FIXTURES_DIR) + "/skeleton", true);
+  VoSkeletonAnimation* hero = VoSkeletonAnimation::createWithFile("hero.json", "hero.atlas");
+  ASSERT_NE(hero, nullptr);
+  scene->addChild(hero);
+  JavaBridge::clearRequests();
+  GameUtils::setSlotTexture(hero, "bodySlot", "particles/step01.png");
+  EXPECT_EQ(JavaBridge::lastRequest(7), nullptr) << "no complaint for a slot that shows its attachment";
+
+  GameUtils::setSlotTexture(hero, "noSuchSlot", "particles/step01.png");
+  ASSERT_NE(JavaBridge::lastRequest(7), nullptr);
+  EXPECT_NE(JavaBridge::lastRequest(7)->data.find("slot: [noSuchSlot]"), std::string::npos);
+
+  hero->findSlot("armSlot")->setAttachment(nullptr);
+  GameUtils::setSlotTexture(hero, "armSlot", "particles/step01.png");
+  EXPECT_NE(JavaBridge::lastRequest(7)->data.find("spRegionAttachment : [armSlot]"), std::string::npos);
+}
+
+TEST_F(GameUtilsTest, ShapeFilePolygonsComeBackAsPointLists) {
+  std::vector<std::vector<Vec2>> polygons;
+  GameUtils::getPhysicalVec2WithFile((std::string(POMEL_FIXTURES_DIR) + "/gameplay/game/box2d/shapes.plist").c_str(),
+                                     polygons);
+  ASSERT_GE(polygons.size(), 3u);
+  const std::vector<Vec2> first = {Vec2(0, 0), Vec2(32, 0), Vec2(32, 64)};
+  const auto at = std::find(polygons.begin(), polygons.end(), first);
+  ASSERT_NE(at, polygons.end());
+  ASSERT_NE(at + 1, polygons.end());
+  EXPECT_EQ(at[1], (std::vector<Vec2>{Vec2(0, 0), Vec2(-32, 0), Vec2(-32, -32), Vec2(0, -32)})) << "file order";
+  const size_t before = polygons.size();
+  GameUtils::getPhysicalVec2WithFile("game/box2d/no_such_file.plist", polygons);
+  EXPECT_EQ(polygons.size(), before);
 }
 
 // The pixel tests draw for real.
