@@ -279,25 +279,42 @@ TEST(VoTouchEventTest, DragOutNeedsDistanceAlongTheAxisAndLittleAcrossIt) {
 
 // ----- one node at a time -----
 
-TEST_F(FrameworkTest, SecondFingerOnAnotherNodeIsRefusedWhileOneIsHeld) {
-  VoLayer* a = addLayer(Vec2(0, 0));
-  VoLayer* b = addLayer(Vec2(400, 0));
-  journalAll(a, "a");
-  journalAll(b, "b");
-  harness.touchBegin(0, Vec2(50, 50));
-  harness.touchBegin(1, Vec2(450, 50));
-  harness.touchEnd(1, Vec2(450, 50));
-  EXPECT_TRUE(journal.empty()) << "b refused the second finger";
-  harness.touchEnd(0, Vec2(50, 50));
-  EXPECT_EQ(journal, (Journal{"a:click", "a:ended"}));
-
-  journal.clear();
-  b->setTouchOneNodeOnce(false);
-  harness.touchBegin(0, Vec2(50, 50));
-  harness.touchBegin(1, Vec2(450, 50));
-  harness.touchEnd(1, Vec2(450, 50));
-  harness.touchEnd(0, Vec2(50, 50));
-  EXPECT_EQ(journal, (Journal{"b:click", "b:ended", "a:click", "a:ended"}));
+// A first finger held on node a, a second finger tapping node b, then the first lifting.
+TEST_F(FrameworkTest, ASecondFingerReachesAnotherNodeOnlyWhenTheFirstClaimedNone) {
+  struct Case {
+    const char* name;
+    bool bTakesOtherFingers;  // b leaves the one-node-at-a-time rule
+    bool aRefusesTheTouch;    // a's touch-able callback says no
+    Journal afterSecondFinger;
+    Journal atTheEnd;
+  };
+  const Case cases[] = {
+      {"b refuses the second finger", false, false, {}, {"a:click", "a:ended"}},
+      {"b out of the rule takes it", true, false, {"b:click", "b:ended"},
+       {"b:click", "b:ended", "a:click", "a:ended"}},
+      {"a refusing frees the rule", false, true, {"b:click", "b:ended"}, {"b:click", "b:ended"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    VoLayer* a = addLayer(Vec2(0, 0));
+    VoLayer* b = addLayer(Vec2(400, 0));
+    journalAll(a, "a");
+    journalAll(b, "b");
+    if (c.bTakesOtherFingers) b->setTouchOneNodeOnce(false);
+    if (c.aRefusesTheTouch) a->setOnTouchAble([](engine::Node*, VoTouchEvent*) { return false; });
+    harness.touchBegin(0, Vec2(50, 50));
+    if (c.aRefusesTheTouch) {
+      EXPECT_EQ(VoBase::globalMovingTouchId, -1);
+    }
+    harness.touchBegin(1, Vec2(450, 50));
+    harness.touchEnd(1, Vec2(450, 50));
+    EXPECT_EQ(journal, c.afterSecondFinger);
+    harness.touchEnd(0, Vec2(50, 50));
+    EXPECT_EQ(journal, c.atTheEnd);
+    a->removeFromParent();
+    b->removeFromParent();
+  }
 }
 
 TEST_F(FrameworkTest, TheSameTouchReachesTwoOverlappingNodesThatDoNotSwallow) {
@@ -315,20 +332,6 @@ TEST_F(FrameworkTest, TheSameTouchReachesTwoOverlappingNodesThatDoNotSwallow) {
   harness.touchBegin(0, Vec2(150, 150));
   harness.touchEnd(0, Vec2(150, 150));
   EXPECT_EQ(journal, (Journal{"above:click", "above:ended"}));
-}
-
-TEST_F(FrameworkTest, RefusingTouchAbleFreesTheOneNodeRule) {
-  VoLayer* a = addLayer(Vec2(0, 0));
-  VoLayer* b = addLayer(Vec2(400, 0));
-  journalAll(a, "a");
-  journalAll(b, "b");
-  a->setOnTouchAble([](engine::Node*, VoTouchEvent*) { return false; });
-  harness.touchBegin(0, Vec2(50, 50));
-  EXPECT_EQ(VoBase::globalMovingTouchId, -1);
-  harness.touchBegin(1, Vec2(450, 50));
-  harness.touchEnd(1, Vec2(450, 50));
-  harness.touchEnd(0, Vec2(50, 50));
-  EXPECT_EQ(journal, (Journal{"b:click", "b:ended"}));
 }
 
 // ----- two fingers -----

@@ -52,31 +52,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RepeatCase{"OnceAfterDelay", 0.f, 0, 0.5f, 10, 1}),
     [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
 
-TEST(SchedulerTest, SelectorReceivesTheTimeSinceItsLastCall) {
-  Scheduler scheduler;
-  Counter target;
-  scheduler.schedule(schedule_selector(Counter::tick), &target, 0.25f, false);
-  for (int i = 0; i < 6; ++i) scheduler.update(0.1f);
-  ASSERT_EQ(target.calls, 2);
-  EXPECT_NEAR(target.received[0], 0.3f, 1e-5f);
-  EXPECT_NEAR(target.received[1], 0.3f, 1e-5f);
-}
-
-TEST(SchedulerTest, DelayedRunReceivesTheTimeSinceScheduling) {
-  Scheduler scheduler;
-  Counter target;
-  scheduler.schedule(schedule_selector(Counter::tick), &target, 0.f, 0, 0.35f, false);
-  for (int i = 0; i < 5; ++i) scheduler.update(0.1f);
-  ASSERT_EQ(target.calls, 1);
-  EXPECT_NEAR(target.received[0], 0.4f, 1e-5f);
-}
-
-TEST(SchedulerTest, WholeFramesOfSixtiethsMeetTheInterval) {
-  Scheduler scheduler;
-  Counter target;
-  scheduler.schedule(schedule_selector(Counter::tick), &target, 0.5f, false);
-  for (int i = 0; i < 30; ++i) scheduler.update(1.f / 60.f);
-  EXPECT_EQ(target.calls, 1);
+TEST(SchedulerTest, EachRunReceivesTheTimeSinceTheLastRunOrSinceScheduling) {
+  struct Case {
+    const char* name;
+    float interval;
+    unsigned int repeat;
+    float delay;
+    int frames;
+    float frameTime;
+    std::vector<float> received;  // one per run
+  };
+  const Case cases[] = {
+      {"an interval between whole frames", 0.25f, Scheduler::REPEAT_FOREVER, 0.f, 6, 0.1f, {0.3f, 0.3f}},
+      {"a delay between whole frames", 0.f, 0, 0.35f, 5, 0.1f, {0.4f}},
+      {"sixtieths adding up to the interval", 0.5f, Scheduler::REPEAT_FOREVER, 0.f, 30, 1.f / 60.f, {0.5f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scheduler scheduler;
+    Counter target;
+    scheduler.schedule(schedule_selector(Counter::tick), &target, c.interval, c.repeat, c.delay, false);
+    for (int i = 0; i < c.frames; ++i) scheduler.update(c.frameTime);
+    ASSERT_EQ(target.received.size(), c.received.size());
+    for (size_t i = 0; i < c.received.size(); ++i) EXPECT_NEAR(target.received[i], c.received[i], 1e-5f) << i;
+  }
 }
 
 TEST(SchedulerTest, SchedulingAPendingKeyAgainOnlyChangesItsInterval) {
