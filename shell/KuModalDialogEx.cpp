@@ -1,0 +1,252 @@
+#include "shell/KuModalDialogEx.h"
+
+#include "document/VoLayerJson.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/platform/Log.h"
+#include "framework/VoSprite.h"
+#include "platform/VoUtils.h"
+#include "shell/Common.h"
+
+using engine::CallFunc;
+using engine::DelayTime;
+using engine::EaseIn;
+using engine::EaseOut;
+using engine::EaseSineIn;
+using engine::EaseSineOut;
+using engine::FiniteTimeAction;
+using engine::MoveBy;
+using engine::MoveTo;
+using engine::ScaleTo;
+using engine::Sequence;
+using engine::Vec2;
+
+namespace {
+
+// The sound of the key, started by this show or close or by an earlier one, is silenced and its
+// record finished, so that no time limit or delay of it acts later.
+void cancelSound(const char* key) {
+  auto found = Common::sound.playRecords.find(key);
+  if (found == Common::sound.playRecords.end()) return;
+  found->second->paused = false;
+  found->second->state = ConParam::kFinished;
+  VoUtils::stopEffect(found->second->audioId);
+}
+
+// The rate easings at rate 1 time linearly; the table of animations names them so.
+FiniteTimeAction* easeOut(engine::ActionInterval* action) { return EaseOut::create(action, 1.f); }
+FiniteTimeAction* easeIn(engine::ActionInterval* action) { return EaseIn::create(action, 1.f); }
+
+float windowHeight() { return engine::Director::getInstance()->getWinSize().height; }
+
+}  // namespace
+
+KuModalDialogEx* KuModalDialogEx::create(VoBase* content, bool removeOnClose) {
+  auto* dialog = new KuModalDialogEx();
+  if (!dialog->init(content, removeOnClose)) {
+    delete dialog;
+    return nullptr;
+  }
+  dialog->addButtonInterval_ = 0.2f;
+  dialog->autorelease();
+  return dialog;
+}
+
+KuModalDialogEx::KuModalDialogEx() = default;
+
+KuModalDialogEx::~KuModalDialogEx() = default;
+
+bool KuModalDialogEx::init(VoBase* content, bool removeOnClose) {
+  if (!KuModalDialog::init(content, removeOnClose)) return false;
+  onCloseDone_ = nullptr;
+  soundEnabled = true;
+  return true;
+}
+
+void KuModalDialogEx::show(int type) {
+  KuModalDialog::show(type);
+  mask_->stopAllActions();
+  mask_->runAction(Sequence::create(DelayTime::create(maskDuration_), engine::FadeTo::create(1.f, maskOpacity_)));
+}
+
+void KuModalDialogEx::close(int type) { KuModalDialog::close(type); }
+
+void KuModalDialogEx::onDialogShown() { KuModalDialog::onDialogShown(); }
+
+void KuModalDialogEx::onDialogClosedDone() {
+  if (onCloseDone_) onCloseDone_(this);
+}
+
+void KuModalDialogEx::restoreContentOpacity() {
+  // A zero-length fade to the saved opacity walks the content as the close's fade-out did, so
+  // each child gets back its own saved opacity; it ends before the next frame is drawn.
+  content_->runActionFadeInSavedOpacity(0.f, 0.f, false, 0, false);
+}
+
+void KuModalDialogEx::doShowAnimation(int type) {
+  if (soundEnabled) Common::sound.play(kPopupSound);
+  engine::Node* node = getContentNode();
+  if (!node) return;
+  const float s = content_->getSavedScaleX();
+  node->stopAllActions();
+  const Vec2 at = node->getPosition();
+  const float h = node->getContentSize().height;
+  auto show = [] { return engine::Show::create(); };
+  auto shown = [this] { return CallFunc::create([this] { onDialogShown(); }); };
+  auto fadeIn = [this](float duration) { content_->runActionFadeInSavedOpacity(duration, 0.f, true, 0, false); };
+
+  switch (type) {
+    case 1:
+    case 2:
+      KuModalDialog::doShowAnimation(type);
+      break;
+    case 3:
+      maskDuration_ = 0.3f;
+      fadeIn(0.3f);
+      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.15f, 1.1f * s)),
+                                       easeOut(ScaleTo::create(0.15f, s)), shown()));
+      break;
+    case 4:
+      restoreContentOpacity();
+      node->setScale(0.f);
+      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.25f, 1.1f * s)),
+                                       easeOut(ScaleTo::create(0.25f, s)), shown()));
+      break;
+    case 5:
+      maskDuration_ = 0.2f;
+      node->setScale(1.5f * s);
+      fadeIn(0.2f);
+      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.2f, s)), shown()));
+      break;
+    case 6:
+      restoreContentOpacity();
+      node->setPosition(at.x, windowHeight() + h / 2.f + 10.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(show(), EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, at.y - 50.f))),
+                                       EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, 50.f))), shown()));
+      break;
+    case 7:
+      restoreContentOpacity();
+      node->setPosition(at.x, -h / 2.f - 10.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(show(), EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, at.y + 50.f))),
+                                       EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, -50.f))), shown()));
+      break;
+    case 8:
+      maskDuration_ = 0.4f;
+      node->setScale(0.3f * s, 0.05f * s);
+      fadeIn(0.4f);
+      node->runAction(Sequence::create(show(), EaseSineIn::create(ScaleTo::create(0.23f, 0.9f * s, 0.2f * s)),
+                                       EaseSineOut::create(ScaleTo::create(0.17f, s, s)), shown()));
+      break;
+    case 9:
+      maskDuration_ = 0.5f;
+      fadeIn(0.5f);
+      node->runAction(Sequence::create(show(), DelayTime::create(0.5f), shown()));
+      break;
+    case 10:
+      cancelSound(kPopupSound);
+      restoreContentOpacity();
+      node->runAction(Sequence::create(show(), shown()));
+      break;
+    default:
+      // Left hidden, the content could never be tapped or closed, while the visible dialog
+      // took every touch of the window: it is shown at once instead.
+      engine::logPrint(engine::LogPriority::WARN, "KuModalDialogEx", "unknown show type %d: shown at once", type);
+      restoreContentOpacity();
+      node->runAction(Sequence::create(show(), shown()));
+      break;
+  }
+  playButtonShowAni();
+}
+
+void KuModalDialogEx::doCloseAnimation(int type) {
+  if (soundEnabled) Common::sound.play(kCloseSound);
+  engine::Node* node = getContentNode();
+  if (!node) return;
+  const float s = content_->getSavedScaleX();
+  node->stopAllActions();
+  const Vec2 at = node->getPosition();
+  const float h = node->getContentSize().height;
+  auto hide = [] { return engine::Hide::create(); };
+  auto done = [this] { return CallFunc::create([this] { onDialogClosedDone(); }); };
+  auto fadeOut = [this](float duration, float delay) { content_->runActionFadeOut(duration, delay, false, 0, false); };
+
+  switch (type) {
+    case 1:
+      fadeOut(0.2f, 0.2f);
+      node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f * s), ScaleTo::create(0.2f, 0.1f * s), hide(), done()));
+      break;
+    case 2:
+      fadeOut(0.2f, 0.3f);
+      node->runAction(Sequence::create(
+          engine::Spawn::create(engine::FadeOut::create(0.5f), engine::EaseBackIn::create(ScaleTo::create(0.5f, 0.5f))),
+          hide(), done()));
+      break;
+    case 3:
+      fadeOut(0.3f, 0.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.15f, 1.1f * s)), easeIn(ScaleTo::create(0.15f, s)),
+                                       hide(), done()));
+      break;
+    case 4:
+      fadeOut(0.5f, 0.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.15f, 1.1f * s)), easeIn(ScaleTo::create(0.15f, 0.f)),
+                                       hide(), done()));
+      break;
+    case 5:
+      fadeOut(0.2f, 0.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.2f, 1.5f * s)), hide(), done()));
+      break;
+    case 6:
+      node->setScale(s);
+      node->runAction(Sequence::create(engine::Show::create(), EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, -50.f))),
+                                       EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, windowHeight() + h / 2.f + 10.f))),
+                                       done()));
+      break;
+    case 7:
+      node->setScale(s);
+      node->runAction(Sequence::create(engine::Show::create(), EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, 50.f))),
+                                       EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, -h / 2.f - 10.f))), done()));
+      break;
+    case 8:
+      fadeOut(0.4f, 0.f);
+      node->setScale(s);
+      node->runAction(Sequence::create(engine::Show::create(),
+                                       EaseSineIn::create(ScaleTo::create(0.17f, 0.9f * s, 0.2f * s)),
+                                       EaseSineOut::create(ScaleTo::create(0.23f, 0.3f * s, 0.05f * s)), done()));
+      break;
+    case 9:
+      node->setScale(s);
+      fadeOut(0.5f, 0.f);
+      node->runAction(Sequence::create(DelayTime::create(0.5f), hide(), done()));
+      break;
+    case 10:
+      cancelSound(kCloseSound);
+      node->runAction(Sequence::create(hide(), done()));
+      break;
+    default:
+      break;
+  }
+}
+
+void KuModalDialogEx::playButtonShowAni() {
+  if (buttonNames_.empty()) return;
+  auto* document = dynamic_cast<VoLayerJson*>(getContentNode());
+  if (!document) return;
+  for (size_t i = 0; i < buttonNames_.size(); ++i) {
+    VoSprite* sprite = document->getSubSprite(buttonNames_[i].c_str());
+    if (!sprite) continue;
+    const float sx = sprite->getSavedScaleX();
+    const float sy = sprite->getSavedScaleY();
+    sprite->setScale(0.f);
+    sprite->runAction(Sequence::create(DelayTime::create(0.2f + addButtonInterval_ * static_cast<float>(i)),
+                                       easeOut(ScaleTo::create(0.15f, 1.1f * sx, 1.1f * sy)),
+                                       easeOut(ScaleTo::create(0.15f, sx, sy))));
+  }
+}
