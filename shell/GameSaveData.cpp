@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/base/SaturatingNumbers.h"
 #include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "shell/Food.h"
 
 namespace {
 
@@ -106,6 +108,13 @@ void GameSaveData::destroy() {
 }
 
 void GameSaveData::init() {}
+
+void GameSaveData::setFood(FoodHandle value) {
+  // The member changes first: the old dish's release looks here to forget itself.
+  FoodHandle old = std::exchange(Food_, value);
+  if (!old || !value || old == value) return;
+  if (Food* dish = dynamic_cast<Food*>(old)) dish->releaseFood();
+}
 
 void GameSaveData::addScore(int points) { Score_ += points; }
 

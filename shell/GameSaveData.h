@@ -56,7 +56,6 @@ class Ref;
   X(GameSaveData::IntList, GotCookTools, )                                  \
   X(GameSaveData::StringList, AteFoods, 4, std::string())                   \
   X(GameSaveData::IntList, AteFoodIdxs, 4, -1)                              \
-  X(GameSaveData::FoodHandle, Food, nullptr)                                \
   X(int, Score, 0)                                                          \
   X(int, GotNewPokedex, -1)                                                 \
   X(int, PreNpcSelectedIdx, -1)                                             \
@@ -74,7 +73,7 @@ class GameSaveData final {
   using IntList = std::vector<int>;
   using StringList = std::vector<std::string>;
   // The held dish is a `Food`; it is kept as the reference-counted object so that callers check
-  // its kind before use. The holder neither retains nor releases it: the dish keeps itself alive.
+  // its kind before use. The holder never retains it: the dish keeps itself alive.
   using FoodHandle = engine::Ref*;
 
   // The one instance, made on first use with every property at its default; never null.
@@ -89,6 +88,14 @@ class GameSaveData final {
   virtual void set##Name(Type value) { Name##_ = std::move(value); }
   GAME_SAVE_DATA_PROPERTIES(GAME_SAVE_DATA_ACCESSORS)
 #undef GAME_SAVE_DATA_ACCESSORS
+
+  // The held dish, between AteFoodIdxs and Score in the order of the properties. It is stored
+  // without a retain (a `Food` keeps itself alive). A different dish replacing a held `Food`
+  // releases the old one: the recipe book's practice starts a dish without the restaurant's
+  // release, so the old dish would otherwise never go. Clearing (null) releases nothing, as the
+  // restaurant releases the dish itself before it clears it.
+  virtual FoodHandle getFood() const { return Food_; }
+  virtual void setFood(FoodHandle value);
 
   // Adds points (any sign) to the score of the dish being cooked.
   void addScore(int points);
@@ -169,4 +176,5 @@ class GameSaveData final {
 #define GAME_SAVE_DATA_FIELD(Type, Name, ...) Type Name##_ = Type(__VA_ARGS__);
   GAME_SAVE_DATA_PROPERTIES(GAME_SAVE_DATA_FIELD)
 #undef GAME_SAVE_DATA_FIELD
+  FoodHandle Food_ = nullptr;
 };
