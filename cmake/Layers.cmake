@@ -1,6 +1,7 @@
-# The scene side of shell/ (the switch, the scene base, the first scenes and the application): it
-# uses the gameplay helpers and builds above them, while the rest of shell/ builds below them.
-set(POMEL_SHELL_SCENE_SIDE "(Loading|PBase|Splash|P054|CGMovie|TestGameMenu|GameApplication|SessionTimer|EmptyScene)")
+# The scene side of shell/ (the switch, the scene base, the first scenes, the application and the
+# dialogs whose texts carry colour markup): it uses the gameplay helpers and builds above them,
+# while the rest of shell/ builds below them.
+set(POMEL_SHELL_SCENE_SIDE "(Loading|PBase|Splash|P054|CGMovie|TestGameMenu|GameApplication|SessionTimer|EmptyScene|PopDialog|BasePopup)")
 
 # Sources are globbed per folder so that each area can grow without touching shared build files.
 function(pomel_sources out)
