@@ -86,14 +86,21 @@ void KuModalDialogEx::restoreContentOpacity() {
   content_->runActionFadeInSavedOpacity(0.f, 0.f, false, 0, false);
 }
 
+KuModalDialogEx::AnimationStart KuModalDialogEx::startContentAnimation(const char* sound) {
+  if (soundEnabled) Common::sound.play(sound);
+  AnimationStart start;
+  start.node = getContentNode();
+  if (!start.node) return start;
+  start.s = content_->getSavedScaleX();
+  start.node->stopAllActions();
+  start.at = start.node->getPosition();
+  start.h = start.node->getContentSize().height;
+  return start;
+}
+
 void KuModalDialogEx::doShowAnimation(int type) {
-  if (soundEnabled) Common::sound.play(kPopupSound);
-  engine::Node* node = getContentNode();
+  const auto [node, s, at, h] = startContentAnimation(kPopupSound);
   if (!node) return;
-  const float s = content_->getSavedScaleX();
-  node->stopAllActions();
-  const Vec2 at = node->getPosition();
-  const float h = node->getContentSize().height;
   auto show = [] { return engine::Show::create(); };
   auto shown = [this] { return CallFunc::create([this] { onDialogShown(); }); };
   auto fadeIn = [this](float duration) { content_->runActionFadeInSavedOpacity(duration, 0.f, true, 0, false); };
@@ -164,13 +171,8 @@ void KuModalDialogEx::doShowAnimation(int type) {
 }
 
 void KuModalDialogEx::doCloseAnimation(int type) {
-  if (soundEnabled) Common::sound.play(kCloseSound);
-  engine::Node* node = getContentNode();
+  const auto [node, s, at, h] = startContentAnimation(kCloseSound);
   if (!node) return;
-  const float s = content_->getSavedScaleX();
-  node->stopAllActions();
-  const Vec2 at = node->getPosition();
-  const float h = node->getContentSize().height;
   auto hide = [] { return engine::Hide::create(); };
   auto done = [this] { return CallFunc::create([this] { onDialogClosedDone(); }); };
   auto fadeOut = [this](float duration, float delay) { content_->runActionFadeOut(duration, delay, false, 0, false); };

@@ -62,6 +62,16 @@ class KuModalDialogEx : public KuModalDialog {
   std::function<void(KuModalDialog*)> onCloseDone_;
 
  private:
+  // What an animation of either table starts from: the content node with its actions stopped,
+  // its saved (x) scale, where it stands and its height; the node is null without content.
+  struct AnimationStart {
+    engine::Node* node = nullptr;
+    float s = 1.f;
+    engine::Vec2 at;
+    float h = 0.f;
+  };
+  // Plays the sound when sounds are on and reads the content's start.
+  AnimationStart startContentAnimation(const char* sound);
   // Gives the content its saved opacity again at once, for the shows that do not fade it in:
   // a close may have faded it out.
   void restoreContentOpacity();
