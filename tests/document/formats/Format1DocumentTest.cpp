@@ -138,6 +138,28 @@ TEST_F(Format1Test, ButtonsRecordTheirStateImages) {
   EXPECT_TRUE(layer->getSubButton("plain")->getClickEffect());
 }
 
+TEST_F(Format1Test, ATitleNeedsBothTextAndFontAndBitmapFontsTakeTheirLook) {
+  const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!engine::FileUtils::getInstance()->isFileExist(font)) GTEST_SKIP() << "no TrueType font on this machine";
+  VoLayerJson1x* layer = buildAs<VoLayerJson1x>(doc1(
+      node1("Button", R"("name": "titled", "text": "Go", "fontName": ")" + font +
+                          R"(", "fontSize": 18, "textColorR": 1, "textColorG": 2, "textColorB": 3)") + "," +
+      node1("Button", R"("name": "untitled", "text": "Go")") + "," +
+      node1("LabelBMFont", R"("name": "bitmap", "fileNameData": {"path": "labels/tiny.fnt"}, "colorR": 9, "opacity": 80,
+             "ignoreSize": false, "width": 70, "height": 20)")));
+  engine::Label* title = layer->getSubButton("titled")->getTitleControl();
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->getString(), "Go");
+  EXPECT_EQ(title->getTextColor(), engine::Color4B(1, 2, 3, 255));
+  EXPECT_EQ(layer->getSubButton("untitled")->getTitleControl(), nullptr) << "no font, no title";
+  engine::Label* bitmap = layer->getSubLabel("bitmap");
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->getLabelType(), engine::Label::Type::BMFONT);
+  EXPECT_EQ(bitmap->getString(), "") << "the text is empty when missing";
+  EXPECT_EQ(bitmap->getColor(), engine::Color3B(9, 255, 255));
+  EXPECT_EQ(bitmap->getOpacity(), 80);
+}
+
 TEST_F(Format1Test, SpriteSheetsMakeImagePathsFrameNames) {
   VoLayerJson* sheets = VoLayerJson::create("document/sheets.json");
   ASSERT_NE(sheets, nullptr);
