@@ -308,6 +308,10 @@ TEST_F(ModalDialogExTest, NamedButtonsPopInOneAfterAnotherAndAllAtOnceWithoutAnI
   }
 }
 
+TEST_F(ModalDialogExTest, ADialogWithoutContentIsNotMade) {
+  EXPECT_EQ(KuModalDialogEx::create(nullptr, false), nullptr);
+}
+
 TEST_F(ModalDialogExTest, AContentThatIsNoLayoutDocumentPopsInNoButtons) {
   makeDialog();
   dialog->addAniButton("face");
