@@ -79,12 +79,11 @@ class Food : public engine::Ref {
 
   engine::Node* getFoodNode() const { return node_; }
 
+ private:
+  Food() = default;
   // The restaurant scale (x, y) and the bites of a kind; (1, 1) and 1 outside 1 to 10.
   static std::pair<float, float> restaurantScale(FoodType type);
   static int eatCount(FoodType type);
-
- private:
-  Food() = default;
   // The clipping node that getP051Food put the dish into, while the dish is still in it.
   engine::ClippingNode* servedClipping() const;
   // Captures the dish node over the rectangle and saves it as the seat's picture; the name of

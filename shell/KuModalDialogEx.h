@@ -48,7 +48,6 @@ class KuModalDialogEx : public KuModalDialog {
   // Pops the named sprites in, 0.2 s after the call and the interval apart.
   void playButtonShowAni();
 
-  const std::vector<std::string>& getAniButtons() const { return buttonNames_; }
   float getAddButtonInterval() const { return addButtonInterval_; }
   float getMaskDuration() const { return maskDuration_; }
 
