@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/base/RefPtr.h"
 #include "engine/core/EventCustom.h"
 #include "engine/core/EventKeyboard.h"
 #include "engine/core/EventListenerCustom.h"
@@ -91,7 +92,7 @@ struct EventDispatcher::Registry {
   std::unordered_map<const Node*, std::vector<EventListener*>> byNode;
   int depth = 0;
   // Removed while a dispatch was running; released when the outermost dispatch returns.
-  std::vector<EventListener*> graveyard;
+  std::vector<RefPtr<EventListener>> graveyard;
   // A deque, so that a nested dispatch growing it leaves the outer levels in place.
   std::deque<Frame> frames;
 
@@ -115,9 +116,8 @@ struct EventDispatcher::Registry {
     if (--depth > 0) return;
     // Releasing may destroy nodes that remove further listeners; those go at once now.
     while (!graveyard.empty()) {
-      std::vector<EventListener*> dead;
+      std::vector<RefPtr<EventListener>> dead;
       dead.swap(graveyard);
-      for (EventListener* listener : dead) listener->release();
     }
   }
 };
@@ -160,7 +160,6 @@ EventDispatcher::EventDispatcher() : registry_(new Registry()) {}
 
 EventDispatcher::~EventDispatcher() {
   removeAllEventListeners();
-  for (EventListener* listener : registry_->graveyard) listener->release();
   delete registry_;
 }
 
@@ -240,11 +239,9 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE) {
     static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
   }
-  if (registry_->depth > 0) {
-    registry_->graveyard.push_back(listener);
-  } else {
-    listener->release();
-  }
+  // The registration's reference goes now, or once no dispatch walks the lists any more.
+  RefPtr<EventListener> registration = RefPtr<EventListener>::adopt(listener);
+  if (registry_->depth > 0) registry_->graveyard.push_back(std::move(registration));
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
@@ -278,9 +275,8 @@ void EventDispatcher::removeAllEventListeners() {
 void EventDispatcher::removeAll(std::vector<EventListener*> listeners) {
   // Releasing one listener may destroy a node whose destructor removes others of the list:
   // hold them all until the list is done.
-  for (EventListener* listener : listeners) listener->retain();
+  const std::vector<RefPtr<EventListener>> held(listeners.begin(), listeners.end());
   for (EventListener* listener : listeners) removeEventListener(listener);
-  for (EventListener* listener : listeners) listener->release();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive) {
