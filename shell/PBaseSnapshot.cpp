@@ -16,6 +16,7 @@
 #include "framework/VoButton.h"
 #include "gameplay/GameUtils.h"
 #include "shell/Common.h"
+#include "shell/KuModalDialogEx.h"
 #include "shell/PBase.h"
 #include "tables/CommonTemplate.h"
 #include "tables/ConfigDataTemplate.h"
@@ -42,6 +43,7 @@ constexpr int kMailAction = 2;
 constexpr int kVersionQuery = 18;
 constexpr const char* kInfoDocument = "game/json/infoDialog.json";
 constexpr const char* kAppIcon = "appIcon.png";
+constexpr int kInfoDialogAnimation = 3;
 
 // The document that registered the node, searched from the node up.
 VoLayerJson* documentOf(Node* node) {
@@ -179,11 +181,11 @@ void PBase::showInfoDialog() {
   if (Node* rate = document->getSubNode("rate_us"); rate && noRating) rate->setVisible(false);
   if (Node* like = document->getSubNode("like_us")) like->setVisible(false);
 
-  KuModalDialog* dialog = KuModalDialog::create(document, true);
+  KuModalDialogEx* dialog = KuModalDialogEx::create(document, true);
   engine::Scene* running = engine::Director::getInstance()->getRunningScene();
   if (!dialog || !running) return;
   running->addChild(dialog);
-  dialog->show(KuModalDialogAnimationTypeZoom);
+  dialog->show(kInfoDialogAnimation);
 }
 
 void PBase::onInfoDialogClick(Node* node, VoTouchEvent*) {
@@ -192,7 +194,7 @@ void PBase::onInfoDialogClick(Node* node, VoTouchEvent*) {
   const std::string name = document->getSubKeyByNode(node);
   if (name == "close") {
     Common::sound.play("Common:close");
-    if (auto* dialog = dynamic_cast<KuModalDialog*>(document->getParent())) dialog->close(KuModalDialogAnimationTypeZoom);
+    if (auto* dialog = dynamic_cast<KuModalDialog*>(document->getParent())) dialog->close(kInfoDialogAnimation);
   } else if (name == "like_us") {
     Common::sound.play("Common:button");
     const bool chinese = ConfigLanguageSetting::instance()->getCurLanguage() == 1;
