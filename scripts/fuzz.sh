@@ -31,15 +31,17 @@ fi
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  targets=(plist particles sheet font tilemap obj image skeleton atlas document factory shapes
-           markup text bezier bridge)
-fi
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DPOMEL_SANITIZE=fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DPOMEL_BUILD_TESTS=OFF -DPOMEL_BUILD_BENCH=OFF
-cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
+if [ ${#targets[@]} -eq 0 ]; then
+  cmake --build "$build" -j "$(nproc)" --target fuzzers
+  # The targets are the fuzzers the build made (listed in fuzz/CMakeLists.txt).
+  for fuzzer in "$build"/fuzz/fuzz_*; do targets+=("${fuzzer##*/fuzz_}"); done
+else
+  cmake --build "$build" -j "$(nproc)" --target $(printf 'fuzz_%s ' "${targets[@]}")
+fi
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
 # Leaks of the headless director kept for the whole run are not findings.
