@@ -99,6 +99,25 @@ TEST(StartUp, TheSplashHandsOverToTheStoryThreeSecondsAfterItStarted) {
   EXPECT_TRUE(game.wasSoundAsked("Story:Opening"));
 }
 
+TEST(StartUp, ASplashThatBuiltTheStoryLateHandsOverAtOnce) {
+  struct Case {
+    float creationFrame;  // seconds the frame that builds the story takes
+    int64_t shownAfter;   // the story's hand-over, from the splash's start
+  };
+  for (const Case& c : {Case{1.2f, 3000}, Case{3.5f, 3500}}) {
+    SCOPED_TRACE(c.creationFrame);
+    GameHarness game(launched());
+    game.step();
+    Splash* splash = runningSplash(game);
+    ASSERT_NE(splash, nullptr);
+    const int64_t start = splash->getStartTime();
+    game.step(1, c.creationFrame);
+    ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
+    EXPECT_GE(game.now() - start, c.shownAfter);
+    EXPECT_LE(game.now() - start, c.shownAfter + 50);
+  }
+}
+
 TEST(StartUp, TheStoryEndsInTheRestaurantThroughTheLoadingScreenOnce) {
   GameHarness game(launched());
   ASSERT_TRUE(game.stepUntil([&] { return game.sceneAs<P054>() != nullptr; }, 5.f));
