@@ -40,6 +40,13 @@ void BM_PackWriteWholePack(benchmark::State& state) {
   pack::ImagePainter painter;
   const std::vector<std::string> files = manifests();
   fs::remove_all(out);
+  if (state.range(0) == 0) {
+    // The pack the unchanged runs find, written before timing starts.
+    pack::PackBuilder builder;
+    for (const std::string& file : files) builder.addManifest(file);
+    builder.settle();
+    builder.write(out.string(), painter);
+  }
   for (auto _ : state) {
     if (state.range(0) == 1) {
       state.PauseTiming();

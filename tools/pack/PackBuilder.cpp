@@ -338,9 +338,12 @@ PackSummary PackBuilder::write(const std::string& folder, ImagePainter& painter)
 
   // Whatever an earlier generation left that no manifest asks for now would hide a missing entry.
   std::vector<fs::path> stale;
+  // The iterator's paths all start with the root as given, so cutting it off is enough.
+  std::string rootPrefix = root.generic_string();
+  if (rootPrefix.back() != '/') rootPrefix += '/';
   for (const auto& item : fs::recursive_directory_iterator(root)) {
     if (!item.is_regular_file()) continue;
-    const std::string relative = fs::relative(item.path(), root).generic_string();
+    const std::string relative = item.path().generic_string().substr(rootPrefix.size());
     if (!claimed(relative) && relative != kIndexFile) stale.push_back(item.path());
   }
   for (const fs::path& path : stale) {
