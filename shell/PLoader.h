@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include "shell/GameNumber.h"
 
@@ -29,6 +30,9 @@ class PLoader {
 
   // The record registered under the number; null when none is.
   static PLoader* getLoader(GameNumber number);
+  // The numbers a second record claimed, in order; a scene source that took over a number from
+  // a stand-in but left the stand-in in place shows up here.
+  static const std::vector<GameNumber>& getRefusedNumbers();
 
   // Created by the first registration rather than constructed statically, so the registry works
   // whatever order the scene sources' static initialisers run in. Never freed.

@@ -36,6 +36,13 @@ TEST(SceneRegistry, ASecondRecordForARegisteredNumberLeavesTheFirstInForce) {
   PLoader second(kTestNumber, &createOther, &preloadNothing);
   EXPECT_EQ(PLoader::getLoader(kTestNumber), &s_testLoader);
   EXPECT_EQ(log.count("registered twice"), 1);
+  ASSERT_FALSE(PLoader::getRefusedNumbers().empty());
+  EXPECT_EQ(PLoader::getRefusedNumbers().back(), kTestNumber);
+}
+
+TEST(SceneRegistry, NoSceneOfTheGameClaimsANumberTwice) {
+  // Only this program's own second record below is refused.
+  for (GameNumber number : PLoader::getRefusedNumbers()) EXPECT_EQ(number, kTestNumber);
 }
 
 TEST(GameNames, NumbersAndNamesTranslateBothWays) {
