@@ -104,7 +104,9 @@ Loading* Loading::current() { return s_switching; }
 
 Loading::~Loading() {
   // A screen that goes before its delay has shown the new scene still drops it.
-  nextRoot_ = nullptr;
+  if (nextRoot_) {
+    nextRoot_->release();
+  }
   if (s_switching == this) {
     s_switching = nullptr;
     // A screen taken away before it showed its scene must not leave the back key dead.
@@ -325,6 +327,7 @@ void Loading::createAndShowNextScene() {
   created_ = true;
   removePreloadListeners();
   nextRoot_ = createNextSceneNode();
+  nextRoot_->retain();
   const int64_t elapsed = VoUtils::millisecond() - startTime_;
   if (elapsed >= kLeastWorkMilliseconds) {
     showNextScene(nextRoot_);
@@ -344,6 +347,7 @@ void Loading::showNextScene(engine::Node* root) {
   if (root == nextRoot_) {
     nextRoot_ = nullptr;
   }
+  root->release();
 }
 
 void Loading::onExit() {

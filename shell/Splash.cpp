@@ -23,7 +23,11 @@ engine::Scene* Splash::createScene() {
   return scene;
 }
 
-Splash::~Splash() = default;
+Splash::~Splash() {
+  if (nextScene_) {
+    nextScene_->release();
+  }
+}
 
 bool Splash::init() {
   if (!engine::Layer::init()) {
@@ -48,6 +52,7 @@ void Splash::createNextScene(float) {
   if (engine::Node* story = P054::createSceneNode(nullptr)) {
     scene->addChild(story);
   }
+  scene->retain();
   nextScene_ = scene;
   const int64_t rest = startTime_ + kLeastShownMilliseconds - VoUtils::millisecond();
   if (rest <= 0) {
@@ -58,10 +63,12 @@ void Splash::createNextScene(float) {
 }
 
 void Splash::showNextScene(float) {
-  const engine::RefPtr<engine::Scene> next = std::move(nextScene_);
+  engine::Scene* next = nextScene_;
   if (!next) {
     return;
   }
+  nextScene_ = nullptr;
   engine::Director::getInstance()->replaceScene(next);
   VoUtils::callaction_void(kActionSplashDone, "");
+  next->release();
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -30,5 +29,5 @@ class Splash : public engine::Layer {
   void showNextScene(float elapsed);
 
   int64_t startTime_ = 0;
-  engine::RefPtr<engine::Scene> nextScene_;
+  engine::Scene* nextScene_ = nullptr;
 };
