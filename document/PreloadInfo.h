@@ -24,4 +24,7 @@ struct PreloadInfo {
   // The full paths of the documents a nested document sits in, outermost first; the worker that
   // reads a document adds its own last. A document nested in itself is requested only once.
   std::vector<std::string> documentChain;
+  // The image premultiplication switch as it stood when the request was made; the workers
+  // decode the request's images with it, as a background texture load would.
+  bool premultiplyAlpha = true;
 };

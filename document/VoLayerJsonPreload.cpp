@@ -15,6 +15,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace {
@@ -73,6 +74,7 @@ void VoLayerJsonPreload::startRequest(const std::string& file, const std::string
   request->userData = userData;
   request->callback = std::move(callback);
   request->documentChain = std::move(documentChain);
+  request->premultiplyAlpha = engine::Image::isPNGPremultipliedAlphaEnabled();
   queueRequest(std::move(request));
 }
 
@@ -139,7 +141,7 @@ std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::uni
   // Decoding is the slow half of loading an image: it happens here, and the main thread only
   // makes the decoded images into textures when it takes the result.
   engine::TextureCache* cache = engine::TextureCache::getInstance();
-  for (const std::string& texture : result->textures) cache->prepareImage(texture);
+  for (const std::string& texture : result->textures) cache->prepareImage(texture, result->request->premultiplyAlpha);
   return result;
 }
 

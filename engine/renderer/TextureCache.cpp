@@ -96,7 +96,7 @@ Texture2D* TextureCache::retainTextureForKey(const std::string& key) const {
   return texture;
 }
 
-bool TextureCache::prepareImage(const std::string& file) {
+bool TextureCache::prepareImage(const std::string& file, bool premultiplyAlpha) {
   const std::string full = resource::fullPath(file);
   if (full.empty()) return false;
   {
@@ -107,10 +107,9 @@ bool TextureCache::prepareImage(const std::string& file) {
     std::lock_guard<std::mutex> lock(queueMutex_);
     if (queuedLocked(full)) return true;
   }
-  const bool premultiply = Image::isPNGPremultipliedAlphaEnabled();
   auto* image = new Image();
   const std::vector<uint8_t> bytes = resource::readFile(full);
-  if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size(), premultiply)) {
+  if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size(), premultiplyAlpha)) {
     logPrint(LogPriority::WARN, "engine", "TextureCache: cannot decode %s", full.c_str());
     delete image;
     return false;

@@ -61,8 +61,10 @@ class TextureCache {
   Texture2D* retainTextureForKey(const std::string& key) const;
   // Background threads: decodes an image file that the cache does not hold yet, here, and hands
   // the image to the main thread, which makes its texture at the start of a later frame (or
-  // when it next runs processAsyncResults). False when the file is missing or does not decode.
-  bool prepareImage(const std::string& file);
+  // when it next runs processAsyncResults). PNG alpha is premultiplied as the caller says (the
+  // switch as it stood when the work was asked for). False when the file is missing or does
+  // not decode.
+  bool prepareImage(const std::string& file, bool premultiplyAlpha);
   // The key the texture is cached under, or "".
   std::string getTextureFilePath(Texture2D* texture) const;
   void removeTexture(Texture2D* texture);

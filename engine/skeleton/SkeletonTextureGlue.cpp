@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
@@ -84,7 +85,7 @@ PageTextureLoader backgroundPageLoader() {
         return;
       }
       // Missed by the preload scan, or purged since: the decode happens here, off the main thread.
-      cache->prepareImage(page.path);
+      cache->prepareImage(page.path, Image::isPNGPremultipliedAlphaEnabled());
     }
     sizeOnly.load(page);
   };

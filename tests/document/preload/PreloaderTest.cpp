@@ -1,6 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "document/VoSkeletonData.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Texture2D.h"
 #include "engine/skeleton/Atlas.h"
 #include "PreloadTestSupport.h"
 
@@ -192,6 +194,25 @@ TEST_F(PreloadTest, DocumentResourcesAreWarmWhenItCompletes) {
   EXPECT_EQ(cachedAtCompletion,
             (std::vector<std::string>{"sprite.png", "normal.png", "pressed.png", "frame.png", "hero.png"}));
   EXPECT_TRUE(skeletonAtCompletion);
+}
+
+TEST_F(PreloadTest, ImagesDecodedOnTheWorkersKeepTheSwitchAsItStoodWhenAskedFor) {
+  copy("renderer/gray_alpha.png", "straight.png");
+  copy("renderer/gray_alpha.png", "premultiplied.png");
+  int straight = 0, premultiplied = 0;
+  engine::Image::setPNGPremultipliedAlphaEnabled(false);
+  preload->asyncPreload(write("straight.json", format2({{{"ctype", "SpriteObjectData"}, {"FileData", file(dir + "straight.png")}}})),
+                        &straight, recorder());
+  engine::Image::setPNGPremultipliedAlphaEnabled(true);
+  preload->asyncPreload(
+      write("premultiplied.json", format2({{{"ctype", "SpriteObjectData"}, {"FileData", file(dir + "premultiplied.png")}}})),
+      &premultiplied, recorder());
+  ASSERT_TRUE(stepUntil([&] { return completed() == 2; }));
+  engine::Texture2D* a = engine::TextureCache::getInstance()->getTextureForKey(dir + "straight.png");
+  engine::Texture2D* b = engine::TextureCache::getInstance()->getTextureForKey(dir + "premultiplied.png");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->hasPremultipliedAlpha());
+  EXPECT_TRUE(b->hasPremultipliedAlpha());
 }
 
 TEST_F(PreloadTest, BackgroundSkeletonLoadReportsBothFileNames) {

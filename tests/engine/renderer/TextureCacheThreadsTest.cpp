@@ -88,8 +88,8 @@ TEST_F(TextureCacheThreads, WorkersTakingTexturesWhileTheMainThreadSweepsLoseNon
 TEST_F(TextureCacheThreads, ImagesPreparedOnAWorkerBecomeTexturesOnTheMainThread) {
   bool prepared = false, missing = true;
   std::thread worker([&] {
-    prepared = cache->prepareImage(fixture("noname.png"));
-    missing = cache->prepareImage(fixture("absent.png"));
+    prepared = cache->prepareImage(fixture("noname.png"), true);
+    missing = cache->prepareImage(fixture("absent.png"), true);
   });
   worker.join();
   EXPECT_TRUE(prepared);
@@ -113,7 +113,7 @@ TEST_F(TextureCacheThreads, ImagesPreparedOnAWorkerBecomeTexturesOnTheMainThread
   EXPECT_FALSE(cache->hasPendingLoads());
 
   // A cached image is not decoded again.
-  std::thread again([&] { prepared = cache->prepareImage(fixture("noname.png")); });
+  std::thread again([&] { prepared = cache->prepareImage(fixture("noname.png"), true); });
   again.join();
   EXPECT_TRUE(prepared);
   EXPECT_FALSE(cache->hasPendingLoads());
