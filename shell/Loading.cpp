@@ -104,9 +104,7 @@ Loading* Loading::current() { return s_switching; }
 
 Loading::~Loading() {
   // A screen that goes before its delay has shown the new scene still drops it.
-  if (nextRoot_) {
-    nextRoot_->release();
-  }
+  nextRoot_ = nullptr;
   if (s_switching == this) {
     s_switching = nullptr;
     // A screen taken away before it showed its scene must not leave the back key dead.
@@ -327,7 +325,6 @@ void Loading::createAndShowNextScene() {
   created_ = true;
   removePreloadListeners();
   nextRoot_ = createNextSceneNode();
-  nextRoot_->retain();
   const int64_t elapsed = VoUtils::millisecond() - startTime_;
   if (elapsed >= kLeastWorkMilliseconds) {
     showNextScene(nextRoot_);
@@ -347,7 +344,6 @@ void Loading::showNextScene(engine::Node* root) {
   if (root == nextRoot_) {
     nextRoot_ = nullptr;
   }
-  root->release();
 }
 
 void Loading::onExit() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "framework/VoLayer.h"
 #include "shell/GameNumber.h"
 
@@ -88,7 +89,7 @@ class Loading : public VoLayer {
   // The preload function is running: its own completions must not create the target early.
   bool preloading_ = false;
   // The created target, held from its creation until it is handed to the director.
-  engine::Node* nextRoot_ = nullptr;
+  engine::RefPtr<engine::Node> nextRoot_;
   // The target has been created; later notifications and calls must not build it again.
   bool created_ = false;
 };

@@ -23,11 +23,7 @@ engine::Scene* Splash::createScene() {
   return scene;
 }
 
-Splash::~Splash() {
-  if (nextScene_) {
-    nextScene_->release();
-  }
-}
+Splash::~Splash() = default;
 
 bool Splash::init() {
   if (!engine::Layer::init()) {
@@ -52,7 +48,6 @@ void Splash::createNextScene(float) {
   if (engine::Node* story = P054::createSceneNode(nullptr)) {
     scene->addChild(story);
   }
-  scene->retain();
   nextScene_ = scene;
   const int64_t rest = startTime_ + kLeastShownMilliseconds - VoUtils::millisecond();
   if (rest <= 0) {
@@ -63,12 +58,10 @@ void Splash::createNextScene(float) {
 }
 
 void Splash::showNextScene(float) {
-  engine::Scene* next = nextScene_;
+  const engine::RefPtr<engine::Scene> next = std::move(nextScene_);
   if (!next) {
     return;
   }
-  nextScene_ = nullptr;
   engine::Director::getInstance()->replaceScene(next);
   VoUtils::callaction_void(kActionSplashDone, "");
-  next->release();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Layer.h"
 
 namespace engine {
@@ -29,5 +30,5 @@ class Splash : public engine::Layer {
   void showNextScene(float elapsed);
 
   int64_t startTime_ = 0;
-  engine::Scene* nextScene_ = nullptr;
+  engine::RefPtr<engine::Scene> nextScene_;
 };
