@@ -1,6 +1,7 @@
 #include "engine/platform/Random.h"
 
 #include <cstdlib>
+#include <deque>
 #include <utility>
 
 namespace engine {
@@ -12,9 +13,26 @@ std::mt19937& Random::generator() {
   return twister;
 }
 
+static std::deque<int>& script() {
+  static std::deque<int> pending;
+  return pending;
+}
+
 void Random::seed(uint32_t value) { generator().seed(value); }
 
-int Random::rand() { return static_cast<int>(generator()() >> 1); }
+int Random::rand() {
+  std::deque<int>& pending = script();
+  if (!pending.empty()) {
+    const int value = pending.front();
+    pending.pop_front();
+    return value & RAND_MAX;
+  }
+  return static_cast<int>(generator()() >> 1);
+}
+
+void Random::scriptRand(std::vector<int> draws) { script().assign(draws.begin(), draws.end()); }
+
+size_t Random::scriptedRandLeft() { return script().size(); }
 
 float Random::uniform01() {
   // 24 bits fill a float's mantissa exactly, so the result can never round up to 1.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -21,6 +22,14 @@ class Random {
   static float randomFloat(float min, float max);
   // The twister itself, for code that feeds it to a standard distribution.
   static std::mt19937& generator();
+
+  // For tests of code whose outcome hangs on exact draws: the next calls of rand() give these
+  // values in order (each reduced into 0..RAND_MAX), then the twister takes over again. A new
+  // script replaces what is left of the old one; an empty one ends it. The other draws stay on
+  // the twister.
+  static void scriptRand(std::vector<int> draws);
+  // How many scripted rand() values have not been drawn yet.
+  static size_t scriptedRandLeft();
 };
 
 }  // namespace engine

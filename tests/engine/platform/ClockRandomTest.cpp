@@ -108,3 +108,22 @@ TEST(RandomTest, DrawsStayInTheirRanges) {
 }
 
 }  // namespace
+
+TEST(RandomTest, AScriptedRandGivesItsValuesInOrderThenTheTwisterAgain) {
+  Random::seed(5);
+  const int first = Random::rand();
+  Random::seed(5);
+  Random::scriptRand({7, 0, RAND_MAX, -1});
+  EXPECT_EQ(Random::scriptedRandLeft(), 4u);
+  EXPECT_EQ(Random::rand(), 7);
+  EXPECT_EQ(Random::rand(), 0);
+  EXPECT_EQ(Random::rand(), RAND_MAX);
+  EXPECT_EQ(Random::rand(), RAND_MAX);  // a value outside the range is reduced into it
+  EXPECT_EQ(Random::scriptedRandLeft(), 0u);
+  // The script took no draw from the twister, so the seeded sequence picks up where it was.
+  EXPECT_EQ(Random::rand(), first);
+
+  Random::scriptRand({1, 2});
+  Random::scriptRand({});
+  EXPECT_EQ(Random::scriptedRandLeft(), 0u);
+}
