@@ -1,0 +1,198 @@
+#include "scenes/dishes/CookingStep.h"
+
+#include "document/VoLayerJson.h"
+#include "document/VoLayerJsonPreload.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/platform/Log.h"
+#include "framework/VoBase.h"
+#include "framework/VoLayer.h"
+#include "framework/VoScrollLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/Interaction.h"
+#include "shell/GameSaveData.h"
+#include "shell/Loading.h"
+
+namespace {
+
+constexpr float kHoldScale = 1.1f;
+constexpr float kHoldSeconds = 0.1f;
+constexpr int kFlyBackMove = 0;
+constexpr int kUnmeasuredPoints = 100;
+constexpr float kEndParticleDelay = 1.f;
+constexpr float kEndToResultDelay = 3.f;
+constexpr int kFirstVariant = 1;
+constexpr int kLastVariant = 5;
+
+}  // namespace
+
+void CookingStep::preloadDocument(const char* file) {
+  VoLayerJsonPreload::getInstance()->asyncPreload(file, nullptr, {});
+}
+
+bool CookingStep::init() {
+  if (!PBase::init()) {
+    return false;
+  }
+  initSceneJson(getLayoutDocument());
+  if (!sceneJson) {
+    // Nothing of a step can run without its document; leaving it to the switch's stand-in keeps
+    // the player out of a blank, unleavable scene.
+    engine::log("CookingStep: scene %d has no layout document \"%s\"", static_cast<int>(getGameNumber()),
+                getLayoutDocument());
+    return false;
+  }
+  return true;
+}
+
+void CookingStep::initSceneJson(const char* file) {
+  const bool first = sceneJson == nullptr;
+  PBase::initSceneJson(file);
+  if (first && sceneJson) {
+    setUpStep();
+  }
+}
+
+// ----- grading -----
+
+int CookingStep::pointsForGrade(SCORE_TYPE grade) {
+  switch (grade) {
+    case 0:
+      return 100;
+    case 1:
+      return 80;
+    case 2:
+      return 60;
+    default:
+      return 0;
+  }
+}
+
+void CookingStep::gradeStage(SCORE_TYPE grade, const engine::Vec2& position) {
+  showScore(grade, position, nullptr);
+  GameSaveData::getInstance()->addScore(pointsForGrade(grade));
+  playStepParticle(sceneJson, engine::Vec2::ZERO);
+}
+
+void CookingStep::gradeUnmeasuredStage(const engine::Vec2& position) {
+  showScore(1, position, nullptr);
+  GameSaveData::getInstance()->addScore(kUnmeasuredPoints);
+  playStepParticle(sceneJson, engine::Vec2::ZERO);
+}
+
+// ----- board tools -----
+
+void CookingStep::holdBoardTool(VoBase* tool) {
+  if (!tool) return;
+  engine::Node* node = tool->nodeInstance();
+  tool->setEnabled(false, true);
+  node->stopAllActions();
+  node->runAction(engine::ScaleTo::create(kHoldSeconds, tool->getSavedScaleX() * kHoldScale,
+                                          tool->getSavedScaleY() * kHoldScale));
+}
+
+void CookingStep::pickUpBoardTool(VoBase* tool, float scale, int zOrder) {
+  if (!tool || !sceneJson || tool->getUserRef()) return;
+  engine::Node* node = tool->nodeInstance();
+  node->setScale(tool->getSavedScaleX() * scale, tool->getSavedScaleY() * scale);
+  VoBase* clone = tool->cloneToNode(sceneJson, zOrder, false, true);
+  if (!clone) {
+    engine::log("CookingStep: the dragged tool could not be cloned; it stays in place");
+    return;
+  }
+  clone->followNode(node, engine::Vec2::ZERO, true, true);
+  tool->setUserRef(clone->nodeInstance());
+  node->setVisible(false);
+}
+
+void CookingStep::flyBoardToolBack(VoBase* tool, float duration) {
+  if (!tool) return;
+  engine::Node* node = tool->nodeInstance();
+  node->setScale(tool->getSavedScaleX(), tool->getSavedScaleY());
+  node->setRotation(tool->getSavedRotation());
+  Interaction::move(node, kFlyBackMove, tool->getSavedPosition(), 0.f, duration, engine::Vec2::ZERO, 1.f, nullptr,
+                    engine::CallFunc::create([tool, node] {
+                      if (engine::Ref* clone = tool->getUserRef()) {
+                        static_cast<engine::Node*>(clone)->removeFromParent();
+                      }
+                      tool->setUserRef(nullptr);
+                      node->setVisible(true);
+                      tool->setEnabled(true, true);
+                    }));
+}
+
+// ----- list items -----
+
+bool CookingStep::isListDragOut(const VoTouchEvent* event) {
+  return event && event->isDragOutLeft(kDragOutRatio, kDragOutCross, kDragOutDistance);
+}
+
+// ----- the end of a dish -----
+
+void CookingStep::recordVariant(FoodType type, int variant) {
+  if (variant < kFirstVariant || variant > kLastVariant) return;
+  GameSaveData::getInstance()->setPokedexByFoodIdxAndPokedexIdx(type, variant, 1);
+}
+
+void CookingStep::endDish(engine::Node* dish, FoodType type, int variant) {
+  if (dishEnding_) return;
+  auto* base = dynamic_cast<VoBase*>(dish);
+  VoBase* copy = base ? base->clone(false, true) : nullptr;
+  if (copy) {
+    GameSaveData::getInstance()->setFood(Food::create(copy->nodeInstance(), type));
+  } else {
+    engine::log("CookingStep: scene %d has no finished dish to hand on", static_cast<int>(getGameNumber()));
+  }
+  recordVariant(type, variant);
+  runDishEndSequence();
+}
+
+void CookingStep::runDishEndSequence() {
+  if (dishEnding_) return;
+  dishEnding_ = true;
+  hideBackButton();
+  if (sceneJson) sceneJson->setEnabled(false, true);
+  runAction(engine::Sequence::create(engine::DelayTime::create(kEndParticleDelay),
+                                     engine::CallFunc::create([this] { playEndParticle(sceneJson, engine::Vec2::ZERO); }),
+                                     engine::DelayTime::create(kEndToResultDelay),
+                                     engine::CallFunc::create([] { Loading::gotoScene(kDishResultScene, nullptr); }),
+                                     nullptr));
+}
+
+// ----- lookups -----
+
+void CookingStep::logMissing(const char* name) {
+  engine::log("CookingStep: scene %d: no node \"%s\" in \"%s\"; what needs it is skipped",
+              static_cast<int>(getGameNumber()), name, getLayoutDocument());
+}
+
+engine::Node* CookingStep::findNode(const char* name) {
+  engine::Node* node = sceneJson ? sceneJson->getSubNode(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}
+
+VoSprite* CookingStep::findSprite(const char* name) {
+  VoSprite* node = sceneJson ? sceneJson->getSubSprite(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}
+
+VoLayer* CookingStep::findLayer(const char* name) {
+  VoLayer* node = sceneJson ? sceneJson->getSubLayer(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}
+
+VoScrollLayer* CookingStep::findScrollLayer(const char* name) {
+  VoScrollLayer* node = sceneJson ? sceneJson->getSubScrollLayer(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}
+
+engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) {
+  engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}

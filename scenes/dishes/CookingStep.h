@@ -1,0 +1,87 @@
+#pragma once
+
+#include "shell/Food.h"
+#include "shell/PBase.h"
+
+class VoBase;
+class VoTouchEvent;
+
+// What every cooking step scene shares: how it is made from its registration, the set-up order
+// around its layout document, the two ways a thing is dragged (a tool off a side board, an item
+// out of a scrolling list), how a stage is graded and how the last step of a dish ends it.
+// A step derives from this, names its document and fills in its set-up routine.
+class CookingStep : public PBase {
+ public:
+  // Fixed z-order, on the layout root, of the clone that follows a dragged board tool.
+  static constexpr int kDraggedToolZOrder = 99999;
+  // Where a dish goes when its last step is done.
+  static constexpr GameNumber kDishResultScene = GAME_P021;
+  // A list item counts as dragged out only past these (length ratio, cross limit, distance).
+  static constexpr float kDragOutRatio = 20.f;
+  static constexpr float kDragOutCross = 50.f;
+  static constexpr float kDragOutDistance = 10.f;
+
+  // The create function of a step's registration. A step whose initialisation fails makes no
+  // scene, so the switch puts its empty stand-in there instead of a half-built step.
+  template <typename Step>
+  static engine::Node* createStep(void* data) {
+    auto* scene = new Step();
+    scene->sceneData = data;
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+  }
+  // The preload function of a step's registration: its layout document, in the background.
+  static void preloadDocument(const char* file);
+
+  bool init() override;
+  void initSceneJson(const char* file) override;
+
+  // ----- grading -----
+  // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.
+  static int pointsForGrade(SCORE_TYPE grade);
+  // Shows the grade at the point, adds its points and plays the step particle on the layout root.
+  void gradeStage(SCORE_TYPE grade, const engine::Vec2& position);
+  // A stage with nothing to measure always shows great and adds the full 100.
+  void gradeUnmeasuredStage(const engine::Vec2& position);
+
+  // ----- dragging a tool off a side board -----
+  // The touch is taken: the tool is off for the drag, its actions stop and it swells a little.
+  static void holdBoardTool(VoBase* tool);
+  // The first move: a clone on the layout root follows the tool (it is the tool's user object)
+  // and the tool itself hides. Later calls do nothing while the clone is out.
+  void pickUpBoardTool(VoBase* tool, float scale, int zOrder = kDraggedToolZOrder);
+  // Back to its saved scale, rotation and place; when there the clone goes and the tool is on.
+  static void flyBoardToolBack(VoBase* tool, float duration);
+
+  // ----- dragging an item out of a list -----
+  static bool isListDragOut(const VoTouchEvent* event);
+
+  // ----- the end of a dish -----
+  // Records a recipe variant of the dish; only 1 to 5 are variants, anything else records nothing.
+  static void recordVariant(FoodType type, int variant);
+  // No more back button or touches; the dish node's clone is stored as the finished food, the
+  // variant recorded, and after 1 s the end particle, 3 s later the dish result scene. The delays
+  // run on the scene, so a scene left meanwhile asks for nothing.
+  void endDish(engine::Node* dish, FoodType type, int variant);
+  // The end sequence alone, for a step that stored its food and variant earlier.
+  void runDishEndSequence();
+
+ protected:
+  CookingStep() = default;
+  // The step's layout document.
+  virtual const char* getLayoutDocument() const = 0;
+  // The step's set-up, run once its document is in the scene.
+  virtual void setUpStep() = 0;
+
+  // Document lookups that name what is missing in the log; the callers skip the work then.
+  engine::Node* findNode(const char* name);
+  VoSprite* findSprite(const char* name);
+  VoLayer* findLayer(const char* name);
+  VoScrollLayer* findScrollLayer(const char* name);
+  // A child of the parent by name; null (logged) when either is missing.
+  engine::Node* findChild(engine::Node* parent, const char* name);
+
+ private:
+  void logMissing(const char* name);
+  bool dishEnding_ = false;
+};

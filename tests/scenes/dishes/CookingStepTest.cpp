@@ -1,0 +1,188 @@
+#include "scenes/dishes/CookingStep.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "document/VoLayerJson.h"
+#include "framework/VoSprite.h"
+#include "shell/Food.h"
+#include "shell/GameSaveData.h"
+#include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+using test_support::GameHarness;
+using test_support::LogCapture;
+using test_support::ScopedSceneRegistration;
+
+namespace {
+
+// A step on the frame alone, entered under a real number; its document is the test's choice
+// (the progress bar's document stands for a real step's).
+class FrameStep : public CookingStep {
+ public:
+  static inline std::string document = "game/json/progressDefault.json";
+  static inline int setUps = 0;
+
+  static void preload() { preloadDocument(document.c_str()); }
+  GameNumber getGameNumber() override { return GAME_P001; }
+
+  using CookingStep::findChild;
+  using CookingStep::findSprite;
+
+ protected:
+  const char* getLayoutDocument() const override { return document.c_str(); }
+  void setUpStep() override { ++setUps; }
+};
+
+// The dish result scene's stand-in, so that the end of a dish can be followed to it.
+class ResultStandIn : public PBase {
+ public:
+  static engine::Node* create(void*) {
+    auto* scene = new ResultStandIn();
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+  }
+  static void preload() {}
+  GameNumber getGameNumber() override { return GAME_P021; }
+};
+
+class CookingStepTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    FrameStep::document = "game/json/progressDefault.json";
+    FrameStep::setUps = 0;
+  }
+
+  FrameStep* enterStep() { return dynamic_cast<FrameStep*>(game.enterScene(GAME_P001)); }
+
+  GameHarness game;
+  ScopedSceneRegistration step{GAME_P001, &CookingStep::createStep<FrameStep>, &FrameStep::preload};
+  ScopedSceneRegistration result{GAME_P021, &ResultStandIn::create, &ResultStandIn::preload};
+};
+
+TEST_F(CookingStepTest, AStepReachedThroughTheSwitchIsBuiltFromItsRegistrationAndSetUpOnce) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(scene->sceneJson, nullptr);
+  EXPECT_EQ(FrameStep::setUps, 1);
+  // A second load of the document neither adds it again nor sets the step up again.
+  scene->initSceneJson(FrameStep::document.c_str());
+  EXPECT_EQ(FrameStep::setUps, 1);
+}
+
+TEST_F(CookingStepTest, AStepWithoutItsDocumentIsNotBuiltAndTheSwitchShowsItsStandIn) {
+  LogCapture log;
+  FrameStep::document = "game/json/no_such_step.json";
+  engine::Node* root = game.enterScene(GAME_P001);
+  EXPECT_EQ(dynamic_cast<FrameStep*>(root), nullptr);
+  EXPECT_EQ(FrameStep::setUps, 0);
+  EXPECT_GE(log.count("no_such_step.json"), 1);
+}
+
+TEST_F(CookingStepTest, AMissingNodeIsLoggedByNameAndGivesNull) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  LogCapture log;
+  EXPECT_EQ(scene->findSprite("no_such_leaf"), nullptr);
+  EXPECT_EQ(scene->findChild(nullptr, "no_such_child"), nullptr);
+  EXPECT_EQ(log.count("\"no_such_leaf\""), 1);
+  EXPECT_EQ(log.count("\"no_such_child\""), 1);
+}
+
+TEST_F(CookingStepTest, MeasuredGradesGiveTheirPointsAndAnUnmeasuredStageShowsGreatWithTheFullHundred) {
+  struct Case {
+    SCORE_TYPE grade;
+    int points;
+  };
+  for (const Case& c : std::vector<Case>{{0, 100}, {1, 80}, {2, 60}, {3, 0}, {-1, 0}, {4, 0}}) {
+    EXPECT_EQ(CookingStep::pointsForGrade(c.grade), c.points) << "grade " << c.grade;
+  }
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  GameSaveData* save = GameSaveData::getInstance();
+  const int before = save->getScore();
+  game.clearAsked();
+  scene->gradeStage(2, {600.f, 400.f});
+  EXPECT_EQ(save->getScore(), before + 60);
+  scene->gradeUnmeasuredStage({600.f, 400.f});
+  EXPECT_EQ(save->getScore(), before + 160);
+  game.stepSeconds(1.5f);
+  EXPECT_TRUE(game.wasSoundAsked("Dazer:praise"));
+}
+
+TEST_F(CookingStepTest, OnlyVariantsOneToFiveAreRecorded) {
+  GameSaveData* save = GameSaveData::getInstance();
+  for (int variant : {-1, 0, 6}) {
+    const auto before = save->getPokedexByFoodIdx(FOOD_SALAD);
+    CookingStep::recordVariant(FOOD_SALAD, variant);
+    EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SALAD), before) << "variant " << variant;
+  }
+  for (int variant = 1; variant <= 5; ++variant) {
+    CookingStep::recordVariant(FOOD_STEAK, variant);
+    const auto book = save->getPokedexByFoodIdx(FOOD_STEAK);
+    ASSERT_GE(static_cast<int>(book.size()), variant);
+    EXPECT_EQ(book[variant - 1], 1) << "variant " << variant;
+  }
+}
+
+TEST_F(CookingStepTest, ABoardToolFlownBackLeavesNoCloneAndIsOnAgainAtItsSavedPlace) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  VoSprite* tool = VoSprite::create();
+  ASSERT_NE(tool, nullptr);
+  scene->sceneJson->addChild(tool);
+  tool->setPosition(300.f, 200.f);
+  tool->setSavedPosition({300.f, 200.f});
+  const size_t children = scene->sceneJson->getChildrenCount();
+
+  CookingStep::holdBoardTool(tool);
+  EXPECT_FALSE(tool->isEnabled());
+  scene->pickUpBoardTool(tool, 1.2f);
+  engine::Node* clone = static_cast<engine::Node*>(tool->getUserRef());
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->getParent(), scene->sceneJson);
+  EXPECT_EQ(clone->getLocalZOrder(), CookingStep::kDraggedToolZOrder);
+  EXPECT_FALSE(tool->isVisible());
+  // Later moves take no second clone.
+  scene->pickUpBoardTool(tool, 1.2f);
+  EXPECT_EQ(scene->sceneJson->getChildrenCount(), children + 1);
+
+  tool->setPosition(900.f, 500.f);
+  CookingStep::flyBoardToolBack(tool, 0.2f);
+  game.stepSeconds(1.f);
+  EXPECT_EQ(scene->sceneJson->getChildrenCount(), children);
+  EXPECT_EQ(tool->getUserRef(), nullptr);
+  EXPECT_TRUE(tool->isVisible());
+  EXPECT_TRUE(tool->isEnabled());
+  EXPECT_FLOAT_EQ(tool->getPositionX(), 300.f);
+  EXPECT_FLOAT_EQ(tool->getPositionY(), 200.f);
+}
+
+TEST_F(CookingStepTest, TheEndOfADishStoresOneFoodStopsTouchesAndGoesToTheResultAfterFourSeconds) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  game.clearAsked();
+  scene->endDish(scene->sceneJson, FOOD_SALAD, 3);
+  auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood());
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->getFoodTag(), FOOD_SALAD);
+  EXPECT_FALSE(scene->sceneJson->isEnabled());
+  if (scene->backButton) {
+    EXPECT_FALSE(scene->backButton->isVisible());
+    EXPECT_FALSE(scene->backButton->isEnabled());
+  }
+  EXPECT_EQ(GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_SALAD)[2], 1);
+
+  // A second end (a late touch) stores nothing more and asks for no second switch.
+  scene->endDish(scene->sceneJson, FOOD_SALAD, 3);
+  EXPECT_EQ(GameSaveData::getInstance()->getFood(), food);
+  game.stepSeconds(3.8f);
+  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
+  ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
+  ASSERT_EQ(game.scenesAsked().size(), 1u);
+  EXPECT_EQ(game.scenesAsked()[0].number, GAME_P021);
+}
+
+}  // namespace
