@@ -183,6 +183,8 @@ TEST_F(CookingStepTest, TheEndOfADishStoresOneFoodStopsTouchesAndGoesToTheResult
   ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
   ASSERT_EQ(game.scenesAsked().size(), 1u);
   EXPECT_EQ(game.scenesAsked()[0].number, GAME_P021);
+  // The held dish keeps itself until the restaurant lets go of it; here the test does.
+  food->releaseFood();
 }
 
 }  // namespace
