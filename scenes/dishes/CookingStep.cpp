@@ -103,7 +103,22 @@ void CookingStep::pickUpBoardTool(VoBase* tool, float scale, int zOrder) {
   }
   clone->followNode(node, engine::Vec2::ZERO, true, true);
   tool->setUserRef(clone->nodeInstance());
+  toolsOut_.push_back(tool);
   node->setVisible(false);
+}
+
+void CookingStep::dropClone(VoBase* tool) {
+  if (auto* clone = dynamic_cast<VoBase*>(tool->getUserRef())) {
+    clone->followNode(nullptr);
+    clone->nodeInstance()->removeFromParent();
+  }
+  tool->setUserRef(nullptr);
+}
+
+void CookingStep::onExit() {
+  for (VoBase* tool : toolsOut_) dropClone(tool);
+  toolsOut_.clear();
+  PBase::onExit();
 }
 
 void CookingStep::flyBoardToolBack(VoBase* tool, float duration) {
@@ -112,11 +127,9 @@ void CookingStep::flyBoardToolBack(VoBase* tool, float duration) {
   node->setScale(tool->getSavedScaleX(), tool->getSavedScaleY());
   node->setRotation(tool->getSavedRotation());
   Interaction::move(node, kFlyBackMove, tool->getSavedPosition(), 0.f, duration, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([tool, node] {
-                      if (engine::Ref* clone = tool->getUserRef()) {
-                        static_cast<engine::Node*>(clone)->removeFromParent();
-                      }
-                      tool->setUserRef(nullptr);
+                    engine::CallFunc::create([this, tool, node] {
+                      dropClone(tool);
+                      std::erase(toolsOut_, tool);
                       node->setVisible(true);
                       tool->setEnabled(true, true);
                     }));

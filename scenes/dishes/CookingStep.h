@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
@@ -34,6 +36,7 @@ class CookingStep : public PBase {
   static void preloadDocument(const char* file);
 
   bool init() override;
+  void onExit() override;
   void initSceneJson(const char* file) override;
 
   // ----- grading -----
@@ -51,7 +54,7 @@ class CookingStep : public PBase {
   // and the tool itself hides. Later calls do nothing while the clone is out.
   void pickUpBoardTool(VoBase* tool, float scale, int zOrder = kDraggedToolZOrder);
   // Back to its saved scale, rotation and place; when there the clone goes and the tool is on.
-  static void flyBoardToolBack(VoBase* tool, float duration);
+  void flyBoardToolBack(VoBase* tool, float duration);
 
   // ----- dragging an item out of a list -----
   static bool isListDragOut(const VoTouchEvent* event);
@@ -83,5 +86,10 @@ class CookingStep : public PBase {
 
  private:
   void logMissing(const char* name);
+  // Lets a tool go of its clone. The two hold each other while the tool is out, so a scene left
+  // mid-drag lets go of them itself.
+  static void dropClone(VoBase* tool);
+
+  std::vector<VoBase*> toolsOut_;
   bool dishEnding_ = false;
 };

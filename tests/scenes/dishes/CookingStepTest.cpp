@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/VoLayerJson.h"
+#include "engine/base/RefPtr.h"
 #include "framework/VoSprite.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -150,7 +151,7 @@ TEST_F(CookingStepTest, ABoardToolFlownBackLeavesNoCloneAndIsOnAgainAtItsSavedPl
   EXPECT_EQ(scene->sceneJson->getChildrenCount(), children + 1);
 
   tool->setPosition(900.f, 500.f);
-  CookingStep::flyBoardToolBack(tool, 0.2f);
+  scene->flyBoardToolBack(tool, 0.2f);
   game.stepSeconds(1.f);
   EXPECT_EQ(scene->sceneJson->getChildrenCount(), children);
   EXPECT_EQ(tool->getUserRef(), nullptr);
@@ -158,6 +159,18 @@ TEST_F(CookingStepTest, ABoardToolFlownBackLeavesNoCloneAndIsOnAgainAtItsSavedPl
   EXPECT_TRUE(tool->isEnabled());
   EXPECT_FLOAT_EQ(tool->getPositionX(), 300.f);
   EXPECT_FLOAT_EQ(tool->getPositionY(), 200.f);
+}
+
+TEST_F(CookingStepTest, AToolStillOutWhenTheStepIsLeftIsLetGoWithItsClone) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  engine::RefPtr<VoSprite> tool(VoSprite::create());
+  scene->sceneJson->addChild(tool.get());
+  scene->pickUpBoardTool(tool.get(), 1.2f);
+  ASSERT_NE(tool->getUserRef(), nullptr);
+  ASSERT_NE(game.enterScene(GAME_P021), nullptr);
+  EXPECT_EQ(tool->getUserRef(), nullptr);
+  EXPECT_EQ(tool->getReferenceCount(), 1u);
 }
 
 TEST_F(CookingStepTest, TheEndOfADishStoresOneFoodStopsTouchesAndGoesToTheResultAfterFourSeconds) {
