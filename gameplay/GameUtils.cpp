@@ -15,10 +15,15 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/skeleton/Attachment.h"
+#include "engine/skeleton/Skeleton.h"
+#include "engine/skeleton/SkeletonBounds.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "framework/VoLayer.h"
+#include "document/VoSkeletonAnimation.h"
 #include "framework/VoSprite.h"
+#include "gameplay/UnionData.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
@@ -34,6 +39,26 @@ using engine::Vec2;
 constexpr const char* kSlideSound = "Common:itemIn";
 constexpr float kSlideSoundDelay = 0.3f;
 constexpr int kOpaqueAlpha = 50;
+constexpr const char* kZoomSound = "P007:001";
+constexpr float kZoomDuration = 0.5f;
+
+void playKey(const char* key, float delay) {
+  SoundTemplate* row = hasSoundKey(key) ? ConfigDataTemplate<SoundTemplate>::Find(key) : nullptr;
+  if (row) Common::sound.play(key, 0.f, delay, false, row, 1.f);
+}
+
+// The user data of a node is a bare pointer that nothing frees; the kept anchor rides on the
+// framework node's user reference as well, so that a node destroyed mid-zoom takes it along.
+class KeptAnchor : public engine::Ref {
+ public:
+  explicit KeptAnchor(const Vec2& anchor) : value(UnionData::create(anchor)) {}
+  std::unique_ptr<UnionData> value;
+};
+
+KeptAnchor* keptAnchorOf(Node* node, VoBase* vo) {
+  auto* kept = dynamic_cast<KeptAnchor*>(vo->getUserRef());
+  return kept && node->getUserData() == kept->value.get() ? kept : nullptr;
+}
 
 // The rectangle's four corners carried by the transform, as their bounding box.
 Rect boundsOf(const Rect& r, const engine::Mat4& transform) {
@@ -72,6 +97,11 @@ engine::CallFunc* slideSound() {
     SoundTemplate* row = hasSoundKey(kSlideSound) ? ConfigDataTemplate<SoundTemplate>::Find(kSlideSound) : nullptr;
     if (row) Common::sound.play(kSlideSound, 0.f, kSlideSoundDelay, false, row, 1.f);
   });
+}
+
+engine::ActionInterval* scaleOver(float sx, float sy, bool eased) {
+  engine::ActionInterval* scale = engine::ScaleTo::create(kZoomDuration, sx, sy);
+  return eased ? static_cast<engine::ActionInterval*>(engine::EaseQuadraticActionOut::create(scale)) : scale;
 }
 
 void slide(Node* node, const Vec2& target, float delay, float duration, engine::CallFunc* end, bool in) {
@@ -374,4 +404,94 @@ void GameUtils::getPhysicalVec2WithFile(const char* file, std::vector<std::vecto
       }
     }
   }
+}
+
+// ----- zooms, skeleton hits, collide widths -----
+
+void GameUtils::nodeZoomIn(Node* node, Node* target, engine::CallFunc* end, const Vec2& factors, bool eased) {
+  if (!node || !target || VoBase::nodeVoInstanceType(node) == 0) return;
+  VoBase* vo = VoBase::convertToVoBase(node);
+  playKey(kZoomSound, 0.f);
+  vo->saveCurrentProperties();
+  // A zoom in again replaces (and frees) the kept anchor: the saved position now matches the
+  // anchor the node has at this moment.
+  auto* kept = new KeptAnchor(node->getAnchorPoint());
+  node->setUserData(kept->value.get());
+  vo->setUserRef(kept);
+  kept->release();
+  const engine::Size size = node->getContentSize();
+  Node* targetSpace = target->getParent();
+  const Vec2 world = targetSpace ? targetSpace->convertToWorldSpace(target->getPosition()) : target->getPosition();
+  const Vec2 inside = node->convertToNodeSpace(world);
+  if (size.width > 0.f && size.height > 0.f) {
+    const Vec2 before = node->convertToWorldSpace(inside);
+    node->setAnchorPoint(Vec2(inside.x / size.width, inside.y / size.height));
+    // Measured rather than derived, so that nodes that ignore their anchor for placement stay too.
+    const Vec2 after = node->convertToWorldSpace(inside);
+    Node* parent = node->getParent();
+    const Vec2 shift = parent ? parent->convertToNodeSpace(before) - parent->convertToNodeSpace(after) : before - after;
+    node->setPosition(node->getPosition() + shift);
+  }
+  node->stopAllActions();
+  node->runAction(engine::Sequence::create(
+      scaleOver(factors.x * vo->getSavedScaleX(), factors.y * vo->getSavedScaleY(), eased), Interaction::orEmpty(end)));
+}
+
+void GameUtils::nodeZoomOut(Node* node, engine::CallFunc* end, bool eased) {
+  if (!node || VoBase::nodeVoInstanceType(node) == 0 || node->getActionByTag(kZoomOutTag)) return;
+  VoBase* vo = VoBase::convertToVoBase(node);
+  playKey(kZoomSound, 0.f);
+  node->stopAllActions();
+  auto putBack = engine::CallFunc::create([node, vo] {
+    Vec2 anchor(0.5f, 0.5f);
+    if (KeptAnchor* kept = keptAnchorOf(node, vo)) {
+      if (kept->value->isVec2()) anchor = kept->value->getVec2();
+      node->setUserData(nullptr);
+      vo->setUserRef(nullptr);
+    }
+    node->setAnchorPoint(anchor);
+    node->setPosition(vo->getSavedPosition());
+  });
+  auto* sequence = engine::Sequence::create(scaleOver(vo->getSavedScaleX(), vo->getSavedScaleY(), eased), putBack,
+                                            Interaction::orEmpty(end));
+  sequence->setTag(kZoomOutTag);
+  node->runAction(sequence);
+}
+
+bool GameUtils::isClickInSkeleton(VoSkeletonAnimation* skeleton, const Vec2& point, const char* slotName) {
+  if (!skeleton || !slotName || !skeleton->getSkeleton()) return false;
+  const engine::skel::Slot* slot = skeleton->findSlot(slotName);
+  if (!slot || !slot->getAttachment() || slot->getAttachment()->getType() != engine::skel::AttachmentType::BoundingBox) {
+    return false;
+  }
+  engine::skel::SkeletonBounds bounds;
+  bounds.update(*skeleton->getSkeleton(), false);
+  const std::vector<float>* polygon =
+      bounds.getPolygon(static_cast<const engine::skel::BoundingBoxAttachment*>(slot->getAttachment()));
+  return polygon && engine::skel::SkeletonBounds::polygonContainsPoint(*polygon, point.x, point.y);
+}
+
+int GameUtils::getCollideWidth(engine::RenderTexture* texture, engine::Sprite* sprite, int& offset) {
+  offset = -1;
+  if (!texture || !sprite) return 0;
+  std::unique_ptr<engine::Image, void (*)(engine::Image*)> image(texture->newImage(true), [](engine::Image* i) {
+    if (i) i->release();
+  });
+  if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) return 0;
+  Node* parent = sprite->getParent();
+  const Rect box = parent ? parent->getNodeToWorldAffineTransform().applyRect(sprite->getBoundingBox())
+                          : sprite->getBoundingBox();
+  const int width = image->getWidth();
+  const int from = std::max(0, static_cast<int>(std::floor(box.getMinX())));
+  const int to = std::min(width, static_cast<int>(std::ceil(box.getMaxX())));
+  const size_t row = static_cast<size_t>(image->getHeight() / 2);
+  int count = 0;
+  for (int x = from; x < to; ++x) {
+    const size_t at = (row * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3;
+    if (at >= image->getDataLen()) break;
+    if (image->getData()[at] <= kOpaqueAlpha) continue;
+    if (offset < 0) offset = x - from;
+    ++count;
+  }
+  return count;
 }

@@ -15,6 +15,8 @@ class FiniteTimeAction;
 class Image;
 class Label;
 class Node;
+class RenderTexture;
+class Sprite;
 class Texture2D;
 class Touch;
 }  // namespace engine
@@ -129,6 +131,25 @@ class GameUtils {
   // missing slot, or a slot that shows nothing, is reported in a message box and changes nothing.
   static void setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, const char* image);
   static void setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, engine::Texture2D* texture);
+  // Whether the point (in the skeleton node's space) lies in the bounding polygon the named slot
+  // shows now; false for a missing slot or one that shows no bounding box.
+  static bool isClickInSkeleton(VoSkeletonAnimation* skeleton, const engine::Vec2& point, const char* slotName);
+  // Across the sprite's world span of the render texture's middle row: the number of opaque pixels
+  // (alpha above 50) from the first opaque one, whose distance from the span's left end goes to
+  // `offset` (0 and -1 when none is opaque).
+  static int getCollideWidth(engine::RenderTexture* texture, engine::Sprite* sprite, int& offset);
+  // Scales the framework node by the factors of its saved scale in 0.5 s about the target's place
+  // (the node stays put on screen), then the end action. The anchor it had is kept for the zoom
+  // out in the node's user data, owned by its user reference, so that it dies with the node.
+  static void nodeZoomIn(engine::Node* node, engine::Node* target, engine::CallFunc* end,
+                         const engine::Vec2& factors, bool eased);
+  // Back to the saved scale in 0.5 s, then the kept anchor ((0.5, 0.5) without one) and the saved
+  // position, then the end action; ignored while an earlier zoom out is running.
+  static void nodeZoomOut(engine::Node* node, engine::CallFunc* end, bool eased);
+  static constexpr int kZoomOutTag = 16324;
+  // Sets the opacity and draws the sprite as a silhouette with the "shader/black.fsh" program
+  // (built once and cached under that name); without that file only the opacity changes.
+  static VoSprite* changeSpriteToBlack(VoSprite* sprite, uint8_t opacity);
   // A 3-2-1-go count-in at the centre of the playable area; the callback runs after "go".
   static void playBeginNum(engine::Node* parent, const std::function<void()>& done);
 

@@ -11,7 +11,11 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
 #include "engine/skeleton/Skeleton.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
@@ -373,4 +377,26 @@ void GameUtils::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, 
   if (!texture || !slotShowsAttachment(skeleton, slot)) return;
   skeleton->clearSlotTexture(slot);
   skeleton->setSlotTexture(slot, texture, false);
+}
+
+VoSprite* GameUtils::changeSpriteToBlack(VoSprite* sprite, uint8_t opacity) {
+  constexpr const char* kBlackShader = "shader/black.fsh";
+  if (!sprite) return nullptr;
+  sprite->setOpacity(opacity);
+  engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+  engine::GLProgram* program = cache->getGLProgram(kBlackShader);
+  if (!program) {
+    const std::string fragment = engine::FileUtils::getInstance()->getStringFromFile(kBlackShader);
+    if (fragment.empty()) {
+      engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "changeSpriteToBlack",
+                       (std::string("no fragment shader ") + kBlackShader).c_str());
+      return sprite;
+    }
+    program = engine::GLProgram::createWithByteArrays(engine::GLProgram::positionTextureColorNoMvpVert(),
+                                                      fragment.c_str());
+    if (!program) return sprite;
+    cache->addGLProgram(program, kBlackShader);
+  }
+  sprite->setGLProgram(program);
+  return sprite;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <functional>
 #include <set>
@@ -17,7 +19,12 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/platform/Log.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "engine/testing/TestHarness.h"
@@ -27,6 +34,7 @@
 #include "platform/JavaBridge.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "gameplay/UnionData.h"
 #include "platform/ResourceFolders.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -438,6 +446,132 @@ TEST_F(GameUtilsTest, ShapeFilePolygonsComeBackAsPointLists) {
   EXPECT_EQ(polygons.size(), before);
 }
 
+TEST_F(GameUtilsTest, AZoomHoldsTheTargetStillAndTheZoomOutPutsEverythingBack) {
+  struct Case {
+    Vec2 target;  // in the layer's content
+    Vec2 factors;
+    bool eased;
+  };
+  for (const Case& c : std::vector<Case>{{Vec2(150, 25), Vec2(2, 3), false},
+                                         {Vec2(0, 100), Vec2(0.5f, 2), true},
+                                         {Vec2(100, 50), Vec2(1.5f, 1.5f), true}}) {
+    SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.y << " eased " << c.eased);
+    Node* parent = box(scene, Vec2(40, 30), Size(10, 10), 0.5f);
+    VoLayer* layer = VoLayer::create();
+    layer->setContentSize(Size(200, 100));
+    layer->setAnchorPoint(Vec2(0.2f, 0.4f));
+    layer->setPosition(Vec2(300, 200));
+    layer->setScale(2.f);
+    parent->addChild(layer);
+    Node* target = box(layer, c.target, Size(1, 1));
+    const Vec2 targetOnScreen = layer->convertToWorldSpace(c.target);
+    const Vec2 cornerOnScreen = layer->convertToWorldSpace(Vec2::ZERO);
+    bool running = false;
+    layer->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                              engine::CallFunc::create([&] { running = true; })));
+    int zoomedIn = 0;
+    int zoomedOut = 0;
+
+    GameUtils::nodeZoomIn(layer, target, engine::CallFunc::create([&] { ++zoomedIn; }), c.factors, c.eased);
+    EXPECT_NEAR(layer->getAnchorPoint().x, c.target.x / 200.f, 1e-4f);
+    EXPECT_NEAR(layer->getAnchorPoint().y, c.target.y / 100.f, 1e-4f);
+    EXPECT_NEAR(layer->convertToWorldSpace(Vec2::ZERO).distance(cornerOnScreen), 0.f, 1e-3f) << "no jump";
+    auto* kept = static_cast<UnionData*>(layer->getUserData());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_TRUE(kept->isVec2());
+    EXPECT_EQ(kept->getVec2(), Vec2(0.2f, 0.4f));
+    run(0.3f);
+    EXPECT_FALSE(running) << "the node's earlier actions are stopped";
+    EXPECT_EQ(zoomedIn, 0);
+    run(0.3f);
+    EXPECT_EQ(zoomedIn, 1);
+    EXPECT_NEAR(layer->getScaleX(), 2.f * c.factors.x, 1e-4f);
+    EXPECT_NEAR(layer->getScaleY(), 2.f * c.factors.y, 1e-4f);
+    EXPECT_NEAR(layer->convertToWorldSpace(c.target).distance(targetOnScreen), 0.f, 1e-3f) << "zoomed about it";
+
+    GameUtils::nodeZoomOut(layer, engine::CallFunc::create([&] { ++zoomedOut; }), c.eased);
+    engine::Action* first = layer->getActionByTag(GameUtils::kZoomOutTag);
+    ASSERT_NE(first, nullptr);
+    GameUtils::nodeZoomOut(layer, engine::CallFunc::create([&] { zoomedOut += 10; }), c.eased);
+    EXPECT_EQ(layer->getActionByTag(GameUtils::kZoomOutTag), first) << "a running zoom out is not restarted";
+    run(0.6f);
+    EXPECT_EQ(zoomedOut, 1);
+    EXPECT_NEAR(layer->getScaleX(), 2.f, 1e-4f);
+    EXPECT_NEAR(layer->getScaleY(), 2.f, 1e-4f);
+    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.2f, 0.4f));
+    EXPECT_EQ(layer->getPosition(), Vec2(300, 200));
+    EXPECT_EQ(layer->getUserData(), nullptr) << "the kept anchor is let go";
+    EXPECT_EQ(layer->getUserRef(), nullptr);
+    parent->removeFromParent();
+  }
+}
+
+TEST_F(GameUtilsTest, AZoomOutWithoutAKeptAnchorCentresTheAnchorAndLeavesForeignUserDataAlone) {
+  int foreign = 7;
+  VoLayer* layer = VoLayer::create();
+  layer->setContentSize(Size(100, 100));
+  layer->setAnchorPoint(Vec2(0.1f, 0.9f));
+  layer->setPosition(Vec2(50, 60));
+  layer->saveCurrentProperties();
+  layer->setPosition(Vec2(0, 0));
+  layer->setUserData(&foreign);
+  scene->addChild(layer);
+  GameUtils::nodeZoomOut(layer, nullptr, false);
+  run(0.6f);
+  EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
+  EXPECT_EQ(layer->getPosition(), Vec2(50, 60));
+  EXPECT_EQ(layer->getUserData(), &foreign);
+}
+
+TEST_F(GameUtilsTest, ANodeDestroyedMidZoomTakesItsKeptAnchorAlong) {
+  VoLayer* layer = VoLayer::create();
+  layer->setContentSize(Size(100, 100));
+  scene->addChild(layer);
+  Node* target = box(layer, Vec2(10, 10), Size(1, 1));
+  GameUtils::nodeZoomIn(layer, target, nullptr, Vec2(2, 2), false);
+  engine::Ref* holder = layer->getUserRef();
+  ASSERT_NE(holder, nullptr);
+  holder->retain();
+  GameUtils::nodeZoomIn(layer, target, nullptr, Vec2(2, 2), false);
+  EXPECT_EQ(holder->getReferenceCount(), 1u) << "a second zoom in lets the first anchor go";
+  holder->release();
+  holder = layer->getUserRef();
+  ASSERT_NE(holder, nullptr);
+  holder->retain();
+  layer->removeFromParent();
+  harness.step();
+  EXPECT_EQ(holder->getReferenceCount(), 1u) << "the node took its reference along";
+  holder->release();
+}
+
+TEST_F(GameUtilsTest, AClickCountsOnlyInsideTheBoundingBoxTheSlotShows) {
+  engine::FileUtils::getInstance()->addSearchPath(std::string(POMEL_FIXTURES_DIR) + "/skeleton", true);
+  VoSkeletonAnimation* hero = VoSkeletonAnimation::createWithFile("hero.json", "hero.atlas");
+  ASSERT_NE(hero, nullptr);
+  scene->addChild(hero);
+  ASSERT_TRUE(hero->setAttachment("armSlot", "armBox"));
+  // The box runs 0..20 up the arm from (10, 50) and -5..5 across it.
+  struct Case {
+    const char* slot;
+    Vec2 point;
+    bool hit;
+  };
+  for (const Case& c : std::vector<Case>{{"armSlot", Vec2(10, 60), true},
+                                         {"armSlot", Vec2(14, 52), true},
+                                         {"armSlot", Vec2(10, 75), false},
+                                         {"armSlot", Vec2(16, 60), false},
+                                         {"bodySlot", Vec2(10, 20), false},
+                                         {"noSuchSlot", Vec2(10, 60), false}}) {
+    SCOPED_TRACE(testing::Message() << c.slot << " " << c.point.x << "," << c.point.y);
+    EXPECT_EQ(GameUtils::isClickInSkeleton(hero, c.point, c.slot), c.hit);
+  }
+  hero->findBone("arm")->rotation += 90.f;
+  hero->updateWorldTransform();
+  EXPECT_FALSE(GameUtils::isClickInSkeleton(hero, Vec2(10, 60), "armSlot")) << "the polygons follow the pose";
+  hero->setAttachment("armSlot", nullptr);
+  EXPECT_FALSE(GameUtils::isClickInSkeleton(hero, Vec2(10, 50), "armSlot"));
+}
+
 // The pixel tests draw for real.
 class GameUtilsPixelTest : public ::testing::Test {
  public:
@@ -501,6 +635,79 @@ TEST_F(GameUtilsPixelTest, OpaquePixelsCellsAndTheVisibilityAfter) {
   EXPECT_EQ(GameUtils::isTransparentPoint(image, Vec2(40, 10), 50), -1);
   image->release();
   EXPECT_EQ(sprite->getPosition(), Vec2(300, 300)) << "the node is put back";
+}
+
+TEST_F(GameUtilsPixelTest, TheCollideWidthCountsTheOpaqueRunOfTheMiddleRow) {
+  // The texture's middle row is y = 20; the sprite is 40 x 20, opaque on its left half.
+  struct Case {
+    Vec2 position;
+    bool flipped;
+    int width;
+    int offset;
+  };
+  for (const Case& c : std::vector<Case>{{Vec2(50, 20), false, 20, 0},
+                                         {Vec2(50, 20), true, 20, 20},
+                                         {Vec2(10, 20), false, 10, 0},
+                                         {Vec2(90, 15), true, 10, 20},
+                                         {Vec2(50, 35), false, 0, -1}}) {
+    SCOPED_TRACE(testing::Message() << c.position.x << "," << c.position.y << " flipped " << c.flipped);
+    VoSprite* sprite = halfSprite();
+    sprite->setFlippedX(c.flipped);
+    sprite->setPosition(c.position);
+    engine::RenderTexture* target = engine::RenderTexture::create(100, 40);
+    ASSERT_NE(target, nullptr);
+    target->beginWithClear(0.f, 0.f, 0.f, 0.f);
+    sprite->visit(engine::Renderer::getInstance(), engine::Mat4::IDENTITY, engine::FLAGS_TRANSFORM_DIRTY);
+    target->end();
+    engine::Renderer::getInstance()->render();
+    int offset = 99;
+    EXPECT_EQ(GameUtils::getCollideWidth(target, sprite, offset), c.width);
+    EXPECT_EQ(offset, c.offset);
+    sprite->removeFromParent();
+  }
+}
+
+TEST_F(GameUtilsPixelTest, ABlackSilhouetteNeedsItsShaderFileAndIsBuiltOnce) {
+  std::vector<engine::LogLine> lines;
+  engine::setLogSink([&](const engine::LogLine& line) { lines.push_back(line); });
+  VoSprite* sprite = halfSprite();
+  engine::GLProgram* plain = sprite->getGLProgram();
+  ASSERT_EQ(engine::GLProgramCache::getInstance()->getGLProgram("shader/black.fsh"), nullptr);
+  EXPECT_EQ(GameUtils::changeSpriteToBlack(sprite, 120), sprite);
+  engine::setLogSink(nullptr);
+  EXPECT_EQ(sprite->getOpacity(), 120);
+  EXPECT_EQ(sprite->getGLProgram(), plain);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& l) {
+    return l.text.find("shader/black.fsh") != std::string::npos;
+  }));
+
+  const std::string dir = ::testing::TempDir() + "black_shader_pack";
+  std::filesystem::create_directories(dir + "/shader");
+  std::ofstream(dir + "/shader/black.fsh") << R"(
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() { gl_FragColor = vec4(0.0, 0.0, 0.0, v_fragmentColor.a * texture2D(u_texture, v_texCoord).a); }
+)";
+  const auto paths = engine::FileUtils::getInstance()->getSearchPaths();
+  engine::FileUtils::getInstance()->addSearchPath(dir, true);
+  GameUtils::changeSpriteToBlack(sprite, 255);
+  engine::GLProgram* black = engine::GLProgramCache::getInstance()->getGLProgram("shader/black.fsh");
+  ASSERT_NE(black, nullptr);
+  EXPECT_EQ(sprite->getGLProgram(), black);
+  VoSprite* second = halfSprite();
+  GameUtils::changeSpriteToBlack(second, 255);
+  EXPECT_EQ(second->getGLProgram(), black) << "one cached program for every sprite";
+  engine::FileUtils::getInstance()->setSearchPaths(paths);
+
+  engine::Image* image = GameUtils::createImageFromNode(sprite, Vec2(1, 1));
+  ASSERT_NE(image, nullptr);
+  const uint8_t* pixel = image->getData() + (static_cast<size_t>(image->getHeight() - 1 - 5) * 40 + 5) * 4;
+  EXPECT_EQ(pixel[0], 0) << "the red half is drawn black";
+  EXPECT_GT(pixel[3], 200);
+  EXPECT_EQ(GameUtils::isTransparentPoint(image, Vec2(30, 5), 50), 1) << "the clear half stays clear";
+  image->release();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
