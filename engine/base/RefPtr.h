@@ -12,8 +12,10 @@ namespace engine {
 template <typename T>
 class RefPtr {
  public:
-  RefPtr() = default;
-  RefPtr(std::nullptr_t) {}
+  // Constant-initialised when empty, so a held reference at namespace scope is ready before any
+  // other file's initialisation can reach it.
+  constexpr RefPtr() = default;
+  constexpr RefPtr(std::nullptr_t) {}
   // Retains the object: the caller keeps its own reference (an autoreleased one from `create`).
   RefPtr(T* object) : object_(object) {
     if (object_) object_->retain();
