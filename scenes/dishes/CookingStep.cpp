@@ -141,6 +141,30 @@ bool CookingStep::isListDragOut(const VoTouchEvent* event) {
   return event && event->isDragOutLeft(kDragOutRatio, kDragOutCross, kDragOutDistance);
 }
 
+VoBase* CookingStep::takeListItem(VoBase* item, VoScrollLayer* list, engine::Node* container, int zOrder) {
+  engine::Node* parent = container ? container : sceneJson;
+  if (!item || !parent || item->getUserRef()) return nullptr;
+  VoBase* clone = item->cloneToNode(parent, zOrder, false, true);
+  if (!clone) {
+    engine::log("CookingStep: a list item could not be cloned; it stays in its list");
+    return nullptr;
+  }
+  if (list) list->pauseScroll();
+  clone->followNode(item->nodeInstance(), engine::Vec2::ZERO, true, true);
+  item->setUserRef(clone->nodeInstance());
+  toolsOut_.push_back(item);
+  item->nodeInstance()->setVisible(false);
+  return clone;
+}
+
+void CookingStep::releaseListItem(VoBase* item, VoScrollLayer* list, bool resumeList) {
+  if (!item) return;
+  dropClone(item);
+  std::erase(toolsOut_, item);
+  item->nodeInstance()->setVisible(true);
+  if (list && resumeList) list->resumeScroll();
+}
+
 // ----- the end of a dish -----
 
 void CookingStep::recordVariant(FoodType type, int variant) {

@@ -6,6 +6,7 @@
 #include "shell/PBase.h"
 
 class VoBase;
+class VoScrollLayer;
 class VoTouchEvent;
 
 // What every cooking step scene shares: how it is made from its registration, the set-up order
@@ -58,6 +59,12 @@ class CookingStep : public PBase {
 
   // ----- dragging an item out of a list -----
   static bool isListDragOut(const VoTouchEvent* event);
+  // The item is out: its list stops scrolling, a clone in the container (the layout root when
+  // null) follows the item as its user object, and the item hides. Null when it cannot be cloned.
+  VoBase* takeListItem(VoBase* item, VoScrollLayer* list, engine::Node* container, int zOrder);
+  // The item is back (or its drop is done): the clone goes, the item shows, and the list scrolls
+  // again unless the stage is over.
+  void releaseListItem(VoBase* item, VoScrollLayer* list, bool resumeList);
 
   // ----- the end of a dish -----
   // Records a recipe variant of the dish; only 1 to 5 are variants, anything else records nothing.
@@ -86,8 +93,8 @@ class CookingStep : public PBase {
 
  private:
   void logMissing(const char* name);
-  // Lets a tool go of its clone. The two hold each other while the tool is out, so a scene left
-  // mid-drag lets go of them itself.
+  // Lets a dragged tool or list item go of its clone. The two hold each other while it is out,
+  // so a scene left mid-drag lets go of them itself.
   static void dropClone(VoBase* tool);
 
   std::vector<VoBase*> toolsOut_;

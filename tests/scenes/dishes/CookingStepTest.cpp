@@ -8,6 +8,7 @@
 #include "document/VoLayerJson.h"
 #include "engine/base/RefPtr.h"
 #include "framework/VoSprite.h"
+#include "framework/VoVScrollLayer.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -159,6 +160,40 @@ TEST_F(CookingStepTest, ABoardToolFlownBackLeavesNoCloneAndIsOnAgainAtItsSavedPl
   EXPECT_TRUE(tool->isEnabled());
   EXPECT_FLOAT_EQ(tool->getPositionX(), 300.f);
   EXPECT_FLOAT_EQ(tool->getPositionY(), 200.f);
+}
+
+TEST_F(CookingStepTest, AListItemOutPausesItsListUntilItIsBackAndLeavesNoClone) {
+  FrameStep* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  VoScrollLayer* list = VoVScrollLayer::create();
+  VoSprite* item = VoSprite::create();
+  ASSERT_NE(list, nullptr);
+  list->addChild(item);
+  scene->sceneJson->addChild(list);
+  engine::Node* bowl = engine::Node::create();
+  scene->sceneJson->addChild(bowl);
+
+  VoBase* clone = scene->takeListItem(item, list, bowl, 959);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->nodeInstance()->getParent(), bowl);
+  EXPECT_EQ(clone->nodeInstance()->getLocalZOrder(), 959);
+  EXPECT_TRUE(list->isScrollPaused());
+  EXPECT_FALSE(item->isVisible());
+  // A second take while it is out makes no second clone.
+  EXPECT_EQ(scene->takeListItem(item, list, bowl, 959), nullptr);
+  EXPECT_EQ(bowl->getChildrenCount(), 1u);
+
+  // A finished stage keeps its list still.
+  scene->releaseListItem(item, list, false);
+  EXPECT_EQ(bowl->getChildrenCount(), 0u);
+  EXPECT_EQ(item->getUserRef(), nullptr);
+  EXPECT_TRUE(item->isVisible());
+  EXPECT_TRUE(list->isScrollPaused());
+
+  ASSERT_NE(scene->takeListItem(item, list, nullptr, 1), nullptr);
+  scene->releaseListItem(item, list, true);
+  game.stepSeconds(0.2f);
+  EXPECT_FALSE(list->isScrollPaused());
 }
 
 TEST_F(CookingStepTest, AToolStillOutWhenTheStepIsLeftIsLetGoWithItsClone) {
