@@ -1,0 +1,173 @@
+#include "scenes/records/DishGrading.h"
+
+#include <cstdio>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "platform/VoUtils.h"
+#include "shell/GameNumber.h"
+#include "tables/ClothTemplate.h"
+#include "tables/CookToolTemplate.h"
+#include "tables/LevelTemplate.h"
+#include "tables/ScoreTemplate.h"
+
+namespace {
+
+constexpr int kClothRows = 30;
+constexpr int kCookToolRows = 18;
+constexpr int kEarnedAtLevel = 1;
+
+engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+
+std::string withNumber(const char* format, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+std::string withPrefixAndNumber(const std::string& prefix, int value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s:%03d", prefix.c_str(), value);
+  return text;
+}
+
+const LevelTemplate* levelRow(int level) {
+  return ConfigDataTemplate<LevelTemplate>::Find(withNumber("level%02d", level));
+}
+
+std::string levelKey(const DishGrading::Chef& chef) { return chef.prefix + "Level"; }
+std::string expKey(const DishGrading::Chef& chef) { return chef.prefix + "Exp"; }
+
+// The experience after the gain, in floating point as the level-up test compares it.
+float expAfter(const DishGrading::Chef& chef, int expGain) {
+  return static_cast<float>(chef.exp) + static_cast<float>(expGain);
+}
+
+}  // namespace
+
+float DishGrading::Chef::startPercent() const {
+  if (atTop) return 100.0f;
+  if (earnsNothing()) return 0.0f;
+  return static_cast<float>(exp) / static_cast<float>(need) * 100.0f;
+}
+
+DishGrading::Grade DishGrading::gradeScore(int score, const ScoreTemplate* row) {
+  if (row == nullptr) return Grade{};
+  if (score >= row->threshold4) return Grade{3, 4, 100};
+  if (score >= row->threshold3) return Grade{2, 3, 80};
+  if (score >= row->threshold2) return Grade{1, 2, 65};
+  return Grade{};
+}
+
+DishGrading::Grade DishGrading::gradeDish() {
+  GameSaveData* data = GameSaveData::getInstance();
+  // A dish that arrives without its index (a test start, a lost hand-over) counts as the first.
+  const int foodIdx = data->getFoodIdxIntoGame();
+  const int dishNumber = foodIdx == -1 ? 1 : foodIdx + 1;
+  const ScoreTemplate* row = ConfigDataTemplate<ScoreTemplate>::Find(withNumber("p%03d", dishNumber));
+  if (row == nullptr) {
+    engine::logPrint(engine::LogPriority::WARN, "P021", "no score row for dish %d: graded lowest", dishNumber);
+  }
+  const Grade grade = gradeScore(data->getScore(), row);
+  data->setRankByFoodIdx(dishNumber - 1, grade.seal);
+  return grade;
+}
+
+std::string DishGrading::sealPicture(int seal) { return withNumber("game/p021_finish/seal%02d.png", seal); }
+
+DishGrading::Chef DishGrading::readChef() {
+  Chef chef;
+  chef.isBoy = settings()->getIntegerForKey("npcSelected", 1) == 1;
+  chef.prefix = chef.isBoy ? "boy" : "girl";
+  chef.level = settings()->getIntegerForKey(levelKey(chef), 1);
+  chef.exp = settings()->getIntegerForKey(expKey(chef), 0);
+  chef.atTop = chef.level >= kTopLevel;
+  if (chef.atTop) return chef;
+  const LevelTemplate* row = levelRow(chef.level);
+  chef.hasLevelRow = row != nullptr;
+  if (row == nullptr) {
+    // An edited or damaged level is left as it is rather than guessed at.
+    engine::logPrint(engine::LogPriority::WARN, "P021", "no level row for %s level %d: nothing earned",
+                     chef.prefix.c_str(), chef.level);
+    return chef;
+  }
+  chef.need = row->exp;
+  const LevelTemplate* next = levelRow(chef.level + 1);
+  chef.nextNeed = next != nullptr ? next->exp : 0;
+  return chef;
+}
+
+bool DishGrading::reachesNextLevel(const Chef& chef, int expGain) {
+  if (chef.earnsNothing()) return false;
+  return static_cast<float>(chef.need) <= expAfter(chef, expGain);
+}
+
+DishGrading::LevelUp DishGrading::decideLevelUp(int expGain) {
+  LevelUp decision;
+  decision.chef = readChef();
+  decision.levelUp = reachesNextLevel(decision.chef, expGain);
+  if (!decision.levelUp) return decision;
+
+  const Chef& chef = decision.chef;
+  GameSaveData* data = GameSaveData::getInstance();
+  settings()->setBoolForKey("isRoleUpdate", true);
+  const int newLevel = chef.level + 1;
+  for (int i = 1; i <= kClothRows; ++i) {
+    const ClothTemplate* row = ConfigDataTemplate<ClothTemplate>::Find(withPrefixAndNumber(chef.prefix, i));
+    if (row == nullptr || row->unlockType != kEarnedAtLevel || row->unlockLevel != newLevel) continue;
+    decision.cloths.push_back(i - 1);
+    data->addOneNewCloth(chef.isBoy, i);
+  }
+  // Tools are earned by level alone: the starting grade has level 0, which no new level matches.
+  for (int i = 1; i <= kCookToolRows; ++i) {
+    const CookToolTemplate* row = ConfigDataTemplate<CookToolTemplate>::Find(withNumber("ct%02d", i));
+    if (row == nullptr || row->unlockLevel != newLevel) continue;
+    decision.cookTools.push_back(i - 1);
+    data->addOneNewCookTool(chef.isBoy, i);
+  }
+  // An empty list would wipe what an earlier dish left for the restaurant's pop-up.
+  if (!decision.cloths.empty()) {
+    data->setIsGotNewCloth(chef.isBoy, true);
+    data->setGotCloths(decision.cloths);
+  }
+  if (!decision.cookTools.empty()) {
+    data->setIsGotNewCookTool(chef.isBoy, true);
+    data->setGotCookTools(decision.cookTools);
+  }
+  return decision;
+}
+
+DishGrading::Chef DishGrading::storeLevelAndExp(int expGain) {
+  const Chef chef = readChef();
+  if (chef.earnsNothing()) return chef;
+  const float after = expAfter(chef, expGain);
+  if (reachesNextLevel(chef, expGain)) {
+    const int newLevel = chef.level + 1;
+    if (newLevel == 5 || newLevel == 10 || newLevel == 15) {
+      VoUtils::umengEvent1(withNumber("level_%d", newLevel).c_str(), chef.prefix.c_str());
+    }
+    // One level per dish: whatever lies beyond the need is carried, even past the next need.
+    settings()->setIntegerForKey(levelKey(chef), newLevel);
+    settings()->setIntegerForKey(expKey(chef), static_cast<int>(after - static_cast<float>(chef.need)));
+  } else {
+    settings()->setIntegerForKey(levelKey(chef), chef.level);
+    settings()->setIntegerForKey(expKey(chef), static_cast<int>(after));
+  }
+  return chef;
+}
+
+int DishGrading::countFinishedGame() {
+  GameSaveData::getInstance()->addIntoGameCount();
+  const int count = settings()->getIntegerForKey("playGameCount", 0) + 1;
+  if (count == 5) {
+    VoUtils::umengEvent0("game_5");
+  } else if (count % 10 == 0 && count <= 90) {
+    VoUtils::umengEvent0(withNumber("game_%d", count).c_str());
+  }
+  settings()->setIntegerForKey("playGameCount", count);
+  return count;
+}
+
+int DishGrading::nextGameNumber() {
+  return GameSaveData::getInstance()->getPokedexPageIdx() >= 1 ? GAME_P053 : GAME_P051;
+}
