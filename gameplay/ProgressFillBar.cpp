@@ -32,8 +32,8 @@ bool ProgressFillBar::initWithOwner(engine::Node* owner) {
   if (!layout_) return false;
   initProgress();
   if (!timer_) {
-    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s has no sub-layer \"progress\" with a sprite \"bar\"",
-                     name_, documentFile_);
+    engine::logPrint(engine::LogPriority::DEBUG, "VoUtils",
+                     "%s: %s has no sub-layer \"progress\" with a sprite \"bar\"", name_, documentFile_);
     return false;
   }
   return true;

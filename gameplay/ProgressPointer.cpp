@@ -85,8 +85,8 @@ void ProgressPointer::initProgress() {
   goodArea_->setOpacity(0);
 
   greatArea_->setAnchorPoint(engine::Vec2(1, 0));
-  greatArea_->setPosition(engine::Vec2(
-      goodArea_->getPositionX() - goodArea_->getContentSize().width * goodArea_->getScaleX(), goodArea_->getPositionY()));
+  const float goodLeft = goodArea_->getPositionX() - goodArea_->getContentSize().width * goodArea_->getScaleX();
+  greatArea_->setPosition(engine::Vec2(goodLeft, goodArea_->getPositionY()));
   progress->addChild(greatArea_, 20);
   greatArea_->setScale(1);
   greatArea_->setScaleX((secondArea_ - firstArea_) * span / 100.f / greatArea_->getContentSize().width);

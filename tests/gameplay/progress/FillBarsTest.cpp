@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,7 @@ class FillBarsTest : public ::testing::Test {
   }
 
   int count(const std::string& entry) const {
-    int n = 0;
-    for (const std::string& e : journal) n += e == entry;
-    return n;
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
   }
 
   GameHarness game;

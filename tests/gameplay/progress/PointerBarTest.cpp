@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -41,9 +42,7 @@ class PointerBarTest : public ::testing::Test {
   void run(float seconds) { game.step(static_cast<int>(seconds / kDt + 0.5f), kDt); }
 
   int count(const std::string& entry) const {
-    int n = 0;
-    for (const std::string& e : journal) n += e == entry;
-    return n;
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
   }
 
   GameHarness game;
