@@ -47,9 +47,6 @@ class DrawNode3D : public engine::Node {
   bool setupGL();
   void onDraw(const engine::Mat4& transform, uint32_t flags);
 
-  // Vertex array objects are not part of GLES 2, so this stays 0 and the attributes are described
-  // on every drawing.
-  uint32_t vao_ = 0;
   uint32_t vbo_ = 0;
   int capacity_ = 0;
   int count_ = 0;

@@ -211,9 +211,7 @@ class VoBase {
   void setRotateAble(bool on, bool atCenter = false);
   // Drags by the finger's step (true) or to start position plus the offset from the start.
   void setRelativeMove(bool relative) { relativeMove_ = relative; }
-  bool isRelativeMove() const { return relativeMove_; }
   void setInvisibleTouchAble(bool on) { invisibleTouchAble_ = on; }
-  bool isInvisibleTouchAble() const { return invisibleTouchAble_; }
   // A hit rectangle that replaces the content rectangle, in node space or world space.
   void setCustomizeTouchRect(const engine::Rect& rect, bool inNode);
   // A hole cut out of the custom rectangle (same space).
@@ -256,11 +254,8 @@ class VoBase {
   void setSelectedSpriteSuffix(const char* suffix, const char* fileName = nullptr,
                                bool async = false);
   void setDisabledSpriteSuffix(const char* suffix, const char* fileName = nullptr);
-  const char* getSelectedSpriteSuffix() const { return selectedSpriteSuffix_; }
-  const char* getDisabledSpriteSuffix() const { return disabledSpriteSuffix_; }
   const std::string& getSelectedFileName() const { return selectedFileName_; }
   const std::string& getDisabledFileName() const { return disabledFileName_; }
-  bool isSelectedAsyncLoad() const { return selectedAsyncLoad_; }
   // The file the "|" pressed look returns to.
   void setNormalFileName(const char* fileName);
   const std::string& getNormalFileName() const { return normalFileName_; }

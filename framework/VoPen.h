@@ -77,7 +77,6 @@ class VoPen : public engine::Node {
   float getPenRotation() const;
   // Each stamp turned by a random whole number of degrees in (-range, range].
   void setRandomPenRotate(bool on, int range);
-  bool isRandomPenRotate() const { return randomRotate_; }
   // Each stamp faces the direction of travel.
   void setPenAutoRotate(bool on) { autoRotate_ = on; }
   bool isPenAutoRotate() const { return autoRotate_; }
@@ -90,7 +89,6 @@ class VoPen : public engine::Node {
   // The larger side of the scaled stamp, in whole points.
   int getPenTextureSize() const;
   const std::string& getPenImageFileName() const { return penImageFile_; }
-  VoPenSprite* getPenSprite() const { return templateSprite_; }
   // How many stamp sprites the pen keeps (they are reused batch after batch).
   size_t getPenSpriteCount() const { return sprites_.size(); }
 

@@ -30,7 +30,6 @@ class VoScrollItem : public engine::Ref {
   float getWidth() const { return width_; }
   float getHeight() const { return height_; }
   void setWidth(float width) { width_ = width; }
-  void setHeight(float height) { height_ = height; }
 
  private:
   VoBase* content_ = nullptr;

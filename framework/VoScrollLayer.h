@@ -104,7 +104,6 @@ class VoScrollLayer : public VoLayer {
   // The extent of all items along and across the list, after the layer's scale.
   float getScrollContentWidth() const { return contentWidth_; }
   float getScrollContentHeight() const { return contentHeight_; }
-  float getSpacing() const { return spacing_; }
 
   // ----- decoration -----
   // Replaces the background (kept at z-order -1000, scrolling with the items).
@@ -123,14 +122,11 @@ class VoScrollLayer : public VoLayer {
   void setIsPageScrollAni(bool on);
   bool getIsPageScrollAni() const { return pageScrollAni_; }
   void setFirstPageLoaded(bool loaded) { firstPageLoaded_ = loaded; }
-  bool isFirstPageLoaded() const { return firstPageLoaded_; }
   // Releases move whole pages (page views of layout documents).
   void setPagingEnabled(bool on) { paging_ = on; }
   bool isPagingEnabled() const { return paging_; }
   // Clicks select items.
   void setItemSelectionEnabled(bool on) { itemSelection_ = on; }
-  bool isItemSelectionEnabled() const { return itemSelection_; }
-  bool isLazyLoad() const { return lazyLoad_; }
   bool isBuiltFromSubNodes() const { return builtFromSubNodes_; }
 
   // ----- events -----

@@ -53,9 +53,6 @@ class VoSpriteImageView : public VoSprite {
   const engine::Rect& getCapInsets() const { return capInsets_; }
   // Once on, the first non-zero content size given sticks through later sizes and loads.
   void keepContentSize(bool keep) { keepContentSize_ = keep; }
-  bool isKeepContentSize() const { return keepContentSize_; }
-  // The content size last accepted by setContentSize.
-  const engine::Size& getStoredContentSize() const { return storedContentSize_; }
   void setContentSize(const engine::Size& size) override;
 
   // The blend function of the nine-slice image (the sprite part draws nothing).

@@ -43,7 +43,6 @@ class VoSpriteShader : public VoSpriteBlendEquation {
 
   // The texture sampled as "u_mask" (retained; null for none).
   void setMaskTexture(engine::Texture2D* texture);
-  engine::Texture2D* getMaskTexture() const { return maskTexture_; }
 
   // Queues the parameter binding and then the sprite's quad.
   void draw(engine::Renderer* renderer, const engine::Mat4& transform, uint32_t flags) override;

@@ -14,9 +14,7 @@ class VoSpriteShaderColorHSL : public VoSpriteShader {
   static VoSpriteShaderColorHSL* create(const std::string& file);
 
   void setSaturationScale(float scale) { saturationScale_ = scale; }
-  float getSaturationScale() const { return saturationScale_; }
   void setLuminosityScale(float scale) { luminosityScale_ = scale; }
-  float getLuminosityScale() const { return luminosityScale_; }
   // The tint; black (the default) darkens the sprite to black.
   void setMaskColor(const engine::Color3B& color);
 

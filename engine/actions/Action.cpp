@@ -37,14 +37,6 @@ bool Speed::init(ActionInterval* action, float speed) {
 
 Speed::~Speed() = default;
 
-void Speed::setInnerAction(ActionInterval* action) {
-  if (!action || action == inner_) return;
-  Node* running = target_;
-  if (running) inner_->stop();
-  inner_ = action;
-  if (running) inner_->startWithTarget(running);
-}
-
 Speed* Speed::clone() const { return create(inner_->clone(), speed_); }
 
 Speed* Speed::reverse() const { return create(inner_->reverse(), speed_); }

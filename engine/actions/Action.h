@@ -31,7 +31,6 @@ class Action : public Ref {
   Node* getTarget() const { return target_; }
   void setTarget(Node* target) { target_ = target; }
   Node* getOriginalTarget() const { return originalTarget_; }
-  void setOriginalTarget(Node* target) { originalTarget_ = target; }
   int getTag() const { return tag_; }
   void setTag(int tag) { tag_ = tag; }
 
@@ -64,11 +63,7 @@ class Speed : public Action {
   static Speed* create(ActionInterval* action, float speed);
   ~Speed() override;
 
-  float getSpeed() const { return speed_; }
   void setSpeed(float speed) { speed_ = speed; }
-  ActionInterval* getInnerAction() const { return inner_; }
-  // Replaces the inner action; the running one is stopped first.
-  void setInnerAction(ActionInterval* action);
 
   Speed* clone() const override;
   Speed* reverse() const override;
@@ -97,7 +92,6 @@ class Follow : public Action {
   ~Follow() override;
 
   Node* getFollowedNode() const { return followed_; }
-  bool isBoundarySet() const { return boundarySet_; }
 
   Follow* clone() const override;
   // Following has no opposite: a clone.

@@ -12,8 +12,6 @@ class ActionEase : public ActionInterval {
  public:
   ~ActionEase() override;
 
-  ActionInterval* getInnerAction() const { return inner_; }
-
   ActionEase* clone() const override = 0;
   ActionEase* reverse() const override = 0;
   void startWithTarget(Node* target) override;
@@ -30,8 +28,6 @@ class ActionEase : public ActionInterval {
 // An ease with a rate: in is t^rate, out t^(1/rate); rate 1 is linear.
 class EaseRateAction : public ActionEase {
  public:
-  float getRate() const { return rate_; }
-  void setRate(float rate) { rate_ = rate; }
 
  protected:
   bool initWithAction(ActionInterval* action, float rate);
@@ -69,8 +65,6 @@ class EaseInOut : public EaseRateAction {
 // An elastic ease with its period (0.3 by default).
 class EaseElastic : public ActionEase {
  public:
-  float getPeriod() const { return period_; }
-  void setPeriod(float period) { period_ = period; }
 
  protected:
   bool initWithAction(ActionInterval* action, float period);

@@ -72,9 +72,6 @@ class Repeat : public ActionInterval {
   static Repeat* create(FiniteTimeAction* action, unsigned int times);
   ~Repeat() override;
 
-  FiniteTimeAction* getInnerAction() const { return inner_; }
-  unsigned int getTimes() const { return times_; }
-
   Repeat* clone() const override;
   Repeat* reverse() const override;
   void startWithTarget(Node* target) override;
@@ -99,8 +96,6 @@ class RepeatForever : public ActionInterval {
   // Null when the action is null.
   static RepeatForever* create(ActionInterval* action);
   ~RepeatForever() override;
-
-  ActionInterval* getInnerAction() const { return inner_; }
 
   RepeatForever* clone() const override;
   RepeatForever* reverse() const override;

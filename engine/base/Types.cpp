@@ -60,12 +60,6 @@ float Vec2::getAngle(const Vec2& other) const {
   return std::atan2(a.cross(b), a.dot(b));
 }
 
-Vec2 Vec2::rotateByAngle(const Vec2& pivot, float radians) const {
-  Vec2 d = *this - pivot;
-  float c = std::cos(radians), s = std::sin(radians);
-  return pivot + Vec2{d.x * c - d.y * s, d.x * s + d.y * c};
-}
-
 Rect Rect::unionWithRect(const Rect& r) const {
   float minX = std::min(getMinX(), r.getMinX()), minY = std::min(getMinY(), r.getMinY());
   float maxX = std::max(getMaxX(), r.getMaxX()), maxY = std::max(getMaxY(), r.getMaxY());

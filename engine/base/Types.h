@@ -37,13 +37,11 @@ struct Vec2 {
   float getAngle() const { return std::atan2(y, x); }
   // Signed angle from this vector to the other, in radians.
   float getAngle(const Vec2& other) const;
-  Vec2 rotateByAngle(const Vec2& pivot, float radians) const;
   constexpr Vec2 getMidpoint(const Vec2& o) const { return {(x + o.x) * 0.5f, (y + o.y) * 0.5f}; }
   bool fuzzyEquals(const Vec2& o, float variance) const {
     return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
   }
   bool isZero() const { return x == 0.f && y == 0.f; }
-  static Vec2 lerp(const Vec2& a, const Vec2& b, float t) { return a + (b - a) * t; }
 
   static const Vec2 ZERO;
   static const Vec2 ONE;
@@ -190,7 +188,6 @@ struct AffineTransform {
   float tx = 0.f, ty = 0.f;
 
   Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-  Size applySize(const Size& s) const { return {a * s.width + c * s.height, b * s.width + d * s.height}; }
   // The axis-aligned bounds of the transformed rectangle.
   Rect applyRect(const Rect& r) const;
   // This transform followed by `other` (apply this first, then other).

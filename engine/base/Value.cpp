@@ -107,8 +107,6 @@ int Value::asInt() const {
   }
 }
 
-unsigned int Value::asUnsignedInt() const { return static_cast<unsigned int>(asInt()); }
-
 float Value::asFloat() const { return static_cast<float>(asDouble()); }
 
 double Value::asDouble() const {

@@ -48,7 +48,6 @@ class Value {
 
   bool asBool() const;
   int asInt() const;
-  unsigned int asUnsignedInt() const;
   float asFloat() const;
   double asDouble() const;
   std::string asString() const;

@@ -111,6 +111,4 @@ void GLView::swapBuffers() {
 
 void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { s_contextAttrs = attrs; }
 
-GLContextAttrs GLView::getGLContextAttrs() { return s_contextAttrs; }
-
 }  // namespace engine

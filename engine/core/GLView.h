@@ -59,7 +59,6 @@ class GLView : public Ref {
   // The part of the design area that the frame shows, in design points.
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
-  Rect getVisibleRect() const { return Rect(getVisibleOrigin(), getVisibleSize()); }
   // Pixels per design point.
   float getScaleX() const { return scaleX_; }
   float getScaleY() const { return scaleY_; }
@@ -76,13 +75,11 @@ class GLView : public Ref {
   // The GL context that shows frames; not owned (whoever made it keeps it).
   void setContextBackend(GLContext* context) { context_ = context; }
   GLContext* getContextBackend() const { return context_; }
-  bool isOpenGLReady() const { return context_ != nullptr; }
   // Shows the drawn frame (nothing without a context).
   void swapBuffers();
 
   // The attributes the GL context is made with, set by the application before the view exists.
   static void setGLContextAttrs(const GLContextAttrs& attrs);
-  static GLContextAttrs getGLContextAttrs();
 
  private:
   void updateDesignResolution();

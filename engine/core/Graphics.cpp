@@ -83,7 +83,6 @@ void Graphics::stop() {
   g_started = false;
 }
 
-bool Graphics::isStarted() { return g_started; }
 GLContext* Graphics::getContext() { return g_context; }
 
 void Graphics::drawScene(Scene* scene) {
@@ -141,15 +140,6 @@ bool Graphics::readLastFrame(std::vector<uint8_t>& pixels, int& width, int& heig
   width = g_lastWidth;
   height = g_lastHeight;
   return true;
-}
-
-Image* Graphics::captureLastFrame() {
-  std::vector<uint8_t> pixels;
-  int w = 0, h = 0;
-  if (!readLastFrame(pixels, w, h)) return nullptr;
-  Image* image = Image::create();
-  if (!image->initWithRawData(pixels.data(), pixels.size(), w, h, 8, true)) return nullptr;
-  return image;
 }
 
 bool Graphics::saveLastFrame(const std::string& path) {

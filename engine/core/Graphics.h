@@ -23,7 +23,6 @@ class Graphics {
   static bool start(GLView* view, bool window = false);
   // Removes the draw hook and detaches the context from the view (the off-screen one stays).
   static void stop();
-  static bool isStarted();
   static GLContext* getContext();
 
   // One frame of the scene into the view's framebuffer, as the draw hook does it.
@@ -33,8 +32,6 @@ class Graphics {
   static void setKeepLastFrame(bool keep);
   // The last frame drawn, RGBA rows from the top; false when nothing was drawn yet.
   static bool readLastFrame(std::vector<uint8_t>& pixels, int& width, int& height);
-  // The last frame as a new image (autoreleased), or null.
-  static Image* captureLastFrame();
   // Saves the last frame as PNG (or JPEG by extension); false when there is none or the write fails.
   static bool saveLastFrame(const std::string& path);
 };

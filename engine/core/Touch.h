@@ -26,8 +26,6 @@ class Touch : public Ref {
   Vec2 getDelta() const { return point_ - previousPoint_; }
   // Current location in view pixels (origin top-left, y down).
   Vec2 getLocationInView() const { return pointInView_; }
-  Vec2 getPreviousLocationInView() const { return previousPointInView_; }
-  Vec2 getStartLocationInView() const { return startPointInView_; }
 
   // Starts the touch: location, previous and start location all become the given point.
   void setTouchInfo(int id, const Vec2& designPoint, const Vec2& viewPoint);

@@ -20,8 +20,6 @@ class Animate : public ActionInterval {
   bool initWithAnimation(Animation* animation);
 
   Animation* getAnimation() const { return animation_; }
-  // The index of the frame shown last, or -1 before the first.
-  int getCurrentFrameIndex() const { return lastFrameShown_; }
 
   Animate* clone() const override;
   // The frames in the opposite order.

@@ -72,16 +72,6 @@ void Animation::addSpriteFrame(SpriteFrame* frame) {
   totalDelayUnits_ += 1.f;
 }
 
-bool Animation::addSpriteFrameWithFile(const std::string& file) {
-  Texture2D* texture = TextureCache::getInstance()->addImage(file);
-  if (!texture) {
-    logPrint(LogPriority::WARN, "engine", "Animation: cannot load frame %s", file.c_str());
-    return false;
-  }
-  addSpriteFrame(SpriteFrame::createWithTexture(texture, Rect(Vec2::ZERO, texture->getContentSize())));
-  return true;
-}
-
 Animation* Animation::clone() const {
   auto* a = new Animation();
   a->initWithAnimationFrames(frames_, delayPerUnit_, loops_);

@@ -20,7 +20,6 @@ class AnimationFrame : public Ref {
 
   SpriteFrame* getSpriteFrame() const { return frame_; }
   float getDelayUnits() const { return delayUnits_; }
-  const ValueMap& getUserInfo() const { return userInfo_; }
   AnimationFrame* clone() const;
 
  private:
@@ -44,16 +43,12 @@ class Animation : public Ref {
 
   // Appends a frame of one delay unit.
   void addSpriteFrame(SpriteFrame* frame);
-  // Appends the whole image of a file as a frame; false when it cannot be loaded.
-  bool addSpriteFrameWithFile(const std::string& file);
   const std::vector<AnimationFrame*>& getFrames() const { return frames_; }
   float getTotalDelayUnits() const { return totalDelayUnits_; }
   float getDelayPerUnit() const { return delayPerUnit_; }
-  void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }
   // Seconds of one loop.
   float getDuration() const { return totalDelayUnits_ * delayPerUnit_; }
   unsigned int getLoops() const { return loops_; }
-  void setLoops(unsigned int loops) { loops_ = loops; }
   // Whether the sprite gets its original frame back when the animation stops.
   bool getRestoreOriginalFrame() const { return restoreOriginalFrame_; }
   void setRestoreOriginalFrame(bool restore) { restoreOriginalFrame_ = restore; }

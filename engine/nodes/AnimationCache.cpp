@@ -30,10 +30,4 @@ Animation* AnimationCache::getAnimation(const std::string& name) const {
   return it == animations_.end() ? nullptr : it->second;
 }
 
-void AnimationCache::removeAnimation(const std::string& name) {
-  auto it = animations_.find(name);
-  if (it == animations_.end()) return;
-  animations_.erase(it);
-}
-
 }  // namespace engine

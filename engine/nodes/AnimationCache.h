@@ -18,7 +18,6 @@ class AnimationCache {
   void addAnimation(Animation* animation, const std::string& name);
   // The animation of that name, or null.
   Animation* getAnimation(const std::string& name) const;
-  void removeAnimation(const std::string& name);
 
  private:
   AnimationCache() = default;

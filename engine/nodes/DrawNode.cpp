@@ -106,18 +106,10 @@ void DrawNode::drawPolygon(const Vec2* vertices, int count, const Color4F& fillC
   }
 }
 
-void DrawNode::drawSolidPoly(const Vec2* vertices, int count, const Color4F& color) {
-  drawPolygon(vertices, count, color, 0.f, Color4F());
-}
-
 void DrawNode::drawPoly(const Vec2* vertices, int count, bool closePolygon, const Color4F& color) {
   if (!vertices || count < 2) return;
   for (int i = 0; i + 1 < count; ++i) drawLine(vertices[i], vertices[i + 1], color);
   if (closePolygon && count > 2) drawLine(vertices[count - 1], vertices[0], color);
-}
-
-void DrawNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
-  addTriangle(p1, p2, p3, color);
 }
 
 void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {

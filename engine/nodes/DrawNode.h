@@ -25,10 +25,8 @@ class DrawNode : public Node {
   // (none when it is 0 or the border colour is fully transparent).
   void drawPolygon(const Vec2* vertices, int count, const Color4F& fillColor, float borderWidth,
                    const Color4F& borderColor);
-  void drawSolidPoly(const Vec2* vertices, int count, const Color4F& color);
   // Joined lines through the points, closed back to the first when `closePolygon`.
   void drawPoly(const Vec2* vertices, int count, bool closePolygon, const Color4F& color);
-  void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color);
   // A filled axis-aligned rectangle between two corners.
   void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
   // The outline of an axis-aligned rectangle, in the line width.
@@ -48,7 +46,6 @@ class DrawNode : public Node {
 
   // Width in points of lines, outlines and circle edges (1 by default).
   void setLineWidth(float width) { lineWidth_ = width; }
-  float getLineWidth() const { return lineWidth_; }
   void setBlendFunc(const BlendFunc& blend) { blendFunc_ = blend; }
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
   // Number of triangle vertices held (three per triangle).

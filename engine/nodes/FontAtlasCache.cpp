@@ -89,6 +89,4 @@ void FontAtlasCache::removeAllAtlases() {
   map.clear();
 }
 
-size_t FontAtlasCache::getAtlasCount() { return atlases().size(); }
-
 }  // namespace engine

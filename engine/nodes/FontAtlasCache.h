@@ -27,8 +27,6 @@ class FontAtlasCache {
   static void removeUnusedAtlases();
   // Drops every atlas (labels keep theirs alive).
   static void removeAllAtlases();
-  // The number of atlases held.
-  static size_t getAtlasCount();
 
  private:
   static FontAtlas* store(const std::string& key, FontAtlas* atlas);

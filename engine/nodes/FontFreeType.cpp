@@ -119,11 +119,6 @@ std::unique_ptr<FontFreeType> FontFreeType::create(const std::vector<std::string
   return font;
 }
 
-bool FontFreeType::hasGlyph(char32_t codePoint) const {
-  FT_UInt index = 0;
-  return impl_->faceFor(codePoint, &index) != nullptr;
-}
-
 bool FontFreeType::renderGlyph(char32_t codePoint, int outlineSize, GlyphBitmap* fill, GlyphBitmap* outline,
                                float* advance) {
   FT_UInt index = 0;

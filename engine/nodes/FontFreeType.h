@@ -27,13 +27,9 @@ class FontFreeType {
   FontFreeType(const FontFreeType&) = delete;
   FontFreeType& operator=(const FontFreeType&) = delete;
 
-  // The size the faces are set to, in pixels.
-  int getPixelSize() const { return pixelSize_; }
   // Baseline below the line's top, and the distance between lines, in pixels.
   int getAscender() const { return ascender_; }
   int getLineHeight() const { return lineHeight_; }
-  // Whether some face has a glyph for the code point.
-  bool hasGlyph(char32_t codePoint) const;
   // Rasterises the code point: its fill and, with an outline size above 0, its stroked outline
   // (FreeType's stroker); false when no face has it.
   bool renderGlyph(char32_t codePoint, int outlineSize, GlyphBitmap* fill, GlyphBitmap* outline, float* advance);

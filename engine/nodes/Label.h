@@ -73,10 +73,8 @@ class Label : public Node {
   // Switches to a bitmap font; false (logged) when it cannot be read, and the label then shows
   // nothing until it gets a font.
   virtual bool setBMFontFilePath(const std::string& fntFile, const Vec2& imageOffset = Vec2::ZERO);
-  const std::string& getBMFontFilePath() const { return bmFontPath_; }
   // Switches to the system font (keeping its size).
   virtual void setSystemFontName(const std::string& fontName);
-  const std::string& getSystemFontName() const { return systemFontName_; }
   virtual void setSystemFontSize(float fontSize);
   float getSystemFontSize() const { return systemFontSize_; }
 
@@ -107,7 +105,6 @@ class Label : public Node {
   const Color4B& getOutlineColor() const { return outlineColor_; }
   bool isShadowEnabled() const { return shadowEnabled_; }
   const Size& getShadowOffset() const { return shadowOffset_; }
-  const Color4B& getShadowColor() const { return shadowColor_; }
   void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
 
@@ -117,13 +114,11 @@ class Label : public Node {
   virtual void setDimensions(float width, float height);
   const Size& getDimensions() const { return dimensions_; }
   void setWidth(float width) { setDimensions(width, dimensions_.height); }
-  void setHeight(float height) { setDimensions(dimensions_.width, height); }
   // Wraps lines longer than the width (0: no wrapping); a dimension width takes precedence.
   virtual void setMaxLineWidth(float width);
   float getMaxLineWidth() const { return maxLineWidth_; }
   // Lets lines break between any two characters, not only at spaces.
   virtual void setLineBreakWithoutSpace(bool breakWithoutSpace);
-  bool isLineBreakWithoutSpace() const { return breakWithoutSpace_; }
   void setAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
   virtual void setAlignment(TextHAlignment hAlignment, TextVAlignment vAlignment);
   void setHorizontalAlignment(TextHAlignment hAlignment) { setAlignment(hAlignment, vAlignment_); }
@@ -143,7 +138,6 @@ class Label : public Node {
 
   void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
-  void setOpacityModifyRGB(bool) override {}
   bool isOpacityModifyRGB() const override { return true; }
 
  protected:

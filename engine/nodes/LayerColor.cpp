@@ -39,10 +39,6 @@ void LayerColor::setContentSize(const Size& size) {
   Layer::setContentSize(size);
 }
 
-void LayerColor::changeWidth(float width) { setContentSize(Size(width, contentSize_.height)); }
-
-void LayerColor::changeHeight(float height) { setContentSize(Size(contentSize_.width, height)); }
-
 void LayerColor::changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
 void LayerColor::updateColor() {

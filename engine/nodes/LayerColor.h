@@ -20,8 +20,6 @@ class LayerColor : public Layer {
   bool initWithColor(const Color4B& color, float width, float height);
 
   void setContentSize(const Size& size) override;
-  void changeWidth(float width);
-  void changeHeight(float height);
   void changeWidthAndHeight(float width, float height);
 
   void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;

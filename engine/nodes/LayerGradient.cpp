@@ -37,11 +37,6 @@ void LayerGradient::setEndColor(const Color3B& color) {
   updateColor();
 }
 
-void LayerGradient::setStartOpacity(uint8_t opacity) {
-  startOpacity_ = opacity;
-  updateColor();
-}
-
 void LayerGradient::setEndOpacity(uint8_t opacity) {
   endOpacity_ = opacity;
   updateColor();

@@ -23,7 +23,6 @@ class LayerGradient : public LayerColor {
   const Color3B& getStartColor() const { return realColor_; }
   void setEndColor(const Color3B& color);
   const Color3B& getEndColor() const { return endColor_; }
-  void setStartOpacity(uint8_t opacity);
   uint8_t getStartOpacity() const { return startOpacity_; }
   void setEndOpacity(uint8_t opacity);
   uint8_t getEndOpacity() const { return endOpacity_; }

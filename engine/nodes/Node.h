@@ -110,7 +110,6 @@ class Node : public Ref {
   virtual bool isCascadeColorEnabled() const { return cascadeColorEnabled_; }
   // What switching the colour cascade off does, like disableCascadeOpacity.
   virtual void disableCascadeColor();
-  virtual void setOpacityModifyRGB(bool) {}
   virtual bool isOpacityModifyRGB() const { return false; }
 
   // --- identity ---
@@ -127,9 +126,6 @@ class Node : public Ref {
   unsigned short getCameraMask() const { return cameraMask_; }
   // Whether the camera being visited now sees the node; drawn nodes skip their drawing when not.
   bool isVisitableByVisitingCamera() const { return (cameraMask_ & s_visitingCameraFlag) != 0; }
-  // The flag of the camera whose pass is being visited (the default camera's, 1, outside one).
-  static void setVisitingCameraFlag(unsigned short flag) { s_visitingCameraFlag = flag; }
-  static unsigned short getVisitingCameraFlag() { return s_visitingCameraFlag; }
 
   // --- z-order and children ---
   virtual void setLocalZOrder(int z);
@@ -145,7 +141,6 @@ class Node : public Ref {
   virtual Node* getChildByName(const std::string& name) const;
   virtual const std::vector<Node*>& getChildren() const { return children_; }
   virtual size_t getChildrenCount() const { return children_.size(); }
-  virtual void setParent(Node* parent) { parent_ = parent; }
   virtual Node* getParent() const { return parent_; }
   virtual void removeFromParent() { removeFromParentAndCleanup(true); }
   virtual void removeFromParentAndCleanup(bool cleanup);

@@ -92,9 +92,6 @@ class ParticleSystem : public Node {
 
   // Half-extent of the box particles are born in, around the emitter's origin.
   void setPosVar(const Vec2& variance) { posVar_ = variance; }
-  const Vec2& getPosVar() const { return posVar_; }
-  void setSourcePosition(const Vec2& position) { sourcePosition_ = position; }
-  const Vec2& getSourcePosition() const { return sourcePosition_; }
   void setLife(float life) { life_ = life; }
   float getLife() const { return life_; }
   void setLifeVar(float variance) { lifeVar_ = variance; }
@@ -105,47 +102,32 @@ class ParticleSystem : public Node {
   float getStartSize() const { return startSize_; }
   void setStartSizeVar(float variance) { startSizeVar_ = variance; }
   void setEndSize(float size) { endSize_ = size; }
-  float getEndSize() const { return endSize_; }
-  void setEndSizeVar(float variance) { endSizeVar_ = variance; }
   void setStartColor(const Color4F& color) { startColor_ = color; }
   const Color4F& getStartColor() const { return startColor_; }
   void setStartColorVar(const Color4F& variance) { startColorVar_ = variance; }
   void setEndColor(const Color4F& color) { endColor_ = color; }
   const Color4F& getEndColor() const { return endColor_; }
-  void setEndColorVar(const Color4F& variance) { endColorVar_ = variance; }
   void setStartSpin(float degrees) { startSpin_ = degrees; }
-  void setStartSpinVar(float degrees) { startSpinVar_ = degrees; }
   void setEndSpin(float degrees) { endSpin_ = degrees; }
-  void setEndSpinVar(float degrees) { endSpinVar_ = degrees; }
 
   // Gravity mode.
   void setGravity(const Vec2& gravity) { gravity_ = gravity; }
-  const Vec2& getGravity() const { return gravity_; }
   void setSpeed(float speed) { speed_ = speed; }
-  float getSpeed() const { return speed_; }
   void setSpeedVar(float variance) { speedVar_ = variance; }
   void setRadialAccel(float accel) { radialAccel_ = accel; }
-  void setRadialAccelVar(float variance) { radialAccelVar_ = variance; }
   void setTangentialAccel(float accel) { tangentialAccel_ = accel; }
-  void setTangentialAccelVar(float variance) { tangentialAccelVar_ = variance; }
-  void setRotationIsDir(bool follows) { rotationIsDir_ = follows; }
-  bool getRotationIsDir() const { return rotationIsDir_; }
 
   // Radius mode.
   void setStartRadius(float radius) { startRadius_ = radius; }
   float getStartRadius() const { return startRadius_; }
-  void setStartRadiusVar(float variance) { startRadiusVar_ = variance; }
   void setEndRadius(float radius) { endRadius_ = radius; }
   float getEndRadius() const { return endRadius_; }
-  void setEndRadiusVar(float variance) { endRadiusVar_ = variance; }
   void setRotatePerSecond(float degrees) { rotatePerSecond_ = degrees; }
   float getRotatePerSecond() const { return rotatePerSecond_; }
-  void setRotatePerSecondVar(float degrees) { rotatePerSecondVar_ = degrees; }
 
   // 1 by default; -1 reverses gravity-mode motion, and anything but 1 stops the radius-mode
   // orbit's vertical mirror.
   void setYCoordFlipped(int flipped) { yCoordFlipped_ = flipped; }
-  int getYCoordFlipped() const { return yCoordFlipped_; }
 
   // The texture (retained); a (ONE, ONE_MINUS_SRC_ALPHA) blend becomes straight alpha for a
   // texture without premultiplied alpha.
@@ -156,7 +138,6 @@ class ParticleSystem : public Node {
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
   // Whether colours are multiplied by alpha when drawn (premultiplied textures).
   bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
-  void setOpacityModifyRGB(bool modify) override { opacityModifyRGB_ = modify; }
 
   void onEnter() override;
   void onExit() override;

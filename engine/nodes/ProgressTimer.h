@@ -37,8 +37,6 @@ class ProgressTimer : public Node, public ProgressTarget {
   const Vec2& getBarChangeRate() const { return barChangeRate_; }
   // Radial: sweeps counter-clockwise instead. Bar: grows from the other side of the midpoint.
   void setReverseDirection(bool reverse);
-  bool isReverseDirection() const { return reverseDirection_; }
-  void setReverseProgress(bool reverse) { setReverseDirection(reverse); }
 
   // The sprite shown; its content size, colour and opacity become the timer's, and the timer's
   // displayed colour and opacity (cascades included) are what it then shows.

@@ -150,11 +150,6 @@ void Scale9Sprite::setBlendFunc(const BlendFunc& blend) {
   blendSet_ = true;
 }
 
-void Scale9Sprite::setOpacityModifyRGB(bool modify) {
-  opacityModifyRGB_ = modify;
-  colorsDirty_ = true;
-}
-
 void Scale9Sprite::uvAt(float fx, float fy, float* u, float* v) const {
   const float tw = texture_ ? std::max(1.f, float(texture_->getPixelsWide())) : 1.f;
   const float th = texture_ ? std::max(1.f, float(texture_->getPixelsHigh())) : 1.f;

@@ -57,7 +57,6 @@ class Scale9Sprite : public Node {
 
   // The size drawn; the same as the content size.
   void setPreferredSize(const Size& size) { setContentSize(size); }
-  const Size& getPreferredSize() const { return contentSize_; }
   // The image's own size before stretching.
   const Size& getOriginalSize() const { return originalSize_; }
   void setContentSize(const Size& size) override;
@@ -76,7 +75,6 @@ class Scale9Sprite : public Node {
   // The blend function; by default the texture's alpha kind decides it.
   void setBlendFunc(const BlendFunc& blend);
   const BlendFunc& getBlendFunc() const { return blendFunc_; }
-  void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
 
   // The quads as they are drawn, in the node's own space (for tests and tools).

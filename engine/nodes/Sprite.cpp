@@ -211,12 +211,6 @@ SpriteFrame* Sprite::getSpriteFrame() const {
                                         contentSize_);
 }
 
-bool Sprite::isFrameDisplayed(SpriteFrame* frame) const {
-  if (!frame) return false;
-  return frame->getRect().equals(rect_) && frame->getTexture() == texture_ &&
-         frame->getOffset().fuzzyEquals(unflippedOffsetPositionFromCenter_, 1e-4f);
-}
-
 void Sprite::setFlippedX(bool flipped) {
   if (flippedX_ == flipped) return;
   flippedX_ = flipped;
@@ -236,12 +230,6 @@ GLProgram* Sprite::getGLProgram() const { return programState_ ? programState_->
 void Sprite::setGLProgramState(GLProgramState* state) {
   if (!state) return;
   programState_ = state;
-}
-
-void Sprite::setOpacityModifyRGB(bool modify) {
-  if (opacityModifyRGB_ == modify) return;
-  opacityModifyRGB_ = modify;
-  updateColor();
 }
 
 void Sprite::updateColor() {

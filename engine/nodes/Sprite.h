@@ -60,9 +60,6 @@ class Sprite : public Node, public Flippable {
   virtual void setSpriteFrame(const std::string& name);
   // A new frame describing what the sprite shows now.
   SpriteFrame* getSpriteFrame() const;
-  bool isFrameDisplayed(SpriteFrame* frame) const;
-  // The lower-left corner of the trimmed quad in the sprite's own space.
-  const Vec2& getOffsetPosition() const { return offsetPosition_; }
 
   // --- look ---
   void setFlippedX(bool flipped) override;
@@ -76,8 +73,6 @@ class Sprite : public Node, public Flippable {
   GLProgram* getGLProgram() const;
   void setGLProgramState(GLProgramState* state);
   GLProgramState* getGLProgramState() const { return programState_; }
-  // With premultiplied textures the colour is multiplied by the opacity, as the texels are.
-  void setOpacityModifyRGB(bool modify) override;
   bool isOpacityModifyRGB() const override { return opacityModifyRGB_; }
 
   // The quad in the sprite's own space, as queued.

@@ -33,13 +33,9 @@ class SpriteFrame : public Ref {
   SpriteFrame* clone() const;
 
   const Rect& getRect() const { return rect_; }
-  void setRect(const Rect& rect) { rect_ = rect; }
   bool isRotated() const { return rotated_; }
-  void setRotated(bool rotated) { rotated_ = rotated; }
   const Vec2& getOffset() const { return offset_; }
-  void setOffset(const Vec2& offset) { offset_ = offset; }
   const Size& getOriginalSize() const { return originalSize_; }
-  void setOriginalSize(const Size& size) { originalSize_ = size; }
   // The texture, loaded through the texture cache on first use for a frame made from a file;
   // null when that file cannot be loaded.
   Texture2D* getTexture();

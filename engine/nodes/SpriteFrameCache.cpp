@@ -9,7 +9,6 @@
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
 
-
 namespace engine {
 
 namespace {
@@ -216,30 +215,6 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     if (!frames_.count(it->second)) it = aliases_.erase(it); else ++it;
   }
   loadedFiles_.clear();
-}
-
-void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
-  ValueMap dictionary;
-  if (!readSheet(plist, dictionary)) return;
-  const Value& framesValue = member(dictionary, "frames");
-  if (framesValue.getType() == Value::Type::MAP) {
-    for (const auto& entry : framesValue.asValueMap()) {
-      auto it = frames_.find(entry.first);
-      if (it == frames_.end()) continue;
-      frames_.erase(it);
-    }
-  }
-  loadedFiles_.erase(plist);
-}
-
-void SpriteFrameCache::removeSpriteFramesFromTexture(Texture2D* texture) {
-  for (auto it = frames_.begin(); it != frames_.end();) {
-    if (it->second->getTexture() == texture) {
-      it = frames_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 }  // namespace engine

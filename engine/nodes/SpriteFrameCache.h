@@ -40,10 +40,6 @@ class SpriteFrameCache {
   void removeSpriteFrames();
   // Drops every frame only the cache holds and forgets which sheet files were added.
   void removeUnusedSpriteFrames();
-  // Drops the frames of one sheet file.
-  void removeSpriteFramesFromFile(const std::string& plist);
-  // Drops the frames that show the texture.
-  void removeSpriteFramesFromTexture(Texture2D* texture);
   size_t getSpriteFrameCount() const { return frames_.size(); }
 
  private:

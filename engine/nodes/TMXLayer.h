@@ -44,8 +44,6 @@ class TMXLayer : public Node {
 
   // The layer's name in the file, its size in cells and the size of one cell in points.
   const std::string& getLayerName() const { return layerName_; }
-  const Size& getLayerSize() const { return layerSize_; }
-  const Size& getMapTileSize() const { return mapTileSize_; }
   // The id at a cell (column, row from the top), without flag bits; 0 for an empty or outside cell.
   uint32_t getTileGIDAt(const Vec2& tileCoordinate, uint32_t* flags = nullptr) const;
   // The lower-left corner of a cell in the layer's own space.

@@ -179,11 +179,6 @@ void FileUtils::setDefaultResourceRootPath(const std::string& path) {
   rebuildSearchPaths();
 }
 
-std::string FileUtils::getDefaultResourceRootPath() const {
-  std::shared_lock lock(mutex_);
-  return resourceRoot_;
-}
-
 std::string FileUtils::resolve(const std::string& name, bool wantFolder) const {
   if (name.empty()) return "";
   if (isAbsolutePath(name)) return statKind(name, wantFolder) ? name : "";

@@ -32,8 +32,6 @@ class FileUtils {
   // Sets the folder that relative search paths hang from (they move with it); the current folder
   // until set.
   void setDefaultResourceRootPath(const std::string& path);
-  // The resource root, ending in '/'.
-  std::string getDefaultResourceRootPath() const;
 
   // The full path of a file: an absolute name when it exists, else the first search path that
   // holds it; "" when nothing does.

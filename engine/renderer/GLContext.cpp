@@ -27,16 +27,6 @@ std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, in
   return createHeadless(width, height);
 }
 
-int GLContext::getStencilBits() const {
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glBindFramebuffer(GL_FRAMEBUFFER, getFramebuffer());
-  GLint bits = 0;
-  glGetIntegerv(GL_STENCIL_BITS, &bits);
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  return bits;
-}
-
 bool GLContext::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out,
                            bool fromTop) const {
   if (width <= 0 || height <= 0) return false;

@@ -35,8 +35,6 @@ class GLContext {
 
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
-  // Stencil bits of the frame's buffer.
-  int getStencilBits() const;
 
   // Reads RGBA pixels of the frame's buffer; rows from the top when `fromTop`, else GL order.
   bool readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out, bool fromTop = true) const;

@@ -229,10 +229,6 @@ int GLProgram::getUniformLocation(const std::string& name) const {
   return it == uniforms_.end() ? -1 : it->second;
 }
 
-int GLProgram::getAttribLocation(const std::string& name) const {
-  return glGetAttribLocation(program_, name.c_str());
-}
-
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
   setUniformsForBuiltins(Renderer::getInstance()->getProjectionMatrix(), modelView);
 }
@@ -244,37 +240,6 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
     glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp.m);
   }
   if (pLocation_ >= 0) glUniformMatrix4fv(pLocation_, 1, GL_FALSE, projection.m);
-}
-
-void GLProgram::setUniformLocationWith1i(int location, int value) {
-  if (location < 0) return;
-  use();
-  glUniform1i(location, value);
-}
-void GLProgram::setUniformLocationWith1f(int location, float value) {
-  if (location < 0) return;
-  use();
-  glUniform1f(location, value);
-}
-void GLProgram::setUniformLocationWith2f(int location, float a, float b) {
-  if (location < 0) return;
-  use();
-  glUniform2f(location, a, b);
-}
-void GLProgram::setUniformLocationWith3f(int location, float a, float b, float c) {
-  if (location < 0) return;
-  use();
-  glUniform3f(location, a, b, c);
-}
-void GLProgram::setUniformLocationWith4f(int location, float a, float b, float c, float d) {
-  if (location < 0) return;
-  use();
-  glUniform4f(location, a, b, c, d);
-}
-void GLProgram::setUniformLocationWithMatrix4fv(int location, const float* matrix, int count) {
-  if (location < 0) return;
-  use();
-  glUniformMatrix4fv(location, count, GL_FALSE, matrix);
 }
 
 }  // namespace engine

@@ -52,21 +52,11 @@ class GLProgram : public Ref {
   // Makes this program current.
   void use();
 
-  unsigned int getProgram() const { return program_; }
   // Location of a uniform, or -1.
   int getUniformLocation(const std::string& name) const;
-  int getAttribLocation(const std::string& name) const;
   // Sets the built-in matrices for the given model view and the renderer's current projection.
   void setUniformsForBuiltins(const Mat4& modelView);
   void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
-
-  // Direct uniform setters on this program (made current first).
-  void setUniformLocationWith1i(int location, int value);
-  void setUniformLocationWith1f(int location, float value);
-  void setUniformLocationWith2f(int location, float a, float b);
-  void setUniformLocationWith3f(int location, float a, float b, float c);
-  void setUniformLocationWith4f(int location, float a, float b, float c, float d);
-  void setUniformLocationWithMatrix4fv(int location, const float* matrix, int count = 1);
 
  private:
   unsigned int compile(unsigned int type, const char* source);

@@ -73,9 +73,6 @@ GLProgramState::Uniform* GLProgramState::uniformAt(int location, Kind kind) {
   return &uniforms_.back();
 }
 
-void GLProgramState::setUniformInt(int location, int value) {
-  if (auto* u = uniformAt(location, Kind::INT)) u->intValue = value;
-}
 void GLProgramState::setUniformFloat(int location, float value) {
   if (auto* u = uniformAt(location, Kind::FLOAT)) u->values[0] = value;
 }
@@ -116,7 +113,6 @@ void GLProgramState::setUniformTexture(int location, unsigned int textureId) {
   }
 }
 
-void GLProgramState::setUniformInt(const std::string& name, int value) { setUniformInt(locationOf(name), value); }
 void GLProgramState::setUniformFloat(const std::string& name, float value) {
   setUniformFloat(locationOf(name), value);
 }

@@ -31,10 +31,7 @@ class GLProgramState : public Ref {
   bool init(GLProgram* program);
 
   GLProgram* getGLProgram() const { return program_; }
-  // Number of uniforms set on this state.
-  size_t getUniformCount() const { return uniforms_.size(); }
 
-  void setUniformInt(const std::string& name, int value);
   void setUniformFloat(const std::string& name, float value);
   void setUniformVec2(const std::string& name, const Vec2& value);
   void setUniformVec3(const std::string& name, const Vec3& value);
@@ -43,7 +40,6 @@ class GLProgramState : public Ref {
   void setUniformTexture(const std::string& name, Texture2D* texture);
   void setUniformTexture(const std::string& name, unsigned int textureId);
 
-  void setUniformInt(int location, int value);
   void setUniformFloat(int location, float value);
   void setUniformVec2(int location, const Vec2& value);
   void setUniformVec3(int location, const Vec3& value);

@@ -36,7 +36,6 @@ class Image : public Ref {
   size_t getDataLen() const { return data_.size(); }
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
-  int getBitPerPixel() const { return 32; }
   // Whether the source had an alpha channel (JPEG never does).
   bool hasAlpha() const { return hasAlpha_; }
   bool isPremultipliedAlpha() const { return premultiplied_; }

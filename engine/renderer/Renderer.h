@@ -64,15 +64,12 @@ class Renderer {
   void renderQueue(int renderQueueID);
   // Counts finished renders, so users of per-render command pools know when to reuse them.
   uint64_t getRenderCount() const { return renderCount_; }
-  bool isRendering() const { return rendering_; }
   // Drops everything queued without drawing.
   void clean();
   // Drops what one queue holds without drawing.
   void cleanQueue(int renderQueueID);
   // Clears colour, depth and stencil of the bound framebuffer to the clear colour.
   void clear();
-  void setClearColor(const Color4F& color) { clearColor_ = color; }
-  const Color4F& getClearColor() const { return clearColor_; }
 
   // --- matrices: the model-view stack of visits and the projection used when rendering ---
   void pushMatrix(MatrixStack stack);

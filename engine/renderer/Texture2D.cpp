@@ -55,16 +55,6 @@ bool Texture2D::initWithData(const uint8_t* data, size_t length, int pixelsWide,
   return glGetError() == GL_NO_ERROR;
 }
 
-bool Texture2D::initWithName(unsigned int name, int pixelsWide, int pixelsHigh, bool premultipliedAlpha) {
-  if (!name) return false;
-  name_ = name;
-  pixelsWide_ = pixelsWide;
-  pixelsHigh_ = pixelsHigh;
-  contentSize_ = Size(float(pixelsWide), float(pixelsHigh));
-  premultipliedAlpha_ = premultipliedAlpha;
-  return true;
-}
-
 bool Texture2D::updateWithImage(Image* image) {
   if (!image || image->getDataLen() == 0) return false;
   return initWithData(image->getData(), image->getDataLen(), image->getWidth(), image->getHeight(),
@@ -83,11 +73,6 @@ bool Texture2D::updateWithData(const uint8_t* data, int x, int y, int width, int
 
 void Texture2D::setAntiAliasTexParameters() {
   antiAlias_ = true;
-  if (name_) applyFilter();
-}
-
-void Texture2D::setAliasTexParameters() {
-  antiAlias_ = false;
   if (name_) applyFilter();
 }
 

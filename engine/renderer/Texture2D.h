@@ -31,9 +31,6 @@ class Texture2D : public Ref {
 
   // Linear filtering.
   void setAntiAliasTexParameters();
-  // Nearest filtering.
-  void setAliasTexParameters();
-  bool isAntiAlias() const { return antiAlias_; }
 
   // The GL texture name.
   unsigned int getName() const { return name_; }
@@ -43,13 +40,7 @@ class Texture2D : public Ref {
   const Size& getContentSize() const { return contentSize_; }
   Size getContentSizeInPixels() const { return Size(float(pixelsWide_), float(pixelsHigh_)); }
   bool hasPremultipliedAlpha() const { return premultipliedAlpha_; }
-  void setPremultipliedAlpha(bool premultiplied) { premultipliedAlpha_ = premultiplied; }
-  // The key the texture cache keeps it under ("" when not cached).
-  const std::string& getPath() const { return path_; }
   void setPath(const std::string& path) { path_ = path; }
-
-  // Adopts a texture made elsewhere (a render texture's colour buffer); the texture owns it.
-  bool initWithName(unsigned int name, int pixelsWide, int pixelsHigh, bool premultipliedAlpha);
 
  private:
   void applyFilter();

@@ -292,20 +292,6 @@ void TextureCache::finishPendingLoads() {
   processAsyncResults();
 }
 
-void TextureCache::unbindImageAsync(const std::string& file) {
-  const std::string key = keyFor(file);
-  auto it = pending_.find(key);
-  if (it == pending_.end()) return;
-  // The entry stays (emptied of callbacks) so the finished load still finds its slot.
-  for (auto& cb : it->second) cb = {};
-}
-
-void TextureCache::unbindAllImageAsync() {
-  for (auto& entry : pending_) {
-    for (auto& cb : entry.second) cb = {};
-  }
-}
-
 void TextureCache::removeTexture(Texture2D* texture) {
   if (!texture) return;
   // Released once the lock is given back: the lock is never held across a texture's destruction.

@@ -47,9 +47,6 @@ class TextureCache {
   // and the texture was made, at the start of a later frame. The image's premultiplication
   // follows the process-wide switch as it stands at this call, not when the worker decodes.
   void addImageAsync(const std::string& file, LoadedCallback onLoaded, FailedCallback onFailed = nullptr);
-  // Forgets the callbacks of pending loads of that file (the load itself still fills the cache).
-  void unbindImageAsync(const std::string& file);
-  void unbindAllImageAsync();
 
   // The texture under a key (a full path, or a file name resolved through the search paths); null
   // when not cached. Main thread: the texture is borrowed, valid until the main thread next

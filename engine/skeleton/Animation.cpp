@@ -40,10 +40,6 @@ CurveTimeline::CurveTimeline(TimelineType type, int frameCount)
     : Timeline(type), frameCount_(frameCount),
       curves_(static_cast<size_t>(frameCount > 1 ? frameCount - 1 : 0) * kCurveStride, 0.f) {}
 
-void CurveTimeline::setLinear(int frame) {
-  if (frame >= 0 && frame < frameCount_ - 1) curves_[static_cast<size_t>(frame * kCurveStride)] = kCurveLinear;
-}
-
 void CurveTimeline::setStepped(int frame) {
   if (frame >= 0 && frame < frameCount_ - 1) curves_[static_cast<size_t>(frame * kCurveStride)] = kCurveStepped;
 }

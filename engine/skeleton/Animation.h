@@ -17,7 +17,6 @@ class Timeline {
   explicit Timeline(TimelineType type) : type_(type) {}
   virtual ~Timeline() = default;
   TimelineType getType() const { return type_; }
-  virtual int getFrameCount() const = 0;
   virtual void apply(Skeleton& skeleton, float lastTime, float time, std::vector<const Event*>* events,
                      float alpha) const = 0;
 
@@ -29,8 +28,6 @@ class Timeline {
 class CurveTimeline : public Timeline {
  public:
   CurveTimeline(TimelineType type, int frameCount);
-  int getFrameCount() const override { return frameCount_; }
-  void setLinear(int frame);
   void setStepped(int frame);
   // Samples the Bezier curve from (0,0) to (1,1) with the two control points.
   void setCurve(int frame, float cx1, float cy1, float cx2, float cy2);
@@ -77,7 +74,6 @@ class ColorTimeline : public CurveTimeline {
 class AttachmentTimeline : public Timeline {
  public:
   AttachmentTimeline(int frameCount, int slotIndex);
-  int getFrameCount() const override { return static_cast<int>(frames.size()); }
   void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
   int slotIndex;
   std::vector<float> frames;
@@ -108,7 +104,6 @@ class DeformTimeline : public CurveTimeline {
 class DrawOrderTimeline : public Timeline {
  public:
   explicit DrawOrderTimeline(int frameCount);
-  int getFrameCount() const override { return static_cast<int>(frames.size()); }
   void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
   std::vector<float> frames;
   std::vector<std::vector<int>> drawOrders;  // empty: the setup order
@@ -117,7 +112,6 @@ class DrawOrderTimeline : public Timeline {
 class EventTimeline : public Timeline {
  public:
   explicit EventTimeline(int frameCount);
-  int getFrameCount() const override { return static_cast<int>(frames.size()); }
   void apply(Skeleton&, float, float, std::vector<const Event*>*, float) const override;
   std::vector<float> frames;
   std::vector<Event> events;

@@ -30,8 +30,6 @@ class AnimationStateData {
   void setMix(const std::string& from, const std::string& to, float duration);
   void setMix(const Animation* from, const Animation* to, float duration);
   float getMix(const Animation* from, const Animation* to) const;
-  void setDefaultMix(float duration) { defaultMix_ = duration; }
-  float getDefaultMix() const { return defaultMix_; }
   const SkeletonData& getSkeletonData() const { return data_; }
 
  private:

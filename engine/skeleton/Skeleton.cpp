@@ -128,8 +128,6 @@ void Slot::setAttachment(const Attachment* attachment) {
   deform.clear();
 }
 
-float Slot::getAttachmentTime() const { return bone.skeleton.time - attachmentTime_; }
-
 void Slot::setToSetupPose() {
   color = data.color;
   const Attachment* setup =

@@ -46,8 +46,6 @@ class Slot {
   // Shows the attachment (or none); showing the one already shown changes nothing.
   void setAttachment(const Attachment* attachment);
   const Attachment* getAttachment() const { return attachment_; }
-  // Skeleton time since the attachment was shown.
-  float getAttachmentTime() const;
   void setToSetupPose();
 
   const SlotData& data;

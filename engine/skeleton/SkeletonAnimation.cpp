@@ -147,27 +147,9 @@ void SkeletonAnimation::addEntryListener(skel::TrackEntry* entry,
   };
 }
 
-void SkeletonAnimation::setTrackStartListener(skel::TrackEntry* entry, StartListener listener) {
-  addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event*, int) {
-    if (type == skel::EventType::Start && listener) listener(track);
-  });
-}
-
-void SkeletonAnimation::setTrackEndListener(skel::TrackEntry* entry, EndListener listener) {
-  addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event*, int) {
-    if (type == skel::EventType::End && listener) listener(track);
-  });
-}
-
 void SkeletonAnimation::setTrackCompleteListener(skel::TrackEntry* entry, CompleteListener listener) {
   addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event*, int loops) {
     if (type == skel::EventType::Complete && listener) listener(track, loops);
-  });
-}
-
-void SkeletonAnimation::setTrackEventListener(skel::TrackEntry* entry, EventListener listener) {
-  addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event* event, int) {
-    if (type == skel::EventType::Event && listener) listener(track, event);
   });
 }
 

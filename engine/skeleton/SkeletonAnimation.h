@@ -65,10 +65,7 @@ class SkeletonAnimation : public Node {
   void setCompleteListener(CompleteListener listener) { completeListener_ = std::move(listener); }
   void setEventListener(EventListener listener) { eventListener_ = std::move(listener); }
   // Listeners of one entry; they run before the node-wide ones.
-  void setTrackStartListener(skel::TrackEntry* entry, StartListener listener);
-  void setTrackEndListener(skel::TrackEntry* entry, EndListener listener);
   void setTrackCompleteListener(skel::TrackEntry* entry, CompleteListener listener);
-  void setTrackEventListener(skel::TrackEntry* entry, EventListener listener);
 
   // --- skeleton ---
   skel::Skeleton* getSkeleton() const { return skeleton_.get(); }

@@ -21,7 +21,6 @@ class SkeletonBounds {
   // The box around all polygons (zero when there are none).
   Rect getAabb() const { return aabb_; }
   size_t getPolygonCount() const { return count_; }
-  const std::vector<const BoundingBoxAttachment*>& getBoxes() const { return boxes_; }
 
   // Even-odd rule over the polygon's edges.
   static bool polygonContainsPoint(const std::vector<float>& polygon, float x, float y);

@@ -34,8 +34,4 @@ void AABB::transform(const Mat4& matrix) {
   for (const Vec3& c : corners) updateMinMax(matrix.transformPoint(c));
 }
 
-bool AABB::containPoint(const Vec3& p) const {
-  return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-}
-
 }  // namespace engine

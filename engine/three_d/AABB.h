@@ -28,7 +28,6 @@ struct AABB {
   void getCorners(Vec3* corners) const;
   // The box around the transformed corners.
   void transform(const Mat4& matrix);
-  bool containPoint(const Vec3& point) const;
 };
 
 }  // namespace engine

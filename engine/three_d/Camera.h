@@ -26,7 +26,6 @@ class Camera : public Node {
   Type getType() const { return type_; }
   // Places the eye and points it at a target.
   void lookAt(const Vec3& eye, const Vec3& target, const Vec3& up = Vec3(0.f, 1.f, 0.f));
-  const Mat4& getViewMatrix() const { return view_; }
   const Mat4& getProjectionMatrix() const { return projection_; }
   Mat4 getViewProjectionMatrix() const { return projection_ * view_; }
 

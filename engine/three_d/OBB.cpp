@@ -44,10 +44,4 @@ void OBB::getCorners(Vec3* c) const {
   c[7] = center - x + y - z;
 }
 
-bool OBB::containPoint(const Vec3& p) const {
-  const Vec3 d = p - center;
-  return std::fabs(d.dot(xAxis)) <= extents.x && std::fabs(d.dot(yAxis)) <= extents.y &&
-         std::fabs(d.dot(zAxis)) <= extents.z;
-}
-
 }  // namespace engine

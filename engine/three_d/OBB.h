@@ -22,7 +22,6 @@ struct OBB {
   void transform(const Mat4& matrix);
   // The corners in the axis-aligned box's order.
   void getCorners(Vec3* corners) const;
-  bool containPoint(const Vec3& point) const;
 };
 
 }  // namespace engine

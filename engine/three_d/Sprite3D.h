@@ -32,7 +32,6 @@ class Sprite3D : public Node {
 
   const std::vector<Mesh*>& getMeshes() const { return meshes_; }
   size_t getMeshCount() const { return meshes_.size(); }
-  Mesh* getMeshByIndex(size_t index) const { return index < meshes_.size() ? meshes_[index] : nullptr; }
   // The first mesh of that name, or null.
   Mesh* getMeshByName(const std::string& name) const;
   // The box around the visible meshes, in the model's own space.

@@ -100,8 +100,6 @@ void ActionTimeline::removeTimeline(Timeline* timeline) {
 
 void ActionTimeline::addAnimationInfo(const AnimationInfo& info) { animationInfos_[info.name] = info; }
 
-void ActionTimeline::removeAnimationInfo(const std::string& name) { animationInfos_.erase(name); }
-
 bool ActionTimeline::isAnimationInfoExists(const std::string& name) const {
   return animationInfos_.count(name) != 0;
 }

@@ -56,8 +56,6 @@ class ActionTimeline : public Action {
   // Only within the play range; takes effect (is shown) on the next step.
   void setCurrentFrame(int frameIndex);
   int getCurrentFrame() const { return currentFrame_; }
-  // Timeline time in seconds of timeline clock.
-  double getCurrentTime() const { return time_; }
   bool isLoop() const { return loop_; }
   // Not playing and at (or past) the end frame: a non-looping play has run out.
   bool isPlayedToEnd() const;
@@ -66,12 +64,9 @@ class ActionTimeline : public Action {
   void removeTimeline(Timeline* timeline);
   // All tracks in the order added.
   const std::vector<Timeline*>& getTimelines() const { return timelineList_; }
-  // Tracks by action tag, ascending.
-  const std::map<int, std::vector<Timeline*>>& getTimelineMap() const { return timelineMap_; }
 
   // Adds a named range; a second range of the same name replaces the first.
   void addAnimationInfo(const AnimationInfo& info);
-  void removeAnimationInfo(const std::string& name);
   bool isAnimationInfoExists(const std::string& name) const;
   // The named range; an empty info (0..0) for an unknown name.
   AnimationInfo getAnimationInfo(const std::string& name) const;
@@ -79,9 +74,7 @@ class ActionTimeline : public Action {
 
   // Runs on the step that shows the end frame of the play range, once per pass.
   void setLastFrameCallFunc(std::function<void()> callback) { lastFrameCallback_ = std::move(callback); }
-  void clearLastFrameCallFunc() { lastFrameCallback_ = nullptr; }
   void setFrameEventCallFunc(std::function<void(Frame*)> callback) { frameEventCallback_ = std::move(callback); }
-  void clearFrameEventCallFunc() { frameEventCallback_ = nullptr; }
   // Called by event keyframes: runs the frame-event callback for a keyframe inside the range.
   void emitFrameEvent(Frame* frame);
   // Counts plays, restarts and jumps, so keyframes can act once per pass.

@@ -21,7 +21,6 @@ class Frame : public Ref {
   unsigned int getFrameIndex() const { return frameIndex_; }
   // Whether the segment from this keyframe to the next is interpolated (default true).
   void setTween(bool tween) { tween_ = tween; }
-  bool isTween() const { return tween_; }
   // A tween-function number (-1 custom, 0 linear, ...) shaping this keyframe's segment.
   void setTweenType(int type) { tweenType_ = type; }
   int getTweenType() const { return tweenType_; }
@@ -32,7 +31,6 @@ class Frame : public Ref {
   virtual void setNode(Node* node) { node_ = node; }
   Node* getNode() const { return node_; }
   void setTimeline(Timeline* timeline) { timeline_ = timeline; }
-  Timeline* getTimeline() const { return timeline_; }
 
   // Sets the property to this keyframe's value; `next` is the keyframe the segment runs to
   // (this one at the ends). `currentFrameIndex` is the frame being shown.
@@ -146,7 +144,6 @@ class AlphaFrame : public Frame {
  public:
   static AlphaFrame* create();
   void setAlpha(uint8_t alpha) { alpha_ = alpha; }
-  uint8_t getAlpha() const { return alpha_; }
   void onEnter(Frame* next, int currentFrameIndex) override;
   Frame* clone() override;
 
@@ -178,7 +175,6 @@ class ZOrderFrame : public Frame {
  public:
   static ZOrderFrame* create();
   void setZOrder(int z) { zOrder_ = z; }
-  int getZOrder() const { return zOrder_; }
   void onEnter(Frame* next, int currentFrameIndex) override;
   Frame* clone() override;
 
@@ -196,7 +192,6 @@ class TextureFrame : public Frame {
 
   static TextureFrame* create();
   void setTextureName(const std::string& name) { textureName_ = name; }
-  const std::string& getTextureName() const { return textureName_; }
   void onEnter(Frame* next, int currentFrameIndex) override;
   Frame* clone() override;
 
@@ -226,13 +221,9 @@ class InnerActionFrame : public Frame {
 
   static InnerActionFrame* create();
   void setInnerActionType(InnerActionType type) { innerActionType_ = type; }
-  InnerActionType getInnerActionType() const { return innerActionType_; }
   void setStartFrameIndex(int index) { startFrameIndex_ = index; }
-  int getStartFrameIndex() const { return startFrameIndex_; }
   void setEndFrameIndex(int index) { endFrameIndex_ = index; }
-  int getEndFrameIndex() const { return endFrameIndex_; }
   void setSingleFrameIndex(int index) { singleFrameIndex_ = index; }
-  int getSingleFrameIndex() const { return singleFrameIndex_; }
   // With a name the range comes from the nested timeline's named ranges (the reserved name
   // meaning all of it); an unknown name keeps the stored start and end.
   void setAnimationName(const std::string& name) {
@@ -241,7 +232,6 @@ class InnerActionFrame : public Frame {
   }
   const std::string& getAnimationName() const { return animationName_; }
   bool isEnterWithName() const { return enterWithName_; }
-  void setEnterWithName(bool withName) { enterWithName_ = withName; }
 
   void onEnter(Frame* next, int currentFrameIndex) override;
   Frame* clone() override;

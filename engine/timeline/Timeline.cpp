@@ -22,14 +22,6 @@ void Timeline::addFrame(Frame* frame) {
   frames_.push_back(frame);
 }
 
-void Timeline::insertFrame(Frame* frame, int index) {
-  if (!frame) return;
-  adopt(frame);
-  size_t at = index < 0 ? 0 : std::min(frames_.size(), static_cast<size_t>(index));
-  frames_.insert(frames_.begin() + static_cast<long>(at), frame);
-  forgetSegment();
-}
-
 void Timeline::removeFrame(Frame* frame) {
   auto found = std::find(frames_.begin(), frames_.end(), frame);
   if (found == frames_.end()) return;

@@ -18,7 +18,6 @@ class Timeline : public Ref {
 
   // Keyframes are kept in the order added, which is expected to be ascending frame index.
   void addFrame(Frame* frame);
-  void insertFrame(Frame* frame, int index);
   void removeFrame(Frame* frame);
   const std::vector<Frame*>& getFrames() const { return frames_; }
 
