@@ -107,6 +107,17 @@ class KuAudioControllerT : public engine::Ref {
     return VoUtils::isEffectPlaying(r.audioId);
   }
 
+  // Silences the key's last sound and finishes its record, so that no time limit or delay of it
+  // acts later; nothing for a key never played.
+  void stop(const std::string& key) {
+    auto it = playRecords.find(key);
+    if (it == playRecords.end()) return;
+    ConParam& r = *it->second;
+    r.paused = false;
+    r.state = ConParam::kFinished;
+    VoUtils::stopEffect(r.audioId);
+  }
+
   // Pauses the key's sound and keeps the tick off it until the key is played again.
   void pause(const std::string& key) {
     auto it = playRecords.find(key);

@@ -26,16 +26,6 @@ using engine::Vec2;
 
 namespace {
 
-// The sound of the key, started by this show or close or by an earlier one, is silenced and its
-// record finished, so that no time limit or delay of it acts later.
-void cancelSound(const char* key) {
-  auto found = Common::sound.playRecords.find(key);
-  if (found == Common::sound.playRecords.end()) return;
-  found->second->paused = false;
-  found->second->state = ConParam::kFinished;
-  VoUtils::stopEffect(found->second->audioId);
-}
-
 // The rate easings at rate 1 time linearly; the table of animations names them so.
 FiniteTimeAction* easeOut(engine::ActionInterval* action) { return EaseOut::create(action, 1.f); }
 FiniteTimeAction* easeIn(engine::ActionInterval* action) { return EaseIn::create(action, 1.f); }
@@ -155,7 +145,7 @@ void KuModalDialogEx::doShowAnimation(int type) {
       node->runAction(Sequence::create(show(), DelayTime::create(0.5f), shown()));
       break;
     case 10:
-      cancelSound(kPopupSound);
+      Common::sound.stop(kPopupSound);
       restoreContentOpacity();
       node->runAction(Sequence::create(show(), shown()));
       break;
@@ -229,7 +219,7 @@ void KuModalDialogEx::doCloseAnimation(int type) {
       node->runAction(Sequence::create(DelayTime::create(0.5f), hide(), done()));
       break;
     case 10:
-      cancelSound(kCloseSound);
+      Common::sound.stop(kCloseSound);
       node->runAction(Sequence::create(hide(), done()));
       break;
     default:

@@ -165,6 +165,16 @@ void CookingStep::releaseListItem(VoBase* item, VoScrollLayer* list, bool resume
   if (list && resumeList) list->resumeScroll();
 }
 
+VoBase* CookingStep::keepListItemClone(VoBase* item, VoScrollLayer* list, bool resumeList) {
+  if (!item) return nullptr;
+  auto* clone = dynamic_cast<VoBase*>(item->getUserRef());
+  if (clone) clone->followNode(nullptr);
+  item->setUserRef(nullptr);
+  std::erase(toolsOut_, item);
+  if (list && resumeList) list->resumeScroll();
+  return clone;
+}
+
 // ----- the end of a dish -----
 
 void CookingStep::recordVariant(FoodType type, int variant) {

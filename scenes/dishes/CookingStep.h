@@ -65,6 +65,10 @@ class CookingStep : public PBase {
   // The item is back (or its drop is done): the clone goes, the item shows, and the list scrolls
   // again unless the stage is over.
   void releaseListItem(VoBase* item, VoScrollLayer* list, bool resumeList);
+  // The item's drop is used: its clone stays where it lies, no longer following, the item lets
+  // go of it and stays hidden, and the list scrolls again unless the stage is over. The clone,
+  // or null when the item had none.
+  VoBase* keepListItemClone(VoBase* item, VoScrollLayer* list, bool resumeList);
 
   // ----- the end of a dish -----
   // Records a recipe variant of the dish; only 1 to 5 are variants, anything else records nothing.

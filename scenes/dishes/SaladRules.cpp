@@ -23,21 +23,23 @@ bool fartherThan(float x, float y, const engine::Vec2& centre, float radius) {
 }  // namespace
 
 int SaladRules::preMarkedCells(float width, float height, float radius) {
-  const engine::Vec2 centre(width / 2.f, height / 2.f);
-  const float cellWidth = width / kGridColumns;
-  const float cellHeight = height / kGridRows;
   int count = 0;
   for (int c = 0; c < kGridColumns; ++c) {
     for (int r = 0; r < kGridRows; ++r) {
-      const float x0 = c * cellWidth, x1 = (c + 1) * cellWidth;
-      const float y0 = r * cellHeight, y1 = (r + 1) * cellHeight;
-      if (fartherThan(x0, y0, centre, radius) && fartherThan(x1, y0, centre, radius) &&
-          fartherThan(x0, y1, centre, radius) && fartherThan(x1, y1, centre, radius)) {
-        ++count;
-      }
+      if (isCellPreMarked(c, r, width, height, radius)) ++count;
     }
   }
   return count;
+}
+
+bool SaladRules::isCellPreMarked(int column, int row, float width, float height, float radius) {
+  const engine::Vec2 centre(width / 2.f, height / 2.f);
+  const float cellWidth = width / kGridColumns;
+  const float cellHeight = height / kGridRows;
+  const float x0 = column * cellWidth, x1 = (column + 1) * cellWidth;
+  const float y0 = row * cellHeight, y1 = (row + 1) * cellHeight;
+  return fartherThan(x0, y0, centre, radius) && fartherThan(x1, y0, centre, radius) &&
+         fartherThan(x0, y1, centre, radius) && fartherThan(x1, y1, centre, radius);
 }
 
 bool SaladRules::cellAt(const engine::Vec2& point, float width, float height, int& column, int& row) {

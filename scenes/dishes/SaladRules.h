@@ -20,6 +20,7 @@ class SaladRules {
   // Cells of the bowl's grid whose four corners all lie farther than the radius from its centre;
   // they count as covered from the start.
   static int preMarkedCells(float width, float height, float radius);
+  static bool isCellPreMarked(int column, int row, float width, float height, float radius);
   // The grid cell (column, row) under a point of the bowl's space; false outside the grid.
   static bool cellAt(const engine::Vec2& point, float width, float height, int& column, int& row);
   // 0 to 100 from the marked cells (pre-marked included). When the pre-marked cells leave nothing

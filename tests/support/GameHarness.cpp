@@ -288,6 +288,28 @@ void GameHarness::circle(const engine::Vec2& centre, float radius, float turns, 
   drag(path, seconds);
 }
 
+bool GameHarness::circleUntil(const engine::Vec2& centre, float radius, const std::function<bool()>& done,
+                              float maxTurns) {
+  constexpr int kStepsPerTurn = 36;
+  const auto pointAt = [&](int i) {
+    const float angle = 2.f * static_cast<float>(M_PI) * static_cast<float>(i) / kStepsPerTurn;
+    return centre + engine::Vec2(std::cos(angle), std::sin(angle)) * radius;
+  };
+  touchBegin(0, pointAt(0));
+  step();
+  const int steps = static_cast<int>(std::ceil(maxTurns * kStepsPerTurn));
+  int i = 1;
+  bool held = done();
+  for (; i <= steps && !held; ++i) {
+    touchMove(0, pointAt(i));
+    step();
+    held = done();
+  }
+  touchEnd(0, pointAt(i - 1));
+  step();
+  return held;
+}
+
 bool GameHarness::wasSoundAsked(const std::string& key) const {
   for (const SoundAsked& sound : soundsAsked_) {
     if (sound.key == key) {

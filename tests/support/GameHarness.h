@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "engine/testing/TestHarness.h"
 #include "shell/GameNumber.h"
+#include "shell/PBase.h"
 
 class GameApplication;
 class Loading;
@@ -33,6 +34,20 @@ class ScopedSceneRegistration {
   GameNumber number_;
   std::unique_ptr<PLoader> record_;
   PLoader* previous_ = nullptr;
+};
+
+// An empty scene under a number, for a neighbour a test leaves to (register it with a
+// ScopedSceneRegistration{number, &StandInScene<number>::create, &StandInScene<number>::preload}).
+template <GameNumber Number>
+class StandInScene : public PBase {
+ public:
+  static engine::Node* create(void*) {
+    auto* scene = new StandInScene();
+    scene->autorelease();
+    return scene->init() ? scene : nullptr;
+  }
+  static void preload() {}
+  GameNumber getGameNumber() override { return Number; }
 };
 
 // A scene switch the game asked for, and when (clock milliseconds of the frame it was seen in).
@@ -111,6 +126,9 @@ class GameHarness : public engine::TestHarness {
   bool dragNode(const std::string& name, const engine::Vec2& to, float seconds = 0.5f);
   // A finger going round a circle `turns` times, starting on its right.
   void circle(const engine::Vec2& centre, float radius, float turns = 1.f, float seconds = 1.f);
+  // A finger going round the circle, in steps of 10 degrees a frame, until
+  // `done` holds (checked after every frame) or `maxTurns` are gone; then up. Whether it held.
+  bool circleUntil(const engine::Vec2& centre, float radius, const std::function<bool()>& done, float maxTurns);
 
   // --- sounds ---
   const std::vector<SoundAsked>& soundsAsked() const { return soundsAsked_; }

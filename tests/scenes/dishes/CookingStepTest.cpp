@@ -17,6 +17,7 @@
 using test_support::GameHarness;
 using test_support::LogCapture;
 using test_support::ScopedSceneRegistration;
+using test_support::StandInScene;
 
 namespace {
 
@@ -38,18 +39,6 @@ class FrameStep : public CookingStep {
   void setUpStep() override { ++setUps; }
 };
 
-// The dish result scene's stand-in, so that the end of a dish can be followed to it.
-class ResultStandIn : public PBase {
- public:
-  static engine::Node* create(void*) {
-    auto* scene = new ResultStandIn();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
-  static void preload() {}
-  GameNumber getGameNumber() override { return GAME_P021; }
-};
-
 class CookingStepTest : public ::testing::Test {
  public:
   void SetUp() override {
@@ -61,7 +50,7 @@ class CookingStepTest : public ::testing::Test {
 
   GameHarness game;
   ScopedSceneRegistration step{GAME_P001, &CookingStep::createStep<FrameStep>, &FrameStep::preload};
-  ScopedSceneRegistration result{GAME_P021, &ResultStandIn::create, &ResultStandIn::preload};
+  ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
 };
 
 TEST_F(CookingStepTest, AStepReachedThroughTheSwitchIsBuiltFromItsRegistrationAndSetUpOnce) {
