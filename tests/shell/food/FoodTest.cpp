@@ -17,6 +17,7 @@
 #include "platform/JavaBridge.h"
 #include "platform/ResourceFolders.h"
 #include "platform/VoUtils.h"
+#include "shell/EmptyScene.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -85,6 +86,9 @@ GameSaveData* data() { return GameSaveData::getInstance(); }
 class FoodTest : public ::testing::Test {
  protected:
   GameHarness game;
+  // The result screen's part is played by hand here, on a plain stand-in.
+  test_support::ScopedSceneRegistration result{GAME_P021, &EmptyScene::createSceneNode<GAME_P021>,
+                                               &EmptyScene::asyncLoadSceneResource};
 };
 
 TEST_F(FoodTest, TheDishOutlivesTwoSceneSwitchesOnItsOwnReferenceUntilTheRestaurantReleasesIt) {
