@@ -199,7 +199,10 @@ class PBase : public VoLayer {
   virtual void onSnapshotAfter();
   virtual void onSnapshotClosed();
   virtual void showInfoDialog();
-  void onInfoDialogClick(engine::Node* node, VoTouchEvent* event);
+  // The information dialog (contact, rating) over the running scene, centred in the window; it
+  // removes itself when closed and the back key closes it. Shared with the restaurant's toolbar.
+  static void openInfoDialog();
+  static void onInfoDialogClick(engine::Node* node, VoTouchEvent* event);
 
   // ----- fields -----
   void* sceneData = nullptr;

@@ -156,7 +156,9 @@ void PBase::onSnapshotClick(Node* node, VoTouchEvent*) {
   }
 }
 
-void PBase::showInfoDialog() {
+void PBase::showInfoDialog() { openInfoDialog(); }
+
+void PBase::openInfoDialog() {
   VoLayerJson* document = VoLayerJson::create(kInfoDocument);
   if (!document) {
     engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "PBase::showInfoDialog",
@@ -165,6 +167,7 @@ void PBase::showInfoDialog() {
   }
   document->setIgnoreAnchorPointForPosition(false);
   document->setAnchorPoint(Vec2(0.5f, 0.5f));
+  const engine::Size winSize = engine::Director::getInstance()->getWinSize();
   document->setPosition(Vec2(winSize.width / 2.f, winSize.height / 2.f));
   const char* items[3][2] = {{"contact_us", "info:contact_us"}, {"like_us", "info:like_us"},
                              {"rate_us", "info:rate_us"}};
@@ -173,8 +176,7 @@ void PBase::showInfoDialog() {
     if (sub) GameUtils::setLableString(dynamic_cast<engine::Label*>(sub->getChildByName("text")), item[1]);
   }
   for (const char* name : {"close", "like_us", "contact_us", "rate_us"}) {
-    document->setSubNodeOnClick(name, [this](Node* node, VoTouchEvent* event) { onInfoDialogClick(node, event); }, -1,
-                                0, true);
+    document->setSubNodeOnClick(name, &PBase::onInfoDialogClick, -1, 0, true);
   }
   if (Node* close = document->getSubNode("close")) close->setTag(KuModalDialog::kBackButtonTag);
   const bool noRating = VoUtils::getPomelChannel() == "VIVO" || VoUtils::getPlatformStoreName() == "XYX233";
