@@ -129,31 +129,23 @@ TEST_F(ToolBarTest, TheParentsAndPrivacyButtonsAskThePlatform) {
   EXPECT_EQ(link.substr(link.size() - 4), "|||1");
 }
 
-TEST_F(ToolBarTest, TheInformationDialogLeavesOutRatingOnVivoAndTheBackKeyClosesIt) {
-  struct Case {
-    const char* channel;
-    bool rate;
-  };
-  for (const Case& c : std::vector<Case>{{"GOOGLE_PLAY", true}, {"VIVO", false}}) {
-    SCOPED_TRACE(c.channel);
-    P051* scene = enterOn("GooglePlay", c.channel);
-    ASSERT_NE(scene, nullptr);
-    game.stepSeconds(kStreetShownSeconds);
-    game.tapAt(GameHarness::worldPoint(button(scene, ToolBarAndDialog::kInfoTag)));
-    game.stepSeconds(1.f);
-    KuModalDialog* dialog = openDialog();
-    ASSERT_NE(dialog, nullptr);
-    auto* document = dynamic_cast<VoLayerJson*>(dialog->getContentNode());
-    ASSERT_NE(document, nullptr);
-    EXPECT_TRUE(document->getSubNode("contact_us")->isVisible());
-    EXPECT_FALSE(document->getSubNode("like_us")->isVisible());
-    EXPECT_EQ(document->getSubNode("rate_us")->isVisible(), c.rate);
-    EXPECT_EQ(document->getSubNode("close")->getTag(), 3103);
-    game.pressBack();
-    game.stepSeconds(1.5f);
-    EXPECT_TRUE(game.wasSoundAsked("Common:close"));
-    EXPECT_EQ(openDialog(), nullptr);
-  }
+// The dialog's entries by channel are the scene base's (its own tests hold them); here the bar's
+// button opens it and the hardware back key closes it through its close button.
+TEST_F(ToolBarTest, TheInformationButtonOpensTheDialogAndTheBackKeyClosesIt) {
+  P051* scene = enterOn("GooglePlay");
+  ASSERT_NE(scene, nullptr);
+  game.stepSeconds(kStreetShownSeconds);
+  game.tapAt(GameHarness::worldPoint(button(scene, ToolBarAndDialog::kInfoTag)));
+  game.stepSeconds(1.f);
+  KuModalDialog* dialog = openDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto* document = dynamic_cast<VoLayerJson*>(dialog->getContentNode());
+  ASSERT_NE(document, nullptr);
+  EXPECT_EQ(document->getSubNode("close")->getTag(), 3103);
+  game.pressBack();
+  game.stepSeconds(1.5f);
+  EXPECT_TRUE(game.wasSoundAsked("Common:close"));
+  EXPECT_EQ(openDialog(), nullptr);
 }
 
 }  // namespace
