@@ -147,6 +147,12 @@ void SkeletonAnimation::addEntryListener(skel::TrackEntry* entry,
   };
 }
 
+void SkeletonAnimation::setTrackStartListener(skel::TrackEntry* entry, StartListener listener) {
+  addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event*, int) {
+    if (type == skel::EventType::Start && listener) listener(track);
+  });
+}
+
 void SkeletonAnimation::setTrackCompleteListener(skel::TrackEntry* entry, CompleteListener listener) {
   addEntryListener(entry, [listener](int track, skel::EventType type, const skel::Event*, int loops) {
     if (type == skel::EventType::Complete && listener) listener(track, loops);

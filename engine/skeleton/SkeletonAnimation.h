@@ -65,6 +65,7 @@ class SkeletonAnimation : public Node {
   void setCompleteListener(CompleteListener listener) { completeListener_ = std::move(listener); }
   void setEventListener(EventListener listener) { eventListener_ = std::move(listener); }
   // Listeners of one entry; they run before the node-wide ones.
+  void setTrackStartListener(skel::TrackEntry* entry, StartListener listener);
   void setTrackCompleteListener(skel::TrackEntry* entry, CompleteListener listener);
 
   // --- skeleton ---
