@@ -1,5 +1,8 @@
 #include "scenes/dishes/CookingStep.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
 #include "engine/actions/ActionInstant.h"
@@ -10,7 +13,9 @@
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
+#include "gameplay/QeClippingNode.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 
@@ -122,17 +127,48 @@ void CookingStep::onExit() {
 }
 
 void CookingStep::flyBoardToolBack(VoBase* tool, float duration) {
+  FlyBack home;
+  home.moveSeconds = duration;
+  flyBoardToolBack(tool, home);
+}
+
+void CookingStep::flyBoardToolBack(VoBase* tool, const FlyBack& how) {
   if (!tool) return;
   engine::Node* node = tool->nodeInstance();
-  node->setScale(tool->getSavedScaleX(), tool->getSavedScaleY());
-  node->setRotation(tool->getSavedRotation());
-  Interaction::move(node, kFlyBackMove, tool->getSavedPosition(), 0.f, duration, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this, tool, node] {
+  const float scaleX = how.scale > 0.f ? how.scale : tool->getSavedScaleX();
+  const float scaleY = how.scale > 0.f ? how.scale : tool->getSavedScaleY();
+  if (how.scaleSeconds > 0.f) {
+    node->runAction(engine::ScaleTo::create(how.scaleSeconds, scaleX, scaleY));
+  } else {
+    node->setScale(scaleX, scaleY);
+  }
+  if (how.rotateSeconds > 0.f) {
+    node->runAction(engine::RotateTo::create(how.rotateSeconds, tool->getSavedRotation()));
+  } else {
+    node->setRotation(tool->getSavedRotation());
+  }
+  std::function<void()> arrived = how.arrived;
+  Interaction::move(node, how.moveType, tool->getSavedPosition(), 0.f, how.moveSeconds, engine::Vec2::ZERO, 1.f,
+                    nullptr, engine::CallFunc::create([this, tool, node, arrived] {
                       dropClone(tool);
                       std::erase(toolsOut_, tool);
                       node->setVisible(true);
                       tool->setEnabled(true, true);
+                      if (arrived) arrived();
                     }));
+}
+
+std::string CookingStep::derivedName(const std::string& itemName, const char* prefix) {
+  static constexpr std::string_view kItemPrefix = "layer_";
+  const std::string_view name(itemName);
+  const std::string_view rest = name.starts_with(kItemPrefix) ? name.substr(kItemPrefix.size()) : name;
+  return std::string(prefix ? prefix : "") + std::string(rest);
+}
+
+std::string CookingStep::numberedName(const char* format, int number) {
+  char name[128];
+  std::snprintf(name, sizeof name, format, number);
+  return name;
 }
 
 // ----- list items -----
@@ -173,6 +209,19 @@ VoBase* CookingStep::keepListItemClone(VoBase* item, VoScrollLayer* list, bool r
   std::erase(toolsOut_, item);
   if (list && resumeList) list->resumeScroll();
   return clone;
+}
+
+// ----- places -----
+
+engine::Vec2 CookingStep::worldPositionOf(const engine::Node* node) {
+  if (!node) return engine::Vec2::ZERO;
+  const engine::Node* parent = node->getParent();
+  return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+bool CookingStep::isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint) {
+  if (!node || !node->getParent()) return false;
+  return GameUtils::isPointInsideNode(node->getParent()->convertToNodeSpace(worldPoint), node);
 }
 
 // ----- the end of a dish -----
@@ -242,4 +291,28 @@ engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) {
   engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
   if (!node) logMissing(name);
   return node;
+}
+
+engine::Node* CookingStep::showOnlyNumberedChild(engine::Node* parent, const char* format, int number, int count) {
+  engine::Node* shown = nullptr;
+  for (int n = 1; n <= count; ++n) {
+    engine::Node* child = findChild(parent, numberedName(format, n).c_str());
+    if (!child) continue;
+    child->setVisible(n == number);
+    if (n == number) shown = child;
+  }
+  if (!shown && parent) {
+    engine::log("CookingStep: scene %d has no \"%s\" numbered %d", static_cast<int>(getGameNumber()), format, number);
+  }
+  return shown;
+}
+
+QeClippingNode* CookingStep::clipToOutline(VoSprite* outline) {
+  if (!outline || !outline->getParent()) return nullptr;
+  outline->setVisible(false);
+  QeClippingNode* clipping = QeClippingNode::create(outline->getSpriteFileName(), false);
+  if (!clipping) return nullptr;
+  clipping->setPosition(outline->getPosition());
+  outline->getParent()->addChild(clipping, outline->getLocalZOrder() + 1);
+  return clipping;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "gameplay/Interaction.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
+class QeClippingNode;
 class VoBase;
 class VoScrollLayer;
 class VoTouchEvent;
@@ -54,8 +58,25 @@ class CookingStep : public PBase {
   // The first move: a clone on the layout root follows the tool (it is the tool's user object)
   // and the tool itself hides. Later calls do nothing while the clone is out.
   void pickUpBoardTool(VoBase* tool, float scale, int zOrder = kDraggedToolZOrder);
+  // How a board tool flies home: the move's kind and time, and the times its scale and rotation
+  // take to go back (0: at once). A scale above 0 replaces the saved one. `arrived` runs once the
+  // clone is gone and the tool is shown and on again.
+  struct FlyBack {
+    float moveSeconds = 0.2f;
+    KuAniTypeMove moveType = 0;
+    float scaleSeconds = 0.f;
+    float rotateSeconds = 0.f;
+    float scale = 0.f;
+    std::function<void()> arrived;
+  };
   // Back to its saved scale, rotation and place; when there the clone goes and the tool is on.
   void flyBoardToolBack(VoBase* tool, float duration);
+  void flyBoardToolBack(VoBase* tool, const FlyBack& how);
+  // The name of a board item's part: the item's name with its "layer_" prefix replaced
+  // ("layer_wine" with "ani_" gives "ani_wine"); a name without the prefix gets it put in front.
+  static std::string derivedName(const std::string& itemName, const char* prefix);
+  // A document name with a number in it ("steak%02d" with 2 gives "steak02").
+  static std::string numberedName(const char* format, int number);
 
   // ----- dragging an item out of a list -----
   static bool isListDragOut(const VoTouchEvent* event);
@@ -69,6 +90,12 @@ class CookingStep : public PBase {
   // go of it and stays hidden, and the list scrolls again unless the stage is over. The clone,
   // or null when the item had none.
   VoBase* keepListItemClone(VoBase* item, VoScrollLayer* list, bool resumeList);
+
+  // ----- places -----
+  // Where the node stands in world space.
+  static engine::Vec2 worldPositionOf(const engine::Node* node);
+  // Whether a world point lies in the node's box; false for a node outside the tree.
+  static bool isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint);
 
   // ----- the end of a dish -----
   // Records a recipe variant of the dish; only 1 to 5 are variants, anything else records nothing.
@@ -94,6 +121,12 @@ class CookingStep : public PBase {
   VoScrollLayer* findScrollLayer(const char* name);
   // A child of the parent by name; null (logged) when either is missing.
   engine::Node* findChild(engine::Node* parent, const char* name);
+  // Of the parent's children numbered 1 to `count` by the format ("steak%02d"), shows the one of
+  // the number and hides the others; that child, or null (logged) when it is missing.
+  engine::Node* showOnlyNumberedChild(engine::Node* parent, const char* format, int number, int count);
+  // Hides an outline sprite and puts a clipping node cut to its picture in its place, just above
+  // it; null when there is no outline or no clipping node can be made.
+  static QeClippingNode* clipToOutline(VoSprite* outline);
 
  private:
   void logMissing(const char* name);
