@@ -1,0 +1,621 @@
+#include "scenes/dishes/P002_03.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "framework/VoLayer.h"
+#include "framework/VoScrollLayer.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
+#include "gameplay/QeClippingNode.h"
+#include "platform/VoUtils.h"
+#include "shell/Common.h"
+#include "shell/GameSaveData.h"
+#include "shell/PLoader.h"
+
+namespace {
+
+PLoader s_loader(GAME_P002_03, &CookingStep::createStep<P002_03>, &P002_03::asyncLoadSceneResource);
+
+constexpr int kSauceBarZOrder = 500;
+constexpr float kBoardSlideSeconds = 0.5f;
+constexpr float kWareBoardDelay = 1.f;
+constexpr float kPumpTickSeconds = 0.2f;
+constexpr float kHoldScale = 1.1f;
+constexpr float kPickedUpScale = 1.2f;
+constexpr float kToFingerSeconds = 0.2f;
+constexpr float kQuick = 0.1f;
+constexpr float kFlyBackSeconds = 0.2f;
+constexpr float kSauceFadeSeconds = 1.f;
+constexpr float kFaceFadeSeconds = 1.f;
+constexpr int kFaceUpZOrder = 99999;
+constexpr int kFaceDownZOrder = -99999;
+constexpr float kFullPercent = 100.f;
+// The sauce drops: a top one clipped to the steak that fades away, and one under it that stays.
+constexpr int kDropTurnRange = 60;
+constexpr int kDropTurnDrift = 20;
+constexpr float kDropStartScale = 0.8f;
+constexpr float kDropFadeInSeconds = 0.5f;
+constexpr float kDropTurnSeconds = 2.f;
+constexpr float kDropGrowSeconds = 1.f;
+constexpr float kDropStaySeconds = 1.f;
+constexpr float kDropFadeOutSeconds = 3.f;
+// Side dishes.
+constexpr float kPlateRadius = 190.f;
+constexpr uint8_t kDishOutOpacity = 178;
+constexpr uint8_t kCopyAwayOpacity = 127;
+constexpr float kDishPlaceSeconds = 0.2f;
+constexpr int kPlacedParticleZOrder = 999999;
+constexpr int kPlatedZOrderLift = 999999;
+constexpr float kDishHintFirstDelay = 1.f;
+constexpr float kDishHintDelay = 3.f;
+constexpr float kDishHintPause = 3.f;
+constexpr float kDishHintSpeed = 500.f;
+constexpr float kBoardDelay = 0.5f;
+constexpr int kDishPoints = 200;
+
+}  // namespace
+
+void P002_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
+
+// ----- set-up -----
+
+void P002_03::setUpStep() { initScenceDate(); }
+
+void P002_03::initScenceDate() {
+  plate_ = findSprite("plate");
+  if (plate_) plate_->setVisible(false);
+  for (int n = 1; n <= 3; ++n) {
+    faceUps_[n - 1] = findSprite(numberedName("face_up%02d", n).c_str());
+    faceDowns_[n - 1] = findSprite(numberedName("face_down%02d", n).c_str());
+    for (VoSprite* face : {faceUps_[n - 1], faceDowns_[n - 1]}) {
+      if (face) face->setVisible(false);
+    }
+  }
+
+  wareBoard_ = findLayer("layer_sidebar01");
+  if (wareBoard_) {
+    initBoardLayer(wareBoard_);
+    wareList_ = dynamic_cast<VoScrollLayer*>(findChild(wareBoard_, "ScrollView"));
+    if (wareList_) {
+      // The pumps stand still on their board.
+      wareList_->setFirstPageLoaded(true);
+      wareList_->pauseScroll();
+    }
+  }
+  for (int number = 0; number < SteakSauceRules::kWareCount; ++number) initWare(number);
+
+  initSteakData();
+
+  sauceBar_ = ProgressDefault::create(sceneJson);
+  if (sauceBar_) {
+    if (engine::Node* place = findNode("progressBar_pos")) sauceBar_->setPosition(place->getPosition());
+    sceneJson->addChild(sauceBar_, kSauceBarZOrder);
+    sauceBar_->setOnProgressComplete([this] { sauceBar_->hideProgress(); });
+  }
+
+  dishBoard_ = findLayer("layer_sidebar02");
+  if (dishBoard_) {
+    initBoardLayer(dishBoard_);
+    dishList_ = dynamic_cast<VoScrollLayer*>(findChild(dishBoard_, "ScrollView"));
+  }
+  const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
+  for (int n = 1; n <= 8; ++n) {
+    if (VoSprite* dish = findSprite(numberedName("dishes%02d", n).c_str())) {
+      dish->setTag(n - 1);
+      dish->noClickMoveEffect();
+      dish->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
+      dish->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
+      dish->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+      boardDishes_.push_back(dish);
+    } else {
+      // Keeps every dish at the index of its tag.
+      boardDishes_.push_back(nullptr);
+    }
+    if (VoSprite* plate = findSprite(numberedName("plate%02d", n).c_str())) {
+      plate->loadSpriteTexture(plateImage, false, true);
+    }
+  }
+}
+
+void P002_03::initWare(int number) {
+  VoLayer* ware = findLayer(g_wareName[number]);
+  if (!ware) return;
+  ware->setTag(number);
+  ware->noClickMoveEffect();
+  ware->setOnTouchAble([this](engine::Node* w, VoTouchEvent* e) { return onWareTouchAble(w, e); });
+  ware->setOnWillMoveTo([this](engine::Node* w, VoTouchEvent* e) { return onWareWillMoveTo(w, e); });
+  ware->setOnTouchEnded([this](engine::Node* w, VoTouchEvent* e) { onWareTouchEnded(w, e); });
+  engine::Node* place = findChild(ware, "sprite");
+  if (place) place->setVisible(false);
+  findChild(ware, "collision_pos");  // the pump ticks need it; a missing one is named once here
+
+  VoSkeletonAnimation* pump = VoSkeletonAnimation::createWithFile(kWareSkeleton);
+  if (!pump) {
+    engine::log("P002_03: the pump skeleton \"%s\" cannot be loaded; \"%s\" takes no touch", kWareSkeleton,
+                g_wareName[number]);
+    return;
+  }
+  if (place) {
+    pump->setPosition(place->getPosition());
+    pump->setScale(place->getScaleX(), place->getScaleY());
+  }
+  pump->setName(derivedName(g_wareName[number], "ani_"));
+  ware->addChild(pump);
+  pump->setAttachment("t04", g_skinName[number]);
+  pump->playAnimation("aniIdle", false, 0);
+}
+
+void P002_03::initSteakData() {
+  GameSaveData* save = GameSaveData::getInstance();
+  const int number = save->getP002FoodKind1() + 1;
+  steakLayer_ = findLayer("steakLayer");
+  if (!steakLayer_) return;
+  steakLayer_->setVisible(false);
+  engine::Node* chosen = showOnlyNumberedChild(steakLayer_, "steak%02d", number, 3);
+  if (!chosen) return;
+  steak_ = findChild(chosen, numberedName("pos_steak%02d_01", number).c_str());
+  secondSteak_ = findChild(chosen, numberedName("pos_steak%02d_02", number).c_str());
+  if (steak_) steak_->setOpacity(static_cast<uint8_t>(save->getP002FoodOpacity1()));
+  if (secondSteak_) secondSteak_->setOpacity(static_cast<uint8_t>(save->getP002FoodOpacity2()));
+
+  if (QeClippingNode* clipping =
+          clipToOutline(dynamic_cast<VoSprite*>(findChild(chosen, numberedName("steak_box%02d", number).c_str())))) {
+    topSauce_ = clipping->getContentLayer();
+  }
+  if (steak_ && steak_->getParent()) {
+    underSauce_ = VoLayer::create();
+    underSauce_->setPosition(steak_->getPosition());
+    steak_->getParent()->addChild(underSauce_, steak_->getLocalZOrder() - 1);
+  }
+}
+
+// ----- entrance and boards -----
+
+void P002_03::onEnterTransitionDidFinish() {
+  CookingStep::onEnterTransitionDidFinish();
+  if (plate_) pushPopNodeToList(plate_, 1);
+  if (steakLayer_) pushPopNodeToList(steakLayer_, 2);
+  showPopNode([this] {
+    moveInSidebar(wareBoard_, kWareBoardDelay, [this] {
+      if (sauceBar_) sauceBar_->showProgress(true);
+      if (wareBoard_) wareBoard_->setEnabled(true, true);
+    });
+  });
+}
+
+void P002_03::moveInSidebar(VoLayer* layer, float delay, const std::function<void()>& done) {
+  if (!layer) return;
+  layer->setEnabled(false, true);
+  moveBoardLayerIn(layer, delay, kBoardSlideSeconds, done ? engine::CallFunc::create(done) : nullptr);
+}
+
+void P002_03::moveOutSidebar(VoLayer* layer, float delay, const std::function<void()>& done) {
+  if (!layer) return;
+  layer->setEnabled(false, true);
+  moveBoardLayerOut(layer, delay, kBoardSlideSeconds, done ? engine::CallFunc::create(done) : nullptr);
+}
+
+// ----- sauce pumps -----
+
+VoSkeletonAnimation* P002_03::wareSkeleton(engine::Node* ware) const {
+  if (!ware) return nullptr;
+  return dynamic_cast<VoSkeletonAnimation*>(ware->getChildByName(derivedName(ware->getName(), "ani_")));
+}
+
+VoSkeletonAnimation* P002_03::copySkeleton(VoLayer* ware) const {
+  auto* copy = dynamic_cast<VoBase*>(ware->getUserRef());
+  return copy ? wareSkeleton(copy->nodeInstance()) : nullptr;
+}
+
+bool P002_03::isTouchWareBox(VoSkeletonAnimation* skeleton, const engine::Vec2& point) {
+  if (!skeleton) return false;
+  skeleton->updateWorldTransform();
+  return GameUtils::isClickInSkeleton(skeleton, skeleton->convertToNodeSpace(point), "box");
+}
+
+bool P002_03::isClickSteakIn(const engine::Vec2& point) const { return isWorldPointOn(steak_, point); }
+
+bool P002_03::onWareTouchAble(engine::Node* node, VoTouchEvent* event) {
+  auto* ware = dynamic_cast<VoLayer*>(node);
+  if (!ware || !event->touch || !isTouchWareBox(wareSkeleton(ware), event->touch->getLocation())) return false;
+  holdBoardTool(ware);
+  stopFingerTip();
+  auto* tick = engine::RepeatForever::create(engine::Sequence::create(
+      engine::DelayTime::create(kPumpTickSeconds), engine::CallFunc::create([this, ware] { pumpTick(ware); }),
+      nullptr));
+  tick->setTag(kPumpTickTag);
+  runAction(tick);
+  return true;
+}
+
+bool P002_03::onWareWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  auto* ware = dynamic_cast<VoLayer*>(node);
+  if (!ware || !event->touch || !ware->getParent()) return false;
+  ware->setUserData(event->touch);
+  const engine::Vec2 finger = ware->getParent()->convertToNodeSpace(event->touch->getLocation());
+  if (!ware->getUserRef()) {
+    Common::sound.play("Common:saltcellar");
+    if (engine::Node* shadow = ware->getChildByName("shadow")) shadow->setVisible(false);
+    ware->stopAllActions();
+    pickUpBoardTool(ware, kPickedUpScale);
+    auto* toFinger = engine::MoveTo::create(kToFingerSeconds, finger);
+    toFinger->setTag(kToFingerTag);
+    ware->runAction(toFinger);
+    if (VoSkeletonAnimation* pump = copySkeleton(ware)) {
+      const int number = ware->getTag();
+      if (number >= 0 && number < SteakSauceRules::kWareCount) {
+        pump->setAttachment("t04", g_skinName[number]);
+        pump->setAttachment("shui", g_skinName2[number]);
+      }
+      pump->playAnimation("aniIdle", false, 0);
+    }
+  } else {
+    ware->stopActionByTag(kToFingerTag);
+    ware->setPosition(finger);
+  }
+  return false;
+}
+
+void P002_03::stopUsing(VoSkeletonAnimation* skeleton) {
+  if (!skeleton || !skeleton->getUserData()) return;
+  skeleton->setUserData(nullptr);
+  skeleton->stopAllAnimation();
+  skeleton->playAnimation("aniUseback", false, 0);
+}
+
+void P002_03::pumpTick(VoLayer* ware) {
+  engine::Node* nozzle = ware->getChildByName("collision_pos");
+  if (!nozzle) return;
+  const engine::Vec2 point = worldPositionOf(nozzle);
+  VoSkeletonAnimation* pump = copySkeleton(ware);
+  if (!isClickSteakIn(point)) {
+    Common::sound.stop("P002:010");
+    stopUsing(pump);
+    return;
+  }
+  const int number = ware->getTag();
+  if (number >= 0 && number < SteakSauceRules::kWareCount) ++wareCounts_[number];
+  if (pump && !pump->getUserData()) {
+    pump->setUserData(pump);
+    using_ = true;
+    pump->stopAllAnimation();
+    pump->playAnimation("aniUse", false, 0);
+    pump->setCompleteListener([this, pump](int track, int) {
+      if (track == 0 && std::strcmp(pump->getAnimationName(0), "aniUse") == 0) {
+        using_ = false;
+        pump->playAnimation("aniUseidle", true, 0);
+      }
+    });
+  }
+  // While the pump is being pressed the tick counts for the sauce but pours nothing.
+  if (using_) return;
+  GameUtils::playSound("P002:010");
+  doPump(point, static_cast<engine::Touch*>(ware->getUserData()), ware);
+}
+
+void P002_03::doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* ware) {
+  addPumpBubble(point, "game/p002_steak/seasoning/" + derivedName(ware->getName(), "f_") + ".png");
+  if (sauceBar_) sauceBar_->setPercentage(pumpTotal_);
+  if (pumpTotal_ >= kFullPercent && !pumpFull_) {
+    pumpFull_ = true;
+    if (touch) ware->endThisTouch(touch);
+  }
+}
+
+void P002_03::addPumpBubble(const engine::Vec2& point, const std::string& image) {
+  const float turn = static_cast<float>(kDropTurnRange / 2 - VoUtils::randomInt(kDropTurnRange));
+  const float turnTo = turn + static_cast<float>(kDropTurnDrift / 2 - VoUtils::randomInt(kDropTurnDrift));
+  auto makeDrop = [&](VoLayer* layer, int zOrder) -> VoSprite* {
+    if (!layer) return nullptr;
+    VoSprite* drop = VoSprite::create(image, true);
+    if (!drop) return nullptr;
+    drop->setPosition(layer->convertToNodeSpace(point));
+    layer->addChild(drop, zOrder);
+    drop->setScale(kDropStartScale);
+    drop->setOpacity(0);
+    drop->setRotation(turn);
+    return drop;
+  };
+  auto settle = [&] {
+    return engine::Spawn::create(engine::FadeIn::create(kDropFadeInSeconds),
+                                 engine::RotateTo::create(kDropTurnSeconds, turnTo),
+                                 engine::ScaleTo::create(kDropGrowSeconds, 1.f), nullptr);
+  };
+  if (VoSprite* top = makeDrop(topSauce_, nextDropZOrder_++)) {
+    top->runAction(engine::Sequence::create(settle(), engine::DelayTime::create(kDropStaySeconds),
+                                            engine::FadeOut::create(kDropFadeOutSeconds), nullptr));
+  }
+  if (VoSprite* under = makeDrop(underSauce_, nextDropZOrder_)) under->runAction(settle());
+  pumpTotal_ += SteakSauceRules::kPumpStep;
+}
+
+void P002_03::onWareTouchEnded(engine::Node* node, VoTouchEvent*) {
+  auto* ware = dynamic_cast<VoLayer*>(node);
+  if (!ware) return;
+  stopActionByTag(kPumpTickTag);
+  ware->setUserData(nullptr);
+  ware->stopAllActions();
+  stopUsing(copySkeleton(ware));
+  if (pumpFull_ && !sauceDone_) {
+    finishSauce(ware);
+    return;
+  }
+  flyWareBack(ware, [ware] {
+    ware->restoreSavedZOrder();
+    if (engine::Node* shadow = ware->getChildByName("shadow")) shadow->setVisible(true);
+  });
+}
+
+void P002_03::flyWareBack(VoLayer* ware, const std::function<void()>& arrived) {
+  FlyBack home;
+  home.moveType = 1;
+  home.moveSeconds = kFlyBackSeconds;
+  home.scaleSeconds = kQuick;
+  home.arrived = arrived;
+  flyBoardToolBack(ware, home);
+}
+
+void P002_03::finishSauce(VoLayer* ware) {
+  sauceDone_ = true;
+  showScore(1, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  playStepParticle(sceneJson, engine::Vec2::ZERO);
+  for (VoLayer* sauce : {underSauce_, topSauce_}) {
+    if (sauce) sauce->runActionFadeOut(kSauceFadeSeconds);
+  }
+  showFace();
+  flyWareBack(ware, [this, ware] {
+    if (engine::Node* shadow = ware->getChildByName("shadow")) shadow->setVisible(true);
+    moveOutSidebar(wareBoard_, kBoardDelay, [this] { bringInDishes(); });
+  });
+}
+
+void P002_03::showFace() {
+  const int kind = GameSaveData::getInstance()->getP002FoodKind1();
+  if (kind < 0 || kind >= 3 || !steakLayer_) return;
+  const std::string prefix = derivedName(g_wareName[getBestWareIndex()], "face_");
+  struct Face {
+    VoSprite* sprite;
+    int zOrder;
+    const char* format;
+  };
+  for (const Face& face : {Face{faceUps_[kind], kFaceUpZOrder, "game/p002_steak/face/%sUp_%02d.png"},
+                           Face{faceDowns_[kind], kFaceDownZOrder, "game/p002_steak/face/%sDown_%02d.png"}}) {
+    if (!face.sprite) continue;
+    GameUtils::layerChange(face.sprite, steakLayer_, 0.f);
+    face.sprite->setLocalZOrder(face.zOrder);
+    char image[128];
+    std::snprintf(image, sizeof image, face.format, prefix.c_str(), kind + 1);
+    face.sprite->loadSpriteTexture(image, false, true);
+    face.sprite->setVisible(true);
+    face.sprite->setOpacity(0);
+    face.sprite->runAction(engine::FadeIn::create(kFaceFadeSeconds));
+  }
+}
+
+int P002_03::getBestWareIndex() const { return SteakSauceRules::bestWare(wareCounts_); }
+
+// ----- side dishes -----
+
+void P002_03::bringInDishes() {
+  if (!dishBoard_) return;
+  if (dishList_) dishList_->setPositionY(dishList_->getMaxPosition());
+  moveInSidebar(dishBoard_, kBoardDelay, [this] {
+    MadeScrollToLimitPosition(dishList_, engine::CallFunc::create([this] {
+                                playDishHint(kDishHintFirstDelay);
+                                dishBoard_->setEnabled(true, true);
+                              }),
+                              kBoardSlideSeconds);
+  });
+}
+
+void P002_03::playDishHint(float delay) {
+  if (!dishBoard_ || !steak_) return;
+  playFingerTip(dishBoard_->getPositionWorld(), worldPositionOf(steak_), delay, kDishHintPause, true, 0,
+                kDishHintSpeed);
+}
+
+bool P002_03::isNearPlate(engine::Touch* touch) const {
+  return touch && GameUtils::isTouchInsideCircle(touch, plate_, kPlateRadius);
+}
+
+bool P002_03::onDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
+  auto* dish = dynamic_cast<VoSprite*>(node);
+  if (!dish || !dishList_ || dishList_->isScrollPaused() || !dishList_->containsTouchLocation(event->touch)) {
+    return false;
+  }
+  stopFingerTip();
+  dish->stopAllActions();
+  dish->runAction(engine::ScaleTo::create(kQuick, dish->getSavedScaleX() * kHoldScale, dish->getSavedScaleY() * kHoldScale));
+  dish->setUserData(nullptr);
+  dish->setEnabled(false, true);
+  return true;
+}
+
+bool P002_03::onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  auto* dish = dynamic_cast<VoSprite*>(node);
+  if (!dish || !dishList_ || !event->touch || !dish->getParent()) return false;
+  const engine::Vec2 finger = dish->getParent()->convertToNodeSpace(event->touch->getLocation());
+  if (!dishList_->isScrollPaused() && isListDragOut(event) && !dish->getUserRef()) {
+    Common::sound.play("Common:take");
+    dish->stopAllActions();
+    dish->setOpacity(kDishOutOpacity);
+    dish->runAction(engine::ScaleTo::create(kQuick, kPickedUpScale));
+    auto* toFinger = engine::MoveTo::create(kQuick, finger);
+    toFinger->setTag(kToFingerTag);
+    dish->runAction(toFinger);
+    takeListItem(dish, dishList_, nullptr, nextDishZOrder_++);
+  } else if (dishList_->isScrollPaused() && dish->getUserRef()) {
+    dish->stopActionByTag(kToFingerTag);
+    dish->setPosition(finger);
+    auto* copy = dynamic_cast<engine::Node*>(dish->getUserRef());
+    const bool overPlate = isNearPlate(event->touch);
+    const uint8_t opacity = overPlate ? 255 : kDishOutOpacity;
+    dish->setOpacity(opacity);
+    if (copy) copy->setOpacity(opacity);
+    dish->setUserData(overPlate ? dish : nullptr);
+  }
+  return false;
+}
+
+void P002_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
+  auto* dish = dynamic_cast<VoSprite*>(node);
+  if (!dish || !dishList_) return;
+  dishList_->restoreSavedZOrder();
+  dish->stopAllActions();
+  auto* copy = dynamic_cast<VoBase*>(dish->getUserRef());
+  dish->setOpacity(255);
+  if (copy) copy->nodeInstance()->setOpacity(255);
+
+  if (dish->getUserData() && copy) {
+    Common::sound.play("Common:001");
+    engine::Node* copyNode = copy->nodeInstance();
+    copy->followNode(nullptr);
+    copyNode->stopAllActions();
+    copyNode->setTag(dish->getTag());
+    copy->setEnabled(true, true);
+    copyNode->runAction(engine::ScaleTo::create(kDishPlaceSeconds, 1.f));
+    if (dish->getUserTag() < 0.f) {
+      dish->setUserTag(1.f);
+      GameUtils::playParticle(copyNode, "particles/correct03.plist", engine::Vec2::ZERO, kPlacedParticleZOrder, true);
+    }
+    if (plated_.size() >= static_cast<size_t>(kMostPlated)) {
+      replaceFoodToVec(dish, copy);
+    } else {
+      pushFoodToVec(dish, copy);
+    }
+    dishList_->resumeScroll();
+    dishList_->updateScrollPosition(0.f, 0);
+    nextButtonShowOrHide();
+    return;
+  }
+
+  dish->runAction(engine::ScaleTo::create(kDishPlaceSeconds, dish->getSavedScaleX(), dish->getSavedScaleY()));
+  Interaction::move(dish, 2, dish->getSavedPosition(), 0.f, kDishPlaceSeconds, engine::Vec2::ZERO, 1.f, nullptr,
+                    engine::CallFunc::create([this, dish] {
+                      releaseListItem(dish, dishList_, true);
+                      dishList_->updateScrollPosition(0.f, 0);
+                      dish->setEnabled(true, true);
+                      if (plated_.empty()) playDishHint(kDishHintDelay);
+                    }));
+}
+
+void P002_03::pushFoodToVec(VoSprite* dish, VoBase* copy) {
+  dish->setPosition(dish->getSavedPosition());
+  dish->setScale(dish->getSavedScaleX(), dish->getSavedScaleY());
+  keepListItemClone(dish, nullptr, false);
+  plated_.push_back(copy);
+  copy->noClickMoveEffect();
+  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
+  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
+  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+}
+
+void P002_03::replaceFoodToVec(VoSprite* dish, VoBase* copy) {
+  if (!plated_.empty()) {
+    VoBase* oldest = plated_.front();
+    showFoodFromBoard(oldest);
+    deleteFoodFromVec(oldest);
+  }
+  pushFoodToVec(dish, copy);
+}
+
+void P002_03::showFoodFromBoard(VoBase* copy) {
+  const int index = copy->nodeInstance()->getTag();
+  if (index < 0 || index >= static_cast<int>(boardDishes_.size()) || !boardDishes_[index]) return;
+  boardDishes_[index]->setVisible(true);
+  boardDishes_[index]->setEnabled(true, true);
+}
+
+void P002_03::deleteFoodFromVec(VoBase* copy) {
+  std::erase(plated_, copy);
+  copy->nodeInstance()->removeFromParent();
+}
+
+void P002_03::nextButtonShowOrHide() {
+  if (plated_.empty()) {
+    hideNextButton();
+  } else {
+    showNextButton();
+  }
+}
+
+bool P002_03::onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
+  VoBase* copy = VoBase::convertToVoBase(node);
+  if (!copy || !node->getParent()) return false;
+  node->setLocalZOrder(nextDishZOrder_++);
+  node->runAction(engine::ScaleTo::create(kQuick, kHoldScale));
+  if (event->touch) {
+    node->runAction(engine::MoveTo::create(kQuick, node->getParent()->convertToNodeSpace(event->touch->getLocation())));
+  }
+  copy->setEnabled(false, true);
+  stopFingerTip();
+  Common::sound.play("Common:take");
+  return true;
+}
+
+bool P002_03::onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  node->setOpacity(isNearPlate(event->touch) ? 255 : kCopyAwayOpacity);
+  return true;
+}
+
+void P002_03::onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  VoBase* copy = VoBase::convertToVoBase(node);
+  if (!copy) return;
+  node->stopAllActions();
+  if (isNearPlate(event->touch)) {
+    Common::sound.play("Common:001");
+    node->setOpacity(255);
+    copy->setEnabled(true, true);
+    node->setLocalZOrder(nextDishZOrder_++);
+    copy->saveCurrentPosition();
+    copy->saveCurrentZOrder();
+    node->runAction(engine::ScaleTo::create(kQuick, 1.f));
+    return;
+  }
+  showFoodFromBoard(copy);
+  // The copy leaves the tree here; nothing of it is touched after.
+  deleteFoodFromVec(copy);
+  nextButtonShowOrHide();
+  if (plated_.empty()) playDishHint(kDishHintDelay);
+}
+
+// ----- the end -----
+
+void P002_03::onNextButtonClick() {
+  hideNextButton();
+  completeGame();
+}
+
+void P002_03::completeGame() {
+  if (completed_) return;
+  completed_ = true;
+  hideBackButton();
+  sceneJson->setEnabled(false, true);
+  moveOutSidebar(dishBoard_, kBoardDelay, nullptr);
+  playStepParticle(sceneJson, engine::Vec2::ZERO);
+  if (steakLayer_) {
+    for (VoBase* copy : plated_) {
+      engine::Node* node = copy->nodeInstance();
+      const int zOrder = node->getLocalZOrder();
+      GameUtils::layerChange(node, steakLayer_, 0.f);
+      node->setLocalZOrder(zOrder + kPlatedZOrderLift);
+    }
+  }
+  for (VoLayer* sauce : {underSauce_, topSauce_}) {
+    if (sauce) sauce->setVisible(false);
+  }
+  const int variant =
+      SteakSauceRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
+  GameSaveData::getInstance()->addScore(kDishPoints);
+  showScore(1, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  endDish(steakLayer_, FOOD_STEAK, variant);
+}
