@@ -5,6 +5,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/VoUtils.h"
+#include "scenes/records/NumberedText.h"
 #include "shell/GameNumber.h"
 #include "tables/ClothTemplate.h"
 #include "tables/CookToolTemplate.h"
@@ -19,11 +20,7 @@ constexpr int kEarnedAtLevel = 1;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-std::string withNumber(const char* format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string withNumber(const char* format, int value) { return NumberedText::of(format, value); }
 
 std::string withPrefixAndNumber(const std::string& prefix, int value) {
   char text[64];

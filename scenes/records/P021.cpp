@@ -1,6 +1,5 @@
 #include "scenes/records/P021.h"
 
-#include <cstdio>
 #include <string>
 
 #include "document/VoLayerJson.h"
@@ -20,6 +19,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
+#include "scenes/records/NumberedText.h"
 #include "scenes/records/SceneLookup.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
@@ -63,17 +63,7 @@ const engine::Vec2 kFinishParticleOffset(681.f, 800.f);
 
 const char* const kAnalyticsName = "dish";
 
-std::string plateShowPicture(int plate) {
-  char path[64];
-  std::snprintf(path, sizeof path, "game/common/plate/plate_show%02d.png", plate);
-  return path;
-}
-
-std::string withNumber(const char* format, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
+std::string plateShowPicture(int plate) { return NumberedText::of("game/common/plate/plate_show%02d.png", plate); }
 
 // Seconds the bar takes to cover that many per cent.
 float fillSeconds(float percent) { return percent > 0.f ? percent / 100.f * kWholeBarSeconds : 0.f; }
@@ -156,7 +146,7 @@ void P021::initShowLayer() {
     const auto [sx, sy] = food->needSetScalePlate();
     if (sx > 0.f && sy > 0.f) plate_->setScale(sx, sy);
   }
-  engine::Node* marker = find.node(withNumber("p%03d", food->getFoodTag()).c_str());
+  engine::Node* marker = find.node(NumberedText::of("p%03d", food->getFoodTag()).c_str());
   if (!marker || !marker->getParent()) return;
   engine::Node* dish = food->getP021Food(marker);
   if (!dish) return;
@@ -231,7 +221,7 @@ void P021::initLevelLayer() {
   }
 
   GameUtils::setLableString(levelTitle_, "p021:level");
-  if (levelLabel_) levelLabel_->setString(withNumber("%d", chef.level));
+  if (levelLabel_) levelLabel_->setString(NumberedText::of("%d", chef.level));
   if (VoSprite* portrait = find.sprite("portrait")) {
     portrait->loadSpriteTexture(chef.isBoy ? "game/p021_finish/portrait_boy.png" : "game/p021_finish/portrait_girl.png",
                                 false, true);
@@ -263,14 +253,16 @@ void P021::gradeRunInAction() {
   runInDone_ = true;
   Common::sound.play("Common:uiIn");
   if (uiLayer_) {
-    uiLayer_->runAction(engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, uiLayer_->getSavedPosition())));
+    uiLayer_->runAction(
+        engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, uiLayer_->getSavedPosition())));
   }
   delayExecute(kSlideSeconds + kStarsAfterPanel, [this] { showStar(); });
 
   float x = (visibleRect.size.width - kDesignWidth) / 2.f - kShowLayerShift;
   if (x <= kShowLayerLeftmost) x = kShowLayerLeftmost;
   showLayerTarget_ = engine::Vec2(x, showLayer_ ? showLayer_->getPositionY() : 0.f);
-  if (showLayer_) showLayer_->runAction(engine::EaseSineOut::create(engine::MoveTo::create(kSlideSeconds, showLayerTarget_)));
+  if (showLayer_)
+    showLayer_->runAction(engine::EaseSineOut::create(engine::MoveTo::create(kSlideSeconds, showLayerTarget_)));
 }
 
 void P021::showStar() {
@@ -278,7 +270,7 @@ void P021::showStar() {
   const int count = grade_ <= 0 ? 1 : (grade_ == 1 ? 2 : 3);
   if (count == 3) sendAnalytics("gameWin", umengName());
   for (int i = 1; i <= count; ++i) {
-    VoSprite* marker = find.sprite(withNumber("star%d", i).c_str());
+    VoSprite* marker = find.sprite(NumberedText::of("star%d", i).c_str());
     if (!marker || !marker->getParent()) continue;
     VoSprite* star = VoSprite::create("game/p021_finish/star.png", true);
     if (!star) {
@@ -318,8 +310,9 @@ void P021::showSeal() {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   seal_->setPosition(seal_->getParent()->convertToNodeSpace(engine::Vec2(win.width / 2.f, win.height / 2.f)));
   seal_->runAction(engine::Sequence::create(
-      engine::Spawn::create(engine::EaseSineIn::create(engine::ScaleTo::create(kSealSeconds, 1.f)),
-                            engine::EaseSineIn::create(engine::MoveTo::create(kSealSeconds, seal_->getSavedPosition()))),
+      engine::Spawn::create(
+          engine::EaseSineIn::create(engine::ScaleTo::create(kSealSeconds, 1.f)),
+          engine::EaseSineIn::create(engine::MoveTo::create(kSealSeconds, seal_->getSavedPosition()))),
       landed));
 }
 
@@ -370,7 +363,8 @@ void P021::showLevelLayer() {
                                                   })));
     return;
   }
-  const float rest = chef.nextNeed > 0 ? (after - static_cast<float>(chef.need)) / static_cast<float>(chef.nextNeed) * 100.f : 0.f;
+  const float rest =
+      chef.nextNeed > 0 ? (after - static_cast<float>(chef.need)) / static_cast<float>(chef.nextNeed) * 100.f : 0.f;
   levelBar_->runAction(engine::Sequence::create(engine::DelayTime::create(kBarWait), toFull,
                                                 engine::CallFunc::create([this, newLevel] {
                                                   playLevelUpEffect(newLevel);
@@ -386,15 +380,15 @@ void P021::playLevelUpEffect(int newLevel) {
       arrow->setVisible(true);
       auto bob = engine::Sequence::create(engine::MoveBy::create(kArrowBobSeconds, engine::Vec2(0.f, kArrowBob)),
                                           engine::MoveBy::create(kArrowBobSeconds, engine::Vec2(0.f, -kArrowBob)));
-      arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-          engine::Repeat::create(bob, kArrowBobs), engine::DelayTime::create(kArrowPause))));
+      arrow->runAction(engine::RepeatForever::create(
+          engine::Sequence::create(engine::Repeat::create(bob, kArrowBobs), engine::DelayTime::create(kArrowPause))));
     }
   }
   if (levelLabel_) {
     engine::Label* label = levelLabel_;
     label->runAction(engine::Sequence::create(engine::ScaleTo::create(kLevelLabelSeconds, kLevelLabelSwell),
                                               engine::CallFunc::create([this, label, newLevel] {
-                                                label->setString(withNumber("%d", newLevel));
+                                                label->setString(NumberedText::of("%d", newLevel));
                                                 playParticle(label, "getfree", engine::Vec2::ZERO);
                                               }),
                                               engine::ScaleTo::create(kLevelLabelSeconds, kLevelLabelRest)));

@@ -21,6 +21,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
+#include "scenes/records/NumberedText.h"
 #include "scenes/records/SceneLookup.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
@@ -87,20 +88,12 @@ const char* const kCoverPicture = "game/p053_pokedex/gg.png";
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-std::string format(const char* pattern, int a) {
-  char text[96];
-  std::snprintf(text, sizeof text, pattern, a);
-  return text;
+std::string frontPicture(int food, int variant) {
+  return NumberedText::of("game/p053_pokedex/food/p%03d_%d.png", food, variant);
 }
-
-std::string format(const char* pattern, int a, int b) {
-  char text[96];
-  std::snprintf(text, sizeof text, pattern, a, b);
-  return text;
+std::string backPicture(int food, int variant) {
+  return NumberedText::of("game/p053_pokedex/food/p%03d_%db.png", food, variant);
 }
-
-std::string frontPicture(int food, int variant) { return format("game/p053_pokedex/food/p%03d_%d.png", food, variant); }
-std::string backPicture(int food, int variant) { return format("game/p053_pokedex/food/p%03d_%db.png", food, variant); }
 
 // A state the store holds for a variant; -1 (leave the slots alone) past the end of a short list.
 int stateOf(const GameSaveData::IntList& states, int variant) {
@@ -114,8 +107,8 @@ int heartLevel(int defaultValue) { return settings()->getIntegerForKey("heartLev
 
 const P053::SlotNames P053::dynamicPageSlots{"lpic1", "rpic2", "rpic3", "rpic4", "rpic6", "rpic5",     "gg2",
                                              "gg4",   "gg1",   "gg5",   "gg3",   "pf",    "jiaobiao1", "jiaobiao2"};
-const P053::SlotNames P053::staticPageSlots{"lpic1_1", "rpic2_1", "rpic3_1", "rpic4_1",     "rpic6_1",
-                                            "rpic5_1", "gg2_1",   "gg4_1",   "gg1_1",       "gg5_1",
+const P053::SlotNames P053::staticPageSlots{"lpic1_1", "rpic2_1", "rpic3_1",     "rpic4_1",    "rpic6_1",
+                                            "rpic5_1", "gg2_1",   "gg4_1",       "gg1_1",      "gg5_1",
                                             "gg3_1",   "pf_1",    "jiaobiao1_1", "jiaobiao2_1"};
 
 engine::Node* P053::createSceneNode(void* data) {
@@ -206,8 +199,7 @@ void P053::initSceneJson(const char* file) {
     if (arrow == rightArrow_) arrow->saveCurrentPosition();
     arrow->noClickMoveEffect();
     arrow->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onArrowTouchAble(node, event); });
-    arrow->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onArrowWillMoveTo(node, event); });
+    arrow->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onArrowWillMoveTo(node, event); });
     arrow->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onArrowTouchEnded(node, event); });
     arrow->setVisible(false);
   }
@@ -220,15 +212,18 @@ void P053::initSceneJson(const char* file) {
   }
 }
 
-VoSprite* P053::badge(int variant) const { return SceneLookup("P053", sceneJson).sprite(format("new%02d", variant).c_str()); }
+VoSprite* P053::badge(int variant) const {
+  return SceneLookup("P053", sceneJson).sprite(NumberedText::of("new%02d", variant).c_str());
+}
 
 // ----- slots -----
 
 void P053::setSlotPicture(const char* slot, const std::string& picture) {
   slotPictures_[slot] = picture;
   if (!book_) return;
-  const bool written = picture.empty() ? book_->setSlotAttachmentTexture(slot, nullptr, static_cast<engine::Image*>(nullptr))
-                                       : book_->setSlotAttachmentTexture(slot, picture.c_str());
+  const bool written = picture.empty()
+                           ? book_->setSlotAttachmentTexture(slot, nullptr, static_cast<engine::Image*>(nullptr))
+                           : book_->setSlotAttachmentTexture(slot, picture.c_str());
   if (!written) {
     engine::log("P053: the book's slot \"%s\" could not show \"%s\"", slot, picture.c_str());
   }
@@ -239,12 +234,16 @@ std::string P053::getSlotPicture(const std::string& slot) const {
   return found == slotPictures_.end() ? std::string() : found->second;
 }
 
-void P053::setTypeSlot(const char* slot, int food) { setSlotPicture(slot, format("game/p053_pokedex/food_type/p%03d.png", food)); }
+void P053::setTypeSlot(const char* slot, int food) {
+  setSlotPicture(slot, NumberedText::of("game/p053_pokedex/food_type/p%03d.png", food));
+}
 
-void P053::setPageNumberSlot(const char* slot, int number) { setSlotPicture(slot, format("game/p053_pokedex/page/%d.png", number)); }
+void P053::setPageNumberSlot(const char* slot, int number) {
+  setSlotPicture(slot, NumberedText::of("game/p053_pokedex/page/%d.png", number));
+}
 
 void P053::setRankSlot(const char* slot, int seal) {
-  setSlotPicture(slot, seal < 1 ? std::string() : format("game/p053_pokedex/seal%02d.png", seal));
+  setSlotPicture(slot, seal < 1 ? std::string() : NumberedText::of("game/p053_pokedex/seal%02d.png", seal));
 }
 
 void P053::removeEventItems() {
@@ -540,10 +539,11 @@ void P053::showArrowTip(VoSprite* arrow) {
 void P053::showText() {
   const SceneLookup find("P053", sceneJson);
   const int food = pageFood();
-  GameUtils::setLableString(find.label("title_txt"), format("p022:food%02d", food).c_str());
-  GameUtils::setLableString(find.label("des_txt"), format("p053:food%02d_intro", food).c_str());
+  GameUtils::setLableString(find.label("title_txt"), NumberedText::of("p022:food%02d", food).c_str());
+  GameUtils::setLableString(find.label("des_txt"), NumberedText::of("p053:food%02d_intro", food).c_str());
   for (int n = 1; n <= kVariantCount; ++n) {
-    GameUtils::setLableString(find.label(format("name%02d_txt", n).c_str()), format("p053:food%02d_s%02d", food, n).c_str());
+    GameUtils::setLableString(find.label(NumberedText::of("name%02d_txt", n).c_str()),
+                              NumberedText::of("p053:food%02d_s%02d", food, n).c_str());
   }
   fitTitle();
   if (textLayer_) {
@@ -758,7 +758,7 @@ void P053::addHeartNum(int n) {
 
 int P053::heartsNeeded(int level) {
   if (level <= 0) return kNeedAtLevelZero;
-  const UpgradeTemplate* row = ConfigDataTemplate<UpgradeTemplate>::Find(format("level%02d", level));
+  const UpgradeTemplate* row = ConfigDataTemplate<UpgradeTemplate>::Find(NumberedText::of("level%02d", level));
   if (!row) {
     engine::log("P053: heart level %d has no row; the next level needs no hearts it could count", level);
     return 0;
@@ -772,7 +772,8 @@ void P053::initGift() {
   if (giftLayer_) {
     giftLayer_->saveCurrentPosition();
     giftLayer_->noClickMoveEffect();
-    giftLayer_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onGiftTouchAble(node, event); });
+    giftLayer_->setOnTouchAble(
+        [this](engine::Node* node, VoTouchEvent* event) { return onGiftTouchAble(node, event); });
     giftLayer_->setOnWillMoveTo(
         [this](engine::Node* node, VoTouchEvent* event) { return onGiftWillMoveTo(node, event); });
     giftLayer_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onGiftTouchEnded(node, event); });
@@ -814,14 +815,14 @@ void P053::updateHeartNum() {
     count -= need;
   }
   if (engine::Label* label = sceneJson ? SceneLookup("P053", sceneJson).label("heart_num") : nullptr) {
-    label->setString(format("%d/%d", count, need));
+    label->setString(NumberedText::of("%d/%d", count, need));
   }
 }
 
 void P053::hideGift() {
   if (!giftLayer_) return;
-  giftLayer_->runAction(engine::MoveTo::create(kGiftSlideSeconds,
-                                               giftLayer_->getSavedPosition() + engine::Vec2(kGiftAside, 0.f)));
+  giftLayer_->runAction(
+      engine::MoveTo::create(kGiftSlideSeconds, giftLayer_->getSavedPosition() + engine::Vec2(kGiftAside, 0.f)));
 }
 
 void P053::showGift() {
@@ -842,7 +843,7 @@ void P053::onGiftFly(engine::Node* icon) {
   GameSaveData* save = GameSaveData::getInstance();
   const int level = heartLevel(1);
   if (level > kTopHeartLevel) save->setMaxLvInP053(true);
-  if (const UpgradeTemplate* row = ConfigDataTemplate<UpgradeTemplate>::Find(format("level%02d", level))) {
+  if (const UpgradeTemplate* row = ConfigDataTemplate<UpgradeTemplate>::Find(NumberedText::of("level%02d", level))) {
     std::string node;
     std::getline(std::istringstream(row->nodes), node, ':');
     settings()->setIntegerForKey(row->placementKey.c_str(), level);

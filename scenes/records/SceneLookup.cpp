@@ -1,12 +1,12 @@
 #include "scenes/records/SceneLookup.h"
 
 #include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
-#include "document/VoSkeletonAnimation.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "scenes/records/P021.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "framework/VoSprite.h"
 #include "platform/JavaBridge.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/records/P021.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"

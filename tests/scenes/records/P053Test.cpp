@@ -1,5 +1,3 @@
-#include "scenes/records/P053.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/records/P053.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
@@ -56,7 +55,9 @@ class P053OnOtherDocument : public P053 {
 
 class P053Test : public ::testing::Test {
  protected:
-  static void seedStates(int food, const char* states) { settings()->setStringForKey(pokedexKey(food).c_str(), states); }
+  static void seedStates(int food, const char* states) {
+    settings()->setStringForKey(pokedexKey(food).c_str(), states);
+  }
 
   P053* book() const { return game.sceneAs<P053>(); }
   engine::Node* named(const char* name) const {
@@ -188,8 +189,8 @@ TEST_F(P053Test, EachVariantStateFillsItsPictureAndCoverSlotsWithOrWithoutCleari
     const char* cover;    // "gg", "" or "keep"
   };
   const Case cases[] = {
-      {0, false, "", "gg"},      {0, true, "", "gg"},        {1, false, "front", "gg"}, {1, true, "", ""},
-      {2, false, "front", ""},   {2, true, "", ""},          {3, false, "back", ""},    {3, true, "back", ""},
+      {0, false, "", "gg"},       {0, true, "", "gg"},        {1, false, "front", "gg"}, {1, true, "", ""},
+      {2, false, "front", ""},    {2, true, "", ""},          {3, false, "back", ""},    {3, true, "back", ""},
       {7, false, "keep", "keep"}, {-1, true, "keep", "keep"},
   };
   const int food = 4;
@@ -204,12 +205,12 @@ TEST_F(P053Test, EachVariantStateFillsItsPictureAndCoverSlotsWithOrWithoutCleari
       states[static_cast<size_t>(variant - 1)] = c.state;
       scene->setItemsSlot(states, P053::staticPageSlots, food, c.clear);
       const std::string before = picture("game/p053_pokedex/food/p%03d_%d.png", 9, variant);
-      const std::string expectedPicture = std::string(c.picture) == "front" ? picture("game/p053_pokedex/food/p%03d_%d.png", food, variant)
-                                          : std::string(c.picture) == "back" ? picture("game/p053_pokedex/food/p%03d_%db.png", food, variant)
-                                          : std::string(c.picture) == "keep" ? before
-                                                                             : "";
-      const std::string expectedCover = std::string(c.cover) == "gg"     ? "game/p053_pokedex/gg.png"
-                                                                         : "";
+      const std::string expectedPicture =
+          std::string(c.picture) == "front"  ? picture("game/p053_pokedex/food/p%03d_%d.png", food, variant)
+          : std::string(c.picture) == "back" ? picture("game/p053_pokedex/food/p%03d_%db.png", food, variant)
+          : std::string(c.picture) == "keep" ? before
+                                             : "";
+      const std::string expectedCover = std::string(c.cover) == "gg" ? "game/p053_pokedex/gg.png" : "";
       EXPECT_EQ(scene->getSlotPicture(pictureSlot), expectedPicture) << "variant " << variant;
       EXPECT_EQ(scene->getSlotPicture(coverSlot), expectedCover) << "variant " << variant;
     }
