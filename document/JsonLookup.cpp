@@ -1,28 +1,20 @@
 #include "document/JsonLookup.h"
 
-#include <strings.h>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "engine/base/SaturatingNumbers.h"
+#include "engine/platform/JsonMembers.h"
 
 const JsonItem* JsonLookup::member(const JsonItem* item, const char* key) {
-  if (!item || !key || !item->is_object()) return nullptr;
-  for (auto it = item->begin(); it != item->end(); ++it) {
-    if (strcasecmp(it.key().c_str(), key) == 0) return &it.value();
-  }
-  return nullptr;
+  if (!item || !key) return nullptr;
+  return engine::findJsonMember(*item, key);
 }
 
 int JsonLookup::getInt(const JsonItem* item, const char* key, int def) {
   const JsonItem* v = member(item, key);
-  if (!v || !v->is_number()) return def;
-  if (v->is_number_float()) return engine::saturatingCast<int>(v->get<double>());
-  if (v->is_number_unsigned()) return engine::saturatingCast<int>(v->get<uint64_t>());
-  return engine::saturatingCast<int>(v->get<int64_t>());
+  return v ? engine::jsonNumberAsInt(*v).value_or(def) : def;
 }
 
 float JsonLookup::getFloat(const JsonItem* item, const char* key, float def) {
@@ -51,8 +43,8 @@ int JsonLookup::getClampedInt(const JsonItem* item, const char* key, int def, in
 
 const char* JsonLookup::getString(const JsonItem* item, const char* key, const char* def) {
   const JsonItem* v = member(item, key);
-  if (!v || !v->is_string()) return def;
-  return v->get_ref<const std::string&>().c_str();
+  const std::string* text = v ? engine::jsonText(*v) : nullptr;
+  return text ? text->c_str() : def;
 }
 
 int JsonLookup::childCount(const JsonItem* item) {

@@ -1,12 +1,11 @@
 #include "engine/skeleton/SkeletonJson.h"
 
-#include <strings.h>
-
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/SaturatingNumbers.h"
+#include "engine/platform/JsonMembers.h"
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/AttachmentLoader.h"
@@ -16,15 +15,10 @@ namespace engine::skel {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = OrderedJson;
 
 // Member lookup ignores letter case and takes the first match in file order.
-const Json* member(const Json& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (strcasecmp(it.key().c_str(), key) == 0) return &*it;
-  return nullptr;
-}
+const Json* member(const Json& object, const char* key) { return findJsonMember(object, key); }
 
 float toFloat(const Json& v) {
   if (v.is_number()) return static_cast<float>(v.get<double>());
@@ -33,11 +27,8 @@ float toFloat(const Json& v) {
 }
 
 int toInt(const Json& v) {
-  if (v.is_number_unsigned()) return saturatingCast<int>(v.get<unsigned long long>());
-  if (v.is_number_integer()) return saturatingCast<int>(v.get<long long>());
-  if (v.is_number()) return saturatingCast<int>(v.get<double>());
   if (v.is_boolean()) return v.get<bool>() ? 1 : 0;
-  return 0;
+  return jsonNumberAsInt(v).value_or(0);
 }
 
 float getFloat(const Json& object, const char* key, float def) {
@@ -53,7 +44,7 @@ int getInt(const Json& object, const char* key, int def) {
 // The text of a string member, or null when it is missing or not a string.
 const std::string* getString(const Json& object, const char* key) {
   const Json* v = member(object, key);
-  return v && v->is_string() ? v->get_ptr<const std::string*>() : nullptr;
+  return v ? jsonText(*v) : nullptr;
 }
 
 std::string getString(const Json& object, const char* key, const std::string& def) {
