@@ -56,12 +56,35 @@ using Log = std::vector<std::string>;
 
 }  // namespace
 
-TEST(AnimationState, LoopingEntryReportsEventsAndOneCompletePerWrap) {
-  Player p;
-  p.state->setAnimation(0, "walk", true);
-  for (int i = 0; i < 5; ++i) p.frame(0.5f);
-  EXPECT_EQ(p.log, (Log{"state start walk", "state event step", "state event hit:bam", "state complete walk 1",
-                        "state event step"}));
+TEST(AnimationState, AStepReportsTheEventsAndCompletesOfTheIntervalItCrosses) {
+  struct Case {
+    const char* what;
+    // Frames before the log is cleared, then the frames whose callbacks are compared.
+    std::vector<float> before;
+    std::vector<float> steps;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"a looping entry reports events and one complete per wrap",
+       {},
+       {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+       {"state start walk", "state event step", "state event hit:bam", "state complete walk 1", "state event step"}},
+      // 0.5 -> 102.3: fifty loops skipped.
+      {"a very large step fires only the wrapped interval",
+       {0.5f},
+       {101.8f},
+       {"state event hit:bam", "state complete walk 51"}},
+      // 0.4 -> 1.6 crosses both keys.
+      {"events across one frame arrive in key order", {0.4f}, {1.2f}, {"state event step", "state event hit:bam"}},
+  };
+  for (const Case& c : cases) {
+    Player p;
+    p.state->setAnimation(0, "walk", true);
+    for (float dt : c.before) p.frame(dt);
+    if (!c.before.empty()) p.log.clear();
+    for (float dt : c.steps) p.frame(dt);
+    EXPECT_EQ(p.log, c.expected) << c.what;
+  }
 }
 
 TEST(AnimationState, EntryListenerRunsBeforeTheStateListener) {
@@ -112,15 +135,6 @@ TEST(AnimationState, OneShotEndsOneFrameAfterItsComplete) {
   EXPECT_EQ(p.state->getTrackCount(), 1);  // clearing one track keeps the count
 }
 
-TEST(AnimationState, VeryLargeStepFiresOnlyTheWrappedInterval) {
-  Player p;
-  p.state->setAnimation(0, "walk", true);
-  p.frame(0.5f);
-  p.log.clear();
-  p.frame(101.8f);  // 0.5 -> 102.3: fifty loops skipped
-  EXPECT_EQ(p.log, (Log{"state event hit:bam", "state complete walk 51"}));
-}
-
 TEST(AnimationState, BackwardsPlay) {
   Player p;
   p.state->setAnimation(0, "walk", true);
@@ -143,15 +157,6 @@ TEST(AnimationState, BackwardsPlay) {
   ASSERT_TRUE(q.state->getCurrent(0));
   // Below the first key the attachment timeline shows its last key's attachment.
   EXPECT_EQ(q.skeleton->findSlot("armSlot")->getAttachment()->getName(), "arm");
-}
-
-TEST(AnimationState, EventsAcrossOneFrameArriveInKeyOrder) {
-  Player p;
-  p.state->setAnimation(0, "walk", true);
-  p.frame(0.4f);
-  p.log.clear();
-  p.frame(1.2f);  // 0.4 -> 1.6 crosses both keys
-  EXPECT_EQ(p.log, (Log{"state event step", "state event hit:bam"}));
 }
 
 TEST(AnimationState, MixingWeightsAtMidMix) {

@@ -53,53 +53,66 @@ struct CallbackRecord {
 
 }  // namespace
 
-TEST_F(BridgeAnswerTest, OnlyTheLatestCallbackRequestIsPendingAndAnswersAreNotMatched) {
-  std::vector<CallbackRecord> calls;
-  VoUtils::callaction_void_callback(3, 4, "first", [&](int code, const char* text) {
-    calls.push_back({"first", code, text});
-  });
-  VoUtils::callaction_void_callback(27, 5, "second", [&](int code, const char* text) {
-    calls.push_back({"second", code, text});
-  });
-  EXPECT_EQ(VoUtils::getLastActionCallbackType(), 27);
-  answer(1, "yes", 3);  // meant for the first request
-  EXPECT_TRUE(calls.empty()) << "the callback runs from the scheduler, never inside the entry";
-  harness_->step();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].who, "second");
-  EXPECT_EQ(calls[0].code, 1);
-  EXPECT_EQ(calls[0].text, "yes");
-  // The callback stays set: a later unconsumed answer of any action runs it again.
-  answer(2, "again", 999);
-  harness_->step();
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].text, "again");
-}
-
-TEST_F(BridgeAnswerTest, TwoAnswersBeforeTheRunGiveOneCallWithTheLastOne) {
-  std::vector<CallbackRecord> calls;
-  VoUtils::callaction_void_callback(90, 0, "video", [&](int code, const char* text) {
-    calls.push_back({"video", code, text});
-  });
-  answer(1, "one", 90);
-  answer(2, "two", 90);
-  harness_->step(3);
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].code, 2);
-  EXPECT_EQ(calls[0].text, "two");
-}
-
-TEST_F(BridgeAnswerTest, ACallbackKeepsItsOwnAnswerWhenAConsumedAnswerArrivesBeforeItRuns) {
-  std::vector<CallbackRecord> calls;
-  VoUtils::callaction_void_callback(3, 1, "ask", [&](int code, const char* text) {
-    calls.push_back({"ask", code, text});
-  });
-  answer(1, "chosen", 3);
-  answer(7, "closed", 121);  // consumed by the bridge itself
-  harness_->step();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].code, 1);
-  EXPECT_EQ(calls[0].text, "chosen");
+TEST_F(BridgeAnswerTest, OnlyTheLatestCallbackRequestIsPendingAndRunsWithTheLastUnconsumedAnswer) {
+  struct Request {
+    const char* who;
+    int type;
+    int action;
+    const char* text;
+  };
+  struct Answer {
+    int code;
+    const char* data;
+    int action;
+  };
+  // Answers given together, the frames stepped after them and every call made by then.
+  struct Round {
+    std::vector<Answer> answers;
+    int frames;
+    std::vector<CallbackRecord> calls;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Request> requests;
+    std::vector<Round> rounds;
+  };
+  const Case cases[] = {
+      {"answers are not matched to their request, and the callback stays set for later answers",
+       {{"first", 3, 4, "first"}, {"second", 27, 5, "second"}},
+       {{{{1, "yes", 3}}, 1, {{"second", 1, "yes"}}},  // the answer was meant for the first request
+        {{{2, "again", 999}}, 1, {{"second", 1, "yes"}, {"second", 2, "again"}}}}},
+      {"two answers before the run give one call with the last one",
+       {{"video", 90, 0, "video"}},
+       {{{{1, "one", 90}, {2, "two", 90}}, 3, {{"video", 2, "two"}}}}},
+      {"an answer the bridge consumes itself leaves the callback its own answer",
+       {{"ask", 3, 1, "ask"}},
+       {{{{1, "chosen", 3}, {7, "closed", 121}}, 1, {{"ask", 1, "chosen"}}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bridge_test::resetVoUtils();
+    std::vector<CallbackRecord> calls;
+    for (const Request& r : c.requests) {
+      VoUtils::callaction_void_callback(r.type, r.action, r.text, [&calls, who = r.who](int code, const char* text) {
+        calls.push_back({who, code, text});
+      });
+    }
+    EXPECT_EQ(VoUtils::getLastActionCallbackType(), c.requests.back().type);
+    for (const Round& round : c.rounds) {
+      const size_t callsBefore = calls.size();
+      for (const Answer& a : round.answers) answer(a.code, a.data, a.action);
+      EXPECT_EQ(calls.size(), callsBefore) << "the callback runs from the scheduler, never inside the entry";
+      harness_->step(round.frames);
+      ASSERT_EQ(calls.size(), round.calls.size());
+      for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].who, round.calls[i].who) << i;
+        EXPECT_EQ(calls[i].code, round.calls[i].code) << i;
+        EXPECT_EQ(calls[i].text, round.calls[i].text) << i;
+      }
+    }
+    // The callback holds this case's record.
+    VoUtils::clearActionCallback();
+  }
 }
 
 TEST_F(BridgeAnswerTest, AMessageBoxEmptiesThePendingSlot) {
