@@ -431,221 +431,260 @@ class Reader {
 
   static int keyCount(const Json& keys) { return keys.is_array() ? static_cast<int>(keys.size()) : 0; }
 
-  bool readAnimation(const std::string& name, const Json& map) {
+  // The timelines of one animation in reading order, and the time of its last key.
+  struct AnimationParts {
     std::vector<std::unique_ptr<Timeline>> timelines;
     float duration = 0.f;
-    auto lastTime = [&](const std::vector<float>& frames, size_t stride) {
-      if (frames.size() >= stride) duration = std::max(duration, frames[frames.size() - stride]);
-    };
 
-    if (const Json* slots = member(map, "slots"); slots && slots->is_object()) {
-      for (auto slotIt = slots->begin(); slotIt != slots->end(); ++slotIt) {
+    // Takes the timeline; `stride` is the number of values per key in its frames.
+    template <class T>
+    void add(std::unique_ptr<T> timeline, size_t stride) {
+      const std::vector<float>& frames = timeline->frames;
+      if (frames.size() >= stride) duration = std::max(duration, frames[frames.size() - stride]);
+      timelines.push_back(std::move(timeline));
+    }
+  };
+
+  bool readAnimation(const std::string& name, const Json& map) {
+    AnimationParts parts;
+    if (!readSlotTimelines(map, parts) || !readBoneTimelines(map, parts) || !readIkTimelines(map, parts) ||
+        !readDeformTimelines(map, parts)) {
+      return false;
+    }
+    const Json* drawOrder = member(map, "drawOrder");
+    if (!drawOrder) drawOrder = member(map, "draworder");
+    if (drawOrder && keyCount(*drawOrder) && !readDrawOrderTimeline(name, *drawOrder, parts)) return false;
+    if (const Json* events = member(map, "events"); events && keyCount(*events) && !readEventTimeline(*events, parts))
+      return false;
+    data_->animations.push_back(std::make_unique<Animation>(name, std::move(parts.timelines), parts.duration));
+    return true;
+  }
+
+  bool readSlotTimelines(const Json& map, AnimationParts& parts) {
+    const Json* slots = member(map, "slots");
+    if (!slots || !slots->is_object()) return true;
+    for (auto slotIt = slots->begin(); slotIt != slots->end(); ++slotIt) {
+      int slotIndex = data_->findSlotIndex(slotIt.key());
+      if (slotIndex < 0) return failed("Slot not found: " + slotIt.key());
+      if (!slotIt.value().is_object()) continue;
+      for (auto it = slotIt.value().begin(); it != slotIt.value().end(); ++it) {
+        const Json& keys = it.value();
+        if (it.key() == "attachment") {
+          if (keyCount(keys)) readAttachmentTimeline(slotIndex, keys, parts);
+        } else if (it.key() == "color") {
+          if (keyCount(keys)) readColorTimeline(slotIndex, keys, parts);
+        } else {
+          return failed("Invalid timeline type for a slot: " + it.key());
+        }
+      }
+    }
+    return true;
+  }
+
+  void readAttachmentTimeline(int slotIndex, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline = std::make_unique<AttachmentTimeline>(count, slotIndex);
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
+      if (const std::string* n = getString(key, "name")) {
+        timeline->names[static_cast<size_t>(i)] = *n;
+        timeline->hasName[static_cast<size_t>(i)] = true;
+      }
+    }
+    parts.add(std::move(timeline), 1);
+  }
+
+  void readColorTimeline(int slotIndex, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline = std::make_unique<ColorTimeline>(count, slotIndex);
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->setFrame(i, getFloat(key, "time", 0.f), getColor(key, "color"));
+      readCurve(*timeline, i, key);
+    }
+    parts.add(std::move(timeline), 5);
+  }
+
+  bool readBoneTimelines(const Json& map, AnimationParts& parts) {
+    const Json* bones = member(map, "bones");
+    if (!bones || !bones->is_object()) return true;
+    for (auto boneIt = bones->begin(); boneIt != bones->end(); ++boneIt) {
+      int boneIndex = data_->findBoneIndex(boneIt.key());
+      if (boneIndex < 0) return failed("Bone not found: " + boneIt.key());
+      if (!boneIt.value().is_object()) continue;
+      for (auto it = boneIt.value().begin(); it != boneIt.value().end(); ++it) {
+        const Json& keys = it.value();
+        if (it.key() == "rotate") {
+          if (keyCount(keys)) readRotateTimeline(boneIndex, keys, parts);
+        } else if (it.key() == "translate" || it.key() == "scale") {
+          if (keyCount(keys)) readTranslateTimeline(boneIndex, it.key() == "scale", keys, parts);
+        } else if (it.key() == "flipX" || it.key() == "flipY" || it.key() == "shear") {
+          // Neighbouring generations' bone timelines: this runtime has no flips or shear.
+          continue;
+        } else {
+          return failed("Invalid timeline type for a bone: " + it.key());
+        }
+      }
+    }
+    return true;
+  }
+
+  void readRotateTimeline(int boneIndex, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline = std::make_unique<RotateTimeline>(count, boneIndex);
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "angle", 0.f));
+      readCurve(*timeline, i, key);
+    }
+    parts.add(std::move(timeline), 2);
+  }
+
+  void readTranslateTimeline(int boneIndex, bool scale, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline =
+        std::make_unique<TranslateTimeline>(scale ? TimelineType::Scale : TimelineType::Translate, count, boneIndex);
+    // A scale key without x or y keeps that axis (1); exporters of this generation write both.
+    const float factor = scale ? 1.f : scale_, def = scale ? 1.f : 0.f;
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "x", def) * factor,
+                         getFloat(key, "y", def) * factor);
+      readCurve(*timeline, i, key);
+    }
+    parts.add(std::move(timeline), 3);
+  }
+
+  bool readIkTimelines(const Json& map, AnimationParts& parts) {
+    const Json* iks = member(map, "ik");
+    if (!iks || !iks->is_object()) return true;
+    for (auto it = iks->begin(); it != iks->end(); ++it) {
+      const IkConstraintData* ik = data_->findIkConstraint(it.key());
+      if (!ik) return failed("IK constraint not found: " + it.key());
+      int count = keyCount(it.value());
+      if (!count) continue;
+      int ikIndex = 0;
+      while (data_->ikConstraints[static_cast<size_t>(ikIndex)].get() != ik) ++ikIndex;
+      auto timeline = std::make_unique<IkConstraintTimeline>(count, ikIndex);
+      for (int i = 0; i < count; ++i) {
+        const Json& key = it.value()[static_cast<size_t>(i)];
+        timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "mix", 1.f),
+                           getInt(key, "bendPositive", 1) ? 1 : -1);
+        readCurve(*timeline, i, key);
+      }
+      parts.add(std::move(timeline), 3);
+    }
+    return true;
+  }
+
+  bool readDeformTimelines(const Json& map, AnimationParts& parts) {
+    const Json* deform = member(map, "ffd");
+    if (!deform) deform = member(map, "deform");
+    if (!deform || !deform->is_object()) return true;
+    for (auto skinIt = deform->begin(); skinIt != deform->end(); ++skinIt) {
+      const Skin* skin = data_->findSkin(skinIt.key());
+      if (!skin) return failed("Skin not found: " + skinIt.key());
+      if (!skinIt.value().is_object()) continue;
+      for (auto slotIt = skinIt.value().begin(); slotIt != skinIt.value().end(); ++slotIt) {
         int slotIndex = data_->findSlotIndex(slotIt.key());
         if (slotIndex < 0) return failed("Slot not found: " + slotIt.key());
         if (!slotIt.value().is_object()) continue;
         for (auto it = slotIt.value().begin(); it != slotIt.value().end(); ++it) {
-          const Json& keys = it.value();
-          int count = keyCount(keys);
-          if (it.key() == "attachment") {
-            if (!count) continue;
-            auto timeline = std::make_unique<AttachmentTimeline>(count, slotIndex);
-            for (int i = 0; i < count; ++i) {
-              const Json& key = keys[static_cast<size_t>(i)];
-              timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
-              if (const std::string* n = getString(key, "name")) {
-                timeline->names[static_cast<size_t>(i)] = *n;
-                timeline->hasName[static_cast<size_t>(i)] = true;
-              }
-            }
-            lastTime(timeline->frames, 1);
-            timelines.push_back(std::move(timeline));
-          } else if (it.key() == "color") {
-            if (!count) continue;
-            auto timeline = std::make_unique<ColorTimeline>(count, slotIndex);
-            for (int i = 0; i < count; ++i) {
-              const Json& key = keys[static_cast<size_t>(i)];
-              timeline->setFrame(i, getFloat(key, "time", 0.f), getColor(key, "color"));
-              readCurve(*timeline, i, key);
-            }
-            lastTime(timeline->frames, 5);
-            timelines.push_back(std::move(timeline));
-          } else {
-            return failed("Invalid timeline type for a slot: " + it.key());
-          }
+          const Attachment* attachment = skin->getAttachment(slotIndex, it.key());
+          if (!isMesh(attachment)) return failed("Attachment not found: " + it.key());
+          if (keyCount(it.value()))
+            readDeformTimeline(slotIndex, static_cast<const MeshAttachment*>(attachment), it.value(), parts);
         }
       }
     }
+    return true;
+  }
 
-    if (const Json* bones = member(map, "bones"); bones && bones->is_object()) {
-      for (auto boneIt = bones->begin(); boneIt != bones->end(); ++boneIt) {
-        int boneIndex = data_->findBoneIndex(boneIt.key());
-        if (boneIndex < 0) return failed("Bone not found: " + boneIt.key());
-        if (!boneIt.value().is_object()) continue;
-        for (auto it = boneIt.value().begin(); it != boneIt.value().end(); ++it) {
-          const Json& keys = it.value();
-          int count = keyCount(keys);
-          if (it.key() == "rotate") {
-            if (!count) continue;
-            auto timeline = std::make_unique<RotateTimeline>(count, boneIndex);
-            for (int i = 0; i < count; ++i) {
-              const Json& key = keys[static_cast<size_t>(i)];
-              timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "angle", 0.f));
-              readCurve(*timeline, i, key);
-            }
-            lastTime(timeline->frames, 2);
-            timelines.push_back(std::move(timeline));
-          } else if (it.key() == "translate" || it.key() == "scale") {
-            if (!count) continue;
-            const bool scale = it.key() == "scale";
-            auto timeline = std::make_unique<TranslateTimeline>(scale ? TimelineType::Scale : TimelineType::Translate,
-                                                                count, boneIndex);
-            // A scale key without x or y keeps that axis (1); exporters of this generation write both.
-            const float factor = scale ? 1.f : scale_, def = scale ? 1.f : 0.f;
-            for (int i = 0; i < count; ++i) {
-              const Json& key = keys[static_cast<size_t>(i)];
-              timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "x", def) * factor,
-                                 getFloat(key, "y", def) * factor);
-              readCurve(*timeline, i, key);
-            }
-            lastTime(timeline->frames, 3);
-            timelines.push_back(std::move(timeline));
-          } else if (it.key() == "flipX" || it.key() == "flipY" || it.key() == "shear") {
-            // Neighbouring generations' bone timelines: this runtime has no flips or shear.
-            continue;
-          } else {
-            return failed("Invalid timeline type for a bone: " + it.key());
-          }
+  void readDeformTimeline(int slotIndex, const MeshAttachment* mesh, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    const bool weighted = mesh->isWeighted();
+    const size_t length = static_cast<size_t>(mesh->getDeformLength());
+    auto timeline = std::make_unique<DeformTimeline>(count, slotIndex, mesh);
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
+      std::vector<float>& out = timeline->frameVertices[static_cast<size_t>(i)];
+      const Json* keyVertices = member(key, "vertices");
+      if (!keyVertices) {
+        out = weighted ? std::vector<float>(length, 0.f) : mesh->vertices;
+      } else {
+        out.assign(length, 0.f);
+        std::vector<float> values = getFloats(key, "vertices", scale_);
+        size_t start = static_cast<size_t>(std::max(0, getInt(key, "offset", 0)));
+        for (size_t v = 0; v < values.size() && start + v < length; ++v) out[start + v] = values[v];
+        if (!weighted)
+          for (size_t v = 0; v < length; ++v) out[v] += mesh->vertices[v];
+      }
+      readCurve(*timeline, i, key);
+    }
+    parts.add(std::move(timeline), 1);
+  }
+
+  bool readDrawOrderTimeline(const std::string& name, const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline = std::make_unique<DrawOrderTimeline>(count);
+    const int slotCount = static_cast<int>(data_->slots.size());
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
+      const Json* offsets = member(key, "offsets");
+      if (!offsets || !offsets->is_array()) continue;
+      std::vector<int> order(static_cast<size_t>(slotCount), -1), unchanged;
+      int original = 0;
+      for (const Json& entry : *offsets) {
+        std::string slotName = getString(entry, "slot", "");
+        int slotIndex = data_->findSlotIndex(slotName);
+        if (slotIndex < 0) return failed("Slot not found: " + slotName);
+        // Offsets must list slots in setup order and land on free places inside the order.
+        if (slotIndex < original) return failed("Invalid draw order: " + name);
+        while (original != slotIndex) unchanged.push_back(original++);
+        long long place = static_cast<long long>(original) + getInt(entry, "offset", 0);
+        if (place < 0 || place >= slotCount || order[static_cast<size_t>(place)] != -1)
+          return failed("Invalid draw order: " + name);
+        order[static_cast<size_t>(place)] = original++;
+      }
+      while (original < slotCount) unchanged.push_back(original++);
+      for (int k = slotCount - 1; k >= 0; --k) {
+        if (order[static_cast<size_t>(k)] == -1) {
+          order[static_cast<size_t>(k)] = unchanged.back();
+          unchanged.pop_back();
         }
       }
+      timeline->drawOrders[static_cast<size_t>(i)] = std::move(order);
     }
+    parts.add(std::move(timeline), 1);
+    return true;
+  }
 
-    if (const Json* iks = member(map, "ik"); iks && iks->is_object()) {
-      for (auto it = iks->begin(); it != iks->end(); ++it) {
-        const IkConstraintData* ik = data_->findIkConstraint(it.key());
-        if (!ik) return failed("IK constraint not found: " + it.key());
-        int count = keyCount(it.value());
-        if (!count) continue;
-        int ikIndex = 0;
-        while (data_->ikConstraints[static_cast<size_t>(ikIndex)].get() != ik) ++ikIndex;
-        auto timeline = std::make_unique<IkConstraintTimeline>(count, ikIndex);
-        for (int i = 0; i < count; ++i) {
-          const Json& key = it.value()[static_cast<size_t>(i)];
-          timeline->setFrame(i, getFloat(key, "time", 0.f), getFloat(key, "mix", 1.f),
-                             getInt(key, "bendPositive", 1) ? 1 : -1);
-          readCurve(*timeline, i, key);
-        }
-        lastTime(timeline->frames, 3);
-        timelines.push_back(std::move(timeline));
+  bool readEventTimeline(const Json& keys, AnimationParts& parts) {
+    const int count = keyCount(keys);
+    auto timeline = std::make_unique<EventTimeline>(count);
+    for (int i = 0; i < count; ++i) {
+      const Json& key = keys[static_cast<size_t>(i)];
+      std::string eventName = getString(key, "name", "");
+      const EventData* eventData = data_->findEvent(eventName);
+      if (!eventData) return failed("Event not found: " + eventName);
+      Event& event = timeline->events[static_cast<size_t>(i)];
+      event.data = eventData;
+      event.time = getFloat(key, "time", 0.f);
+      event.intValue = getInt(key, "int", eventData->intValue);
+      event.floatValue = getFloat(key, "float", eventData->floatValue);
+      if (const std::string* s = getString(key, "string")) {
+        event.stringValue = *s;
+        event.hasString = true;
+      } else {
+        event.stringValue = eventData->stringValue;
+        event.hasString = eventData->hasString;
       }
+      timeline->frames[static_cast<size_t>(i)] = event.time;
     }
-
-    const Json* deform = member(map, "ffd");
-    if (!deform) deform = member(map, "deform");
-    if (deform && deform->is_object()) {
-      for (auto skinIt = deform->begin(); skinIt != deform->end(); ++skinIt) {
-        const Skin* skin = data_->findSkin(skinIt.key());
-        if (!skin) return failed("Skin not found: " + skinIt.key());
-        if (!skinIt.value().is_object()) continue;
-        for (auto slotIt = skinIt.value().begin(); slotIt != skinIt.value().end(); ++slotIt) {
-          int slotIndex = data_->findSlotIndex(slotIt.key());
-          if (slotIndex < 0) return failed("Slot not found: " + slotIt.key());
-          if (!slotIt.value().is_object()) continue;
-          for (auto it = slotIt.value().begin(); it != slotIt.value().end(); ++it) {
-            const Attachment* attachment = skin->getAttachment(slotIndex, it.key());
-            if (!isMesh(attachment)) return failed("Attachment not found: " + it.key());
-            int count = keyCount(it.value());
-            if (!count) continue;
-            const auto* mesh = static_cast<const MeshAttachment*>(attachment);
-            const bool weighted = mesh->isWeighted();
-            const size_t length = static_cast<size_t>(mesh->getDeformLength());
-            auto timeline = std::make_unique<DeformTimeline>(count, slotIndex, attachment);
-            for (int i = 0; i < count; ++i) {
-              const Json& key = it.value()[static_cast<size_t>(i)];
-              timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
-              std::vector<float>& out = timeline->frameVertices[static_cast<size_t>(i)];
-              const Json* keyVertices = member(key, "vertices");
-              if (!keyVertices) {
-                out = weighted ? std::vector<float>(length, 0.f) : mesh->vertices;
-              } else {
-                out.assign(length, 0.f);
-                std::vector<float> values = getFloats(key, "vertices", scale_);
-                size_t start = static_cast<size_t>(std::max(0, getInt(key, "offset", 0)));
-                for (size_t v = 0; v < values.size() && start + v < length; ++v) out[start + v] = values[v];
-                if (!weighted)
-                  for (size_t v = 0; v < length; ++v) out[v] += mesh->vertices[v];
-              }
-              readCurve(*timeline, i, key);
-            }
-            lastTime(timeline->frames, 1);
-            timelines.push_back(std::move(timeline));
-          }
-        }
-      }
-    }
-
-    const Json* drawOrder = member(map, "drawOrder");
-    if (!drawOrder) drawOrder = member(map, "draworder");
-    if (int count = drawOrder ? keyCount(*drawOrder) : 0) {
-      auto timeline = std::make_unique<DrawOrderTimeline>(count);
-      const int slotCount = static_cast<int>(data_->slots.size());
-      for (int i = 0; i < count; ++i) {
-        const Json& key = (*drawOrder)[static_cast<size_t>(i)];
-        timeline->frames[static_cast<size_t>(i)] = getFloat(key, "time", 0.f);
-        const Json* offsets = member(key, "offsets");
-        if (!offsets || !offsets->is_array()) continue;
-        std::vector<int> order(static_cast<size_t>(slotCount), -1), unchanged;
-        int original = 0;
-        for (const Json& entry : *offsets) {
-          std::string slotName = getString(entry, "slot", "");
-          int slotIndex = data_->findSlotIndex(slotName);
-          if (slotIndex < 0) return failed("Slot not found: " + slotName);
-          // Offsets must list slots in setup order and land on free places inside the order.
-          if (slotIndex < original) return failed("Invalid draw order: " + name);
-          while (original != slotIndex) unchanged.push_back(original++);
-          long long place = static_cast<long long>(original) + getInt(entry, "offset", 0);
-          if (place < 0 || place >= slotCount || order[static_cast<size_t>(place)] != -1)
-            return failed("Invalid draw order: " + name);
-          order[static_cast<size_t>(place)] = original++;
-        }
-        while (original < slotCount) unchanged.push_back(original++);
-        for (int k = slotCount - 1; k >= 0; --k) {
-          if (order[static_cast<size_t>(k)] == -1) {
-            order[static_cast<size_t>(k)] = unchanged.back();
-            unchanged.pop_back();
-          }
-        }
-        timeline->drawOrders[static_cast<size_t>(i)] = std::move(order);
-      }
-      lastTime(timeline->frames, 1);
-      timelines.push_back(std::move(timeline));
-    }
-
-    if (const Json* events = member(map, "events"); int count = events ? keyCount(*events) : 0) {
-      auto timeline = std::make_unique<EventTimeline>(count);
-      for (int i = 0; i < count; ++i) {
-        const Json& key = (*events)[static_cast<size_t>(i)];
-        std::string eventName = getString(key, "name", "");
-        const EventData* eventData = data_->findEvent(eventName);
-        if (!eventData) return failed("Event not found: " + eventName);
-        Event& event = timeline->events[static_cast<size_t>(i)];
-        event.data = eventData;
-        event.time = getFloat(key, "time", 0.f);
-        event.intValue = getInt(key, "int", eventData->intValue);
-        event.floatValue = getFloat(key, "float", eventData->floatValue);
-        if (const std::string* s = getString(key, "string")) {
-          event.stringValue = *s;
-          event.hasString = true;
-        } else {
-          event.stringValue = eventData->stringValue;
-          event.hasString = eventData->hasString;
-        }
-        timeline->frames[static_cast<size_t>(i)] = event.time;
-      }
-      lastTime(timeline->frames, 1);
-      timelines.push_back(std::move(timeline));
-    }
-
-    data_->animations.push_back(std::make_unique<Animation>(name, std::move(timelines), duration));
+    parts.add(std::move(timeline), 1);
     return true;
   }
 
