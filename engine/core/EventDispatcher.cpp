@@ -112,6 +112,8 @@ struct EventDispatcher::Registry {
     return frames[depth++];
   }
 
+  Frame& current() { return frames[static_cast<size_t>(depth - 1)]; }
+
   void leave() {
     if (--depth > 0) return;
     // Releasing may destroy nodes that remove further listeners; those go at once now.
@@ -360,91 +362,88 @@ void EventDispatcher::dropClaims(const std::vector<EventListener*>& listeners,
 void EventDispatcher::dispatchEvent(Event* event) {
   if (!enabled_ || !event) return;
   retain();  // a listener may drop the last other reference to this dispatcher
-  Frame& frame = registry_->enter();
+  registry_->enter();
   event->stopped_ = false;
-
   switch (event->getType()) {
-    case Event::Type::TOUCH: {
-      auto* touchEvent = static_cast<EventTouch*>(event);
-      const EventTouch::EventCode code = touchEvent->getEventCode();
-      const bool finishing =
-          code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
-      collect(registry_->oneByOne, frame.oneByOne, frame);
-      collect(registry_->allAtOnce, frame.others, frame);
-      // The event's list is copied: a listener may change the event while it is delivered.
-      frame.touches.assign(touchEvent->getTouches().begin(), touchEvent->getTouches().end());
-      const std::vector<Touch*>& touches = frame.touches;
-      frame.unswallowed.clear();
-      if (code == EventTouch::EventCode::BEGAN) dropClaims(registry_->oneByOne, touches);
-
-      for (Touch* touch : touches) {
-        if (!touch || event->isStopped()) break;
-        const int id = touch->getID();
-        bool swallowed = false;
-        for (const Entry& entry : frame.oneByOne) {
-          auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
-          if (!hears(listener)) continue;
-          event->currentTarget_ = entry.node;
-          if (code == EventTouch::EventCode::BEGAN) {
-            if (listener->onTouchBegan(touch, event)) {
-              if (listener->isRegistered()) listener->claim(id);
-              swallowed = listener->isSwallowTouches();
-            }
-          } else if (listener->hasClaimed(id)) {
-            callTouch(listener, code, touch, event);
-            swallowed = listener->isSwallowTouches();
-          }
-          if (event->isStopped() || swallowed) break;
-        }
-        if (!swallowed) frame.unswallowed.push_back(touch);
-      }
-
-      // A finished touch is nobody's any more, also for listeners that could not hear its end.
-      if (finishing) dropClaims(registry_->oneByOne, touches);
-
-      if (!event->isStopped() && !frame.unswallowed.empty()) {
-        for (const Entry& entry : frame.others) {
-          if (!hears(entry.listener)) continue;
-          event->currentTarget_ = entry.node;
-          callTouches(static_cast<EventListenerTouchAllAtOnce*>(entry.listener), code,
-                      frame.unswallowed, event);
-          if (event->isStopped()) break;
-        }
-      }
-      break;
-    }
-    case Event::Type::KEYBOARD: {
-      auto* keyEvent = static_cast<EventKeyboard*>(event);
-      collect(registry_->keyboard, frame.others, frame);
-      for (const Entry& entry : frame.others) {
-        if (!hears(entry.listener)) continue;
-        auto* listener = static_cast<EventListenerKeyboard*>(entry.listener);
-        event->currentTarget_ = entry.node;
-        const auto& callback = keyEvent->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
-        if (callback) callback(keyEvent->getKeyCode(), event);
-        if (event->isStopped()) break;
-      }
-      break;
-    }
-    case Event::Type::CUSTOM: {
-      auto* customEvent = static_cast<EventCustom*>(event);
-      auto it = registry_->custom.find(customEvent->getEventName());
-      if (it != registry_->custom.end()) {
-        collect(it->second, frame.others, frame);
-        for (const Entry& entry : frame.others) {
-          if (!hears(entry.listener)) continue;
-          event->currentTarget_ = entry.node;
-          static_cast<EventListenerCustom*>(entry.listener)->onCustomEvent(customEvent);
-          if (event->isStopped()) break;
-        }
-      }
-      break;
-    }
+    case Event::Type::TOUCH: dispatchTouch(static_cast<EventTouch*>(event)); break;
+    case Event::Type::KEYBOARD: dispatchKeyboard(static_cast<EventKeyboard*>(event)); break;
+    case Event::Type::CUSTOM: dispatchCustom(static_cast<EventCustom*>(event)); break;
   }
-
   event->currentTarget_ = nullptr;
   registry_->leave();
   release();
+}
+
+void EventDispatcher::dispatchTouch(EventTouch* event) {
+  Frame& frame = registry_->current();
+  const EventTouch::EventCode code = event->getEventCode();
+  const bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+  collect(registry_->oneByOne, frame.oneByOne, frame);
+  collect(registry_->allAtOnce, frame.others, frame);
+  // The event's list is copied: a listener may change the event while it is delivered.
+  frame.touches.assign(event->getTouches().begin(), event->getTouches().end());
+  const std::vector<Touch*>& touches = frame.touches;
+  frame.unswallowed.clear();
+  if (code == EventTouch::EventCode::BEGAN) dropClaims(registry_->oneByOne, touches);
+
+  for (Touch* touch : touches) {
+    if (!touch || event->isStopped()) break;
+    const int id = touch->getID();
+    bool swallowed = false;
+    for (const Entry& entry : frame.oneByOne) {
+      auto* listener = static_cast<EventListenerTouchOneByOne*>(entry.listener);
+      if (!hears(listener)) continue;
+      event->currentTarget_ = entry.node;
+      if (code == EventTouch::EventCode::BEGAN) {
+        if (listener->onTouchBegan(touch, event)) {
+          if (listener->isRegistered()) listener->claim(id);
+          swallowed = listener->isSwallowTouches();
+        }
+      } else if (listener->hasClaimed(id)) {
+        callTouch(listener, code, touch, event);
+        swallowed = listener->isSwallowTouches();
+      }
+      if (event->isStopped() || swallowed) break;
+    }
+    if (!swallowed) frame.unswallowed.push_back(touch);
+  }
+
+  // A finished touch is nobody's any more, also for listeners that could not hear its end.
+  if (finishing) dropClaims(registry_->oneByOne, touches);
+
+  if (event->isStopped() || frame.unswallowed.empty()) return;
+  for (const Entry& entry : frame.others) {
+    if (!hears(entry.listener)) continue;
+    event->currentTarget_ = entry.node;
+    callTouches(static_cast<EventListenerTouchAllAtOnce*>(entry.listener), code, frame.unswallowed, event);
+    if (event->isStopped()) break;
+  }
+}
+
+void EventDispatcher::dispatchKeyboard(EventKeyboard* event) {
+  Frame& frame = registry_->current();
+  collect(registry_->keyboard, frame.others, frame);
+  for (const Entry& entry : frame.others) {
+    if (!hears(entry.listener)) continue;
+    auto* listener = static_cast<EventListenerKeyboard*>(entry.listener);
+    event->currentTarget_ = entry.node;
+    const auto& callback = event->isPressed() ? listener->onKeyPressed : listener->onKeyReleased;
+    if (callback) callback(event->getKeyCode(), event);
+    if (event->isStopped()) break;
+  }
+}
+
+void EventDispatcher::dispatchCustom(EventCustom* event) {
+  auto it = registry_->custom.find(event->getEventName());
+  if (it == registry_->custom.end()) return;
+  Frame& frame = registry_->current();
+  collect(it->second, frame.others, frame);
+  for (const Entry& entry : frame.others) {
+    if (!hears(entry.listener)) continue;
+    event->currentTarget_ = entry.node;
+    static_cast<EventListenerCustom*>(entry.listener)->onCustomEvent(event);
+    if (event->isStopped()) break;
+  }
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {

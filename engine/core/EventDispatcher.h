@@ -11,8 +11,10 @@ namespace engine {
 
 class Event;
 class EventCustom;
+class EventKeyboard;
 class EventListener;
 class EventListenerCustom;
+class EventTouch;
 class Node;
 class Touch;
 
@@ -73,6 +75,10 @@ class EventDispatcher : public Ref {
   void setPausedForTarget(Node* target, bool recursive, bool paused);
   static void dropClaims(const std::vector<EventListener*>& listeners,
                          const std::vector<Touch*>& touches);
+  // The deliveries of dispatchEvent, one per event type, on the dispatch level it entered.
+  void dispatchTouch(EventTouch* event);
+  void dispatchKeyboard(EventKeyboard* event);
+  void dispatchCustom(EventCustom* event);
   Registry* registry_ = nullptr;
   bool enabled_ = true;
 };
