@@ -368,49 +368,39 @@ void Label::updateContent() {
   syncLetterSprites(true);
 }
 
-void Label::layout() {
-  letters_.clear();
-  lineCount_ = 0;
-  FontAtlas* atlas = atlas_;
-  if (!atlas) {
-    Node::setContentSize(dimensions_);
-    return;
-  }
-  const float lineHeight = atlas->getLineHeight();
-  const float maxWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
-  const size_t n = codePoints_.size();
-  letters_.resize(n);
-  int u16 = 0;
-  for (size_t i = 0; i < n; ++i) {
-    Letter& letter = letters_[i];
-    letter.codePoint = codePoints_[i];
-    letter.utf16Index = u16;
-    u16 += codePoints_[i] >= 0x10000 ? 2 : 1;
-    letter.glyph = codePoints_[i] < 0x20 ? nullptr : atlas->getGlyph(codePoints_[i]);
-  }
-
+// Places letters one after another on the current line and starts new lines, keeping the width
+// of each line's ink.
+struct Label::LinePen {
+  FontAtlas* atlas;
+  std::vector<Letter>& letters;
   std::vector<float> lineWidths;
   int line = 0;
   float pen = 0.f, width = 0.f;
   char32_t previous = 0;
   bool lineHasContent = false;
-  auto glyphOf = [&](size_t k) { return letters_[k].glyph; };
-  auto newLine = [&] {
+
+  LinePen(FontAtlas* fontAtlas, std::vector<Letter>& laidOut) : atlas(fontAtlas), letters(laidOut) {}
+
+  const Glyph* glyphOf(size_t k) const { return letters[k].glyph; }
+
+  void newLine() {
     lineWidths.push_back(width);
     ++line;
     pen = width = 0.f;
     previous = 0;
     lineHasContent = false;
-  };
+  }
+
   // Where a letter's ink would end if it came next on the line.
-  auto rightIfPlaced = [&](size_t k, float atPen, char32_t before) {
+  float rightIfPlaced(size_t k, float atPen, char32_t before) const {
     const Glyph* g = glyphOf(k);
     if (!g) return atPen;
-    if (before) atPen += atlas->getKerning(before, letters_[k].codePoint);
+    if (before) atPen += atlas->getKerning(before, letters[k].codePoint);
     return atPen + g->inkRight();
-  };
-  auto place = [&](size_t k) {
-    Letter& letter = letters_[k];
+  }
+
+  void place(size_t k) {
+    Letter& letter = letters[k];
     letter.line = line;
     const Glyph* g = glyphOf(k);
     if (!g) {
@@ -422,60 +412,114 @@ void Label::layout() {
     if (g->inkRight() > 0.f) width = std::max(width, pen + g->inkRight());
     pen += g->advance;
     previous = letter.codePoint;
-  };
+  }
 
+  void placeNewLine(size_t k) {
+    letters[k].line = line;
+    letters[k].x = pen;
+    newLine();
+  }
+
+  void placeWord(size_t begin, size_t end) {
+    for (size_t k = begin; k < end; ++k) {
+      place(k);
+      if (glyphOf(k)) lineHasContent = true;
+    }
+  }
+
+  // Where the word's ink would end if it came next on the line.
+  float wordRightIfPlaced(size_t begin, size_t end) const {
+    float p = pen, right = 0.f;
+    char32_t before = previous;
+    for (size_t k = begin; k < end; ++k) {
+      const Glyph* g = glyphOf(k);
+      if (!g) continue;
+      right = std::max(right, rightIfPlaced(k, p, before));
+      if (before) p += atlas->getKerning(before, letters[k].codePoint);
+      p += g->advance;
+      before = letters[k].codePoint;
+    }
+    return right;
+  }
+
+  // A word that does not fit starts a new line; one longer than the whole line breaks between
+  // its letters.
+  void placeWordWithin(size_t begin, size_t end, float maxWidth) {
+    if (lineHasContent && wordRightIfPlaced(begin, end) > maxWidth) newLine();
+    for (size_t k = begin; k < end; ++k) {
+      const Glyph* g = glyphOf(k);
+      if (g && lineHasContent && g->inkRight() > 0.f && rightIfPlaced(k, pen, previous) > maxWidth) newLine();
+      place(k);
+      if (g) lineHasContent = true;
+    }
+  }
+};
+
+void Label::layout() {
+  letters_.clear();
+  lineCount_ = 0;
+  FontAtlas* atlas = atlas_;
+  if (!atlas) {
+    Node::setContentSize(dimensions_);
+    return;
+  }
+  makeLetters(atlas);
+  const std::vector<float> lineWidths = breakLines(atlas);
+  alignLines(lineWidths, atlas->getLineHeight());
+}
+
+void Label::makeLetters(FontAtlas* atlas) {
+  const size_t n = codePoints_.size();
+  letters_.resize(n);
+  int u16 = 0;
+  for (size_t i = 0; i < n; ++i) {
+    Letter& letter = letters_[i];
+    letter.codePoint = codePoints_[i];
+    letter.utf16Index = u16;
+    u16 += codePoints_[i] >= 0x10000 ? 2 : 1;
+    letter.glyph = codePoints_[i] < 0x20 ? nullptr : atlas->getGlyph(codePoints_[i]);
+  }
+}
+
+// A word: a run of letters without spaces, or a single CJK character (or any single character
+// when lines may break anywhere).
+size_t Label::wordEnd(size_t begin) const {
+  const size_t n = codePoints_.size();
+  size_t end = begin + 1;
+  if (!breakWithoutSpace_ && !FontFreeType::isCJK(codePoints_[begin]))
+    while (end < n && codePoints_[end] != U'\n' && !isSpace(codePoints_[end]) &&
+           !FontFreeType::isCJK(codePoints_[end]))
+      ++end;
+  return end;
+}
+
+std::vector<float> Label::breakLines(FontAtlas* atlas) {
+  const float maxWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
+  const size_t n = codePoints_.size();
+  LinePen pen(atlas, letters_);
   size_t i = 0;
   while (i < n) {
     const char32_t c = codePoints_[i];
     if (c == U'\n') {
-      letters_[i].line = line;
-      letters_[i].x = pen;
-      newLine();
-      ++i;
-      continue;
-    }
-    if (isSpace(c)) {
-      place(i++);
-      continue;
-    }
-    // A word: a run of letters without spaces, or a single CJK character (or any single
-    // character when lines may break anywhere).
-    size_t end = i + 1;
-    if (!breakWithoutSpace_ && !FontFreeType::isCJK(c))
-      while (end < n && codePoints_[end] != U'\n' && !isSpace(codePoints_[end]) &&
-             !FontFreeType::isCJK(codePoints_[end]))
-        ++end;
-    if (maxWidth > 0.f) {
-      float p = pen, right = 0.f;
-      char32_t before = previous;
-      for (size_t k = i; k < end; ++k) {
-        const Glyph* g = glyphOf(k);
-        if (!g) continue;
-        right = std::max(right, rightIfPlaced(k, p, before));
-        if (before) p += atlas->getKerning(before, letters_[k].codePoint);
-        p += g->advance;
-        before = letters_[k].codePoint;
-      }
-      if (lineHasContent && right > maxWidth) newLine();
-      for (size_t k = i; k < end; ++k) {
-        const Glyph* g = glyphOf(k);
-        // A word longer than the whole line breaks between its letters.
-        if (g && lineHasContent && g->inkRight() > 0.f && rightIfPlaced(k, pen, previous) > maxWidth) newLine();
-        place(k);
-        if (g) lineHasContent = true;
-      }
+      pen.placeNewLine(i++);
+    } else if (isSpace(c)) {
+      pen.place(i++);
     } else {
-      for (size_t k = i; k < end; ++k) {
-        place(k);
-        if (glyphOf(k)) lineHasContent = true;
-      }
+      const size_t end = wordEnd(i);
+      if (maxWidth > 0.f)
+        pen.placeWordWithin(i, end, maxWidth);
+      else
+        pen.placeWord(i, end);
+      i = end;
     }
-    i = end;
   }
-  lineWidths.push_back(width);
-  lineCount_ = n > 0 ? line + 1 : 0;
-  if (n == 0) lineWidths.clear();
+  pen.lineWidths.push_back(pen.width);
+  lineCount_ = n > 0 ? pen.line + 1 : 0;
+  if (n == 0) pen.lineWidths.clear();
+  return std::move(pen.lineWidths);
+}
 
+void Label::alignLines(const std::vector<float>& lineWidths, float lineHeight) {
   float textWidth = 0.f;
   for (float w : lineWidths) textWidth = std::max(textWidth, w);
   const float textHeight = static_cast<float>(lineCount_) * lineHeight;

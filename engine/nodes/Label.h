@@ -164,7 +164,14 @@ class Label : public Node {
   bool refreshSystemFont();
   void markDirty() { contentDirty_ = true; }
   void decode();
+  // The layout in its steps: the letters and their glyphs, their places on broken lines, and the
+  // lines aligned in the content size.
   void layout();
+  void makeLetters(FontAtlas* atlas);
+  std::vector<float> breakLines(FontAtlas* atlas);
+  void alignLines(const std::vector<float>& lineWidths, float lineHeight);
+  size_t wordEnd(size_t begin) const;
+  struct LinePen;
   void buildQuads();
   void applyColors();
   void syncLetterSprites(bool layoutChanged);
