@@ -10,6 +10,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Inflate.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/PropertyList.h"
 #include "engine/renderer/Image.h"
 
 namespace engine {
@@ -30,26 +31,6 @@ std::unordered_map<std::string, std::string> propertiesOf(const pugi::xml_node& 
   for (pugi::xml_node p : node.child("properties").children("property"))
     out[p.attribute("name").as_string()] = p.attribute("value").as_string();
   return out;
-}
-
-bool decodeBase64(const char* text, std::vector<uint8_t>& out) {
-  static const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  uint32_t buffer = 0;
-  int bits = 0;
-  for (const char* p = text; *p; ++p) {
-    const char c = *p;
-    if (c == '=' ) break;
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    const size_t v = alphabet.find(c);
-    if (v == std::string::npos) return false;
-    buffer = (buffer << 6) | static_cast<uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFF));
-    }
-  }
-  return true;
 }
 
 // Reads a tile set element (inline or the root of an external file) with its image.
@@ -74,6 +55,105 @@ bool readTileset(const pugi::xml_node& node, uint32_t firstGid, const std::strin
     return false;
   }
   out.imageSize = Size(float(w), float(h));
+  return true;
+}
+
+// The tile sets of the map, inline or in their own files, in file order.
+bool readTilesets(const pugi::xml_node& root, const std::string& folder, const std::string& file,
+                  std::vector<TMXTilesetInfo>& out) {
+  FileUtils* fu = FileUtils::getInstance();
+  for (pugi::xml_node ts : root.children("tileset")) {
+    const uint32_t firstGid = ts.attribute("firstgid").as_uint(1);
+    TMXTilesetInfo info;
+    const std::string source = ts.attribute("source").as_string();
+    if (!source.empty()) {
+      const std::string tsxPath = fu->fullPathForFilename(fu->isAbsolutePath(source) ? source : folder + source);
+      pugi::xml_document tsx;
+      const std::string tsxText = tsxPath.empty() ? std::string() : fu->getStringFromFile(tsxPath);
+      if (tsxText.empty() || !tsx.load_buffer(tsxText.data(), tsxText.size()) || !tsx.child("tileset")) {
+        warn(file, "names a tile set file that cannot be read");
+        return false;
+      }
+      if (!readTileset(tsx.child("tileset"), firstGid, folderOf(tsxPath), file, info)) return false;
+    } else if (!readTileset(ts, firstGid, folder, file, info)) {
+      return false;
+    }
+    out.push_back(info);
+  }
+  return true;
+}
+
+bool readCsvGids(const char* p, const std::string& file, std::vector<uint32_t>& gids) {
+  while (*p) {
+    while (*p && (*p == ',' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
+    if (!*p) break;
+    char* end = nullptr;
+    const unsigned long v = std::strtoul(p, &end, 10);
+    if (end == p) {
+      warn(file, "has malformed layer data");
+      return false;
+    }
+    gids.push_back(static_cast<uint32_t>(v));
+    p = end;
+  }
+  return true;
+}
+
+// Base64 of 4-byte little-endian cells, inflated first when compressed.
+bool readBase64Gids(const char* text, const std::string& compression, size_t cells, const std::string& file,
+                    std::vector<uint32_t>& gids) {
+  std::string decoded;
+  if (!PropertyList::decodeBase64(text, decoded, PropertyList::Base64Mode::Lenient)) {
+    warn(file, "has malformed layer data");
+    return false;
+  }
+  std::vector<uint8_t> bytes(decoded.begin(), decoded.end());
+  if (!compression.empty()) {
+    // Each cell is 4 bytes: inflating stops past that, whatever the data claims.
+    const size_t expected = cells * 4;
+    std::vector<uint8_t> packed = std::move(bytes);
+    if (!Inflate::decompress(packed.data(), packed.size(), bytes, expected)) {
+      warn(file, "has compressed layer data that is damaged or inflates past width x height x 4 bytes");
+      return false;
+    }
+    if (bytes.size() != expected) {
+      warn(file, "has compressed layer data that inflates to less than width x height x 4 bytes");
+      return false;
+    }
+  }
+  if (bytes.size() % 4 != 0) {
+    warn(file, "has malformed layer data");
+    return false;
+  }
+  for (size_t i = 0; i + 3 < bytes.size(); i += 4)
+    gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
+                   uint32_t(bytes[i + 3]) << 24);
+  return true;
+}
+
+// The cells of a layer's data element in whichever encoding it uses; exactly `cells` of them.
+bool readLayerGids(const pugi::xml_node& data, size_t cells, const std::string& file, std::vector<uint32_t>& gids) {
+  const std::string encoding = data.attribute("encoding").as_string();
+  const std::string compression = data.attribute("compression").as_string();
+  gids.reserve(cells);
+  if (!compression.empty() && (encoding != "base64" || (compression != "zlib" && compression != "gzip"))) {
+    warn(file, "has layer data in an unknown compression");
+    return false;
+  }
+  if (encoding == "csv") {
+    if (!readCsvGids(data.child_value(), file, gids)) return false;
+  } else if (encoding == "base64") {
+    if (!readBase64Gids(data.child_value(), compression, cells, file, gids)) return false;
+  } else if (encoding.empty()) {
+    for (pugi::xml_node tile : data.children("tile")) gids.push_back(tile.attribute("gid").as_uint(0));
+  } else {
+    warn(file, "has layer data in an unknown encoding");
+    return false;
+  }
+  if (gids.size() != cells) {
+    warn(file, "has a layer whose data does not fill the map");
+    return false;
+  }
   return true;
 }
 
@@ -119,24 +199,7 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
   properties_ = propertiesOf(root);
   const std::string folder = folderOf(full);
 
-  for (pugi::xml_node ts : root.children("tileset")) {
-    const uint32_t firstGid = ts.attribute("firstgid").as_uint(1);
-    TMXTilesetInfo info;
-    const std::string source = ts.attribute("source").as_string();
-    if (!source.empty()) {
-      const std::string tsxPath = fu->fullPathForFilename(fu->isAbsolutePath(source) ? source : folder + source);
-      pugi::xml_document tsx;
-      const std::string tsxText = tsxPath.empty() ? std::string() : fu->getStringFromFile(tsxPath);
-      if (tsxText.empty() || !tsx.load_buffer(tsxText.data(), tsxText.size()) || !tsx.child("tileset")) {
-        warn(file, "names a tile set file that cannot be read");
-        return false;
-      }
-      if (!readTileset(tsx.child("tileset"), firstGid, folderOf(tsxPath), file, info)) return false;
-    } else if (!readTileset(ts, firstGid, folder, file, info)) {
-      return false;
-    }
-    tilesets_.push_back(info);
-  }
+  if (!readTilesets(root, folder, file, tilesets_)) return false;
 
   const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
   std::vector<TMXLayer*> layers;
@@ -146,65 +209,8 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
       warn(file, "has a layer of another size than the map");
       return false;
     }
-    pugi::xml_node data = layer.child("data");
-    const std::string encoding = data.attribute("encoding").as_string();
-    const std::string compression = data.attribute("compression").as_string();
     std::vector<uint32_t> gids;
-    gids.reserve(cells);
-    if (!compression.empty() && (encoding != "base64" || (compression != "zlib" && compression != "gzip"))) {
-      warn(file, "has layer data in an unknown compression");
-      return false;
-    }
-    if (encoding == "csv") {
-      const char* p = data.child_value();
-      while (*p) {
-        while (*p && (*p == ',' || *p == ' ' || *p == '\n' || *p == '\r' || *p == '\t')) ++p;
-        if (!*p) break;
-        char* end = nullptr;
-        const unsigned long v = std::strtoul(p, &end, 10);
-        if (end == p) {
-          warn(file, "has malformed layer data");
-          return false;
-        }
-        gids.push_back(static_cast<uint32_t>(v));
-        p = end;
-      }
-    } else if (encoding == "base64") {
-      std::vector<uint8_t> bytes;
-      if (!decodeBase64(data.child_value(), bytes)) {
-        warn(file, "has malformed layer data");
-        return false;
-      }
-      if (!compression.empty()) {
-        // Each cell is 4 bytes: inflating stops past that, whatever the data claims.
-        const size_t expected = cells * 4;
-        std::vector<uint8_t> packed = std::move(bytes);
-        if (!Inflate::decompress(packed.data(), packed.size(), bytes, expected)) {
-          warn(file, "has compressed layer data that is damaged or inflates past width x height x 4 bytes");
-          return false;
-        }
-        if (bytes.size() != expected) {
-          warn(file, "has compressed layer data that inflates to less than width x height x 4 bytes");
-          return false;
-        }
-      }
-      if (bytes.size() % 4 != 0) {
-        warn(file, "has malformed layer data");
-        return false;
-      }
-      for (size_t i = 0; i + 3 < bytes.size(); i += 4)
-        gids.push_back(uint32_t(bytes[i]) | uint32_t(bytes[i + 1]) << 8 | uint32_t(bytes[i + 2]) << 16 |
-                       uint32_t(bytes[i + 3]) << 24);
-    } else if (encoding.empty()) {
-      for (pugi::xml_node tile : data.children("tile")) gids.push_back(tile.attribute("gid").as_uint(0));
-    } else {
-      warn(file, "has layer data in an unknown encoding");
-      return false;
-    }
-    if (gids.size() != cells) {
-      warn(file, "has a layer whose data does not fill the map");
-      return false;
-    }
+    if (!readLayerGids(layer.child("data"), cells, file, gids)) return false;
     TMXLayer* node = TMXLayer::create(layer.attribute("name").as_string(), mapSize_, tileSize_, std::move(gids),
                                       tilesets_);
     if (!node) {

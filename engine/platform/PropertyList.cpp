@@ -265,15 +265,17 @@ std::string PropertyList::serialize(const ValueMap& map) {
   return out.str();
 }
 
-bool PropertyList::decodeBase64(const std::string& text, std::string& out) {
+bool PropertyList::decodeBase64(const std::string& text, std::string& out, Base64Mode mode) {
+  const bool lenient = mode == Base64Mode::Lenient;
   out.clear();
   out.reserve(text.size() / 4 * 3);
   uint32_t bits = 0;
   int count = 0;
   int padding = 0;
   for (char c : text) {
-    if (isSpace(c)) continue;
+    if (lenient ? (c == ' ' || c == '\n' || c == '\r' || c == '\t') : isSpace(c)) continue;
     if (c == '=') {
+      if (lenient) break;
       ++padding;
       continue;
     }
@@ -289,7 +291,7 @@ bool PropertyList::decodeBase64(const std::string& text, std::string& out) {
     }
   }
   if (padding > 2) return false;
-  if (count == 1) return false;
+  if (count == 1 && !lenient) return false;
   if (count == 2) out.push_back(static_cast<char>((bits >> 4) & 0xff));
   if (count == 3) {
     out.push_back(static_cast<char>((bits >> 10) & 0xff));

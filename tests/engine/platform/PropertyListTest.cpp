@@ -5,6 +5,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/platform/PropertyList.h"
 
 using engine::FileUtils;
 using engine::Value;
@@ -223,3 +224,42 @@ TEST_F(PropertyListTest, WritingToAMissingFolderFailsAndLogs) {
 }
 
 }  // namespace
+
+TEST(Base64, StrictTextsMustBeWholeWhileLenientOnesEndAtTheFirstPadding) {
+  using Mode = engine::PropertyList::Base64Mode;
+  struct Case {
+    const char* text;
+    bool strictOk;
+    const char* strictBytes;
+    bool lenientOk;
+    const char* lenientBytes;
+  };
+  const Case cases[] = {
+      {"QUJD", true, "ABC", true, "ABC"},
+      {" QU\nJD\t", true, "ABC", true, "ABC"},
+      {"QUI=", true, "AB", true, "AB"},
+      {"QQ==", true, "A", true, "A"},
+      {"QQ", true, "A", true, "A"},
+      // Whatever follows the first '=' is not read in lenient mode.
+      {"QQ==QUJD", false, "", true, "A"},
+      {"QQ=!", false, "", true, "A"},
+      // A last lone digit carries no whole byte.
+      {"QUJDR", false, "", true, "ABC"},
+      // Blanks XML text may not hold are no blanks to a lenient reader.
+      {"QU\fJD", true, "ABC", false, ""},
+      {"QU!D", false, "", false, ""},
+      {"", true, "", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string out;
+    EXPECT_EQ(engine::PropertyList::decodeBase64(c.text, out, Mode::Strict), c.strictOk);
+    if (c.strictOk) {
+      EXPECT_EQ(out, c.strictBytes);
+    }
+    EXPECT_EQ(engine::PropertyList::decodeBase64(c.text, out, Mode::Lenient), c.lenientOk);
+    if (c.lenientOk) {
+      EXPECT_EQ(out, c.lenientBytes);
+    }
+  }
+}
