@@ -133,12 +133,119 @@ bool polygonIsSound(const std::vector<b2Vec2>& points) {
   return inertia > 1e-4 * area * reach && inertia > FLT_EPSILON;
 }
 
-void appendFixture(PhysicsLoader::BodyDef& body, std::unique_ptr<PhysicsLoader::FixtureDef> def) {
+// The body being read, for its log lines and the scale of its points.
+struct BodyReading {
+  const std::string& file;
+  const std::string& name;
+  float ratio;
+};
+
+// A fixture's material and collision filter, and what it hands to contact callbacks.
+struct FixtureMaterial {
+  b2FixtureDef base;
+  int callbackValue = 0;
+};
+
+FixtureMaterial readMaterial(const engine::ValueMap& f) {
+  FixtureMaterial material;
+  b2FixtureDef& base = material.base;
+  base.filter.categoryBits = static_cast<uint16_t>(readInt(f, "filter_categoryBits"));
+  base.filter.maskBits = static_cast<uint16_t>(readInt(f, "filter_maskBits"));
+  base.filter.groupIndex = static_cast<int16_t>(readInt(f, "filter_groupIndex"));
+  base.friction = readFloat(f, "friction");
+  base.density = readFloat(f, "density");
+  base.restitution = readFloat(f, "restitution");
+  base.isSensor = readBool(f, "isSensor");
+  material.callbackValue = readInt(f, "userdataCbValue");
+  return material;
+}
+
+// Appends a fixture of that shape at the end of the body's list, keeping the file's order.
+void appendFixture(PhysicsLoader::BodyDef& body, const FixtureMaterial& material, std::unique_ptr<b2Shape> shape) {
+  auto def = std::make_unique<PhysicsLoader::FixtureDef>();
+  def->fixture = material.base;
+  def->callbackValue = material.callbackValue;
+  def->shape = std::move(shape);
+  def->fixture.shape = def->shape.get();
   std::unique_ptr<PhysicsLoader::FixtureDef>* slot = &body.fixtures;
   while (*slot) {
     slot = &(*slot)->next;
   }
   *slot = std::move(def);
+}
+
+// One fixture per sound polygon of the list; the others are skipped with a log line.
+void readPolygons(const BodyReading& r, const engine::ValueMap& f, const FixtureMaterial& material,
+                  PhysicsLoader::BodyDef& body) {
+  const engine::ValueVector* polygons = readVector(f, "polygons");
+  if (!polygons) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a polygon fixture of %s has no polygons", r.file.c_str(),
+                     r.name.c_str());
+    return;
+  }
+  for (const engine::Value& polygonValue : *polygons) {
+    std::vector<b2Vec2> points;
+    bool pointsRead = polygonValue.getType() == engine::Value::Type::VECTOR;
+    if (pointsRead) {
+      for (const engine::Value& pointValue : polygonValue.asValueVector()) {
+        const engine::Vec2 p = engine::PointFromString(pointValue.asString());
+        points.emplace_back(p.x / r.ratio, p.y / r.ratio);
+        pointsRead = pointsRead && finite(points.back());
+      }
+    }
+    if (!pointsRead || points.size() < 3 || points.size() > b2_maxPolygonVertices || !polygonIsSound(points)) {
+      engine::logPrint(engine::LogPriority::WARN, kTag,
+                       "%s: skipped a polygon of %s (%zu points; 3 to %d non-degenerate allowed)", r.file.c_str(),
+                       r.name.c_str(), points.size(), b2_maxPolygonVertices);
+      continue;
+    }
+    auto shape = std::make_unique<b2PolygonShape>();
+    shape->Set(points.data(), static_cast<int32>(points.size()));
+    appendFixture(body, material, std::move(shape));
+  }
+}
+
+void readCircle(const BodyReading& r, const engine::ValueMap& f, const FixtureMaterial& material,
+                PhysicsLoader::BodyDef& body) {
+  const engine::ValueMap* circle = readMap(f, "circle");
+  const float radius = circle ? readFloat(*circle, "radius") / r.ratio : 0.f;
+  if (!circle || !(radius > 0.f) || !std::isfinite(radius)) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "%s: skipped a circle of %s without a radius", r.file.c_str(),
+                     r.name.c_str());
+    return;
+  }
+  const engine::Vec2 centre = engine::PointFromString(readString(*circle, "position"));
+  auto shape = std::make_unique<b2CircleShape>();
+  shape->m_radius = radius;
+  shape->m_p.Set(centre.x / r.ratio, centre.y / r.ratio);
+  appendFixture(body, material, std::move(shape));
+}
+
+// The body's definition, or null (logged) when it has no fixtures.
+std::unique_ptr<PhysicsLoader::BodyDef> readBody(const BodyReading& r, const engine::ValueMap& bodyMap) {
+  const engine::ValueVector* fixtures = readVector(bodyMap, "fixtures");
+  if (!fixtures || fixtures->empty()) {
+    engine::logPrint(engine::LogPriority::WARN, kTag, "%s: body %s has no fixtures", r.file.c_str(), r.name.c_str());
+    return nullptr;
+  }
+  auto body = std::make_unique<PhysicsLoader::BodyDef>();
+  body->anchorPoint = engine::PointFromString(readString(bodyMap, "anchorpoint"));
+  for (const engine::Value& fixtureValue : *fixtures) {
+    if (fixtureValue.getType() != engine::Value::Type::MAP) {
+      engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a fixture of %s is not a dictionary", r.file.c_str(),
+                       r.name.c_str());
+      continue;
+    }
+    const engine::ValueMap& f = fixtureValue.asValueMap();
+    const FixtureMaterial material = readMaterial(f);
+    const std::string type = readString(f, "fixture_type");
+    if (type == "POLYGON") {
+      readPolygons(r, f, material, *body);
+    } else if (type == "CIRCLE") {
+      readCircle(r, f, material, *body);
+    }
+  }
+  return body;
 }
 
 }  // namespace
@@ -171,7 +278,6 @@ void PhysicsLoader::addShapesWithFile(const std::string& file) {
                      "shape file %s is not a shape list (no metadata or bodies)", file.c_str());
     return;
   }
-  readInt(*metadata, "format");
   const float ratio = readFloat(*metadata, "ptm_ratio");
   if (!(ratio > 0.f) || !std::isfinite(ratio)) {
     engine::logPrint(engine::LogPriority::WARN, kTag, "shape file %s has ptm ratio %g",
@@ -186,87 +292,9 @@ void PhysicsLoader::addShapesWithFile(const std::string& file) {
                        file.c_str(), bodyName.c_str());
       continue;
     }
-    const engine::ValueMap& bodyMap = bodyValue.asValueMap();
-    const engine::ValueVector* fixtures = readVector(bodyMap, "fixtures");
-    if (!fixtures || fixtures->empty()) {
-      engine::logPrint(engine::LogPriority::WARN, kTag, "%s: body %s has no fixtures",
-                       file.c_str(), bodyName.c_str());
-      continue;
+    if (auto body = readBody(BodyReading{file, bodyName, ratio}, bodyValue.asValueMap())) {
+      definitions_[bodyName] = std::move(body);
     }
-    auto body = std::make_unique<BodyDef>();
-    body->anchorPoint = engine::PointFromString(readString(bodyMap, "anchorpoint"));
-
-    for (const engine::Value& fixtureValue : *fixtures) {
-      if (fixtureValue.getType() != engine::Value::Type::MAP) {
-        engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a fixture of %s is not a dictionary",
-                         file.c_str(), bodyName.c_str());
-        continue;
-      }
-      const engine::ValueMap& f = fixtureValue.asValueMap();
-      b2FixtureDef base;
-      base.filter.categoryBits = static_cast<uint16_t>(readInt(f, "filter_categoryBits"));
-      base.filter.maskBits = static_cast<uint16_t>(readInt(f, "filter_maskBits"));
-      base.filter.groupIndex = static_cast<int16_t>(readInt(f, "filter_groupIndex"));
-      base.friction = readFloat(f, "friction");
-      base.density = readFloat(f, "density");
-      base.restitution = readFloat(f, "restitution");
-      base.isSensor = readBool(f, "isSensor");
-      const int callbackValue = readInt(f, "userdataCbValue");
-      const std::string type = readString(f, "fixture_type");
-
-      auto makeDef = [&](std::unique_ptr<b2Shape> shape) {
-        auto def = std::make_unique<FixtureDef>();
-        def->fixture = base;
-        def->callbackValue = callbackValue;
-        def->shape = std::move(shape);
-        def->fixture.shape = def->shape.get();
-        appendFixture(*body, std::move(def));
-      };
-
-      if (type == "POLYGON") {
-        const engine::ValueVector* polygons = readVector(f, "polygons");
-        if (!polygons) {
-          engine::logPrint(engine::LogPriority::WARN, kTag, "%s: a polygon fixture of %s has no polygons",
-                           file.c_str(), bodyName.c_str());
-          continue;
-        }
-        for (const engine::Value& polygonValue : *polygons) {
-          std::vector<b2Vec2> points;
-          bool pointsRead = polygonValue.getType() == engine::Value::Type::VECTOR;
-          if (pointsRead) {
-            for (const engine::Value& pointValue : polygonValue.asValueVector()) {
-              const engine::Vec2 p = engine::PointFromString(pointValue.asString());
-              points.emplace_back(p.x / ratio, p.y / ratio);
-              pointsRead = pointsRead && finite(points.back());
-            }
-          }
-          if (!pointsRead || points.size() < 3 || points.size() > b2_maxPolygonVertices ||
-              !polygonIsSound(points)) {
-            engine::logPrint(engine::LogPriority::WARN, kTag,
-                             "%s: skipped a polygon of %s (%zu points; 3 to %d non-degenerate allowed)",
-                             file.c_str(), bodyName.c_str(), points.size(), b2_maxPolygonVertices);
-            continue;
-          }
-          auto shape = std::make_unique<b2PolygonShape>();
-          shape->Set(points.data(), static_cast<int32>(points.size()));
-          makeDef(std::move(shape));
-        }
-      } else if (type == "CIRCLE") {
-        const engine::ValueMap* circle = readMap(f, "circle");
-        const float radius = circle ? readFloat(*circle, "radius") / ratio : 0.f;
-        if (!circle || !(radius > 0.f) || !std::isfinite(radius)) {
-          engine::logPrint(engine::LogPriority::WARN, kTag, "%s: skipped a circle of %s without a radius",
-                           file.c_str(), bodyName.c_str());
-          continue;
-        }
-        const engine::Vec2 centre = engine::PointFromString(readString(*circle, "position"));
-        auto shape = std::make_unique<b2CircleShape>();
-        shape->m_radius = radius;
-        shape->m_p.Set(centre.x / ratio, centre.y / ratio);
-        makeDef(std::move(shape));
-      }
-    }
-    definitions_[bodyName] = std::move(body);
   }
 }
 
