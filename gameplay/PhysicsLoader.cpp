@@ -133,6 +133,18 @@ bool polygonIsSound(const std::vector<b2Vec2>& points) {
   return inertia > 1e-4 * area * reach && inertia > FLT_EPSILON;
 }
 
+// The same limits for a circle: a centre within reach of the library's floats, and a moment of
+// inertia about the centre that the parallel-axis sum about the body's origin does not lose.
+bool circleIsSound(const b2Vec2& centre, float radius) {
+  if (!finite(centre) || !(radius <= kMaxCoordinate)) {
+    return false;
+  }
+  const double r2 = double(radius) * radius;
+  const double reach = double(centre.x) * centre.x + double(centre.y) * centre.y + 1.0;
+  const double inertia = b2_pi * r2 * r2 * 0.5;  // about the centre, per unit density
+  return 0.5 * r2 > 1e-4 * reach && inertia > FLT_EPSILON;
+}
+
 // The body being read, for its log lines and the scale of its points.
 struct BodyReading {
   const std::string& file;
@@ -214,10 +226,17 @@ void readCircle(const BodyReading& r, const engine::ValueMap& f, const FixtureMa
                      r.name.c_str());
     return;
   }
-  const engine::Vec2 centre = engine::PointFromString(readString(*circle, "position"));
+  const engine::Vec2 position = engine::PointFromString(readString(*circle, "position"));
+  const b2Vec2 centre(position.x / r.ratio, position.y / r.ratio);
+  if (!circleIsSound(centre, radius)) {
+    engine::logPrint(engine::LogPriority::WARN, kTag,
+                     "%s: skipped a circle of %s (radius %g at %g,%g: too large, too far out or too small)",
+                     r.file.c_str(), r.name.c_str(), double(radius), double(centre.x), double(centre.y));
+    return;
+  }
   auto shape = std::make_unique<b2CircleShape>();
   shape->m_radius = radius;
-  shape->m_p.Set(centre.x / r.ratio, centre.y / r.ratio);
+  shape->m_p = centre;
   appendFixture(body, material, std::move(shape));
 }
 

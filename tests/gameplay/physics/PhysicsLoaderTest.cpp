@@ -175,5 +175,26 @@ TEST_F(PhysicsLoaderTest, PolygonsThePhysicsCannotHoldAreRefusedWithALogLine) {
   EXPECT_TRUE(warned("skipped a polygon"));
 }
 
+// Circles the library would stop the process on (a centre beyond its float arithmetic, a radius
+// whose mass overflows, one so small against its distance from the origin that its moment of
+// inertia rounds away) are refused the same way; the sound circle beside each is kept.
+TEST_F(PhysicsLoaderTest, CirclesThePhysicsCannotHoldAreRefusedWithALogLine) {
+  PhysicsLoader* loader = PhysicsLoader::getInstance();
+  loader->addShapesWithFile("game/box2d/hostile_circles.plist");
+  for (const char* name : {"far_out", "huge", "far_and_small", "beyond_reach"}) {
+    SCOPED_TRACE(name);
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world_.CreateBody(&def);
+    loader->addFixturesToBodyWithFilter(body, name);
+    ASSERT_NE(body->GetFixtureList(), nullptr);
+    EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "only the sound circle";
+    EXPECT_FLOAT_EQ(body->GetFixtureList()->GetShape()->m_radius, 0.5f);
+    EXPECT_GT(body->GetInertia(), 0.f);
+  }
+  world_.Step(1.f / 60.f, 8, 3);
+  EXPECT_TRUE(warned("skipped a circle"));
+}
+
 }  // namespace
 }  // namespace physics_test
