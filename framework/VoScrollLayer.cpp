@@ -190,6 +190,18 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
 }
 
 void VoScrollLayer::initWithSubNodes(bool clip) {
+  resetForSubNodes(clip);
+  float rightMost = 0.f;
+  float lowest = 99999.f;
+  addSubNodeItems(subNodesInScrollOrder(), rightMost, lowest);
+  measureSubNodeContent(rightMost, lowest);
+  firstPagePosition_ = getPosition();
+  updatePageCount();
+  firstPageLoaded_ = false;
+  currentPage_ = previousPage_ = 0.f;
+}
+
+void VoScrollLayer::resetForSubNodes(bool clip) {
   builtFromSubNodes_ = true;
   scrollRect_ = getBoundingBox();
   if (clip) setClipArea(scrollRect_, true);
@@ -198,10 +210,12 @@ void VoScrollLayer::initWithSubNodes(bool clip) {
   preSelectedItem_ = -2;
   selectedItem_ = -1;
   releaseItems();
+}
 
-  const bool horizontal = isHScrollbox();
+// Left to right, or top to bottom; children on the same line keep their order.
+std::vector<engine::Node*> VoScrollLayer::subNodesInScrollOrder() {
   std::vector<engine::Node*> sorted = getChildren();
-  if (horizontal) {
+  if (isHScrollbox()) {
     std::stable_sort(sorted.begin(), sorted.end(), [](engine::Node* a, engine::Node* b) {
       return a->getPositionX() < b->getPositionX();
     });
@@ -211,12 +225,14 @@ void VoScrollLayer::initWithSubNodes(bool clip) {
     });
     std::reverse(sorted.begin(), sorted.end());
   }
+  return sorted;
+}
 
+void VoScrollLayer::addSubNodeItems(const std::vector<engine::Node*>& sorted, float& rightMost, float& lowest) {
+  const bool horizontal = isHScrollbox();
   const engine::Size size = getContentSize();
   bool havePrevious = false;
   float previousEdge = 0.f;
-  float rightMost = 0.f;
-  float lowest = 99999.f;
   for (size_t k = 0; k < sorted.size(); ++k) {
     engine::Node* child = sorted[k];
     VoBase* base = VoBase::convertToVoBase(child);
@@ -249,8 +265,10 @@ void VoScrollLayer::initWithSubNodes(bool clip) {
     item->retain();
     items_.push_back(item);
   }
+}
 
-  if (horizontal) {
+void VoScrollLayer::measureSubNodeContent(float rightMost, float lowest) {
+  if (isHScrollbox()) {
     contentWidth_ = (items_.empty() ? 0.f : rightMost) * getScaleX();
     contentHeight_ = scrollRect_.size.height;
   } else {
@@ -258,10 +276,6 @@ void VoScrollLayer::initWithSubNodes(bool clip) {
     // Without items there is no content, rather than a length counted from the far sentinel.
     contentHeight_ = items_.empty() ? 0.f : scrollRect_.size.height - lowest * getScaleY();
   }
-  firstPagePosition_ = getPosition();
-  updatePageCount();
-  firstPageLoaded_ = false;
-  currentPage_ = previousPage_ = 0.f;
 }
 
 // ----- pages -----

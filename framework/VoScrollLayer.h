@@ -192,6 +192,13 @@ class VoScrollLayer : public VoLayer {
   float contentLength() const;
   void updatePageCount();
   void releaseItems();
+  // The steps of initWithSubNodes: the touch and clip areas with a fresh selection; the children
+  // in scrolling order; one item per framework child, reaching into the gaps, noting how far
+  // right and how low they reach; the content those extents span.
+  void resetForSubNodes(bool clip);
+  std::vector<engine::Node*> subNodesInScrollOrder();
+  void addSubNodeItems(const std::vector<engine::Node*>& sorted, float& rightMost, float& lowest);
+  void measureSubNodeContent(float rightMost, float lowest);
   // The click handler the items get.
   void onItemClicked(engine::Node* node, VoTouchEvent* event);
   // A move under the scroll tag that ends in doEventScrollStoped.
