@@ -18,6 +18,14 @@ class PhysicsLoaderTest : public PhysicsTest {
     b2BodyDef def;
     return world_.CreateBody(&def);
   }
+  // A moving body with the named shape's fixtures, so that its mass is computed.
+  b2Body* dynamicBodyOf(const char* name) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    b2Body* body = world_.CreateBody(&def);
+    PhysicsLoader::getInstance()->addFixturesToBodyWithFilter(body, name);
+    return body;
+  }
   b2World world_{b2Vec2(0.f, 0.f)};
 };
 
@@ -157,15 +165,11 @@ TEST_F(PhysicsLoaderTest, MalformedFixturesAreSkippedAndTheSoundOnesKept) {
 // beyond its float arithmetic, a zero moment of inertia) are refused with a log line; the sound
 // triangle beside each is kept, and a moving body of it steps like any other.
 TEST_F(PhysicsLoaderTest, PolygonsThePhysicsCannotHoldAreRefusedWithALogLine) {
-  PhysicsLoader* loader = PhysicsLoader::getInstance();
-  loader->addShapesWithFile("game/box2d/hostile_polygons.plist");
+  PhysicsLoader::getInstance()->addShapesWithFile("game/box2d/hostile_polygons.plist");
   for (const char* name :
        {"tiny_area", "sliver", "huge_coordinates", "far_and_small", "not_a_number", "endless"}) {
     SCOPED_TRACE(name);
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    b2Body* body = world_.CreateBody(&def);
-    loader->addFixturesToBodyWithFilter(body, name);
+    b2Body* body = dynamicBodyOf(name);
     ASSERT_NE(body->GetFixtureList(), nullptr);
     EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "only the sound triangle";
     EXPECT_EQ(static_cast<b2PolygonShape*>(body->GetFixtureList()->GetShape())->m_count, 3);
@@ -179,14 +183,10 @@ TEST_F(PhysicsLoaderTest, PolygonsThePhysicsCannotHoldAreRefusedWithALogLine) {
 // whose mass overflows, one so small against its distance from the origin that its moment of
 // inertia rounds away) are refused the same way; the sound circle beside each is kept.
 TEST_F(PhysicsLoaderTest, CirclesThePhysicsCannotHoldAreRefusedWithALogLine) {
-  PhysicsLoader* loader = PhysicsLoader::getInstance();
-  loader->addShapesWithFile("game/box2d/hostile_circles.plist");
+  PhysicsLoader::getInstance()->addShapesWithFile("game/box2d/hostile_circles.plist");
   for (const char* name : {"far_out", "huge", "far_and_small", "beyond_reach"}) {
     SCOPED_TRACE(name);
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    b2Body* body = world_.CreateBody(&def);
-    loader->addFixturesToBodyWithFilter(body, name);
+    b2Body* body = dynamicBodyOf(name);
     ASSERT_NE(body->GetFixtureList(), nullptr);
     EXPECT_EQ(body->GetFixtureList()->GetNext(), nullptr) << "only the sound circle";
     EXPECT_FLOAT_EQ(body->GetFixtureList()->GetShape()->m_radius, 0.5f);
