@@ -9,6 +9,8 @@
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "platform/JavaBridge.h"
+#include "platform/VoUtils.h"
 #include "RestaurantSupport.h"
 #include "shell/GameSaveData.h"
 #include "support/LogCapture.h"
@@ -129,6 +131,36 @@ TEST_F(RestaurantTest, APressThatSlidesOffTheStartButtonStartsNothing) {
   ASSERT_TRUE(game.tapNode("startButton"));
   game.stepSeconds(kIntoHallSeconds);
   EXPECT_EQ(scene->sceneIndex, P051::kHall);
+}
+
+TEST_F(RestaurantTest, TheStreetShowsThePlatformsSignInButtonUntilStart) {
+  ASSERT_NE(enterRestaurant(game), nullptr);
+  EXPECT_NE(JavaBridge::lastRequest(115), nullptr);
+  game.stepSeconds(kStreetShownSeconds);
+  EXPECT_EQ(JavaBridge::lastRequest(116), nullptr);
+  game.tapNode("startButton");
+  EXPECT_NE(JavaBridge::lastRequest(116), nullptr);
+}
+
+TEST_F(RestaurantTest, OnTheOppoChannelTheMoreGamesButtonShowsUntilTheFirstStartOfTheProcess) {
+  VoUtils::s_pomelChannel.clear();
+  JavaBridge::setAnswer(126, "OPPO");
+  P051::moreButtonUsed = false;
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->moreButton, nullptr);
+  game.stepSeconds(kStreetShownSeconds);
+  game.tapAt(GameHarness::worldPoint(scene->moreButton));
+  EXPECT_NE(JavaBridge::lastRequest(7000), nullptr);
+  game.stepSeconds(1.f);
+  game.tapNode("startButton");
+  EXPECT_FALSE(scene->moreButton->isVisible());
+  EXPECT_TRUE(P051::moreButtonUsed);
+  P051* again = enterRestaurant(game);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->moreButton, nullptr);
+  P051::moreButtonUsed = false;
+  VoUtils::s_pomelChannel.clear();
 }
 
 TEST_F(RestaurantTest, TheFloorsCannotBeDraggedInTheStreet) {
