@@ -59,6 +59,11 @@ TEST_F(RestaurantTest, AFreshVisitBuildsTheStreetAndPopsTheStartButtonInAfterThe
   EXPECT_TRUE(scene->streetShown);
   EXPECT_TRUE(save().getP051SceneCanMove());
   EXPECT_FALSE(save().getP051TouchedOneItem());
+  // The menu board shows one of the ten dishes.
+  ASSERT_NE(scene->foodBoard, nullptr);
+  ASSERT_NE(scene->portrait, nullptr);
+  const std::string menu = scene->foodBoard->getSpriteFileName();
+  EXPECT_EQ(menu.rfind("game/p051_scene/food/p0", 0), 0u) << menu;
   ASSERT_NE(scene->startButton, nullptr);
   EXPECT_FALSE(scene->startButton->isVisible());
   game.stepSeconds(kStreetShownSeconds);
