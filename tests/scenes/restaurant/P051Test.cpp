@@ -168,6 +168,40 @@ TEST_F(RestaurantTest, OnTheOppoChannelTheMoreGamesButtonShowsUntilTheFirstStart
   VoUtils::s_pomelChannel.clear();
 }
 
+TEST_F(RestaurantTest, AnArrivalWithAGuestSendsTheStreetsTitleAndToolbarAwayOnlyOnAStreetVisit) {
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  game.stepSeconds(kStreetShownSeconds);
+  const float titleY = scene->titleSkeleton->getPositionY();
+  JavaBridge::clearRequests();
+  scene->FirstSceneAniOut();
+  game.stepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(scene->titleSkeleton->getPositionY(), titleY + 768.f);
+  EXPECT_NE(JavaBridge::lastRequest(20), nullptr) << "the more-games button leaves with the toolbar";
+
+  // A visit that starts in a room never showed the street, so nothing moves.
+  save().setRoomIdxIntoGame(P051::kSecondFloor);
+  P051* room = enterRestaurant(game);
+  ASSERT_NE(room, nullptr);
+  const float roomTitleY = room->titleSkeleton->getPositionY();
+  JavaBridge::clearRequests();
+  room->FirstSceneAniOut();
+  game.stepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(room->titleSkeleton->getPositionY(), roomTitleY);
+  EXPECT_EQ(JavaBridge::lastRequest(20), nullptr);
+}
+
+TEST_F(RestaurantTest, TheEmptyNodeNameStandsAtTheOriginWithoutALookup) {
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  LogCapture log;
+  EXPECT_EQ(scene->getNodePosition(""), Vec2::ZERO);
+  EXPECT_EQ(scene->getNodePosition("wait01_pos"), scene->sceneJson->getSubNode("wait01_pos")->getPosition());
+  EXPECT_EQ(log.count("no node"), 0);
+  EXPECT_EQ(scene->getNodePosition("no_such_pos"), Vec2::ZERO);
+  EXPECT_EQ(log.count("\"no_such_pos\""), 1);
+}
+
 TEST_F(RestaurantTest, TheFloorsCannotBeDraggedInTheStreet) {
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
