@@ -213,6 +213,12 @@ void Model::onEnter() { VoLayer::onEnter(); }
 
 void Model::onEnterTransitionDidFinish() { VoLayer::onEnterTransitionDidFinish(); }
 
+void Model::cleanup() {
+  // The figure's delayed step dies with it: without this the restaurant would refuse every touch.
+  RestaurantTouchLock::releaseHeld(releasePending_);
+  VoLayer::cleanup();
+}
+
 // ---------------------------------------------------------------- completion
 
 void Model::setSkeletonCompleteListener(std::function<void(int)> listener) {
@@ -595,7 +601,10 @@ void Model::onSkeletonTouchEnded(Node* node, VoTouchEvent*) {
   }
   VoBase* figure = VoBase::convertToVoBase(node);
   if (figure) {
-    figure->runActionDelay(kReleaseDelay, [] { RestaurantTouchLock::release(); });
+    releasePending_ = true;
+    figure->runActionDelay(kReleaseDelay, [this] {
+      RestaurantTouchLock::releaseHeld(releasePending_);
+    });
   } else {
     RestaurantTouchLock::release();
   }

@@ -15,3 +15,9 @@ void RestaurantTouchLock::release() {
   data->setP051SceneCanMove(true);
   data->setP051TouchedOneItem(false);
 }
+
+void RestaurantTouchLock::releaseHeld(bool& held) {
+  if (!held) return;
+  held = false;
+  release();
+}

@@ -13,4 +13,7 @@ class RestaurantTouchLock {
   static void take();
   // Gives the touch and the floors back.
   static void release();
+  // Gives them back when `held` says the caller still holds them, and clears it: for an item
+  // whose delayed release may die with it.
+  static void releaseHeld(bool& held);
 };

@@ -153,6 +153,12 @@ void ThinkBubble::changeBubble(int kind) {
 
 void ThinkBubble::onEnterTransitionDidFinish() { VoLayer::onEnterTransitionDidFinish(); }
 
+void ThinkBubble::cleanup() {
+  // Its delayed step dies with it: without this the restaurant would refuse every touch.
+  RestaurantTouchLock::releaseHeld(releasePending_);
+  VoLayer::cleanup();
+}
+
 bool ThinkBubble::onThinkBubbleBegin(engine::Node*, VoTouchEvent* event) {
   if (!clickable_ || RestaurantTouchLock::isTaken() || !event || !event->touch) return false;
   touchStart_ = event->touch->getLocation();
@@ -189,8 +195,9 @@ void ThinkBubble::onThinkBubbleEnd(engine::Node*, VoTouchEvent* event) {
     return;
   }
   canBubbleCall_ = false;
+  releasePending_ = true;
   runActionDelay(kReleaseDelay, [this] {
-    RestaurantTouchLock::release();
+    RestaurantTouchLock::releaseHeld(releasePending_);
     setVisible(false);
   });
   setEnabled(false, true);

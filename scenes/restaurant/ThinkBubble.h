@@ -58,6 +58,8 @@ class ThinkBubble : public VoLayer {
   VoSprite* getPicture() const { return picture_.get(); }
 
   void onEnterTransitionDidFinish() override;
+  // A bubble removed for good while it still holds the interlock gives it back.
+  void cleanup() override;
 
  protected:
   ThinkBubble() = default;
@@ -82,4 +84,6 @@ class ThinkBubble : public VoLayer {
   bool clickable_ = false;
   engine::Vec2 touchStart_;
   bool cancelled_ = false;
+  // The interlock is held until the step after a reported tap gives it back.
+  bool releasePending_ = false;
 };

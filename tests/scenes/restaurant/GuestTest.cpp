@@ -153,6 +153,15 @@ TEST_F(GuestTest, DrinkingPutsTheCupIntoTheFrontLayerAndGulpsAfterAMoment) {
   guest->stopAllAnimationSound();
 }
 
+TEST_F(GuestTest, AGuestGoneBeforeItsGulpPlaysNoGulp) {
+  Guest* guest = addGuest(4);
+  guest->playAnimationDrink(true, nullptr);
+  game.stepSeconds(0.4f);
+  guest->removeFromParentAndCleanup(true);
+  game.stepSeconds(1.f);
+  EXPECT_FALSE(game.wasSoundAsked("P103:010"));
+}
+
 TEST_F(GuestTest, BubblesStandUprightOnAMirroredGuestAndTheTipBubbleTakesTheMainOnesPlace) {
   Guest* guest = addGuest(2);
   guest->setScaleX(-1.f);

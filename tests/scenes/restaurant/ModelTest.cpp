@@ -341,6 +341,21 @@ TEST_F(ModelTest, TheFigureRefusesATouchWhileAnotherItemHoldsOne) {
   EXPECT_FALSE(lockTaken());
 }
 
+TEST_F(ModelTest, AChefRemovedAtItsTapStillGivesTheInterlockBack) {
+  Model* chef = addModel(Model::kGirlChef);
+  bool removed = false;
+  chef->setChefClickCallBack([chef, &removed](int) {
+    chef->removeFromParentAndCleanup(true);
+    removed = true;
+  });
+  tapFigure(chef);
+  EXPECT_TRUE(removed);
+  EXPECT_FALSE(lockTaken());
+  game.stepSeconds(0.2f);
+  EXPECT_FALSE(lockTaken());
+  EXPECT_TRUE(floorsMove());
+}
+
 TEST_F(ModelTest, TappedBubblesAskTheOwnerForTheirActionAndOnlyAnOwnerThatListens) {
   Model* waiting = addModel(4, Vec2(300.f, 300.f));
   waiting->showStandBubble();

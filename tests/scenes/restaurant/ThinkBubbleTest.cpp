@@ -184,6 +184,21 @@ TEST_F(ThinkBubbleTest, AReleaseThatReportsNoClickLeavesTheBubbleVisibleAndAbleT
   EXPECT_EQ(clicked.size(), 1u);
 }
 
+TEST_F(ThinkBubbleTest, ABubbleItsOwnerRemovesAtTheTapStillGivesTheInterlockBack) {
+  ThinkBubble* bubble = addBubble(8, 1.f, false);
+  bubble->setOnThinkBubbleClickCallBack([this](engine::Node* node, VoTouchEvent*) {
+    clicked.push_back(node);
+    node->removeFromParentAndCleanup(true);
+  });
+  waitUntilClickable(bubble);
+  game.tapAt(centre(bubble));
+  EXPECT_EQ(clicked.size(), 1u);
+  EXPECT_FALSE(lockTaken());
+  EXPECT_TRUE(floorsMove());
+  game.stepSeconds(0.2f);
+  EXPECT_FALSE(lockTaken());
+}
+
 TEST_F(ThinkBubbleTest, EveryTouchIsRefusedWhileAnotherItemHoldsOne) {
   ThinkBubble* bubble = addBubble(1);
   waitUntilClickable(bubble);
