@@ -334,7 +334,7 @@ void P021::showNew() {
 void P021::showLevelLayer() {
   const DishGrading::Chef chef = DishGrading::storeLevelAndExp(expGain_);
   GameUtils::setLableString(levelTitle_, "p021:level");
-  if (chef.atTop || chef.earnsNothing() || !levelBar_) {
+  if (chef.earnsNothing() || !levelBar_) {
     if (levelBar_ && chef.atTop) levelBar_->setPercentage(100.f);
     showButtons();
     return;

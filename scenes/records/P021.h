@@ -58,8 +58,6 @@ class P021 : public PBase {
 
   // What the run has reached, for the ones who watch it.
   bool isRunInDone() const { return runInDone_; }
-  int getGrade() const { return grade_; }
-  int getExpGain() const { return expGain_; }
   int getPlateNumber() const { return plateNumber_; }
   engine::ProgressTimer* getLevelBar() const { return levelBar_; }
 

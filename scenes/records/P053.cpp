@@ -316,11 +316,9 @@ void P053::openBook() {
   setItemsSlot(save->getPokedexByFoodIdx(food), staticPageSlots, food, true);
   setRankSlot("pf", save->getRankByFoodIdx(food));
 
-  if (book_ && !book_->playAnimation("aniIdle", false, kBookTrack)) {
-    // Without its opening the book would never settle; it settles at once instead.
-    engine::log("P053: the book has no \"aniIdle\"; it opens without it");
-    delayExecute(0.f, [this] { turnPageDone(); });
-  } else if (!book_) {
+  // Without its opening the book would never settle: it settles at once instead.
+  if (!book_ || !book_->playAnimation("aniIdle", false, kBookTrack)) {
+    engine::log("P053: the book cannot play its opening \"aniIdle\"; it opens without it");
     delayExecute(0.f, [this] { turnPageDone(); });
   }
   showArrowTip(rightArrow_);

@@ -110,7 +110,6 @@ class P053 : public PBase {
 
   // What the book shows, for the ones who watch it.
   int getPage() const { return page_; }
-  int getTurnDirection() const { return turnDirection_; }
   bool isInteractive() const { return interactive_; }
   bool isHeartFlying() const { return heartFlying_; }
   VoSkeletonAnimation* getBook() const { return book_; }
