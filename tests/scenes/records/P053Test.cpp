@@ -507,6 +507,19 @@ TEST_F(P053Test, APictureFlipsBetweenFrontAndBackAndAStillCoveredOneIsLeftAlone)
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   EXPECT_EQ(std::string(covered->getSpriteFileName()), "game/p053_pokedex/food/p008_2.png");
   EXPECT_FALSE(game.wasSoundAsked("P053:001"));
+
+  // Left on its back and turned away from and back to, the variant shows its front again.
+  scene->onItemSpClicked(front, nullptr);
+  EXPECT_EQ(game.savedString(pokedexKey(8)), "3:1:0:0:0");
+  game.stepSeconds(0.5f);
+  swipe(-300.f);
+  ASSERT_TRUE(settle());
+  swipe(300.f);
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(scene->getPage(), 1);
+  EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
+  ASSERT_NE(pictureOf(1), nullptr);
+  EXPECT_EQ(std::string(pictureOf(1)->getSpriteFileName()), "game/p053_pokedex/food/p008_1.png");
 }
 
 TEST_F(P053Test, TheCounterShowsTheHeartsAndTheNeedAndEnoughHeartsOpenTheGift) {
