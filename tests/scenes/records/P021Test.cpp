@@ -370,6 +370,7 @@ TEST_F(P021Test, PlateTapsCycleSixPlatesAtMostTwiceASecondAndAreStoredOnlyForASe
       {2, "1:1:1:1", 1, "1:1:2:1"},
       {0, "6:1:1:1", 6, "1:1:1:1"},
       {-1, "1:1:1:1", 1, "1:1:1:1"},
+      {1, "1:0:1:1", 1, "1:2:1:1"},  // a damaged entry shows plate 1
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.seat);
