@@ -105,6 +105,19 @@ void ScrollBase::setFailedSelectItemCallBack(const ScrollEventCallBack& callback
   dragOutFailedCallBack_ = callback;
 }
 
+void ScrollBase::clearCallBacks() {
+  touchBeginCallBack_ = {};
+  touchMoveCallBack_ = {};
+  touchEndCallBack_ = {};
+  selectCallBack_ = {};
+  dragOutCallBack_ = {};
+  clickCallBack_ = {};
+  cancelClickCallBack_ = {};
+  showEndCallBack_ = {};
+  dragOutInitNodeCallBack_ = {};
+  dragOutFailedCallBack_ = {};
+}
+
 // ----- items -----
 
 ScrollItem* ScrollBase::getItemFromIndex(int32_t index) const {

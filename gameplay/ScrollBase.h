@@ -63,6 +63,8 @@ class ScrollBase {
   void setScrollLayerShowEndCallBack(const ScrollEventCallBack& callback);
   void setScrollDragOutInitNodeCallBack(const ScrollInitNodeCallBack& callback);
   void setFailedSelectItemCallBack(const ScrollEventCallBack& callback);
+  // Clears all ten.
+  void clearCallBacks();
 
   int32_t getItemSelectIndex() const { return SelectIndex; }
   void setItemSelect(bool selected) { itemSelect_ = selected; }

@@ -51,7 +51,14 @@ ScrollLayer* ScrollLayer::create(const char* keyPrefix, ScrollDragDir dragDir, i
 
 ScrollLayer::ScrollLayer() = default;
 
-ScrollLayer::~ScrollLayer() = default;
+ScrollLayer::~ScrollLayer() {
+  // An item can outlive the panel (a scene's callback that takes the panel away runs inside the
+  // item's touch handler): from then on it raises nothing into the panel.
+  for (ScrollItem* item : items_) {
+    item->clearCallBacks();
+    item->setPScrollLayer(nullptr);
+  }
+}
 
 bool ScrollLayer::init(const char* keyPrefix, ScrollDragDir dragDir, int32_t itemCount, bool itemClickAble,
                        bool introScroll) {
