@@ -238,7 +238,7 @@ void P001::initFoodScrollLayer() {
     ++number;
     Node* content = item ? item->getContentNode() : nullptr;
     if (!content) continue;
-    if (auto* plate = dynamic_cast<VoSprite*>(findChild(content, numbered("plate%02d", number).c_str()))) {
+    if (auto* plate = dynamic_cast<VoSprite*>(findChild(foodList_, numbered("plate%02d", number).c_str()))) {
       if (!plateImage.empty()) plate->loadSpriteTexture(plateImage, false, false);
     }
     for (int i = 0; i < kPiecesPerFood; ++i) {

@@ -5,6 +5,9 @@
 #include <thread>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
@@ -24,6 +27,7 @@
 #include "shell/PBase.h"
 #include "shell/PLoader.h"
 #include "platform/JavaBridge.h"
+#include "support/ScratchFolder.h"
 #include "tables/ConfigLanguageSetting.h"
 
 #include <unistd.h>
@@ -322,6 +326,60 @@ bool GameHarness::wasSoundAsked(const std::string& key) const {
 void GameHarness::clearAsked() {
   scenesAsked_.clear();
   soundsAsked_.clear();
+}
+
+namespace {
+
+bool isNamed(const nlohmann::json& node, const std::string& name) {
+  if (!node.is_object()) return false;
+  for (const char* key : {"Name", "name"}) {
+    auto found = node.find(key);
+    if (found != node.end() && found->is_string() && found->get<std::string>() == name) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool GameHarness::useEditedDocument(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+  std::ifstream in(std::filesystem::path(POMEL_PACK_DIR) / file);
+  nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  if (document.is_discarded()) return false;
+  if (edit) edit(document);
+  const std::string folder = scratchFolder("documents");
+  const std::filesystem::path out = std::filesystem::path(folder) / file;
+  std::filesystem::create_directories(out.parent_path());
+  std::ofstream(out) << document.dump();
+  ResourceFolders::use(folder, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+  return true;
+}
+
+int GameHarness::removeDocumentNode(nlohmann::json& document, const std::string& name) {
+  int removed = 0;
+  if (document.is_array()) {
+    for (auto it = document.begin(); it != document.end();) {
+      if (isNamed(*it, name)) {
+        it = document.erase(it);
+        ++removed;
+      } else {
+        removed += removeDocumentNode(*it, name);
+        ++it;
+      }
+    }
+  } else if (document.is_object()) {
+    for (auto& item : document.items()) removed += removeDocumentNode(item.value(), name);
+  }
+  return removed;
+}
+
+nlohmann::json* GameHarness::documentNode(nlohmann::json& document, const std::string& name) {
+  if (isNamed(document, name)) return &document;
+  if (document.is_array() || document.is_object()) {
+    for (auto& child : document) {
+      if (nlohmann::json* found = documentNode(child, name)) return found;
+    }
+  }
+  return nullptr;
 }
 
 bool GameHarness::hasSavedKey(const std::string& key) const { return engine::UserDefault::getInstance()->hasKey(key); }

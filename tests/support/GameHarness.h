@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/base/Types.h"
 #include "engine/testing/TestHarness.h"
 #include "shell/GameNumber.h"
@@ -135,6 +137,16 @@ class GameHarness : public engine::TestHarness {
   bool wasSoundAsked(const std::string& key) const;
   // Forgets the switches and sounds noted so far.
   void clearAsked();
+
+  // --- documents ---
+  // Puts a copy of the pack's document, changed by `edit`, ahead of the pack for the rest of the
+  // harness's life (in a scratch folder of the running test): a scene on a document that lacks a
+  // node or has other sizes. False when the document cannot be read or written.
+  bool useEditedDocument(const std::string& file, const std::function<void(nlohmann::json&)>& edit);
+  // Takes every node of that name out of a layout document; how many went.
+  static int removeDocumentNode(nlohmann::json& document, const std::string& name);
+  // The first node of that name in a layout document, depth first; null when there is none.
+  static nlohmann::json* documentNode(nlohmann::json& document, const std::string& name);
 
   // The game's application, when the harness launched it.
   GameApplication* application() const { return application_.get(); }

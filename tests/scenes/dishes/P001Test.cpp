@@ -15,6 +15,9 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+#include <nlohmann/json.hpp>
 
 using engine::Node;
 using engine::Vec2;
@@ -85,6 +88,49 @@ class SaladPlay {
     game_.stepSeconds(0.4f);
   }
 
+  // The six leaves, each into its slot.
+  void placeLeaves() {
+    for (int placed = 0; placed < 6; ++placed) {
+      const int leaf = nextLeaf();
+      if (leaf == 0) return;
+      dropLeaf(slotPoint(leaf));
+    }
+  }
+  // A piece of each food, in order, out of the list and into the bowl's centre; false when the
+  // list's window shows no piece of one of them.
+  bool dropFoods(const std::vector<int>& foods) {
+    for (int food : foods) {
+      Node* piece = pieceOf(food);
+      if (!piece) return false;
+      dragOut(piece, game_.worldPoint("bolw_salad"));
+    }
+    return true;
+  }
+  // The finger takes the bottle out of its list and holds still; where the pouring point is from
+  // the finger (the finger's own point is returned in `finger`).
+  Vec2 takeBottle(const std::string& name, Vec2& finger) {
+    const Vec2 start = game_.worldPoint(name);
+    game_.touchBegin(0, start);
+    game_.step();
+    for (int i = 1; i <= 20; ++i) {
+      game_.touchMove(0, start + Vec2(-2.f * static_cast<float>(i), 0.f));
+      game_.step();
+    }
+    finger = start + Vec2(-40.f, 0.f);
+    game_.stepSeconds(0.2f);
+    return pouringPoint() - finger;
+  }
+  // Moves the pouring point over each point, one frame of `frame` seconds each, then lets go.
+  void pourOver(const std::vector<Vec2>& points, const Vec2& offset, Vec2 finger, float frame) {
+    for (const Vec2& point : points) {
+      finger = point - offset;
+      game_.touchMove(0, finger);
+      game_.step(1, frame);
+    }
+    game_.touchEnd(0, finger);
+    game_.stepSeconds(1.f);
+  }
+
   ProgressDefault* bar() const {
     for (Node* child : scene_->sceneJson->getChildren()) {
       if (auto* bar = dynamic_cast<ProgressDefault*>(child)) return bar;
@@ -95,8 +141,9 @@ class SaladPlay {
   // The bowl's grid cell centres in world space, row by row, alternating direction.
   std::vector<Vec2> bowlCells() const {
     Node* bowl = node("bolw_salad");
-    const engine::Size size = bowl->getContentSize();
     std::vector<Vec2> cells;
+    if (!bowl) return cells;
+    const engine::Size size = bowl->getContentSize();
     for (int r = 0; r < SaladRules::kGridRows; ++r) {
       for (int k = 0; k < SaladRules::kGridColumns; ++k) {
         const int c = r % 2 == 0 ? k : SaladRules::kGridColumns - 1 - k;
@@ -117,6 +164,9 @@ class SaladPlay {
   P001* scene_ = nullptr;
 };
 
+// The first five foods, which the food list shows when it has come in, twice each.
+const std::vector<int> kFiveFoodsTwice{0, 1, 2, 3, 4, 0, 1, 2, 3, 4};
+
 class P001Test : public ::testing::Test {
  public:
   void TearDown() override {
@@ -125,6 +175,8 @@ class P001Test : public ::testing::Test {
 
   GameHarness game;
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
+  ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
+  ScopedSceneRegistration recipes{GAME_P053, &StandInScene<GAME_P053>::create, &StandInScene<GAME_P053>::preload};
   SaladPlay play{game};
 };
 
@@ -163,7 +215,6 @@ TEST_F(P001Test, TheSaladPlaysFromTheFirstLeafToTheHandOverToTheDishResult) {
   game.stepSeconds(2.5f);
 
   // ----- foods: a short pull first that takes nothing, then ten pieces into the circle -----
-  const Vec2 bowlCentre = game.worldPoint("bolw_salad");
   Node* piece = play.pieceOf(3);
   ASSERT_NE(piece, nullptr);
   game.drag({GameHarness::worldPoint(piece), GameHarness::worldPoint(piece) + Vec2(-6.f, 0.f)}, 0.2f);
@@ -171,43 +222,33 @@ TEST_F(P001Test, TheSaladPlaysFromTheFirstLeafToTheHandOverToTheDishResult) {
   EXPECT_TRUE(piece->isVisible());
   EXPECT_FLOAT_EQ(play.bar()->getPercentage(), 0.f);
 
-  const std::vector<int> foods{3, 4, 3, 4, 0, 1, 2, 0, 1, 2};
-  for (size_t i = 0; i < foods.size(); ++i) {
-    Node* next = play.pieceOf(foods[i]);
-    ASSERT_NE(next, nullptr) << "food " << foods[i];
-    play.dragOut(next, bowlCentre);
-    EXPECT_FALSE(next->isVisible()) << "drop " << i;
-  }
-  // Five different foods: great.
+  // Five different foods (great), foods 3 and 4 twice each.
+  ASSERT_TRUE(play.dropFoods({3, 4, 3, 4, 0, 1, 2, 0, 1, 2}));
+  EXPECT_FALSE(piece->isVisible());
   EXPECT_EQ(save->getScore(), startScore + 100 + 80);
+  EXPECT_TRUE(game.wasSoundAsked("Common:take"));
   EXPECT_TRUE(game.wasSoundAsked("Common:004"));
   game.stepSeconds(2.5f);
 
-  // ----- sauce: the first sauce poured over the bowl, cell by cell, in short frames -----
-  Node* bottle = play.node("bottle00");
-  ASSERT_NE(bottle, nullptr);
-  const Vec2 start = GameHarness::worldPoint(bottle);
-  game.touchBegin(0, start);
-  game.step();
-  for (int i = 1; i <= 20; ++i) {
-    game.touchMove(0, start + Vec2(-2.f * i, 0.f));
-    game.step();
-  }
-  Vec2 finger = start + Vec2(-40.f, 0.f);
-  game.stepSeconds(0.2f);
-  const Vec2 offset = play.pouringPoint() - finger;
-  const float frame = 0.005f;
-  for (const Vec2& cell : play.bowlCells()) {
-    finger = cell - offset;
-    game.touchMove(0, finger);
-    game.step(1, frame);
-  }
-  game.touchEnd(0, finger);
-  game.stepSeconds(1.f);
+  // ----- sauce: the first sauce poured over the bowl cell by cell, in short frames -----
+  Vec2 finger;
+  const Vec2 offset = play.takeBottle("bottle00", finger);
+  std::vector<Vec2> cells = play.bowlCells();
+  // The first row there and back again: cells already covered add nothing.
+  std::vector<Vec2> firstRow(cells.begin(), cells.begin() + SaladRules::kGridColumns);
+  play.pourOver(firstRow, offset, finger, 0.005f);
+  const float afterFirstRow = play.bar()->getPercentage();
+  EXPECT_GT(afterFirstRow, 0.f);
+  play.takeBottle("bottle00", finger);
+  play.pourOver(std::vector<Vec2>(firstRow.rbegin(), firstRow.rend()), offset, finger, 0.005f);
+  EXPECT_FLOAT_EQ(play.bar()->getPercentage(), afterFirstRow);
+  play.takeBottle("bottle00", finger);
+  play.pourOver(cells, offset, finger, 0.005f);
   EXPECT_TRUE(game.wasSoundAsked("Common:grab_item"));
   EXPECT_TRUE(game.wasSoundAsked("Common:spot"));
+  EXPECT_GT(play.node("spotLayer")->getChildrenCount(), 0u);
   EXPECT_EQ(save->getScore(), startScore + 100 + 80 + 100);
-  // The first sauce and foods 3 and 4 twice each make the first recipe, recorded before the tossing.
+  // The first sauce with foods 3 and 4 is the first recipe: in the book before the tossing.
   ASSERT_GE(save->getPokedexByFoodIdx(FOOD_SALAD).size(), 1u);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SALAD)[0], 1);
   EXPECT_EQ(save->getFood(), nullptr);
@@ -218,16 +259,19 @@ TEST_F(P001Test, TheSaladPlaysFromTheFirstLeafToTheHandOverToTheDishResult) {
   game.clearAsked();
   int64_t tossed = 0;
   // Three pictures take 3240 degrees of bowl turn, three times as much finger sweep.
-  ASSERT_TRUE(game.circleUntil(bowlCentre, 100.f, [&] {
+  ASSERT_TRUE(game.circleUntil(game.worldPoint("bolw_salad"), 100.f, [&] {
     if (save->getScore() == startScore + 100 + 80 + 100) return false;
     tossed = game.now();
     return true;
   }, 40.f));
   EXPECT_TRUE(game.wasSoundAsked("P001:002"));
+  // More than 12 s of tossing: good.
   EXPECT_EQ(save->getScore(), startScore + 100 + 80 + 100 + 60);
-  EXPECT_FALSE(scene->backButton->isEnabled());
-  // The sauce spots faded out with the bare bowl under the first picture.
+  // The spots faded out with the bare bowl under the first picture.
   EXPECT_EQ(play.node("spotLayer")->getOpacity(), 0);
+
+  // The bowl is done: neither the back button nor the back key leaves it now.
+  EXPECT_FALSE(scene->backButton->isEnabled());
   game.tapAt(GameHarness::worldPoint(scene->backButton));
   game.pressBack();
   game.stepSeconds(1.f);
@@ -243,6 +287,97 @@ TEST_F(P001Test, TheSaladPlaysFromTheFirstLeafToTheHandOverToTheDishResult) {
   ASSERT_NE(food, nullptr);
   EXPECT_EQ(food->getFoodTag(), FOOD_SALAD);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SALAD)[0], 1);
+}
+
+TEST_F(P001Test, WhenThePreMarkedCellsLeaveNothingToCoverTheFirstNewCellCompletesTheSauce) {
+  // A drop circle of 1.4 points leaves only the four cells round the centre to cover.
+  ASSERT_TRUE(game.useEditedDocument(P001::kLayoutDocument, [](nlohmann::json& document) {
+    nlohmann::json* area = GameHarness::documentNode(document, "areaRadius");
+    ASSERT_NE(area, nullptr);
+    (*area)["Size"] = {{"X", 1.0}, {"Y", 1.0}};
+  }));
+  ASSERT_NE(play.enter(), nullptr);
+  GameSaveData* save = GameSaveData::getInstance();
+  const int startScore = save->getScore();
+  game.stepSeconds(2.5f);
+  play.placeLeaves();
+  game.stepSeconds(2.5f);
+  ASSERT_TRUE(play.dropFoods(kFiveFoodsTwice));
+  ASSERT_EQ(save->getScore(), startScore + 100 + 80);
+  game.stepSeconds(2.5f);
+
+  Vec2 finger;
+  const Vec2 offset = play.takeBottle("bottle00", finger);
+  Node* bowl = play.node("bolw_salad");
+  const Vec2 justOffCentre = bowl->convertToWorldSpace(Vec2(bowl->getContentSize().width / 2.f - 3.f,
+                                                              bowl->getContentSize().height / 2.f - 3.f));
+  // The bottle's clone follows it a frame later: the second move pours where the first went.
+  play.pourOver({justOffCentre, justOffCentre + Vec2(0.5f, 0.f)}, offset, finger, 0.005f);
+  EXPECT_EQ(play.node("spotLayer")->getChildrenCount(), 1u);
+  EXPECT_FLOAT_EQ(play.bar()->getPercentage(), 100.f);
+  EXPECT_EQ(save->getScore(), startScore + 100 + 80 + 100);
+}
+
+TEST_F(P001Test, ASaladLeftByTheBackButtonBetweenStagesAsksForNothingMore) {
+  ASSERT_NE(play.enter(), nullptr);
+  game.stepSeconds(2.5f);
+  play.placeLeaves();
+  // The foods' board is due 0.5 s after the sixth leaf; the child leaves before.
+  game.clearAsked();
+  game.tapAt(GameHarness::worldPoint(play.scene()->backButton));
+  ASSERT_NE(game.waitForScene(GAME_P051, 10.f), nullptr);
+  game.stepSeconds(5.f);
+  ASSERT_EQ(game.scenesAsked().size(), 1u);
+  EXPECT_EQ(game.scenesAsked()[0].number, GAME_P051);
+}
+
+// A document that lacks a node the salad looks up: the scene is built, names the node in the log,
+// skips what needs it and can still be left; without a node that is only a hint or a place
+// holder it plays on to the end.
+TEST_F(P001Test, ADocumentLackingANodeIsPlayedWithoutItAndTheNodeIsNamedInTheLog) {
+  struct Case {
+    const char* node;
+    bool playsToTheEnd;
+  };
+  const std::vector<Case> cases{
+      {"bolw_salad", false}, {"layer_ware", false}, {"ware", false},           {"foodScroll", false},
+      {"saueceScroll", false}, {"layer_sidebar", false}, {"sPos", false},      {"circle", true},
+      {"bolw_salad_bg", true}, {"Rotationarrow", true}, {"progressBar_pos", true}, {"sShadow", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    GameHarness run;
+    ScopedSceneRegistration restaurantStandIn{GAME_P051, &StandInScene<GAME_P051>::create,
+                                              &StandInScene<GAME_P051>::preload};
+    ScopedSceneRegistration resultStandIn{GAME_P021, &StandInScene<GAME_P021>::create,
+                                          &StandInScene<GAME_P021>::preload};
+    ASSERT_TRUE(run.useEditedDocument(P001::kLayoutDocument, [&](nlohmann::json& document) {
+      ASSERT_GE(GameHarness::removeDocumentNode(document, c.node), 1);
+    }));
+    test_support::LogCapture log;
+    SaladPlay salad(run);
+    P001* scene = salad.enter();
+    ASSERT_NE(scene, nullptr);
+    // Every stage is worked as far as it answers.
+    run.stepSeconds(2.5f);
+    salad.placeLeaves();
+    run.stepSeconds(2.5f);
+    salad.dropFoods(kFiveFoodsTwice);
+    run.stepSeconds(2.5f);
+    Vec2 finger;
+    const Vec2 offset = salad.takeBottle("bottle00", finger);
+    salad.pourOver(salad.bowlCells(), offset, finger, 0.005f);
+    run.circleUntil({580.f, 350.f}, 100.f, [] { return false; }, 30.f);
+    EXPECT_GE(log.count(std::string("\"") + c.node + "\""), 1);
+    if (c.playsToTheEnd) {
+      EXPECT_NE(run.waitForScene(GAME_P021, 15.f), nullptr);
+      if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
+      continue;
+    }
+    run.clearAsked();
+    run.tapAt(GameHarness::worldPoint(scene->backButton));
+    EXPECT_NE(run.waitForScene(GAME_P051, 10.f), nullptr);
+  }
 }
 
 }  // namespace
