@@ -35,6 +35,7 @@ PLoader s_loader(GAME_P001, &CookingStep::createStep<P001>, &P001::asyncLoadScen
 
 constexpr int kLeafCount = 6;
 constexpr int kLeafKinds = 3;
+constexpr int kLeavesPoints = 100;
 // The leaf plate waits this far above its place until the bowl is in.
 constexpr float kPlateLift = 275.f;
 constexpr int kPlateZOrder = 999;
@@ -406,7 +407,7 @@ void P001::leafPlaced() {
   }
   // Laying the leaves is not measured: it always shows great and gives the full points, but
   // without the step sound of a measured stage.
-  GameSaveData::getInstance()->addScore(100);
+  GameSaveData::getInstance()->addScore(kLeavesPoints);
   showScore(1, bowlWorldPosition());
   playParticle(sceneJson, "step01", Vec2::ZERO);
   bowlSmallRunOutAction();
