@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/VoSkeletonAnimation.h"
+#include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLHeaders.h"
 #include "engine/renderer/GLStateCache.h"
@@ -192,11 +193,8 @@ bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slotName, const c
 
 bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment, const char* imageFile) {
   if (!imageFile) return false;
-  auto* image = new engine::Image();
-  bool done = false;
-  if (image->initWithImageFile(imageFile)) done = setSlotAttachmentTexture(slot, attachment, image);
-  image->release();
-  return done;
+  const auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
+  return image->initWithImageFile(imageFile) && setSlotAttachmentTexture(slot, attachment, image);
 }
 
 bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* imageFile) {

@@ -74,7 +74,7 @@ VoSkeletonData* VoSkeletonDataCache::getSkeletonData(const char* jsonFile) {
   if (!jsonFile) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = cache_.find(jsonFile);
-  return found == cache_.end() ? nullptr : found->second;
+  return found == cache_.end() ? nullptr : found->second.get();
 }
 
 VoSkeletonData* VoSkeletonDataCache::retainSkeletonData(const char* jsonFile) {
@@ -83,7 +83,7 @@ VoSkeletonData* VoSkeletonDataCache::retainSkeletonData(const char* jsonFile) {
   auto found = cache_.find(jsonFile);
   if (found == cache_.end()) return nullptr;
   found->second->retain();
-  return found->second;
+  return found->second.get();
 }
 
 VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const char* atlasFile) {
@@ -120,8 +120,10 @@ VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const
   VoSkeletonData* stored = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    auto [it, inserted] = cache_.emplace(json, holder);
-    stored = it->second;
+    // Found before anything is made: a copy that lost the race must not be released here.
+    auto it = cache_.find(json);
+    if (it == cache_.end()) it = cache_.emplace(json, engine::RefPtr<VoSkeletonData>::adopt(holder)).first;
+    stored = it->second.get();
   }
   // Another thread stored the same name while this one loaded: the first one stays. Nobody else
   // has seen this copy; only its page textures decide where it may go.
@@ -144,24 +146,21 @@ void VoSkeletonDataCache::removeSkeletonData(const char* jsonFile) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = cache_.find(jsonFile);
   if (found == cache_.end()) return;
-  found->second->release();
   cache_.erase(found);
 }
 
 void VoSkeletonDataCache::removeUnusedSkeletonData() {
   std::lock_guard<std::mutex> lock(mutex_);
-  std::vector<std::string> unused;
-  for (auto& [key, holder] : cache_) {
-    if (holder->getReferenceCount() == 1) {
-      holder->release();
-      unused.push_back(key);
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      it = cache_.erase(it);
+    } else {
+      ++it;
     }
   }
-  for (const std::string& key : unused) cache_.erase(key);
 }
 
 void VoSkeletonDataCache::removeAllSkeletonData() {
   std::lock_guard<std::mutex> lock(mutex_);
-  for (auto& entry : cache_) entry.second->release();
   cache_.clear();
 }

@@ -5,7 +5,8 @@
 #include <mutex>
 #include <string>
 
-class VoSkeletonData;
+#include "engine/base/RefPtr.h"
+#include "document/VoSkeletonData.h"
 
 // The process's one store of loaded skeletons, keyed by the skeleton JSON file name exactly as
 // the caller wrote it (no path resolution: "./a.json" and "a.json" are two keys). Every call is
@@ -45,5 +46,5 @@ class VoSkeletonDataCache {
   VoSkeletonDataCache() = default;
 
   std::mutex mutex_;
-  std::map<std::string, VoSkeletonData*> cache_;
+  std::map<std::string, engine::RefPtr<VoSkeletonData>> cache_;
 };

@@ -39,7 +39,7 @@ VoScrollLayer::VoScrollLayer() {
 VoScrollLayer::~VoScrollLayer() {
   releaseItems();
   pageTrackbar_ = nullptr;
-  if (background_) background_->nodeInstance()->release();
+  backgroundNode_ = nullptr;
   background_ = nullptr;
 }
 
@@ -590,17 +590,16 @@ int VoScrollLayer::getItemIndex(engine::Node* node) const { return node ? node->
 // ----- decoration -----
 
 void VoScrollLayer::setBackground(VoBase* background, float x, float y) {
-  engine::Node* node = background ? background->nodeInstance() : nullptr;
   // Held first, so that giving the current background again does not destroy it on the way.
-  if (node) node->retain();
-  if (background_) {
-    engine::Node* old = background_->nodeInstance();
-    old->removeFromParentAndCleanup(true);
-    old->release();
+  const engine::RefPtr<engine::Node> node = background ? background->nodeInstance() : nullptr;
+  if (backgroundNode_) {
+    backgroundNode_->removeFromParentAndCleanup(true);
+    backgroundNode_ = nullptr;
     background_ = nullptr;
   }
   if (!node) return;
   background_ = background;
+  backgroundNode_ = node;
   node->setPosition(engine::Vec2(x, y));
   addChild(node, -1000);
 }

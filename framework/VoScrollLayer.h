@@ -218,7 +218,8 @@ class VoScrollLayer : public VoLayer {
   int32_t preSelectedItem_ = -2;
   float spacing_ = 0.f;
   engine::RefPtr<VoTrackBar> pageTrackbar_;
-  VoBase* background_ = nullptr;       // a child
+  VoBase* background_ = nullptr;  // a child, whose node the layer holds
+  engine::RefPtr<engine::Node> backgroundNode_;
   VoScrollItemClickCallback onItemClick_;
   VoScrollPageChangeCallback onPageChange_;
   VoScrollStopedCallback onScrollStoped_;

@@ -8,19 +8,18 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 
-std::unordered_map<std::string, engine::GLProgram*>* VoSpriteShader::s_glProgramCache = nullptr;
+std::unordered_map<std::string, engine::RefPtr<engine::GLProgram>>* VoSpriteShader::s_glProgramCache = nullptr;
 
 engine::GLProgram* VoSpriteShader::addShader(const char* name, const char* fragmentSource) {
   if (!name || !fragmentSource) return nullptr;
-  if (!s_glProgramCache) s_glProgramCache = new std::unordered_map<std::string, engine::GLProgram*>();
+  if (!s_glProgramCache) s_glProgramCache = new std::unordered_map<std::string, engine::RefPtr<engine::GLProgram>>();
   auto it = s_glProgramCache->find(name);
-  if (it != s_glProgramCache->end()) return it->second;
+  if (it != s_glProgramCache->end()) return it->second.get();
   // initWithByteArrays binds position 0, colour 1 and texture coordinates 2, links and reads the
   // uniforms.
   engine::GLProgram* program = engine::GLProgram::createWithByteArrays(
       engine::GLProgram::positionTextureColorNoMvpVert(), fragmentSource);
   if (!program) return nullptr;
-  program->retain();
   (*s_glProgramCache)[name] = program;
   return program;
 }
@@ -28,7 +27,7 @@ engine::GLProgram* VoSpriteShader::addShader(const char* name, const char* fragm
 engine::GLProgram* VoSpriteShader::getShader(const char* name) {
   if (!s_glProgramCache || !name) return nullptr;
   auto it = s_glProgramCache->find(name);
-  return it == s_glProgramCache->end() ? nullptr : it->second;
+  return it == s_glProgramCache->end() ? nullptr : it->second.get();
 }
 
 VoSpriteShader::~VoSpriteShader() = default;

@@ -28,8 +28,8 @@ class VoSpriteShader : public VoSpriteBlendEquation {
   // The cached program of that name, or null.
   static engine::GLProgram* getShader(const char* name);
 
-  // Programs by name, each retained; made on first use and kept for the process.
-  static std::unordered_map<std::string, engine::GLProgram*>* s_glProgramCache;
+  // Programs by name; made on first use and kept for the process.
+  static std::unordered_map<std::string, engine::RefPtr<engine::GLProgram>>* s_glProgramCache;
 
   ~VoSpriteShader() override;
 

@@ -251,11 +251,9 @@ engine::Image* GameUtils::createImageFromNode(Node* node, const Vec2& scale) {
 bool GameUtils::isOpacityPoint(Node* node, const Vec2& pixel, const Vec2& scale, bool visibleAfter) {
   if (!node) return false;
   node->setVisible(true);
-  engine::Image* image = createImageFromNode(node, scale);
+  const auto image = engine::RefPtr<engine::Image>::adopt(createImageFromNode(node, scale));
   node->setVisible(visibleAfter);
-  const int answer = isTransparentPoint(image, pixel, kOpaqueAlpha);
-  if (image) image->release();
-  return answer == 0;
+  return isTransparentPoint(image, pixel, kOpaqueAlpha) == 0;
 }
 
 void GameUtils::initBubble(Node* node, int columns, int rows, std::vector<int>& cells, bool visibleAfter) {
@@ -266,7 +264,8 @@ void GameUtils::initBubble(Node* node, int columns, int rows, std::vector<int>& 
   const engine::Size box = node->getBoundingBox().size;
   const float cellW = box.width / static_cast<float>(columns);
   const float cellH = box.height / static_cast<float>(rows);
-  engine::Image* image = createImageFromNode(node, Vec2(node->getScaleX(), node->getScaleY()));
+  const auto image =
+      engine::RefPtr<engine::Image>::adopt(createImageFromNode(node, Vec2(node->getScaleX(), node->getScaleY())));
   for (int i = 0; i < columns * rows; ++i) {
     const int column = i % columns;
     const int row = i / columns;
@@ -274,7 +273,6 @@ void GameUtils::initBubble(Node* node, int columns, int rows, std::vector<int>& 
     cells.push_back(isTransparentPoint(image, centre, kOpaqueAlpha) == 1 ? -1 : 0);
   }
   node->setVisible(visibleAfter);
-  if (image) image->release();
 }
 
 // ----- side panels -----
@@ -415,10 +413,9 @@ void GameUtils::nodeZoomIn(Node* node, Node* target, engine::CallFunc* end, cons
   vo->saveCurrentProperties();
   // A zoom in again replaces (and frees) the kept anchor: the saved position now matches the
   // anchor the node has at this moment.
-  auto* kept = new KeptAnchor(node->getAnchorPoint());
+  const auto kept = engine::RefPtr<KeptAnchor>::adopt(new KeptAnchor(node->getAnchorPoint()));
   node->setUserData(kept->value.get());
   vo->setUserRef(kept);
-  kept->release();
   const engine::Size size = node->getContentSize();
   Node* targetSpace = target->getParent();
   const Vec2 world = targetSpace ? targetSpace->convertToWorldSpace(target->getPosition()) : target->getPosition();
@@ -474,9 +471,7 @@ bool GameUtils::isClickInSkeleton(VoSkeletonAnimation* skeleton, const Vec2& poi
 int GameUtils::getCollideWidth(engine::RenderTexture* texture, engine::Sprite* sprite, int& offset) {
   offset = -1;
   if (!texture || !sprite) return 0;
-  std::unique_ptr<engine::Image, void (*)(engine::Image*)> image(texture->newImage(true), [](engine::Image* i) {
-    if (i) i->release();
-  });
+  const auto image = engine::RefPtr<engine::Image>::adopt(texture->newImage(true));
   if (!image || !image->getData() || image->getWidth() <= 0 || image->getHeight() <= 0) return 0;
   Node* parent = sprite->getParent();
   const Rect box = parent ? parent->getNodeToWorldAffineTransform().applyRect(sprite->getBoundingBox())

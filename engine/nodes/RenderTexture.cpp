@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cstring>
 
+#include "engine/base/RefPtr.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/CustomCommand.h"
@@ -336,14 +337,12 @@ Image* RenderTexture::newImage(bool flipImage) {
 }
 
 bool RenderTexture::saveToFile(const std::string& path, bool isRGBA) {
-  Image* image = newImage(true);
+  const RefPtr<Image> image = RefPtr<Image>::adopt(newImage(true));
   if (!image) {
     logPrint(LogPriority::WARN, "engine", "RenderTexture: nothing to save to %s", path.c_str());
     return false;
   }
-  const bool ok = image->saveToFile(path, !isRGBA);
-  image->release();
-  return ok;
+  return image->saveToFile(path, !isRGBA);
 }
 
 void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
