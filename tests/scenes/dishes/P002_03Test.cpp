@@ -219,7 +219,10 @@ TEST_F(P002_03Test, ASauceFinishedWithAnotherPumpTakesTheFaceOfTheOnePumpedLonge
   EXPECT_TRUE(game.findNode("dishes05")->isVisible());
   EXPECT_EQ(dynamic_cast<VoBase*>(game.findNode("dishes05"))->getUserRef(), nullptr);
 
+  game.clearAsked();
   dragDishTo("dishes01", platePoint() + engine::Vec2(-100.f, 0.f));
+  EXPECT_TRUE(game.wasSoundAsked("Common:take"));
+  EXPECT_TRUE(game.wasSoundAsked("Common:001"));
   dragDishTo("dishes02", platePoint());
   dragDishTo("dishes03", platePoint() + engine::Vec2(100.f, 0.f));
   ASSERT_EQ(scene->getPlatedItems().size(), 3u);
@@ -280,6 +283,19 @@ TEST_F(P002_03Test, ASauceThatIsNoRecipeForTheSteakRecordsNoVariantButEndsTheDis
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getDishBoard()) && scene->getDishBoard()->isEnabled(); }, 8.f));
   dragDishTo("dishes08", platePoint());
   ASSERT_EQ(scene->getPlatedItems().size(), 1u);
+  EXPECT_TRUE(scene->nextButton->isEnabled());
+  // Taking the only dish off the plate again: no next button, and the hint comes back 3 s later.
+  const engine::Vec2 at = GameHarness::worldPoint(scene->getPlatedItems()[0]->nodeInstance());
+  game.drag({at, at + engine::Vec2(0.f, 150.f), at + engine::Vec2(0.f, 300.f)}, 0.4f);
+  ASSERT_TRUE(scene->getPlatedItems().empty());
+  EXPECT_FALSE(scene->nextButton->isEnabled());
+  EXPECT_TRUE(game.findNode("dishes08")->isVisible());
+  game.stepSeconds(2.5f);
+  EXPECT_EQ(scene->fingerTip ? scene->fingerTip->getOpacity() : 0, 0);
+  EXPECT_TRUE(game.stepUntil([&] { return scene->fingerTip && scene->fingerTip->getOpacity() > 0; }, 2.f));
+  dragDishTo("dishes08", platePoint());
+  ASSERT_EQ(scene->getPlatedItems().size(), 1u);
+  game.stepSeconds(1.5f);
   const int before = save->getScore();
   game.tapAt(GameHarness::worldPoint(scene->nextButton));
   ASSERT_TRUE(scene->isCompleted());
