@@ -287,6 +287,12 @@ VoScrollLayer* CookingStep::findScrollLayer(const char* name) {
   return node;
 }
 
+VoSkeletonAnimation* CookingStep::findSkeleton(const char* name) {
+  VoSkeletonAnimation* node = sceneJson ? sceneJson->getSubSkeleton(name) : nullptr;
+  if (!node) logMissing(name);
+  return node;
+}
+
 engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) {
   engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
   if (!node) logMissing(name);

@@ -11,6 +11,7 @@
 class QeClippingNode;
 class VoBase;
 class VoScrollLayer;
+class VoSkeletonAnimation;
 class VoTouchEvent;
 
 // What every cooking step scene shares: how it is made from its registration, the set-up order
@@ -119,6 +120,7 @@ class CookingStep : public PBase {
   VoSprite* findSprite(const char* name);
   VoLayer* findLayer(const char* name);
   VoScrollLayer* findScrollLayer(const char* name);
+  VoSkeletonAnimation* findSkeleton(const char* name);
   // A child of the parent by name; null (logged) when either is missing.
   engine::Node* findChild(engine::Node* parent, const char* name);
   // Of the parent's children numbered 1 to `count` by the format ("steak%02d"), shows the one of

@@ -117,8 +117,7 @@ void P002_02::initScenceDate() {
     }
   }
 
-  oil_ = sceneJson->getSubSkeleton("ani_oil");
-  if (!oil_) findNode("ani_oil");  // names it in the log
+  oil_ = findSkeleton("ani_oil");
   wok_ = findSprite("wok");
   if (oil_) oil_->setVisible(false);
   if (wok_) wok_->setVisible(false);
