@@ -102,6 +102,8 @@ TEST_F(P002_02Test, TheStoveSwitchedOffInTheFirstAreaIsPerfectAndTheBrowningGoes
   EXPECT_TRUE(game.wasSoundAsked("P008:sfx_04"));
   EXPECT_TRUE(onButton->isVisible());
   EXPECT_FALSE(onButton->isEnabled()) << "the stove goes off only once the steak is done enough";
+  game.tapAt(GameHarness::worldPoint(onButton));
+  EXPECT_FALSE(scene->isCompleted());
 
   fryUntil(scene, 55.f);
   EXPECT_TRUE(game.wasSoundAsked("Common:grab_item"));
