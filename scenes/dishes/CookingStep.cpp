@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr float kHoldScale = 1.1f;
 constexpr float kHoldSeconds = 0.1f;
 constexpr int kFlyBackMove = 0;
 constexpr int kUnmeasuredPoints = 100;
@@ -88,19 +87,25 @@ void CookingStep::gradeUnmeasuredStage(const engine::Vec2& position) {
 
 // ----- board tools -----
 
-void CookingStep::holdBoardTool(VoBase* tool) {
+void CookingStep::holdBoardTool(VoBase* tool, float scale, bool fromSaved, int tag) {
   if (!tool) return;
   engine::Node* node = tool->nodeInstance();
   tool->setEnabled(false, true);
-  node->stopAllActions();
-  node->runAction(engine::ScaleTo::create(kHoldSeconds, tool->getSavedScaleX() * kHoldScale,
-                                          tool->getSavedScaleY() * kHoldScale));
+  if (tag >= 0) {
+    node->stopActionByTag(tag);
+  } else {
+    node->stopAllActions();
+  }
+  engine::Action* swell = engine::ScaleTo::create(kHoldSeconds, fromSaved ? tool->getSavedScaleX() * scale : scale,
+                                                  fromSaved ? tool->getSavedScaleY() * scale : scale);
+  if (tag >= 0) swell->setTag(tag);
+  node->runAction(swell);
 }
 
 void CookingStep::pickUpBoardTool(VoBase* tool, float scale, int zOrder) {
   if (!tool || !sceneJson || tool->getUserRef()) return;
   engine::Node* node = tool->nodeInstance();
-  node->setScale(tool->getSavedScaleX() * scale, tool->getSavedScaleY() * scale);
+  if (scale > 0.f) node->setScale(tool->getSavedScaleX() * scale, tool->getSavedScaleY() * scale);
   VoBase* clone = tool->cloneToNode(sceneJson, zOrder, false, true);
   if (!clone) {
     engine::log("CookingStep: the dragged tool could not be cloned; it stays in place");

@@ -22,6 +22,8 @@ class CookingStep : public PBase {
  public:
   // Fixed z-order, on the layout root, of the clone that follows a dragged board tool.
   static constexpr int kDraggedToolZOrder = 99999;
+  // A board tool in hand swells to this much of its saved scale.
+  static constexpr float kHoldScale = 1.1f;
   // Where a dish goes when its last step is done.
   static constexpr GameNumber kDishResultScene = GAME_P021;
   // A list item counts as dragged out only past these (length ratio, cross limit, distance).
@@ -54,10 +56,13 @@ class CookingStep : public PBase {
   void gradeUnmeasuredStage(const engine::Vec2& position);
 
   // ----- dragging a tool off a side board -----
-  // The touch is taken: the tool is off for the drag, its actions stop and it swells a little.
-  static void holdBoardTool(VoBase* tool);
+  // The touch is taken: the tool is off for the drag, its actions stop and it swells a little, to
+  // the scale times its saved one (or, not from the saved one, to the scale itself). With a tag of
+  // 0 or more only the action of that tag stops, and the swelling takes the tag.
+  static void holdBoardTool(VoBase* tool, float scale = kHoldScale, bool fromSaved = true, int tag = -1);
   // The first move: a clone on the layout root follows the tool (it is the tool's user object)
-  // and the tool itself hides. Later calls do nothing while the clone is out.
+  // and the tool itself hides. The tool takes the scale times its saved one first (0: it keeps its
+  // scale). Later calls do nothing while the clone is out.
   void pickUpBoardTool(VoBase* tool, float scale, int zOrder = kDraggedToolZOrder);
   // How a board tool flies home: the move's kind and time, and the times its scale and rotation
   // take to go back (0: at once). A scale above 0 replaces the saved one. `arrived` runs once the

@@ -1,5 +1,7 @@
 #include "support/GameHarness.h"
 
+#include "support/GraphicsSupport.h"
+
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -11,11 +13,14 @@
 
 #include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
+#include "engine/core/Graphics.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "platform/KuToolbar.h"
 #include "platform/ResourceFolders.h"
 #include "platform/VoUtils.h"
@@ -106,6 +111,10 @@ void GameHarness::bootGame(const Options& options) {
   ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
   JavaBridge::reset();
   Common::sound.playObserver = [this](const std::string& key) { soundsAsked_.push_back({key, now()}); };
+  if (options.graphics) {
+    graphics_ = engine::Graphics::start(view(), false);
+    if (graphics_) remakeGraphicsAfterHeadlessUse();
+  }
   if (options.launch) {
     application_ = std::make_unique<GameApplication>();
     application_->initGLContextAttrs();
@@ -127,6 +136,12 @@ void GameHarness::tearDown() {
     return;
   }
   tornDown_ = true;
+  if (graphics_) {
+    // Loads still pending belong to this test: their callbacks run now, not in the next one.
+    engine::TextureCache::getInstance()->finishPendingLoads();
+    engine::Graphics::stop();
+    if (engine::Renderer* renderer = engine::Renderer::instanceIfAny()) renderer->clean();
+  }
   engine::TestHarness::tearDown();
   application_.reset();
   resetGameState();

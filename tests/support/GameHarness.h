@@ -76,6 +76,8 @@ class GameHarness : public engine::TestHarness {
     engine::Size frameSize{1363.f, 768.f};
     // Run the game's own launch (splash, story, ...) instead of starting on an empty scene.
     bool launch = false;
+    // Draw for real (headless GL), for scenes that read their pictures' pixels; see hasGraphics.
+    bool graphics = false;
   };
 
   GameHarness();
@@ -148,6 +150,9 @@ class GameHarness : public engine::TestHarness {
   // The first node of that name in a layout document, depth first; null when there is none.
   static nlohmann::json* documentNode(nlohmann::json& document, const std::string& name);
 
+  // Whether the frames draw: asked for in the options and GL came up.
+  bool hasGraphics() const { return graphics_; }
+
   // The game's application, when the harness launched it.
   GameApplication* application() const { return application_.get(); }
 
@@ -167,6 +172,7 @@ class GameHarness : public engine::TestHarness {
   Loading* lastSwitchSeen_ = nullptr;
   std::string storeFile_;
   bool tornDown_ = false;
+  bool graphics_ = false;
 };
 
 }  // namespace test_support

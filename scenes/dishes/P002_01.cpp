@@ -1,0 +1,576 @@
+#include "scenes/dishes/P002_01.h"
+
+#include <string>
+
+#include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/skeleton/Animation.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
+#include "gameplay/QeClippingNode.h"
+#include "platform/VoUtils.h"
+#include "scenes/dishes/SeasoningBrush.h"
+#include "scenes/dishes/SeasoningShaker.h"
+#include "shell/Common.h"
+#include "shell/GameManager.h"
+#include "shell/GameSaveData.h"
+#include "shell/Loading.h"
+#include "shell/PLoader.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* kDocument = "game/json/p002_steak01.json";
+constexpr int kBarZOrder = 100;
+constexpr float kBoardSeconds = 0.5f;
+constexpr float kSteakBoardOutDelay = 0.5f;
+constexpr float kSeasoningBoardInDelay = 0.5f;
+constexpr float kSeasoningBoardOutDelay = 1.f;
+constexpr float kUnmeasuredPoints = 100.f;
+constexpr float kFullProgress = SeasoningStage::kFullProgress;
+
+// The board hints: a finger from the board to the chopping board, three strokes a round.
+constexpr float kHintDelay = 3.f;
+constexpr float kBoardHintPause = 5.f;
+constexpr float kToolHintPause = 3.f;
+constexpr int kHintCount = 3;
+constexpr float kHintSpeed = 500.f;
+
+// The steak in hand.
+constexpr float kSteakLiftScale = 1.2f;
+constexpr float kSteakLiftSeconds = 0.1f;
+constexpr float kSteakHomeSeconds = 0.2f;
+constexpr int kLinearMove = 2;
+constexpr float kChosenCloneFadeSeconds = 0.2f;
+constexpr int kPopInSquash = 3;
+
+// The hammer and what it leaves.
+constexpr float kHammerFlySeconds = 0.1f;
+constexpr float kHammerFadeSeconds = 0.5f;
+constexpr float kMissFadeSeconds = 0.2f;
+constexpr float kMissShakeSeconds = 0.03f;
+constexpr float kMissShakeWidth = 15.f;
+constexpr int kMissShakes = 3;
+constexpr float kMeatShownSeconds = 1.f;
+constexpr float kMeatFadeSeconds = 0.1f;
+constexpr float kSplashScales[] = {0.6f, 0.8f, 1.f};
+constexpr float kPointerHintDelay = 1.f;
+constexpr float kPointerHintAfterHit = 7.f;
+
+// Grade limits of the pounding, in seconds from its first counted hit.
+constexpr float kPerfectBelow = 17.f;
+constexpr float kGreatBelow = 25.f;
+
+PLoader s_loader(GAME_P002_01, &CookingStep::createStep<P002_01>, &P002_01::asyncLoadSceneResource);
+
+// A node's place in another node's space, through the world.
+Vec2 placeIn(engine::Node* space, const Vec2& world) { return space->convertToNodeSpace(world); }
+
+}  // namespace
+
+void P002_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
+
+const char* P002_01::getLayoutDocument() const { return kDocument; }
+
+SCORE_TYPE P002_01::patGrade(float seconds) {
+  if (seconds < kPerfectBelow) return 0;
+  if (seconds < kGreatBelow) return 1;
+  return 2;
+}
+
+// ----- set-up -----
+
+void P002_01::setUpStep() {
+  if (engine::Node* place = findNode("progressBar_pos")) {
+    bar_ = ProgressDefault::create(sceneJson);
+    if (bar_) {
+      bar_->setPosition(place->getPosition());
+      sceneJson->addChild(bar_, kBarZOrder);
+      ProgressDefault* bar = bar_;
+      bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
+      bar_->setOnProgressHide([this] { progressHideCallBack(); });
+    }
+  }
+  if ((choppingBoard_ = findSprite("chopping_board"))) {
+    choppingBoard_->setVisible(false);
+    choppingBoard_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedBoard(), false, true);
+  }
+  setUpSteaks();
+
+  sceneJson->setEnabled(false, false);
+  sceneJson->noClickMoveEffect();
+  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
+  sceneJson->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
+  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
+
+  hammer_ = sceneJson->getSubSkeleton("hammer");
+  if (!hammer_) findNode("hammer");
+  meat_ = findSprite("meat");
+  meatSplash_ = findSprite("meat_splash");
+  if ((finger_ = sceneJson->getSubSkeleton("finger"))) {
+    finger_->setVisible(false);
+  } else {
+    findNode("finger");
+  }
+  setUpSeasoningTools();
+}
+
+void P002_01::setUpSteaks() {
+  if ((steakBoard_ = findLayer("layer_sidebar01"))) initBoardLayer(steakBoard_);
+  for (int i = 0; i < kSteakCount; ++i) {
+    if (VoSprite* steak = findSprite(numberedName("steak%02d", i + 1).c_str())) {
+      steak->setTag(static_cast<int>(steaks_.size()));
+      steak->noClickMoveEffect();
+      steak->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSteakTouchAble(node, event); });
+      steak->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSteakWillMoveTo(node, event); });
+      steak->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSteakTouchEnded(node, event); });
+      steaks_.push_back(steak);
+    }
+    const std::string skeletonName = numberedName("aniSteak%02d", i + 1);
+    if ((steakSkeletons_[i] = sceneJson->getSubSkeleton(skeletonName.c_str()))) {
+      steakSkeletons_[i]->setVisible(false);
+    } else {
+      findNode(skeletonName.c_str());
+    }
+    if ((steakBoxes_[i] = findSprite(numberedName("steak_box%02d", i + 1).c_str()))) steakBoxes_[i]->setVisible(false);
+  }
+}
+
+void P002_01::setUpSeasoningTools() {
+  if ((seasoningBoard_ = findLayer("layer_sidebar02"))) initBoardLayer(seasoningBoard_);
+  SeasoningStage::Settings settings;
+  settings.columns = kGridColumns;
+  settings.rows = kGridRows;
+  settings.markZOrder = &zOrder_;
+  settings.onGain = [this](engine::Node* node, engine::Touch* touch) { completeGame(node, touch); };
+  settings.hintFrom = seasoningBoard_;
+  settings.hintTo = choppingBoard_;
+  settings.hintDelay = kHintDelay;
+  settings.hintPause = kToolHintPause;
+  settings.hintCount = kHintCount;
+  settings.hintSpeed = kHintSpeed;
+  seasoning_.setStep(this);
+  seasoning_.setSettings(std::move(settings));
+  seasoning_.setBar(bar_);
+
+  GameSaveData* save = GameSaveData::getInstance();
+  struct Tool {
+    const char* layer;
+    bool shaker;
+    std::string bottle;
+  };
+  const Tool order[] = {{"layer_pepper", true, save->getEquipedPeperBottle()},
+                        {"layer_salt", true, save->getEquipedSaltBottle()},
+                        {"layer_wine", false, ""},
+                        {"layer_oil", false, ""}};
+  for (const Tool& tool : order) {
+    VoLayer* layer = findLayer(tool.layer);
+    if (!layer) continue;
+    std::unique_ptr<SeasoningTool> made;
+    if (tool.shaker) {
+      made = SeasoningShaker::create(seasoning_, layer, tool.bottle);
+    } else {
+      made = SeasoningBrush::create(seasoning_, layer);
+    }
+    if (made) tools_.push_back(std::move(made));
+  }
+}
+
+// ----- entrance and boards -----
+
+void P002_01::onEnterTransitionDidFinish() {
+  CookingStep::onEnterTransitionDidFinish();
+  if (!choppingBoard_) return;
+  pushPopNodeToList(choppingBoard_, 1);
+  showPopNode([this] {
+    moveInSidebar(steakBoard_, 0.f, [this] {
+      if (steakBoard_) steakBoard_->setEnabled(true, true);
+      hintFromBoard(steakBoard_, kBoardHintPause);
+    });
+  });
+}
+
+// A board the document lacks (logged at set-up) is only waited for, so that the stages go on.
+void P002_01::moveInSidebar(VoLayer* board, float delay, const std::function<void()>& done) {
+  if (!board) {
+    delayExecute(delay + kBoardSeconds, done);
+    return;
+  }
+  board->setEnabled(false, true);
+  moveBoardLayerIn(board, delay, kBoardSeconds, engine::CallFunc::create(done));
+}
+
+void P002_01::moveOutSidebar(VoLayer* board, float delay, const std::function<void()>& done) {
+  if (!board) {
+    delayExecute(delay + kBoardSeconds, done);
+    return;
+  }
+  moveBoardLayerOut(board, delay, kBoardSeconds, engine::CallFunc::create(done));
+}
+
+void P002_01::hintFromBoard(VoLayer* board, float pause) {
+  if (!board || !choppingBoard_) return;
+  playFingerTip(board->getPositionWorld(), choppingBoard_->getPositionWorld(), kHintDelay, pause, true, kHintCount,
+                kHintSpeed);
+}
+
+// ----- the choice -----
+
+bool P002_01::onSteakTouchAble(engine::Node* node, VoTouchEvent*) {
+  auto* steak = dynamic_cast<VoSprite*>(node);
+  if (!steak || step_ != 0) return false;
+  stopFingerTip();
+  const int kind = steak->getTag();
+  if (kind >= 0 && kind < kSteakCount) overBoard_[kind] = false;
+  holdBoardTool(steak);
+  return true;
+}
+
+bool P002_01::onSteakWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  auto* steak = dynamic_cast<VoSprite*>(node);
+  if (!steak || !event || !event->touch || !steak->getParent()) return false;
+  const Vec2 inParent = placeIn(steak->getParent(), event->touch->getLocation());
+  if (!steak->getUserRef()) {
+    event->setIsClick(false);
+    Common::sound.play("Common:take");
+    steak->stopAllActions();
+    steak->runAction(engine::ScaleTo::create(kSteakLiftSeconds, steak->getSavedScaleX() * kSteakLiftScale,
+                                             steak->getSavedScaleY() * kSteakLiftScale));
+    engine::Action* toFinger = engine::MoveTo::create(kSteakLiftSeconds, inParent);
+    toFinger->setTag(kToFingerTag);
+    steak->runAction(toFinger);
+    pickUpBoardTool(steak, 0.f);
+    return false;
+  }
+  steak->stopActionByTag(kToFingerTag);
+  steak->setPosition(inParent);
+  const int kind = steak->getTag();
+  if (kind >= 0 && kind < kSteakCount) {
+    overBoard_[kind] = choppingBoard_ && GameUtils::isTouchInsideNode(event->touch, choppingBoard_);
+  }
+  return false;
+}
+
+void P002_01::onSteakTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  auto* steak = dynamic_cast<VoSprite*>(node);
+  if (!steak) return;
+  steak->stopAllActions();
+  const int kind = steak->getTag();
+  const bool over = kind >= 0 && kind < kSteakCount && overBoard_[kind];
+  if (step_ == 0 && event && event->isClick()) {
+    Common::sound.play("Common:take");
+    showSteakToBoard(steak);
+  } else if (step_ == 0 && over && steak->getUserRef()) {
+    Common::sound.play("P002:001");
+    showSteakToBoard(steak);
+  } else {
+    FlyBack home;
+    home.moveSeconds = kSteakHomeSeconds;
+    home.moveType = kLinearMove;
+    home.scaleSeconds = kSteakHomeSeconds;
+    flyBoardToolBack(steak, home);
+  }
+}
+
+void P002_01::showSteakToBoard(VoSprite* steak) {
+  // The steak lets go of its clone as a list item lets go of a used drop.
+  if (VoBase* copy = keepListItemClone(steak, nullptr, false)) {
+    engine::Node* clone = copy->nodeInstance();
+    clone->stopAllActions();
+    // The clone is only the picture in hand; once faded it has no further use.
+    clone->runAction(engine::Sequence::create(engine::FadeOut::create(kChosenCloneFadeSeconds),
+                                              engine::RemoveSelf::create(), nullptr));
+  }
+  steak->setVisible(false);
+  steak->setPosition(steak->getSavedPosition());
+  const int kind = steak->getTag();
+  showSteakAni(kind);
+  showOtherSteakInBoard(kind);
+  step_ = 1;
+  steakKind_ = kind;
+  stopFingerTip();
+  nextStep();
+}
+
+void P002_01::showSteakAni(int kind) {
+  for (int i = 0; i < kSteakCount; ++i) {
+    VoSkeletonAnimation* skeleton = steakSkeletons_[i];
+    if (!skeleton) continue;
+    skeleton->setVisible(i == kind);
+    if (i == kind) skeleton->playAnimation("aniBeat", false);
+  }
+}
+
+void P002_01::showOtherSteakInBoard(int kind) {
+  for (VoSprite* steak : steaks_) {
+    if (steak->getTag() == kind || steak->isVisible()) continue;
+    steak->setEnabled(false, true);
+    Interaction::showWithEndFunc(steak, kPopInSquash,
+                                 engine::CallFunc::create([steak] { steak->setEnabled(true, true); }));
+  }
+}
+
+void P002_01::setSteakBox(int kind) {
+  if (kind < 0 || kind >= kSteakCount || !steakBoxes_[kind]) return;
+  steakBox_ = steakBoxes_[kind];
+  seasoning_.setTarget(steakBox_);
+  seasoning_.rebuildGrid();
+}
+
+void P002_01::setClippingNode(int kind) {
+  if (kind < 0 || kind >= kSteakCount) return;
+  steak_ = steakSkeletons_[kind];
+  engine::Node* parent = steakBox_ ? steakBox_->getParent() : nullptr;
+  if (!steak_ || !parent) {
+    engine::log("P002_01: steak %d has no skeleton or box; nothing will take its marks", kind + 1);
+    return;
+  }
+  const int z = steak_->getLocalZOrder();
+  if ((underLayer_ = VoLayer::create())) {
+    underLayer_->setPosition(steakBox_->getPosition());
+    parent->addChild(underLayer_, z - 1);
+  }
+  // Over the steak rather than just over its outline.
+  if ((clipping_ = clipToOutline(steakBox_))) {
+    parent->reorderChild(clipping_, z + 1);
+    seasoningLayer_ = clipping_->getContentLayer();
+  }
+  seasoning_.setMarkLayer(seasoningLayer_);
+}
+
+// ----- the pounding -----
+
+bool P002_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
+  if (!hammerReady_ || !event || !event->touch) return false;
+  const Vec2 world = event->touch->getLocation();
+  if (!steakBox_ || !GameUtils::isTouchInsideNode(event->touch, steakBox_)) {
+    errorHammer(world);
+    return true;
+  }
+  addBubble(world);
+  if (seasoning_.getProgress() >= kFullProgress) {
+    const float seconds = static_cast<float>(VoUtils::millisecond() - poundStart_) / 1000.f;
+    const int points = getPatScore(seconds);
+    hammerReady_ = false;
+    stopHintFingerTipAni();
+    if (finger_) {
+      finger_->removeFromParent();
+      finger_ = nullptr;
+    }
+    stepTotal_ += static_cast<float>(points);
+    sceneJson->setEnabled(false, false);
+    step_ = 2;
+  }
+  return true;
+}
+
+bool P002_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
+
+void P002_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {}
+
+void P002_01::addBubble(const Vec2& point) {
+  if (!steakBox_) return;
+  std::vector<int>& cells = seasoning_.getCells();
+  const int cell = seasoning_.cellAtWorld(point);
+  if (cell < 0) return;
+  int& state = cells[static_cast<size_t>(cell)];
+  if (state < 0) {
+    errorHammer(point);
+    return;
+  }
+  if (firstHit_) {
+    firstHit_ = false;
+    poundStart_ = VoUtils::millisecond();
+  }
+  if (state == 0) {
+    state = 1;
+    seasoning_.setProgress(seasoning_.getProgress() + kNewCellGain);
+  } else {
+    seasoning_.setProgress(seasoning_.getProgress() + kPoundedCellGain);
+  }
+  playHintFingerTipAni(kPointerHintAfterHit);
+  hammerReady_ = false;
+  // On the scene, not the shared timer: a scene left within the rest must not be called back.
+  delayExecute(kHammerRestSeconds, [this] { hammerReady_ = true; });
+  showHammer(point);
+}
+
+VoSkeletonAnimation* P002_01::flyHammer(const Vec2& point, const std::function<void(VoSkeletonAnimation*)>& arrived) {
+  VoBase* copy = hammer_ ? hammer_->cloneToNode(sceneJson, zOrder_, false, true) : nullptr;
+  auto* clone = copy ? dynamic_cast<VoSkeletonAnimation*>(copy->nodeInstance()) : nullptr;
+  if (!clone) {
+    engine::log("P002_01: no hammer to show; the hit goes on without it");
+    arrived(nullptr);
+    return nullptr;
+  }
+  Interaction::move(clone, 0, placeIn(sceneJson, point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
+                    engine::CallFunc::create([clone, arrived] { arrived(clone); }));
+  return clone;
+}
+
+void P002_01::showHammer(const Vec2& point) {
+  flyHammer(point, [this, point](VoSkeletonAnimation* clone) {
+    if (bar_) bar_->setPercentage(seasoning_.getProgress());
+    if (clone) {
+      clone->playAnimation("aniBeat", false);
+      const engine::skel::Animation* beat = clone->getAnimation("aniBeat");
+      clone->runAction(engine::Sequence::create(
+          engine::DelayTime::create(beat ? beat->getDuration() : 0.f),
+          engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
+          engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
+    } else {
+      addMeatToLayer(point);
+    }
+    Common::sound.play("P002:002");
+    if (steak_) steak_->playAnimation("aniBeat", false);
+    addMeatSplashToLayer(point);
+    if (clone) GameUtils::playParticle(clone, "particles/hit.plist", Vec2::ZERO, clone->getLocalZOrder() - 1, false);
+    // Without a bar nothing would end the pounding: its end comes about when the bar's hiding
+    // would have, once the blow that filled it is counted.
+    if (!bar_ && seasoning_.isFull()) delayExecute(kBoardSeconds, [this] { progressHideCallBack(); });
+  });
+}
+
+void P002_01::errorHammer(const Vec2& point) {
+  Common::sound.play("P002:003");
+  hammerReady_ = false;
+  flyHammer(point, [this](VoSkeletonAnimation* clone) {
+    if (!clone) {
+      hammerReady_ = true;
+      return;
+    }
+    clone->playAnimation("aniBeat", false);
+    engine::FiniteTimeAction* shake = engine::Sequence::create(
+        engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
+        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
+        engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
+        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
+    clone->runAction(engine::Sequence::create(engine::Repeat::create(shake, kMissShakes),
+                                              engine::FadeOut::create(kMissFadeSeconds),
+                                              engine::CallFunc::create([this] { hammerReady_ = true; }),
+                                              engine::RemoveSelf::create(), nullptr));
+  });
+}
+
+void P002_01::addMeatToLayer(const Vec2& point) {
+  if (!meat_ || !seasoningLayer_) return;
+  VoBase* copy = meat_->clone(false, true);
+  if (!copy) return;
+  engine::Node* piece = copy->nodeInstance();
+  piece->setPosition(placeIn(seasoningLayer_, point));
+  seasoningLayer_->addChild(piece, zOrder_++);
+  // A faded piece is gone for good; it must not travel on with the seasoning layer.
+  piece->runAction(engine::Sequence::create(engine::DelayTime::create(kMeatShownSeconds),
+                                            engine::FadeOut::create(kMeatFadeSeconds), engine::RemoveSelf::create(),
+                                            nullptr));
+}
+
+void P002_01::addMeatSplashToLayer(const Vec2& point) {
+  if (VoUtils::randomInt(2) != 1) return;
+  Common::sound.play("P002:004");
+  if (!meatSplash_ || !underLayer_) return;
+  VoBase* copy = meatSplash_->clone(false, true);
+  if (!copy) return;
+  engine::Node* splash = copy->nodeInstance();
+  splash->setPosition(placeIn(underLayer_, point));
+  splash->setScale(kSplashScales[VoUtils::randomInt(3)]);
+  splash->setRotation(static_cast<float>(VoUtils::randomInt(360)));
+  underLayer_->addChild(splash, zOrder_);
+}
+
+int P002_01::getPatScore(float seconds) {
+  const SCORE_TYPE grade = patGrade(seconds);
+  const Vec2 where(kGradeX, kGradeY);
+  showScore(grade, where);
+  playStepParticle(this, where);
+  return pointsForGrade(grade);
+}
+
+void P002_01::stopHintFingerTipAni() {
+  if (!finger_) return;
+  finger_->stopAllActions();
+  finger_->stopAllAnimation();
+  finger_->setVisible(false);
+}
+
+void P002_01::playHintFingerTipAni(float delay) {
+  if (!finger_) return;
+  stopHintFingerTipAni();
+  auto start = [this] {
+    if (!finger_) return;
+    finger_->setVisible(true);
+    finger_->playAnimation("aniClick", true);
+  };
+  if (delay > 0.f) {
+    finger_->runActionDelay(delay, start);
+  } else {
+    start();
+  }
+}
+
+// ----- stage changes -----
+
+void P002_01::nextStep() {
+  const Vec2 where(kGradeX, kGradeY);
+  if (step_ == 1) {
+    stepTotal_ += kUnmeasuredPoints;
+    showScore(1, where);
+    playStepParticle(this, where);
+    GameSaveData::getInstance()->setP002FoodKind1(steakKind_);
+    setSteakBox(steakKind_);
+    setClippingNode(steakKind_);
+    if (steakBoard_) steakBoard_->setEnabled(false, true);
+    moveOutSidebar(steakBoard_, kSteakBoardOutDelay, [this] {
+      if (bar_) bar_->showProgress(true);
+      playHintFingerTipAni(kPointerHintDelay);
+      sceneJson->setEnabled(true, false);
+    });
+  } else if (step_ == 2) {
+    moveInSidebar(seasoningBoard_, kSeasoningBoardInDelay, [this] {
+      seasoning_.rebuildGrid();
+      seasoning_.setProgress(0.f);
+      if (bar_) bar_->showProgress(true);
+      if (seasoningBoard_) seasoningBoard_->setEnabled(true, true);
+      hintFromBoard(seasoningBoard_, kBoardHintPause);
+    });
+  } else if (step_ == 3) {
+    stepTotal_ += kUnmeasuredPoints;
+    showScore(1, where);
+    playStepParticle(this, where);
+    GameSaveData::getInstance()->addScore(static_cast<int>(stepTotal_));
+    GameManager::getInstance()->setReplaceNode(seasoningLayer_, kSeasoningLayerTag);
+    sceneJson->setEnabled(false, true);
+    // An action of the board (or of the scene): a scene left before the board is out never asks
+    // for the frying.
+    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay, [] { Loading::gotoScene(GAME_P002_02, nullptr); });
+  }
+}
+
+void P002_01::progressHideCallBack() {
+  if (step_ != 3) nextStep();
+}
+
+void P002_01::completeGame(engine::Node*, engine::Touch*) {
+  if (handingOver_ || !seasoning_.isFull()) return;
+  step_ = 3;
+  showNextButton();
+}
+
+void P002_01::onNextButtonClick() {
+  if (step_ != 3 || handingOver_) return;
+  handingOver_ = true;
+  // From here the step is leaving for the frying: the way back is closed, the key's too.
+  if (backButton) backButton->setEnabled(false, true);
+  stopFingerTip();
+  hideNextButton();
+  nextStep();
+}

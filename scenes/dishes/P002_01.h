@@ -1,0 +1,139 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/SeasoningTool.h"
+
+namespace engine {
+class Touch;
+}
+class ProgressDefault;
+class QeClippingNode;
+class VoSkeletonAnimation;
+
+// The steak's first step: the player picks one of three steaks (a tap, or a drop on the chopping
+// board), pounds it with the hammer over its grid until the pounding is full, seasons it with two
+// shakers and two brushes until the seasoning is full, and taps next. The kind chosen and the
+// layer of seasoning marks go on to the frying step; the step's points reach the score in one
+// addition at the very end.
+class P002_01 : public CookingStep {
+ public:
+  static constexpr int kSteakCount = 3;
+  static constexpr int kGridColumns = 8;
+  static constexpr int kGridRows = 6;
+  // The tag the seasoning layer carries to the frying step.
+  static constexpr int kSeasoningLayerTag = 20160718;
+  // The action tag of the move that carries a picked-up steak to the finger.
+  static constexpr int kToFingerTag = 20160802;
+  // What a pounding hit adds: a new cell, or one pounded before.
+  static constexpr float kNewCellGain = 8.f;
+  static constexpr float kPoundedCellGain = 2.f;
+  // After a counted hit the hammer rests this long.
+  static constexpr float kHammerRestSeconds = 0.5f;
+  // Where the step's grades show.
+  static constexpr float kGradeX = 683.f;
+  static constexpr float kGradeY = 440.f;
+
+  static void asyncLoadSceneResource();
+  // The grade of a pounding that took this long from its first counted hit: under 17 s perfect,
+  // under 25 s great, else good.
+  static SCORE_TYPE patGrade(float seconds);
+
+  GameNumber getGameNumber() override { return GAME_P002_01; }
+  void onEnterTransitionDidFinish() override;
+  void onNextButtonClick() override;
+
+  // Stage changes, by the step number: 1 chosen, 2 pounded, 3 seasoned (the hand-over).
+  void nextStep();
+  void progressHideCallBack();
+  // A tool's gain: at 100 or more the seasoning is done and the next button comes.
+  void completeGame(engine::Node* node, engine::Touch* touch);
+
+  int getStep() const { return step_; }
+  int getSteakKind() const { return steakKind_; }
+  float getStepTotal() const { return stepTotal_; }
+  bool isHammerReady() const { return hammerReady_; }
+  SeasoningStage& getSeasoning() { return seasoning_; }
+  VoLayer* getSeasoningLayer() const { return seasoningLayer_; }
+
+  // Made by the registration's create function only.
+  P002_01() = default;
+
+ protected:
+  const char* getLayoutDocument() const override;
+  void setUpStep() override;
+
+ private:
+  void setUpSteaks();
+  void setUpSeasoningTools();
+  void moveInSidebar(VoLayer* board, float delay, const std::function<void()>& done);
+  void moveOutSidebar(VoLayer* board, float delay, const std::function<void()>& done);
+  void hintFromBoard(VoLayer* board, float pause);
+
+  // ----- the choice -----
+  bool onSteakTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onSteakWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onSteakTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void showSteakToBoard(VoSprite* steak);
+  void showSteakAni(int kind);
+  void showOtherSteakInBoard(int kind);
+  void setSteakBox(int kind);
+  void setClippingNode(int kind);
+
+  // ----- the pounding -----
+  bool onScenceTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onScenceWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onScenceTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // The points are world points.
+  void addBubble(const engine::Vec2& point);
+  void showHammer(const engine::Vec2& point);
+  void errorHammer(const engine::Vec2& point);
+  void addMeatToLayer(const engine::Vec2& point);
+  void addMeatSplashToLayer(const engine::Vec2& point);
+  // Shows the grade of the pounding's time and gives its points.
+  int getPatScore(float seconds);
+  // A hammer clone on the layout root flying to the world point, then `arrived`.
+  // `arrived` runs with null at once when there is no hammer to clone.
+  VoSkeletonAnimation* flyHammer(const engine::Vec2& point, const std::function<void(VoSkeletonAnimation*)>& arrived);
+  void playHintFingerTipAni(float delay);
+  void stopHintFingerTipAni();
+
+  VoSprite* choppingBoard_ = nullptr;
+  VoLayer* steakBoard_ = nullptr;
+  VoLayer* seasoningBoard_ = nullptr;
+  std::vector<VoSprite*> steaks_;
+  std::array<bool, kSteakCount> overBoard_{};
+  std::array<VoSkeletonAnimation*, kSteakCount> steakSkeletons_{};
+  std::array<VoSprite*, kSteakCount> steakBoxes_{};
+  VoSkeletonAnimation* hammer_ = nullptr;
+  VoSkeletonAnimation* finger_ = nullptr;
+  VoSprite* meat_ = nullptr;
+  VoSprite* meatSplash_ = nullptr;
+  ProgressDefault* bar_ = nullptr;
+
+  // The chosen steak, its box and the layers below and above it.
+  VoSkeletonAnimation* steak_ = nullptr;
+  VoSprite* steakBox_ = nullptr;
+  VoLayer* underLayer_ = nullptr;
+  QeClippingNode* clipping_ = nullptr;
+  VoLayer* seasoningLayer_ = nullptr;
+
+  int steakKind_ = -1;
+  int step_ = 0;
+  float stepTotal_ = 0.f;
+  bool hammerReady_ = true;
+  bool firstHit_ = true;
+  int64_t poundStart_ = 0;
+  int zOrder_ = 500;
+  bool handingOver_ = false;
+
+  // The grid and progress of the pounding, and then of the seasoning with its tools.
+  SeasoningStage seasoning_;
+  std::vector<std::unique_ptr<SeasoningTool>> tools_;
+};

@@ -1,0 +1,134 @@
+#include "scenes/dishes/SeasoningTool.h"
+
+#include <utility>
+
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/nodes/Node.h"
+#include "engine/platform/Log.h"
+#include "framework/VoBase.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SeasoningStage.h"
+#include "shell/Common.h"
+
+engine::Node* SeasoningTool::findWorkingPart(engine::Node* layer, const char* prefix, VoSprite*& part) {
+  part = nullptr;
+  if (!layer) return nullptr;
+  const std::string name = CookingStep::derivedName(layer->getName(), prefix);
+  auto* sprite = dynamic_cast<VoSprite*>(layer->getChildByName(name));
+  engine::Node* point = sprite ? sprite->getChildByName(kWorkingPointName) : nullptr;
+  if (!point) {
+    engine::log("SeasoningTool: \"%s\" has no \"%s\" with a \"%s\"; that tool is left out", layer->getName().c_str(),
+                name.c_str(), kWorkingPointName);
+    return nullptr;
+  }
+  part = sprite;
+  return point;
+}
+
+SeasoningToolStyle SeasoningToolStyle::steakShaker() {
+  SeasoningToolStyle style;
+  style.liftSound = "Common:saltcellar";
+  style.liftScale = 1.5f;
+  style.liftMoveSeconds = 0.2f;
+  style.liftTurns = true;
+  style.minDistance = 10.f;
+  style.gain = 6.f;
+  return style;
+}
+
+SeasoningToolStyle SeasoningToolStyle::steakBrush() {
+  SeasoningToolStyle style;
+  style.liftSound = "Common:002";
+  style.liftScale = 1.2f;
+  style.liftMoveSeconds = 0.1f;
+  style.minDistance = 5.f;
+  style.gain = 2.f;
+  style.releaseRotateSeconds = 0.f;
+  return style;
+}
+
+SeasoningTool::SeasoningTool(SeasoningStage& stage, VoBase* touchNode, engine::Node* workingPoint,
+                             SeasoningToolStyle style)
+    : stage_(stage),
+      touchNode_(touchNode),
+      style_(std::move(style)),
+      node_(touchNode->nodeInstance()),
+      workingPoint_(workingPoint) {
+  touchNode_->noClickMoveEffect();
+  touchNode_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onTouchAble(node, event); });
+  touchNode_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onWillMoveTo(node, event); });
+  touchNode_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onTouchEnded(node, event); });
+}
+
+SeasoningTool::~SeasoningTool() {
+  // The node may outlive the scene that kept this tool (anything may retain it): it must not call
+  // back into a tool that is gone.
+  touchNode_->setOnTouchAble({});
+  touchNode_->setOnWillMoveTo({});
+  touchNode_->setOnTouchEnded({});
+}
+
+bool SeasoningTool::onTouchAble(engine::Node*, VoTouchEvent*) {
+  CookingStep::holdBoardTool(touchNode_, style_.holdScale, style_.holdFromSaved, style_.holdTag);
+  stage_.stopHint();
+  return true;
+}
+
+bool SeasoningTool::onWillMoveTo(engine::Node*, VoTouchEvent* event) {
+  if (style_.stopHintOnEveryMove) stage_.stopHint();
+  engine::Node* parent = node_->getParent();
+  if (!event || !event->touch || !parent) return false;
+  const engine::Vec2 inParent = parent->convertToNodeSpace(event->touch->getLocation());
+  auto* clone = dynamic_cast<VoBase*>(touchNode_->getUserRef());
+  if (!clone) {
+    lift(inParent);
+    return false;
+  }
+  engine::Node* point = workingPoint_.get();
+  const engine::Vec2 world = point->getParent()->convertToWorldSpace(point->getPosition());
+  if (stage_.isOverTarget(world)) stroke(world, clone, event->touch);
+  if (style_.frameworkMoves) return true;
+  if (style_.liftMoveTag >= 0) node_->stopActionByTag(style_.liftMoveTag);
+  node_->setPosition(inParent);
+  return false;
+}
+
+void SeasoningTool::lift(const engine::Vec2& inParent) {
+  CookingStep* step = stage_.getStep();
+  if (!step) return;
+  if (!style_.liftSound.empty()) Common::sound.play(style_.liftSound);
+  if (style_.liftStopTag >= 0) {
+    node_->stopActionByTag(style_.liftStopTag);
+  } else {
+    node_->stopAllActions();
+  }
+  lifted();
+  const float scaleX = style_.liftFromSaved ? touchNode_->getSavedScaleX() * style_.liftScale : style_.liftScale;
+  const float scaleY = style_.liftFromSaved ? touchNode_->getSavedScaleY() * style_.liftScale : style_.liftScale;
+  node_->runAction(engine::ScaleTo::create(style_.liftScaleSeconds, scaleX, scaleY));
+  engine::Action* move = engine::MoveTo::create(style_.liftMoveSeconds, inParent);
+  if (style_.liftMoveTag >= 0) move->setTag(style_.liftMoveTag);
+  node_->runAction(move);
+  if (style_.liftTurns) node_->runAction(engine::RotateTo::create(style_.liftRotateSeconds, style_.liftRotation));
+  step->pickUpBoardTool(touchNode_, 0.f);
+}
+
+void SeasoningTool::onTouchEnded(engine::Node*, VoTouchEvent*) {
+  CookingStep* step = stage_.getStep();
+  if (!step) return;
+  node_->stopAllActions();
+  CookingStep::FlyBack home;
+  home.moveSeconds = style_.releaseMoveSeconds;
+  home.moveType = 1;
+  home.scaleSeconds = style_.releaseScaleSeconds;
+  home.rotateSeconds = style_.releaseRotateSeconds;
+  home.scale = style_.releaseScale;
+  home.arrived = [this] {
+    landed();
+    stage_.hintAgain();
+  };
+  step->flyBoardToolBack(touchNode_, home);
+}
