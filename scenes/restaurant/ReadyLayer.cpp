@@ -1,0 +1,423 @@
+#include "scenes/restaurant/ReadyLayer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "document/VoLayerJson.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Label.h"
+#include "engine/platform/Log.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
+#include "platform/KuToolbar.h"
+#include "platform/VoUtils.h"
+#include "scenes/records/NumberedText.h"
+#include "scenes/records/SceneLookup.h"
+#include "shell/Common.h"
+#include "shell/GameSaveData.h"
+#include "shell/PopDialog.h"
+#include "tables/CookBookTemplate.h"
+#include "tables/MessageTemplate.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* kScene = "ReadyLayer";
+constexpr int kLeaveQuestionZOrder = 999;
+constexpr int kBackKeyZOrder = -1;
+constexpr float kCardSlideSeconds = 0.3f;
+constexpr float kFloorZoomSeconds = 0.5f;
+constexpr float kBreathSeconds = 0.8f;
+// The cook button's tag while its press still counts, and once the finger slid off it.
+constexpr int kCookPressed = 0;
+constexpr int kCookSlidOff = 1;
+// Actions replaced by the next slide of the card or the floor, so a quick close and reopen
+// never leaves an old slide's end (hiding the card) running after the new one.
+constexpr int kCardSlideTag = 22071;
+constexpr int kFloorZoomTag = 22072;
+constexpr int kFirstStepStrip = 4;
+constexpr int kLastStepStrip = 6;
+// U+FFE5, the full-width yuan sign.
+constexpr const char* kPriceFormat = "\xEF\xBF\xA5 %d.00";
+
+std::string text(const std::string& key) {
+  const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
+  if (!row) engine::log("%s: no text \"%s\"; it shows empty", kScene, key.c_str());
+  return row ? row->text : std::string();
+}
+
+void setLabel(engine::Node* node, const std::string& value) {
+  if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(value);
+}
+
+void breathe(engine::Node* button) { Interaction::idle(button, 0, 0.f, kBreathSeconds, nullptr); }
+
+}  // namespace
+
+ReadyLayer* ReadyLayer::create(int dish, int seat) {
+  auto* layer = new ReadyLayer();
+  if (!layer->initWithOrder(dish, seat)) {
+    delete layer;
+    return nullptr;
+  }
+  layer->autorelease();
+  return layer;
+}
+
+bool ReadyLayer::isCardOnLeft(int seat) { return seat % 2 == 1; }
+
+float ReadyLayer::cardX(bool onLeft, float visibleWidth) {
+  if (onLeft) {
+    return std::min(kViewCentreX - visibleWidth / 2.f + kLeftCardInset, kLeftCardInset);
+  }
+  return std::max(kViewCentreX + visibleWidth / 2.f - kRightCardInset, kRightCardLeftmost);
+}
+
+float ReadyLayer::floorTargetX(bool onLeft, float x) {
+  if (onLeft) {
+    return kFloorXBesideLeftCard;
+  }
+  return static_cast<float>((static_cast<double>(x) + kRightCardInset - kZoomedFloorWidth) + 1363.0);
+}
+
+float ReadyLayer::fittedNameScale(float baseScale, const engine::Size& content, const engine::Size& box) {
+  if (box.width <= 0.f || box.height <= 0.f) {
+    return baseScale;
+  }
+  const float s = content.width * baseScale / box.width;
+  const float u = content.height * baseScale / box.height;
+  if (s >= u && s > 1.f) return baseScale / s;
+  if (u > s && u > 1.f) return baseScale / u;
+  return baseScale;
+}
+
+bool ReadyLayer::initWithOrder(int dish, int seat) {
+  if (!VoLayer::init()) {
+    return false;
+  }
+  visibleRect_ = engine::Rect(Common::getVisibleOrigin(), Common::getVisibleSize());
+  document_ = VoLayerJson::create(kDocument);
+  if (!document_) {
+    engine::log("%s: the order card was not built, its layout document \"%s\" is missing", kScene, kDocument);
+    return false;
+  }
+  document_->setPosition(Vec2::ZERO);
+  addChild(document_);
+  document_->saveCurrentPosition();
+  document_->setPositionY(hiddenY());
+
+  updateData(dish, seat);
+
+  // The card takes every touch on the window: nothing beneath it may be touched while it shows.
+  setTouchSwallowsTouches(true);
+  setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onLayerTouchAble(node, event); });
+  setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onLayerWillMoveTo(node, event); });
+  setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onLayerTouchEnded(node, event); });
+  noClickMoveEffect();
+  const engine::Size window = engine::Director::getInstance()->getWinSize();
+  setCustomizeTouchRect(engine::Rect(0.f, 0.f, window.width, window.height), true);
+
+  const SceneLookup find(kScene, document_);
+  for (const char* side : {"leftLayer", "rightLayer"}) {
+    if (VoBase* cook = VoBase::convertToVoBase(sideChild(find.node(side), "bookLayer", "cook_btn"))) {
+      cook->saveCurrentScale();
+    }
+  }
+
+  leaveQuestion_ = PopDialog::create(eButtonNumYesNo, "");
+  if (leaveQuestion_) {
+    addChild(leaveQuestion_, kLeaveQuestionZOrder);
+  } else {
+    engine::log("%s: no leave question; the leave button does nothing", kScene);
+  }
+  setKeyEscapeClose(true);
+  // Hidden until the restaurant shows it, so it neither takes touches nor the back key before.
+  setVisible(false);
+  return true;
+}
+
+float ReadyLayer::hiddenY() const {
+  return document_->getSavedPosition().y - document_->getContentSize().height;
+}
+
+engine::Node* ReadyLayer::sideChild(engine::Node* side, const char* part, const char* name) const {
+  const SceneLookup find(kScene, document_);
+  engine::Node* holder = side ? find.child(side, part) : nullptr;
+  return holder ? find.child(holder, name) : nullptr;
+}
+
+// ----- filling -----
+
+void ReadyLayer::updateData(int dish, int seat) {
+  dish_ = dish;
+  const SceneLookup find(kScene, document_);
+  engine::Node* left = find.node("leftLayer");
+  engine::Node* right = find.node("rightLayer");
+  if (left) left->setVisible(false);
+  if (right) right->setVisible(false);
+  onLeft_ = isCardOnLeft(seat);
+  shownSide_ = onLeft_ ? left : right;
+  cardX_ = cardX(onLeft_, visibleRect_.size.width);
+  if (!shownSide_) {
+    return;
+  }
+  shownSide_->setVisible(true);
+  shownSide_->setPositionX(cardX_);
+
+  fillButtons(shownSide_);
+  if (auto* food = dynamic_cast<VoSprite*>(sideChild(shownSide_, "bookLayer", "food"))) {
+    food->loadSpriteTexture(NumberedText::of("game/p022_ready/food/p%03d.png", dish + 1), false, true);
+  }
+  const CookBookTemplate* row = ConfigDataTemplate<CookBookTemplate>::Find(NumberedText::of("cb%02d", dish + 1));
+  if (!row) {
+    engine::log("%s: no recipe row for dish %d; the card shows no texts or steps", kScene, dish);
+    return;
+  }
+  fillTexts(shownSide_, *row);
+  fillSteps(shownSide_, *row);
+  fitName(shownSide_);
+}
+
+void ReadyLayer::fillButtons(engine::Node* side) {
+  if (VoBase* close = VoBase::convertToVoBase(sideChild(side, "bookLayer", "close_btn"))) {
+    close->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onCloseButtonClicked(node, event); });
+  }
+  if (VoBase* cook = VoBase::convertToVoBase(sideChild(side, "bookLayer", "cook_btn"))) {
+    cook->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onPlayButtonTouchAble(node, event); });
+    cook->setOnWillMoveTo(
+        [this](engine::Node* node, VoTouchEvent* event) { return onPlayButtonWillMoveTo(node, event); });
+    cook->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onPlayButtonTouchEnded(node, event); });
+    breathe(cook->nodeInstance());
+  }
+  if (VoBase* leave = VoBase::convertToVoBase(sideChild(side, "bookLayer", "leave_btn"))) {
+    leave->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onExitButtonClicked(node, event); });
+  }
+}
+
+void ReadyLayer::fillTexts(engine::Node* side, const CookBookTemplate& row) {
+  setLabel(sideChild(side, "textLayer", "name"), text(row.nameKey));
+  setLabel(sideChild(side, "textLayer", "type"), text(row.typeKey));
+  setLabel(sideChild(side, "textLayer", "cook"), text(row.titleKey));
+  setLabel(sideChild(side, "textLayer", "price"), getFoodPrice(row.prices));
+}
+
+void ReadyLayer::fillSteps(engine::Node* side, const CookBookTemplate& row) {
+  const SceneLookup find(kScene, document_);
+  engine::Node* shownStrip = nullptr;
+  for (int steps = kFirstStepStrip; steps <= kLastStepStrip; ++steps) {
+    engine::Node* strip = find.child(side, NumberedText::of("%dstepLayer", steps).c_str());
+    if (!strip) continue;
+    strip->setVisible(false);
+    if (steps == row.stepCount) shownStrip = strip;
+  }
+  if (!shownStrip) {
+    engine::log("%s: no step strip for %d steps; the card shows no steps", kScene, row.stepCount);
+    return;
+  }
+  shownStrip->setVisible(true);
+  const std::string caption = text(row.stepKey);
+  for (int i = 1; i <= row.stepCount; ++i) {
+    if (auto* picture = dynamic_cast<VoSprite*>(find.child(shownStrip, NumberedText::of("step%d", i).c_str()))) {
+      picture->loadSpriteTexture(NumberedText::of("game/p022_ready/step/p%03d_%02d.png", dish_ + 1, i), false, true);
+    }
+    std::string numbered = caption;
+    VoUtils::replace(numbered, "%d", std::to_string(i));
+    setLabel(find.child(shownStrip, NumberedText::of("step%d_txt", i).c_str()), numbered);
+  }
+}
+
+void ReadyLayer::fitName(engine::Node* side) {
+  const SceneLookup find(kScene, document_);
+  auto* name = dynamic_cast<engine::Label*>(sideChild(side, "textLayer", "name"));
+  engine::Node* limit = find.node("name_limited");
+  if (!name || !limit) {
+    return;
+  }
+  if (nameBaseScale_ == kNameScaleUnmeasured) nameBaseScale_ = name->getScale();
+  name->setScale(nameBaseScale_);
+  name->setScale(fittedNameScale(nameBaseScale_, name->getContentSize(), limit->getContentSize()));
+}
+
+// ----- price -----
+
+std::string ReadyLayer::getFoodPrice(const std::string& options) {
+  GameSaveData* save = GameSaveData::getInstance();
+  GameSaveData::IntList prices = save->getFoodPrices();
+  const bool known = dish_ >= 0 && dish_ < static_cast<int>(prices.size());
+  int price = known ? prices[dish_] : -1;
+  if (price < 1) {
+    std::vector<std::string> pieces;
+    split(options, ":", pieces);
+    const std::string& drawn = pieces[VoUtils::randomInt(static_cast<int>(pieces.size()))];
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(drawn.c_str(), &end, 10);
+    if (end == drawn.c_str() || *end != '\0' || errno != 0 || value < 1 || value > 1000000) {
+      // A price the guest cannot pay is not remembered: the next order draws again.
+      engine::log("%s: the price option \"%s\" of dish %d is no price", kScene, drawn.c_str(), dish_);
+      price = 0;
+    } else {
+      price = static_cast<int>(value);
+      if (known) {
+        prices[dish_] = price;
+        save->setFoodPrices(prices);
+      }
+    }
+  }
+  char line[64];
+  std::snprintf(line, sizeof line, kPriceFormat, price);
+  return line;
+}
+
+void ReadyLayer::split(const std::string& text, const std::string& separator, std::vector<std::string>& list) {
+  GameSaveData::split(text, separator, list);
+}
+
+// ----- sliding -----
+
+void ReadyLayer::showReadyLayer(engine::Node* floorBackground, engine::Node* floorLayer) {
+  Common::sound.play("Common:itemIn");
+  setVisible(true);
+  document_->stopActionByTag(kCardSlideTag);
+  engine::Action* slide =
+      engine::EaseSineOut::create(engine::MoveTo::create(kCardSlideSeconds, document_->getSavedPosition()));
+  slide->setTag(kCardSlideTag);
+  document_->runAction(slide);
+
+  firstSceneLayer_ = floorBackground;
+  secondSceneLayer_ = floorLayer;
+  if (engine::Node* reference = firstSceneLayer_ ? firstSceneLayer_ : secondSceneLayer_) {
+    scenePosition_ = reference->getPosition();
+  } else {
+    engine::log("%s: no floor layers to move aside", kScene);
+  }
+  zoomFloor(kFloorZoom, Vec2(floorTargetX(onLeft_, cardX_), scenePosition_.y));
+}
+
+void ReadyLayer::hideReadyLayer() {
+  Common::sound.play("Common:itemIn");
+  document_->stopActionByTag(kCardSlideTag);
+  engine::Action* slide = engine::Sequence::create(
+      engine::EaseSineOut::create(
+          engine::MoveTo::create(kCardSlideSeconds, Vec2(document_->getSavedPosition().x, hiddenY()))),
+      engine::CallFunc::create([this] {
+        setVisible(false);
+        if (closeCallback_) {
+          const std::function<void()> callback = closeCallback_;
+          callback();
+        }
+      }),
+      nullptr);
+  slide->setTag(kCardSlideTag);
+  document_->runAction(slide);
+  zoomFloor(1.f, scenePosition_);
+}
+
+void ReadyLayer::zoomFloor(float scale, const Vec2& target) {
+  for (engine::Node* layer : {firstSceneLayer_, secondSceneLayer_}) {
+    if (!layer) continue;
+    layer->stopActionByTag(kFloorZoomTag);
+    engine::Action* zoom =
+        engine::Spawn::create(engine::EaseSineOut::create(engine::ScaleTo::create(kFloorZoomSeconds, scale)),
+                              engine::EaseSineOut::create(engine::MoveTo::create(kFloorZoomSeconds, target)), nullptr);
+    zoom->setTag(kFloorZoomTag);
+    layer->runAction(zoom);
+  }
+}
+
+void ReadyLayer::invokeOrClose() {
+  if (handedOver_) {
+    return;
+  }
+  hideReadyLayer();
+}
+
+// ----- buttons -----
+
+void ReadyLayer::onCloseButtonClicked(engine::Node*, VoTouchEvent*) { invokeOrClose(); }
+
+void ReadyLayer::onExitButtonClicked(engine::Node*, VoTouchEvent*) {
+  if (handedOver_ || !leaveQuestion_) {
+    return;
+  }
+  Common::sound.play("Dazer:leave");
+  leaveQuestion_->updateData(eButtonNumYesNo, text("pop:leave"), "");
+  leaveQuestion_->setSureBtnCallback([this] {
+    if (handedOver_ || !leaveCallback_) return;
+    const std::function<void()> callback = leaveCallback_;
+    callback();
+  });
+  leaveQuestion_->show();
+}
+
+bool ReadyLayer::onPlayButtonTouchAble(engine::Node* node, VoTouchEvent*) {
+  node->setTag(kCookPressed);
+  Interaction::stopIdle(node);
+  Interaction::change(node, 0, 0.f, 1.f, nullptr);
+  return true;
+}
+
+bool ReadyLayer::onPlayButtonWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  if (event && event->touch && !GameUtils::isTouchInsideNode(event->touch, node)) {
+    node->setTag(kCookSlidOff);
+    if (VoBase* button = VoBase::convertToVoBase(node)) button->endThisTouch(event->touch);
+  }
+  return false;
+}
+
+void ReadyLayer::onPlayButtonTouchEnded(engine::Node* node, VoTouchEvent*) {
+  Interaction::change(node, 1, 0.f, 1.f, engine::CallFunc::create([node] { breathe(node); }));
+  if (node->getTag() == kCookPressed) {
+    onPlayButtonClicked(node);
+  }
+}
+
+void ReadyLayer::onPlayButtonClicked(engine::Node* node) {
+  if (VoBase* button = VoBase::convertToVoBase(node)) button->setEnabled(false, true);
+  if (!playCallback_) {
+    return;
+  }
+  // From here the order is on its way to the kitchen: nothing on the card may take it back.
+  handedOver_ = true;
+  const std::function<void()> callback = playCallback_;
+  callback();
+}
+
+// ----- the card's own touch and keys -----
+
+bool ReadyLayer::onLayerTouchAble(engine::Node*, VoTouchEvent*) { return true; }
+
+bool ReadyLayer::onLayerWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
+
+void ReadyLayer::onLayerTouchEnded(engine::Node*, VoTouchEvent*) {}
+
+void ReadyLayer::setKeyEscapeClose(bool on) {
+  if (on) {
+    if (backKey_) return;
+    backKey_ = KuToolbar::createBackKey([this] { invokeOrClose(); });
+    if (backKey_) addChild(backKey_, kBackKeyZOrder);
+    return;
+  }
+  if (backKey_) {
+    backKey_->removeFromParent();
+    backKey_ = nullptr;
+  }
+}
+
+void ReadyLayer::setClickOutsideClose(bool on) {
+  if (on) {
+    setOnClick([this](engine::Node*, VoTouchEvent*) { invokeOrClose(); });
+  } else {
+    setOnClick(nullptr);
+  }
+}
+
+void ReadyLayer::onEnter() { VoLayer::onEnter(); }
+
+void ReadyLayer::onEnterTransitionDidFinish() { VoLayer::onEnterTransitionDidFinish(); }
