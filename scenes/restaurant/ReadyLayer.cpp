@@ -102,9 +102,9 @@ bool ReadyLayer::initWithOrder(int dish, int seat) {
     return false;
   }
   visibleRect_ = engine::Rect(Common::getVisibleOrigin(), Common::getVisibleSize());
-  document_ = VoLayerJson::create(kDocument);
+  document_ = VoLayerJson::create(documentFile());
   if (!document_) {
-    engine::log("%s: the order card was not built, its layout document \"%s\" is missing", kScene, kDocument);
+    engine::log("%s: the order card was not built, its layout document \"%s\" is missing", kScene, documentFile());
     return false;
   }
   document_->setPosition(Vec2::ZERO);

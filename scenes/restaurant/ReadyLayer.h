@@ -94,11 +94,15 @@ class ReadyLayer : public VoLayer {
   // Whether cook was pressed and the order handed over: the card no longer closes.
   bool isHandedOver() const { return handedOver_; }
 
+ protected:
+  bool initWithOrder(int dish, int seat);
+  // The card's layout document.
+  virtual const char* documentFile() const { return kDocument; }
+
  private:
   // The name's base scale before the first fill has measured it.
   static constexpr float kNameScaleUnmeasured = -233.f;
 
-  bool initWithOrder(int dish, int seat);
   // The named child of the shown side's part, logged when missing.
   engine::Node* sideChild(engine::Node* side, const char* part, const char* name) const;
   void fillButtons(engine::Node* side);

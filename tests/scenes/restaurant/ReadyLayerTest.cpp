@@ -1,6 +1,7 @@
 #include "scenes/restaurant/ReadyLayer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -327,6 +329,53 @@ TEST_F(ReadyLayerTest, ALongNameShrinksToItsBoxAndAShortOneKeepsTheLaidOutScaleA
 
   card->updateData(0, 0);
   EXPECT_FLOAT_EQ(name->getScale(), laidOut);
+}
+
+// A card whose document the pack does not have.
+class CardWithoutDocument : public ReadyLayer {
+ public:
+  static bool built() {
+    auto* card = new CardWithoutDocument();
+    const bool ok = card->initWithOrder(0, 0);
+    delete card;
+    return ok;
+  }
+
+ protected:
+  const char* documentFile() const override { return "game/json/no_such_card.json"; }
+};
+
+TEST_F(ReadyLayerTest, ACardWithoutItsDocumentIsReportedAsNotBuilt) {
+  test_support::LogCapture log;
+  EXPECT_FALSE(CardWithoutDocument::built());
+  EXPECT_GE(log.count("no_such_card.json"), 1);
+}
+
+TEST(ReadyLayerNodes, ACardLackingANodeNamesItAndStillOpensAndCloses) {
+  const char* nodes[] = {"cook_btn", "close_btn", "leave_btn", "food", "textLayer", "name", "price",
+                         "6stepLayer", "step3", "step2_txt", "name_limited", "bookLayer", "leftLayer"};
+  for (const char* node : nodes) {
+    SCOPED_TRACE(node);
+    GameHarness game;
+    ASSERT_TRUE(game.useEditedDocument(ReadyLayer::kDocument, [node](nlohmann::json& document) {
+      ASSERT_GE(GameHarness::removeDocumentNode(document, node), 1);
+    }));
+    test_support::LogCapture log;
+    int closed = 0;
+    // A six-step dish on the left, so every node above is looked for.
+    ReadyLayer* card = ReadyLayer::create(5, 1);
+    ASSERT_NE(card, nullptr);
+    card->setCloseLayerCallback([&closed] { ++closed; });
+    game.runningScene()->addChild(card, 99999);
+    card->showReadyLayer(nullptr, nullptr);
+    game.stepSeconds(1.f);
+    EXPECT_TRUE(card->isVisible());
+    game.pressBack();
+    game.stepSeconds(1.f);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_GE(log.count(std::string("\"") + node + "\""), 1);
+  }
 }
 
 TEST(ReadyLayerViews, TheCardsXComesFromTheVisibleWidthOfTheDevice) {
