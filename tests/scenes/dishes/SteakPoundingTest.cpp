@@ -12,8 +12,13 @@
 #include "engine/platform/Random.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "document/VoSkeletonAnimation.h"
+#include "gameplay/ProgressPointer.h"
 #include "scenes/dishes/P002_01.h"
+#include "scenes/dishes/P002_02.h"
+#include "scenes/dishes/P002_03.h"
 #include "scenes/dishes/SeasoningStage.h"
+#include "shell/Food.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -573,6 +578,83 @@ TEST_F(SteakStep1Test, MissingNodesAreLoggedByNameAndTheStepPlaysOnWithoutThem) 
   game.tapAt(GameHarness::worldPoint(scene->nextButton));
   EXPECT_EQ(score(), 300);
   EXPECT_NE(game.waitForScene(GAME_P002_02, 10.f), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole steak through the real switch: the choice and pounding, the frying of what the first
+// step carried over, the sauce and plating, and the hand-over to the dish result.
+TEST_F(SteakStep1Test, TheThreeStepsPlayOneAfterAnotherFromTheChoiceToTheDishResult) {
+  ScopedSceneRegistration realFrying{GAME_P002_02, &CookingStep::createStep<P002_02>, &P002_02::asyncLoadSceneResource};
+  ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
+  ASSERT_NE(enter(), nullptr);
+  chooseByTap(0);
+  poundToTheEnd();
+  ASSERT_TRUE(boardIn("layer_sidebar02"));
+  brushToTheEnd();
+  ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isEnabled(); }, 5.f));
+  game.tapAt(GameHarness::worldPoint(scene->nextButton));
+  const int afterPounding = score();
+
+  // Frying: the seasoning arrives in the steak, the stove goes off in the first area.
+  auto* frying = dynamic_cast<P002_02*>(game.waitForScene(GAME_P002_02, 15.f));
+  ASSERT_NE(frying, nullptr);
+  ASSERT_NE(frying->getCarriedSeasoning(), nullptr);
+  EXPECT_GT(frying->getCarriedSeasoning()->nodeInstance()->getChildrenCount(), 0u) << "the marks came along";
+  EXPECT_EQ(GameManager::getInstance()->getReplaceNode(), nullptr);
+  auto* off = dynamic_cast<VoSprite*>(game.findNode("button_off"));
+  auto* on = dynamic_cast<VoSprite*>(game.findNode("button_on"));
+  ASSERT_TRUE(off && on);
+  ASSERT_TRUE(game.stepUntil([&] { return off->isEnabled(); }, 5.f));
+  game.tapAt(GameHarness::worldPoint(off));
+  game.stepSeconds(1.f);
+  const Vec2 steak = GameHarness::worldPoint(frying->getSteak());
+  game.touchBegin(0, GameHarness::worldPoint(frying->getTurner()));
+  game.step();
+  for (int i = 0; i < 2; ++i) {
+    game.touchMove(0, steak);
+    game.step();
+  }
+  ASSERT_TRUE(game.stepUntil([&] { return frying->getPointer()->getCurPercent() >= 60.f; }, 25.f));
+  game.touchEnd(0, steak);
+  game.stepSeconds(0.5f);
+  game.tapAt(GameHarness::worldPoint(on));
+  EXPECT_EQ(score(), afterPounding + 100);
+
+  // Sauce: cheese until the bar is full, one side dish, next.
+  auto* sauce = dynamic_cast<P002_03*>(game.waitForScene(GAME_P002_03, 15.f));
+  ASSERT_NE(sauce, nullptr);
+  auto* cheese = dynamic_cast<VoLayer*>(game.findNode("layer_chesse"));
+  ASSERT_NE(cheese, nullptr);
+  ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar01") && cheese->isEnabled(); }, 8.f));
+  const Vec2 pump = CookingStep::worldPositionOf(sauce->wareSkeleton(cheese));
+  game.touchBegin(0, pump);
+  game.step();
+  Vec2 hand = pump + Vec2(-30.f, 0.f);
+  for (int i = 0; i < 2; ++i) {
+    game.touchMove(0, hand);
+    game.step();
+  }
+  hand = GameHarness::worldPoint(sauce->getSteak()) -
+         (CookingStep::worldPositionOf(cheese->getChildByName("collision_pos")) - hand);
+  game.touchMove(0, hand);
+  ASSERT_TRUE(game.stepUntil([&] { return !cheese->isTouching(); }, 15.f));
+  game.touchEnd(0, hand);
+  ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 8.f));
+  const Vec2 dish = game.worldPoint("dishes02");
+  game.drag({dish, dish + Vec2(-40.f, 0.f), game.worldPoint("plate")}, 0.5f);
+  ASSERT_TRUE(game.stepUntil([&] { return sauce->nextButton->isEnabled(); }, 5.f));
+  game.tapAt(GameHarness::worldPoint(sauce->nextButton));
+
+  EXPECT_EQ(score(), afterPounding + 300);
+  auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood());
+  ASSERT_NE(food, nullptr);
+  EXPECT_EQ(food->getFoodTag(), FOOD_STEAK);
+  EXPECT_EQ(GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_STEAK)[1], 1) << "the first steak with cheese";
+  EXPECT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
+  food->releaseFood();
 }
 
 }  // namespace
