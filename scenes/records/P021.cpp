@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
@@ -20,7 +21,6 @@
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "scenes/records/NumberedText.h"
-#include "scenes/records/SceneLookup.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"

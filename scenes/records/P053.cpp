@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
@@ -22,7 +23,6 @@
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "scenes/records/NumberedText.h"
-#include "scenes/records/SceneLookup.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
 #include "shell/Loading.h"

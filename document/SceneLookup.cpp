@@ -1,4 +1,4 @@
-#include "scenes/records/SceneLookup.h"
+#include "document/SceneLookup.h"
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
