@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
@@ -17,7 +18,6 @@
 #include "platform/KuToolbar.h"
 #include "platform/VoUtils.h"
 #include "scenes/records/NumberedText.h"
-#include "scenes/records/SceneLookup.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
