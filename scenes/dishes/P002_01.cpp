@@ -112,15 +112,10 @@ void P002_01::setUpStep() {
   sceneJson->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
   sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
 
-  hammer_ = sceneJson->getSubSkeleton("hammer");
-  if (!hammer_) findNode("hammer");
+  hammer_ = findSkeleton("hammer");
   meat_ = findSprite("meat");
   meatSplash_ = findSprite("meat_splash");
-  if ((finger_ = sceneJson->getSubSkeleton("finger"))) {
-    finger_->setVisible(false);
-  } else {
-    findNode("finger");
-  }
+  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
   setUpSeasoningTools();
 }
 
@@ -128,18 +123,15 @@ void P002_01::setUpSteaks() {
   if ((steakBoard_ = findLayer("layer_sidebar01"))) initBoardLayer(steakBoard_);
   for (int i = 0; i < kSteakCount; ++i) {
     if (VoSprite* steak = findSprite(numberedName("steak%02d", i + 1).c_str())) {
-      steak->setTag(static_cast<int>(steaks_.size()));
+      steak->setTag(i);
       steak->noClickMoveEffect();
       steak->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSteakTouchAble(node, event); });
       steak->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSteakWillMoveTo(node, event); });
       steak->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSteakTouchEnded(node, event); });
       steaks_.push_back(steak);
     }
-    const std::string skeletonName = numberedName("aniSteak%02d", i + 1);
-    if ((steakSkeletons_[i] = sceneJson->getSubSkeleton(skeletonName.c_str()))) {
+    if ((steakSkeletons_[i] = findSkeleton(numberedName("aniSteak%02d", i + 1).c_str()))) {
       steakSkeletons_[i]->setVisible(false);
-    } else {
-      findNode(skeletonName.c_str());
     }
     if ((steakBoxes_[i] = findSprite(numberedName("steak_box%02d", i + 1).c_str()))) steakBoxes_[i]->setVisible(false);
   }
@@ -189,14 +181,19 @@ void P002_01::setUpSeasoningTools() {
 
 void P002_01::onEnterTransitionDidFinish() {
   CookingStep::onEnterTransitionDidFinish();
-  if (!choppingBoard_) return;
-  pushPopNodeToList(choppingBoard_, 1);
-  showPopNode([this] {
+  auto steaksIn = [this] {
     moveInSidebar(steakBoard_, 0.f, [this] {
       if (steakBoard_) steakBoard_->setEnabled(true, true);
       hintFromBoard(steakBoard_, kBoardHintPause);
     });
-  });
+  };
+  // Without a board to pop in (logged at set-up) the steaks still come, so a steak can be tapped.
+  if (!choppingBoard_) {
+    steaksIn();
+    return;
+  }
+  pushPopNodeToList(choppingBoard_, 1);
+  showPopNode(steaksIn);
 }
 
 // A board the document lacks (logged at set-up) is only waited for, so that the stages go on.
@@ -408,7 +405,8 @@ VoSkeletonAnimation* P002_01::flyHammer(const Vec2& point, const std::function<v
   VoBase* copy = hammer_ ? hammer_->cloneToNode(sceneJson, zOrder_, false, true) : nullptr;
   auto* clone = copy ? dynamic_cast<VoSkeletonAnimation*>(copy->nodeInstance()) : nullptr;
   if (!clone) {
-    engine::log("P002_01: no hammer to show; the hit goes on without it");
+    // A hammer the document lacks was named at set-up.
+    if (hammer_) engine::log("P002_01: the hammer could not be cloned; the hit goes on without it");
     arrived(nullptr);
     return nullptr;
   }

@@ -559,12 +559,13 @@ TEST_F(SteakStep1Test, ADocumentThatCannotBeReadGivesNoStepAndTheSwitchShowsItsS
 TEST_F(SteakStep1Test, MissingNodesAreLoggedByNameAndTheStepPlaysOnWithoutThem) {
   test_support::LogCapture log;
   ASSERT_TRUE(game.useEditedDocument(kDocument, [](nlohmann::json& document) {
-    for (const char* name : {"layer_salt", "hammer", "meat", "finger", "progressBar_pos", "steak03", "brush_oil"}) {
+    for (const char* name : {"chopping_board", "layer_salt", "hammer", "meat", "finger", "progressBar_pos", "steak03",
+                             "brush_oil"}) {
       GameHarness::removeDocumentNode(document, name);
     }
   }));
   ASSERT_NE(enter(), nullptr);
-  for (const char* name : {"\"layer_salt\"", "\"hammer\"", "\"meat\"", "\"finger\"", "\"progressBar_pos\"",
+  for (const char* name : {"\"chopping_board\"", "\"layer_salt\"", "\"hammer\"", "\"meat\"", "\"finger\"", "\"progressBar_pos\"",
                            "\"steak03\"", "\"brush_oil\""}) {
     EXPECT_GE(log.count(name), 1) << name;
   }
