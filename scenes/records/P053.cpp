@@ -23,6 +23,8 @@
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "scenes/records/NumberedText.h"
+#include "scenes/restaurant/GiftLayer.h"
+#include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
 #include "shell/Loading.h"
@@ -73,7 +75,6 @@ constexpr float kMoreRiseSeconds = 2.5f;
 constexpr float kMoreFadeSeconds = 0.5f;
 constexpr float kFlipSeconds = 0.2f;
 constexpr int kNoHeartsAbove = 23;
-constexpr int kNeedAtLevelZero = 2;
 constexpr float kGiftAside = 168.f;
 constexpr float kGiftSlideSeconds = 0.5f;
 constexpr int kGiftPopupZOrder = 99999;
@@ -755,13 +756,8 @@ void P053::addHeartNum(int n) {
 }
 
 int P053::heartsNeeded(int level) {
-  if (level <= 0) return kNeedAtLevelZero;
-  const UpgradeTemplate* row = ConfigDataTemplate<UpgradeTemplate>::Find(NumberedText::of("level%02d", level));
-  if (!row) {
-    engine::log("P053: heart level %d has no row; the next level needs no hearts it could count", level);
-    return 0;
-  }
-  return row->heartsNeeded;
+  const int target = HeartLevel::target(level);
+  return target == HeartLevel::kNoTarget ? 0 : target;
 }
 
 void P053::initGift() {
@@ -834,7 +830,21 @@ void P053::openGiftLayer() {
 }
 
 void P053::openGiftPopup() {
-  engine::log("P053: the heart-level gift pop-up is not part of the game yet; the gift waits for it");
+  if (giftPopup_) {
+    giftPopup_->setP053In(true);
+  } else {
+    giftPopup_ = GiftLayer::create();
+    if (!giftPopup_) {
+      engine::log("P053: the gift pop-up cannot be made; the gift waits for the next opening");
+      return;
+    }
+    giftPopup_->setOnIconClick([this](engine::Node* icon) {
+      giftPopup_->setP053In(true);
+      onGiftFly(icon);
+    });
+    addChild(giftPopup_, kGiftPopupZOrder);
+  }
+  giftPopup_->show();
 }
 
 void P053::onGiftFly(engine::Node* icon) {

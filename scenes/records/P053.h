@@ -13,6 +13,7 @@ namespace engine {
 class Label;
 }  // namespace engine
 
+class GiftLayer;
 class VoButton;
 class VoSkeletonAnimation;
 class VoSprite;
@@ -125,8 +126,7 @@ class P053 : public PBase {
   // The layout document the book is built from.
   virtual const char* getLayoutDocument() const { return kDocument; }
   // The heart-level gift pop-up: made on first use, given onGiftFly as its icon callback, and
-  // shown; showing it carries out the heart level-up. The pop-up is not part of the game yet, so
-  // this asks for nothing but a log line; it is the one place that will open it.
+  // shown; showing it carries out the heart level-up.
   virtual void openGiftPopup();
 
  private:
@@ -155,6 +155,7 @@ class P053 : public PBase {
   VoSprite* leftArrow_ = nullptr;
   bool arrowMoved_ = false;
   VoLayer* giftLayer_ = nullptr;
+  GiftLayer* giftPopup_ = nullptr;  // a child once made
   bool heartFlying_ = false;
   float titleBaseScale_ = -233.f;
   float tipTimer_ = 0.f;

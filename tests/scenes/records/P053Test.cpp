@@ -543,8 +543,9 @@ TEST_F(P053Test, TheCounterShowsTheHeartsAndTheNeedAndEnoughHeartsOpenTheGift) {
     ASSERT_NE(gift, nullptr);
     game.stepSeconds(0.6f);
     EXPECT_FLOAT_EQ(gift->getPositionX(), gift->getSavedPosition().x + (c.gift ? 168.f : 0.f));
-    // The stored count is the pop-up's to change.
-    EXPECT_EQ(game.savedInt("heartCount"), c.count);
+    // Opening the gift pop-up is the level-up: it spends the need at once.
+    EXPECT_EQ(game.savedInt("heartCount"), c.gift ? c.count - 2 : c.count);
+    EXPECT_EQ(game.savedInt("heartLevel"), c.gift ? c.level + 1 : c.level);
   }
   // A tap on the gift button opens it too.
   P053* scene = book();
@@ -580,6 +581,23 @@ TEST_F(P053Test, TheGiftTakenFliesToTheBackButtonAndLeavesItsPlaceForTheRestaura
   scene->onGiftFly(icon);
   EXPECT_TRUE(save()->getMaxLvInP053());
   EXPECT_EQ(game.savedInt("showLevel18"), 23);
+}
+
+TEST_F(P053Test, TheGiftPopUpClosedEarlyStillHandsItsGiftToTheRestaurantAndTheButtonReturns) {
+  settings()->setIntegerForKey("heartLevel", 0);
+  settings()->setIntegerForKey("heartCount", 2);
+  P053* scene = openSettled();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(game.savedInt("heartLevel"), 1);
+  auto* gift = dynamic_cast<VoLayer*>(named("layer_gift"));
+  ASSERT_NE(gift, nullptr);
+  // The back key while the box is still opening.
+  game.pressBack();
+  game.step();
+  EXPECT_EQ(game.savedInt("showLevel01"), 1);
+  EXPECT_EQ(save()->getRoomIdxIntoGame(), 1);
+  ASSERT_TRUE(game.stepUntil([&] { return gift->getPosition() == gift->getSavedPosition(); }, 5.f));
+  EXPECT_EQ(dynamic_cast<engine::Label*>(named("heart_num"))->getString(), "0/2");
 }
 
 TEST_F(P053Test, ABookWithoutItsNodesOpensAndSettlesNamingWhatIsMissing) {
