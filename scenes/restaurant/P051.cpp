@@ -7,6 +7,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
 #include "shell/Common.h"
@@ -181,31 +182,18 @@ void P051::initSceneDynamicItems() {}
 void P051::initScnenAnimatoins() {}
 void P051::initChef(bool) {}
 void P051::resetPlateByData() {}
-void P051::addFoodToGuest() {}
 void P051::addUpgradeLayer() {}
 void P051::addNewDecoItem() {}
 void P051::changeChef() {}
 void P051::openGiftLayer(bool) {}
 void P051::addHeart() {}
 void P051::updateProblemsForView(int) {}
-
-void P051::initGuestByData() {
-  // The waiting and seated guests are rebuilt from the save data here; then the visit picks its view.
-  GameSaveData* save = GameSaveData::getInstance();
-  streetShown = true;
-  if (save->getEatIdxIntoGame() >= 0) {
-    streetShown = false;
-    if (startButton) startButton->setVisible(false);
-    gotoOneRoomScene(-1);
-  } else if (save->getRoomIdxIntoGame() > 0) {
-    streetShown = false;
-    if (startButton) startButton->setVisible(false);
-    gotoOneRoomScene(save->getRoomIdxIntoGame());
-  }
-  if (streetShown) {
-    VoUtils::hideAds();
-  }
+void P051::chefGreetsGuest(bool inHall) {
+  if (!chef) return;
+  if (inHall) chef->sayHiEffect();
+  chef->playHelloOnce();
 }
+void P051::heartToDisplay(engine::Node*) {}
 
 // ----- life cycle -----
 

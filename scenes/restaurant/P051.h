@@ -1,11 +1,18 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
+#include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
+#include "scenes/restaurant/Model.h"
+#include "scenes/restaurant/ModelOwner.h"
 #include "shell/PBase.h"
+#include "tables/TransportTemplate.h"
 
+class Chef;
+class ReadyLayer;
 class ToolBarAndDialog;
 class VoLayer;
 class VoSkeletonAnimation;
@@ -22,9 +29,14 @@ class Node;
 //
 // The scene has no per-frame logic of its own; it runs from touches, the ends of action sequences
 // and delays that are actions on the scene or on the node they concern, so nothing it asked for
-// outlives it. The guests' road, the rewards and furniture, the problems and the chef plug into
-// the hooks below; until they do, an arrival brings no guest.
-class P051 : public PBase {
+// outlives it. Guests arrive one at a time, wait in the hall, sit at a table upstairs and order
+// through the order card; the dish cooked elsewhere is served when the scene is entered again.
+// The rewards and furniture, the problems and the chef plug into the hooks below.
+//
+// Starting a dish is one hand-over: from the cook button until the scene is left nothing else in
+// the restaurant starts (no other order, no other scene, no card closing), so the order stored
+// for the kitchen is the one the kitchen gets.
+class P051 : public PBase, public ModelOwner {
  public:
   // The views (eSceneIndex).
   static constexpr int kStreet = 0;
@@ -46,6 +58,20 @@ class P051 : public PBase {
   static constexpr float kFloorMoveSeconds = 0.3f;
   // The arrival that brings no guest scrolls at once and this long.
   static constexpr float kNoGuestScrollSeconds = 2.5f;
+  // An arrival's scroll waits this long after the vehicle set off.
+  static constexpr float kArrivalScrollDelay = 0.5f;
+  // A guest that reached its wait spot asks for the next one this much later, if the hall still
+  // shows then.
+  static constexpr float kNextGuestSeconds = 5.f;
+  // From the cook button to the switch to the dish.
+  static constexpr float kHandOverSeconds = 0.3f;
+  // The vehicle that is no vehicle (the guest walks in) and the one that stops on its own.
+  static constexpr int kOnFoot = 5;
+  static constexpr int kFlyingSaucer = 4;
+  static constexpr int kSeats = 4;
+  static constexpr int kWaitSpots = 2;
+  static constexpr int kReadyLayerZOrder = 99999;
+  static constexpr const char* kVehicleFolder = "game/skeleton/p051_scene/";
 
   static constexpr const char* kDocument = "game/json/p051_scene.json";
 
@@ -110,6 +136,30 @@ class P051 : public PBase {
   void addOneGuest();
   // The arrival; without a guest, only the scroll into the hall.
   void sceneLeftMove();
+  // The vehicle has stopped and the scroll has ended: the guest gets off and greets.
+  void transportStop(Model* guest, bool fromStreet, bool walkedIn, bool isVehicle4);
+  // The vehicle drives away.
+  void transportOut();
+  // The guest walks to its wait spot (none without one).
+  void guestMoveToWating(Model* guest);
+  // Serves the dish cooked elsewhere to the guest on the stored seat, at the entrance.
+  void addFoodToGuest();
+  void initGuestByData();
+  void addWaitGuest(int guestNo, int waitIndex);
+  void addEatGuest(int guestNo, int seat);
+  // Sets the seat's plate to "eating", "dirty" or "clean"; the plate layer, or null.
+  engine::Node* updatePlateLayer(int seat, const std::string& state);
+
+  // What the characters ask of the scene.
+  void guestMoveToRoom(Model* guest) override;
+  void guestLeave(Model* guest) override;
+  void gotoFoodScene(Model* guest) override;
+  void gotoOtherScene(int type) override;
+  void guestEatDone(Model* guest) override;
+
+  // Whether a dish was started: from then on the scene only waits to be left.
+  bool isHandingOver() const { return handingOver; }
+  void onPopupMenuClick(engine::Node* node, VoTouchEvent* event) override;
 
   // ----- members -----
   std::shared_ptr<ToolBarAndDialog> toolBar;
@@ -137,6 +187,12 @@ class P051 : public PBase {
   bool streetShown = false;
   VoSprite* portrait = nullptr;
   VoSprite* foodBoard = nullptr;
+  std::array<Model*, kSeats> seatGuests{};
+  TransportTemplate transport;
+  ReadyLayer* readyLayer = nullptr;
+  // The chef at the counter, once the scene places one.
+  Chef* chef = nullptr;
+  bool handingOver = false;
 
   // Set once the start button was pressed while the channel's more-games button showed; the
   // button is not built again for the rest of the process.
@@ -145,6 +201,10 @@ class P051 : public PBase {
  protected:
   // Shows or takes away the lamp, the puddle and the dirt for the view just entered.
   virtual void updateProblemsForView(int view);
+  // The chef greets an arriving guest; the hall tells whether it also says hi.
+  virtual void chefGreetsGuest(bool inHall);
+  // The head-up display takes the heart a leaving guest leaves behind.
+  virtual void heartToDisplay(engine::Node* heart);
 
  private:
   // ----- building -----
@@ -159,9 +219,7 @@ class P051 : public PBase {
   void initSceneDynamicItems();
   void initScnenAnimatoins();
   void initChef(bool afterChoice);
-  void initGuestByData();
   void resetPlateByData();
-  void addFoodToGuest();
   void addUpgradeLayer();
   void addNewDecoItem();
   void changeChef();
@@ -182,10 +240,31 @@ class P051 : public PBase {
   // The scroll from the street into the hall every arrival ends in.
   void scrollIntoHall(float delay, float duration, bool withGuest);
   void onHallScrollEnded(bool withGuest);
+  // The arrival's own parts.
+  bool startArrival(int guestNo, int vehicleNo, float& scrollSeconds);
+  void driveVehicleIn(int vehicleNo);
+  void onVehicleReachedStop(int vehicleNo);
+  // "aniStop" once when the vehicle has it, else every animation stops.
+  void stopVehicle(bool stopSoundsFirst);
+  void playStopSounds();
+  // The guest got off: it walks to its wait spot.
+  void onGuestGreeted(Model* guest);
+  // Seated: the guest's wish.
+  void orderAtSeat(Model* guest, int seat);
+  // The cook button of the order card: the order is stored and the dish's first step asked for.
+  void playStep(Model* guest, int dish, int seat);
+  // The node of a road, a wait spot or a seat; null, logged, when the layout lacks it.
+  engine::Node* waitSpotNode(int waitIndex) const;
+  engine::Node* seatNode(int seat) const;
+  // Places the model at the node (position, z-order and scale in its parent); false without one.
+  bool placeAt(Model* model, engine::Node* node);
   // changeSceneIndex, with the problem step skipped for a view the scene only passes through.
   void enterView(int index, bool addGuest, bool passingThrough);
   // The hall at once, as gotoWaiting.
   void showHallAtOnce(bool addGuest, bool passingThrough);
   void gotoRoom(int floor);
   float floorY(int index) const;
+
+  // The guest of the arrival under way; held until it has reached the hall.
+  engine::RefPtr<Model> arrivingGuest_;
 };

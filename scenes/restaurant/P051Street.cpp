@@ -203,20 +203,6 @@ void P051::FirstSceneAniOut() {
 
 // ----- arrivals -----
 
-void P051::addOneGuest() {
-  if (guestOnTheWay) {
-    return;
-  }
-  // The guest road chooses the guest and its vehicle here; until it does, nobody comes.
-  nextGuestNo = -1;
-  sceneLeftMove();
-}
-
-void P051::sceneLeftMove() {
-  // An arrival with a guest brings its vehicle in first and scrolls half a second later.
-  scrollIntoHall(0.f, kNoGuestScrollSeconds, false);
-}
-
 void P051::scrollIntoHall(float delay, float duration, bool withGuest) {
   auto scroll = [delay, duration](engine::Node* layer, const Vec2& target, engine::FiniteTimeAction* end) {
     layer->runAction(engine::Sequence::create(engine::DelayTime::create(delay),
@@ -235,7 +221,8 @@ void P051::scrollIntoHall(float delay, float duration, bool withGuest) {
 }
 
 void P051::onHallScrollEnded(bool withGuest) {
-  if (sceneIndex == kStreet) {
+  const bool fromStreet = sceneIndex == kStreet;
+  if (fromStreet) {
     changeSceneIndex(kHall, true);
     if (chefNotChosen) {
       // The chef choice pops up here, and its close lets the first guest come.
@@ -246,6 +233,6 @@ void P051::onHallScrollEnded(bool withGuest) {
   }
   sceneJson->setEnabled(true, true);
   if (withGuest) {
-    // The vehicle stops and the guest gets off here.
+    transportStop(arrivingGuest_.get(), fromStreet, nextCarIdx == kOnFoot, nextCarIdx == kFlyingSaucer);
   }
 }
