@@ -150,6 +150,10 @@ class P051 : public PBase, public ModelOwner {
   // Sets the seat's plate to "eating", "dirty" or "clean"; the plate layer, or null.
   engine::Node* updatePlateLayer(int seat, const std::string& state);
 
+  // A tap on a dirty plate, as the props layer reports it: the seat's guest, when one still sits
+  // there, is sent away and the seat becomes -1 (the plate stays dirty); other seats change nothing.
+  void onCheckPlate(int& seat);
+
   // What the characters ask of the scene.
   void guestMoveToRoom(Model* guest) override;
   void guestLeave(Model* guest) override;

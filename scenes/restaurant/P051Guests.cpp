@@ -494,6 +494,15 @@ void P051::guestLeave(Model* guest) {
   }
 }
 
+void P051::onCheckPlate(int& seat) {
+  if (!validSeat(seat) || !seatGuests[seat]) {
+    return;
+  }
+  Model* guest = seatGuests[seat];
+  seat = -1;
+  guestLeave(guest);
+}
+
 // ----- the rebuild -----
 
 bool P051::placeAt(Model* model, engine::Node* node) {

@@ -558,6 +558,27 @@ TEST_F(GuestRoadTest, ASecondLeaveOfTheSameGuestDoesNothing) {
   EXPECT_TRUE(guest->getIsLeaving());
 }
 
+TEST_F(GuestRoadTest, ADirtyPlateSendsAwayOnlyAGuestStillSeatedThere) {
+  save().setGuestEat({-1, -1, 5, -1});
+  save().setGuestWanted({-1, -1, 0, -1});
+  save().setRoomIdxIntoGame(P051::kThirdFloor);
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  for (int seat : {-1, 4, 3}) {
+    int reported = seat;
+    scene->onCheckPlate(reported);
+    EXPECT_EQ(reported, seat) << "seat " << seat;
+  }
+  EXPECT_EQ(save().getGuestEat()[2], 5);
+  int reported = 2;
+  scene->onCheckPlate(reported);
+  EXPECT_EQ(reported, -1);
+  EXPECT_EQ(save().getGuestEat()[2], -1);
+  EXPECT_EQ(scene->seatGuests[2], nullptr);
+  ASSERT_NE(road.guestModel(5), nullptr);
+  EXPECT_TRUE(road.guestModel(5)->getIsLeaving());
+}
+
 // ----- a layout lacking what the road needs -----
 
 TEST(GuestRoadNodes, ARoadNodeMissingFromTheLayoutIsNamedAndTheRestOfTheRoadRuns) {
