@@ -198,26 +198,25 @@ void P051::transportStop(Model* guest, bool fromStreet, bool walkedIn, bool isVe
     guestOnTheWay = false;
     return;
   }
-  engine::RefPtr<Model> held(guest);
+  // The steps below run as the guest's own actions and animation listener, which go with it, so
+  // they hold it by a plain pointer: a held one would keep the guest alive through itself.
   if (walkedIn) {
     if (inHall) playStopSounds();
     guest->followNode(nullptr);
-    guest->playAniHello(inHall, [this, held] { onGuestGreeted(held.get()); }, true);
+    guest->playAniHello(inHall, [this, guest] { onGuestGreeted(guest); }, true);
     return;
   }
   if (fromStreet || !isVehicle4) {
     stopVehicle(inHall);
   }
-  guest->runActionDelay(0.f, [this, held, inHall] {
-    Model* g = held.get();
-    g->runActionFadeIn(kFadeInSeconds);
-    g->runActionDelay(kFadeInSeconds, [this, held, inHall] {
+  guest->runActionDelay(0.f, [this, guest, inHall] {
+    guest->runActionFadeIn(kFadeInSeconds);
+    guest->runActionDelay(kFadeInSeconds, [this, guest, inHall] {
       if (inHall && !Common::sound.isPlaying(transport.driveSound)) {
         Common::sound.play(transport.driveSound, 0.f, 0.f, false, nullptr, kDriveAwayVolume);
       }
       transportOut();
-      Model* greeter = held.get();
-      greeter->playAniHello(inHall, [this, held] { onGuestGreeted(held.get()); }, false);
+      guest->playAniHello(inHall, [this, guest] { onGuestGreeted(guest); }, false);
     });
   });
 }
@@ -269,11 +268,10 @@ void P051::guestMoveToWating(Model* guest) {
   if (!guest || guest->getWaitIndex() < 0) {
     return;
   }
-  engine::RefPtr<Model> held(guest);
-  auto atSpot = engine::CallFunc::create([this, held] {
+  auto atSpot = engine::CallFunc::create([this, guest] {
     Common::sound.play("Common:005");
-    held->showShadow();
-    held->showStandBubble();
+    guest->showShadow();
+    guest->showStandBubble();
     // The next guest comes only while the player still watches the hall.
     delayExecute(kNextGuestSeconds, [this] {
       if (sceneIndex == kHall) addOneGuest();
@@ -318,18 +316,17 @@ void P051::guestMoveToRoom(Model* guest) {
   const Vec2 there = top->convertToNodeSpace(target->getParent()->convertToWorldSpace(target->getPosition()));
   autoMoveFloor(floorOfSeat(seat), true, kWalkToSeatSeconds);
 
-  engine::RefPtr<Model> held(guest);
   engine::RefPtr<engine::Node> seatHeld(target);
   guest->runAction(engine::Sequence::create(
       engine::Spawn::create(engine::EaseSineOut::create(engine::MoveTo::create(kWalkToSeatSeconds, there)),
                             engine::ScaleTo::create(kWalkToSeatSeconds, target->getScale()), nullptr),
-      engine::CallFunc::create([held, seatHeld] {
-        GameUtils::layerChange(held.get(), seatHeld->getParent(), 0.f);
-        held->setLocalZOrder(seatHeld->getLocalZOrder());
-        held->playAniSeat();
+      engine::CallFunc::create([guest, seatHeld] {
+        GameUtils::layerChange(guest, seatHeld->getParent(), 0.f);
+        guest->setLocalZOrder(seatHeld->getLocalZOrder());
+        guest->playAniSeat();
       }),
       engine::DelayTime::create(kAfterSitSeconds),
-      engine::CallFunc::create([this, held, seat] { orderAtSeat(held.get(), seat); }), nullptr));
+      engine::CallFunc::create([this, guest, seat] { orderAtSeat(guest, seat); }), nullptr));
 }
 
 void P051::orderAtSeat(Model* guest, int seat) {
