@@ -566,6 +566,7 @@ void P002_01::completeGame(engine::Node*, engine::Touch*) {
 void P002_01::onNextButtonClick() {
   if (step_ != 3 || handingOver_) return;
   handingOver_ = true;
+  seasoning_.close();
   // From here the step is leaving for the frying: the way back is closed, the key's too.
   if (backButton) backButton->setEnabled(false, true);
   stopFingerTip();

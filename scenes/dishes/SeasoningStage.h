@@ -106,6 +106,10 @@ class SeasoningStage {
   // The finger hint again, unless the stage is full.
   void hintAgain();
 
+  // The step is handing over: a tool that lands from now on stays off.
+  void close() { closed_ = true; }
+  bool isClosed() const { return closed_; }
+
  private:
   CookingStep* step_ = nullptr;
   Settings settings_;
@@ -116,4 +120,5 @@ class SeasoningStage {
   float progress_ = 0.f;
   int64_t lastTime_ = 0;
   engine::Vec2 lastPoint_{kNoPoint, kNoPoint};
+  bool closed_ = false;
 };

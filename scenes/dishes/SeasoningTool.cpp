@@ -128,6 +128,11 @@ void SeasoningTool::onTouchEnded(engine::Node*, VoTouchEvent*) {
   home.scale = style_.releaseScale;
   home.arrived = [this] {
     landed();
+    // Landing turns the tool on again, which a step that is already handing over has switched off.
+    if (stage_.isClosed()) {
+      touchNode_->setEnabled(false, true);
+      return;
+    }
     stage_.hintAgain();
   };
   step->flyBoardToolBack(touchNode_, home);

@@ -493,9 +493,16 @@ TEST_F(SteakStep1Test, TheNextButtonCarriesTheSeasoningLayerAddsTheStepOnceAndHa
   EXPECT_EQ(marks("game/p002_steak/seasoning/f_oil.png"), 50) << "fifty brush strokes season it full";
   EXPECT_EQ(score(), 0);
 
+  // A brush let go just before next lands switched off: the step is handing over.
+  take("brush_wine");
+  game.touchEnd(0, finger);
+  game.step();
   game.clearAsked();
   game.tapAt(GameHarness::worldPoint(scene->nextButton));
   const int64_t tapped = game.now();
+  game.stepSeconds(0.4f);
+  EXPECT_TRUE(toolNode("brush_wine")->isVisible());
+  EXPECT_FALSE(dynamic_cast<VoBase*>(toolNode("brush_wine"))->isEnabled());
   EXPECT_EQ(score(), 300);
   EXPECT_EQ(GameManager::getInstance()->getReplaceNode(), seasoning);
   EXPECT_EQ(seasoning->getTag(), P002_01::kSeasoningLayerTag);
@@ -507,7 +514,7 @@ TEST_F(SteakStep1Test, TheNextButtonCarriesTheSeasoningLayerAddsTheStepOnceAndHa
   game.tapAt(GameHarness::worldPoint(scene->nextButton));
   game.tapAt(GameHarness::worldPoint(scene->backButton));
   game.pressBack();
-  game.stepSeconds(1.2f);
+  game.stepSeconds(0.8f);
   EXPECT_EQ(score(), 300);
   EXPECT_TRUE(game.scenesAsked().empty()) << "the frying is asked once the board is out";
   ASSERT_NE(game.waitForScene(GAME_P002_02, 10.f), nullptr);
