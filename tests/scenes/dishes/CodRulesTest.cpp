@@ -3,10 +3,71 @@
 #include <optional>
 #include <vector>
 
+#include "scenes/dishes/CodCuttingRules.h"
 #include "scenes/dishes/CodFryingRules.h"
 #include "scenes/dishes/CookingStep.h"
 
 namespace {
+
+using engine::Vec2;
+using Line = CodCuttingRules::Line;
+
+TEST(CodCuttingRulesTest, TheKnifeFollowsItsLineHeldAtItsStartUntilTheFingerReachesItsEnd) {
+  // Straight lines run down from their start; the slanted one to the left, up along 30 degrees
+  // (cos 0.866, sin 0.5, tan 0.577): its end lies 138.56 to the left and 80 up.
+  const Line straight{{100.f, 200.f}, {10.f, 200.f}, 0.f};
+  const Line slanted{{300.f, 100.f}, {160.f, 10.f}, 30.f};
+  struct Case {
+    const char* name;
+    bool slantedCut;
+    Vec2 knife;
+    float delta;  // the finger's dy for a straight cut, dx for the slanted one
+    Vec2 position;
+    bool reachedEnd;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"up from the start is held there", false, {100.f, 200.f}, 30.f, {100.f, 200.f}, false},
+           {"down", false, {100.f, 200.f}, -50.f, {100.f, 150.f}, false},
+           {"x never moves", false, {104.f, 150.f}, -10.f, {104.f, 140.f}, false},
+           {"just short of the end", false, {100.f, 50.f}, -49.9f, {100.f, 0.1f}, false},
+           {"at the end", false, {100.f, 10.f}, -10.f, {100.f, 0.f}, true},
+           {"past the end", false, {100.f, 10.f}, -40.f, {100.f, -30.f}, true},
+           {"left along the line", true, {300.f, 100.f}, -20.f, {280.f, 111.547f}, false},
+           // x is held at the start, y still takes the finger's dx
+           {"right of the start", true, {300.f, 100.f}, 20.f, {300.f, 88.453f}, false},
+           {"at the far end", true, {170.f, 175.f}, -8.6f, {161.4f, 179.965f}, true},
+           {"past the far end", true, {170.f, 175.f}, -30.f, {140.f, 192.32f}, true},
+       }) {
+    SCOPED_TRACE(c.name);
+    const CodCuttingRules::KnifeMove move = c.slantedCut ? CodCuttingRules::slantedCutMove(c.knife, c.delta, slanted)
+                                                         : CodCuttingRules::straightCutMove(c.knife, c.delta, straight);
+    EXPECT_NEAR(move.position.x, c.position.x, 0.01f);
+    EXPECT_NEAR(move.position.y, c.position.y, 0.01f);
+    EXPECT_EQ(move.reachedEnd, c.reachedEnd);
+  }
+  const Vec2 end = CodCuttingRules::slantedCutEnd(slanted);
+  EXPECT_NEAR(end.x, 161.436f, 0.01f);
+  EXPECT_NEAR(end.y, 180.f, 0.01f);
+}
+
+TEST(CodCuttingRulesTest, AReleasedKnifeFinishesAtSixHundredPointsASecondInEitherDirection) {
+  EXPECT_FLOAT_EQ(CodCuttingRules::finishSeconds(300.f), 0.5f);
+  EXPECT_FLOAT_EQ(CodCuttingRules::finishSeconds(-300.f), 0.5f);
+  EXPECT_FLOAT_EQ(CodCuttingRules::finishSeconds(0.f), 0.f);
+}
+
+TEST(CodCuttingRulesTest, CuttingInUnderFiveSecondsIsPerfectAndFromFiveOnGreat) {
+  struct Case {
+    float seconds;
+    SCORE_TYPE grade;
+    int points;
+  };
+  for (const Case& c : std::vector<Case>{{0.f, 0, 100}, {4.99f, 0, 100}, {5.f, 1, 80}, {30.f, 1, 80}}) {
+    SCOPED_TRACE(c.seconds);
+    EXPECT_EQ(CodCuttingRules::gradeForCuttingTime(c.seconds), c.grade);
+    EXPECT_EQ(CookingStep::pointsForGrade(CodCuttingRules::gradeForCuttingTime(c.seconds)), c.points);
+  }
+}
 
 using Look = CodFryingRules::Look;
 

@@ -24,6 +24,7 @@
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "SeasoningFingers.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -106,13 +107,7 @@ TEST(SteakGridTest, ThePoundingIsGradedByItsTimeUnderSeventeenAndUnderTwentyFive
 
 // ----- playthroughs -----
 
-GameHarness::Options drawnGame() {
-  GameHarness::Options options;
-  options.graphics = true;
-  // A small frame draws quickly; the fingers still take design points.
-  options.frameSize = engine::Size(341.f, 192.f);
-  return options;
-}
+using seasoning_fingers::drawnGame;
 
 class SteakStep1Test : public ::testing::Test {
  public:
@@ -140,15 +135,7 @@ class SteakStep1Test : public ::testing::Test {
   VoSprite* box(int kind) {
     return dynamic_cast<VoSprite*>(game.findNode("steak_box0" + std::to_string(kind + 1)));
   }
-  // The middle of a cell of the chosen steak's grid, in world points.
-  Vec2 cellPoint(int cell) {
-    VoSprite* outline = box(scene->getSteakKind());
-    const engine::Size size = outline->getContentSize();
-    const float w = size.width / 8.f;
-    const float h = size.height / 6.f;
-    return outline->convertToWorldSpace(
-        Vec2((static_cast<float>(cell % 8) + 0.5f) * w, (static_cast<float>(cell / 8) + 0.5f) * h));
-  }
+  Vec2 cellPoint(int cell) { return seasoning_fingers::cellPoint(box(scene->getSteakKind()), cell); }
   std::vector<int> cellsOfKind(int state) {
     std::vector<int> found;
     const std::vector<int>& cells = scene->getSeasoning().getCells();
@@ -189,28 +176,14 @@ class SteakStep1Test : public ::testing::Test {
     game.touchMove(0, finger);
     game.stepSeconds(0.3f);
   }
-  // The tool stands at the finger; this moves the finger so that its working point comes over the
-  // point, and once more there, which strokes it.
   void strokeAt(const Vec2& point, float thenWait = 0.12f) {
-    const Vec2 reach = CookingStep::worldPositionOf(workingPoint(held)) - CookingStep::worldPositionOf(toolNode(held));
-    finger = point - reach;
-    game.touchMove(0, finger);
-    game.step();
-    game.touchMove(0, finger);
-    if (thenWait > 0.f) game.stepSeconds(thenWait);
+    finger = seasoning_fingers::strokeAt(game, toolNode(held), workingPoint(held), point, thenWait);
   }
   void release() {
     game.touchEnd(0, finger);
     game.stepSeconds(0.4f);
   }
-  int marks(const std::string& image) {
-    int n = 0;
-    for (engine::Node* child : scene->getSeasoningLayer()->getChildren()) {
-      auto* sprite = dynamic_cast<VoSprite*>(child);
-      if (sprite && image == sprite->getSpriteFileName()) ++n;
-    }
-    return n;
-  }
+  int marks(const std::string& image) { return seasoning_fingers::marksOf(scene->getSeasoningLayer(), image); }
   // Brushes the seasoning full: strokes on one opaque cell, swinging 20 points across it.
   void brushToTheEnd(const std::string& brush = "brush_oil") {
     take(brush);
