@@ -13,6 +13,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
 #include "shell/Common.h"
@@ -228,7 +229,8 @@ void P051::onHallScrollEnded(bool withGuest) {
       // The chef choice pops up here, and its close lets the first guest come.
     } else {
       showPopupMenu();
-      // The head-up display slides in, and with no guest coming the chef says hello.
+      // The head-up display slides in here.
+      if (!withGuest && chef) chef->sayHelloEffect();
     }
   }
   sceneJson->setEnabled(true, true);

@@ -11,6 +11,7 @@
 #include "framework/VoLayer.h"
 #include "RestaurantSupport.h"
 #include "RestaurantTestSupport.h"
+#include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ReadyLayer.h"
@@ -301,6 +302,42 @@ TEST_F(GuestRoadTest, LeavingTheHallBeforeTheNextGuestIsDueAsksForItOnlyWhenTheH
   ASSERT_EQ(scene->sceneIndex, P051::kHall);
   EXPECT_EQ(scene->nextGuestNo, 3);
   EXPECT_TRUE(scene->guestOnTheWay);
+}
+
+TEST(GuestRoad, TheChefAtTheCounterGreetsEachArrivingGuestAndSaysHelloWhenNobodyCame) {
+  struct Case {
+    const char* what;
+    Preset preset;
+    std::vector<GameSaveData::IntList> seats;  // a full hall lets nobody come
+    const char* voice;
+  };
+  const Case cases[] = {
+      {"a guest arrives", {}, {}, "Jamie:hi"},
+      {"nobody may come", {}, {{3, 4, 5, 6}}, "Jamie:hello"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness game;
+    Road road(game);
+    road.preset(c.preset);
+    if (!c.seats.empty()) save().setGuestEat(c.seats.front());
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    Chef* chef = Chef::create(Model::kBoyChef);
+    ASSERT_NE(chef, nullptr);
+    scene->sceneLayer->addChild(chef);
+    scene->chef = chef;
+    StartRecorder chefStarts(chef->getSkeleton());
+    game.stepSeconds(kStreetShownSeconds);
+    engine::Random::scriptRand({0, 0, 0, 0, 0, 0, 0, 0});
+    game.tapNode("startButton");
+    game.stepSeconds(6.f);
+    const bool guestCame = std::string(c.voice) == "Jamie:hi";
+    EXPECT_EQ(game.wasSoundAsked("Jamie:hi"), guestCame);
+    EXPECT_EQ(game.wasSoundAsked("Jamie:hello"), !guestCame);
+    EXPECT_EQ(chefStarts.saw("13:aniHello"), guestCame);
+    engine::Random::scriptRand({});
+  }
 }
 
 // ----- seats -----
