@@ -9,6 +9,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoLayer.h"
+#include "platform/JavaBridge.h"
 #include "RestaurantSupport.h"
 #include "RestaurantTestSupport.h"
 #include "scenes/restaurant/Chef.h"
@@ -493,9 +494,12 @@ TEST_F(OrderCardRoadTest, CookStoresTheOrderAndAsksForTheFirstStepOnceWithNothin
   EXPECT_EQ(save().getScore(), 0);
   EXPECT_TRUE(game.scenesAsked().empty());
 
-  // Until the switch nothing closes the card or starts anything else.
+  // Until the switch nothing closes the card or starts anything else; the back key does not reach
+  // the restaurant's own either (which would ask the platform to end the game).
+  JavaBridge::clearRequests();
   game.pressBack();
   game.step();
+  EXPECT_EQ(JavaBridge::lastRequest(16), nullptr);
   road.tapOnCard(scene, "close_btn");
   road.tapOnCard(scene, "leave_btn");
   scene->gotoFoodScene(guest);
