@@ -10,6 +10,7 @@
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
+#include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PLoader.h"
@@ -193,7 +194,9 @@ void P051::chefGreetsGuest(bool inHall) {
   if (inHall) chef->sayHiEffect();
   chef->playHelloOnce();
 }
-void P051::heartToDisplay(engine::Node*) {}
+void P051::heartToDisplay(engine::Node* heart) {
+  if (uiLayer) uiLayer->heartMove(heart);
+}
 
 // ----- life cycle -----
 
@@ -229,12 +232,13 @@ void P051::onExit() {
 
 void P051::onSnapshotBefore() {
   PBase::onSnapshotBefore();
-  // The head-up display hides for the photo.
+  // The head-up display stays out of the photo.
+  if (uiLayer) uiLayer->setVisible(false);
 }
 
 void P051::onSnapshotAfter() {
   PBase::onSnapshotAfter();
-  // The head-up display shows again.
+  if (uiLayer) uiLayer->setVisible(true);
 }
 
 // ----- lookups -----

@@ -14,6 +14,7 @@
 class Chef;
 class ReadyLayer;
 class ToolBarAndDialog;
+class UILayer;
 class VoLayer;
 class VoSkeletonAnimation;
 class VoSprite;
@@ -196,6 +197,8 @@ class P051 : public PBase, public ModelOwner {
   ReadyLayer* readyLayer = nullptr;
   // The chef at the counter, once the scene places one.
   Chef* chef = nullptr;
+  // The head-up display, once the scene builds one.
+  UILayer* uiLayer = nullptr;
   bool handingOver = false;
 
   // Set once the start button was pressed while the channel's more-games button showed; the

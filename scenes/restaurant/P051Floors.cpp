@@ -9,6 +9,7 @@
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -90,7 +91,7 @@ void P051::gotoWaiting(bool addGuest) { showHallAtOnce(addGuest, false); }
 void P051::showHallAtOnce(bool addGuest, bool passingThrough) {
   enterView(kHall, addGuest, passingThrough);
   showPopupMenu();
-  // The head-up display shows here, without its slide.
+  if (uiLayer) uiLayer->showUILayer(false);
   shiftX(skyLayer, -kStreetWidth / 3.f);
   shiftX(farLayer, -kStreetWidth * 2.f / 3.f);
   shiftX(tree, -kStreetWidth);

@@ -16,6 +16,7 @@
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
+#include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -229,7 +230,7 @@ void P051::onHallScrollEnded(bool withGuest) {
       // The chef choice pops up here, and its close lets the first guest come.
     } else {
       showPopupMenu();
-      // The head-up display slides in here.
+      if (uiLayer) uiLayer->showUILayer(true);
       if (!withGuest && chef) chef->sayHelloEffect();
     }
   }

@@ -17,6 +17,7 @@
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ReadyLayer.h"
 #include "scenes/restaurant/ThinkBubble.h"
+#include "scenes/restaurant/UILayer.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -618,6 +619,28 @@ TEST_F(GuestRoadTest, ADirtyPlateSendsAwayOnlyAGuestStillSeatedThere) {
   EXPECT_EQ(scene->seatGuests[2], nullptr);
   ASSERT_NE(road.guestModel(5), nullptr);
   EXPECT_TRUE(road.guestModel(5)->getIsLeaving());
+}
+
+TEST_F(GuestRoadTest, AGuestLeavingWithAHeartHandsItToTheHeadUpDisplay) {
+  save().setGuestEat({-1, -1, 5, -1});
+  save().setGuestWanted({-1, -1, 0, -1});
+  save().setRoomIdxIntoGame(P051::kThirdFloor);
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  UILayer* display = UILayer::create();
+  ASSERT_NE(display, nullptr);
+  scene->addChild(display, 100);
+  scene->uiLayer = display;
+  Model* guest = road.guestModel(5);
+  ASSERT_NE(guest, nullptr);
+  VoSkeletonAnimation* heart = VoSkeletonAnimation::createWithFile("game/skeleton/UI/heartdrop/heartdrop", 1.f);
+  ASSERT_NE(heart, nullptr);
+  guest->getParent()->addChild(heart);
+  guest->setHeart(heart);
+  scene->guestLeave(guest);
+  game.stepSeconds(1.f);
+  EXPECT_EQ(game.savedInt("heartCount"), 1);
+  EXPECT_TRUE(guest->getIsLeaving());
 }
 
 // ----- a layout lacking what the road needs -----
