@@ -5,8 +5,6 @@
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
@@ -14,6 +12,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoTouchEvent.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/RestaurantPopup.h"
 
 namespace {
 
@@ -31,23 +30,11 @@ void runPressScale(engine::Node* node, float scale) {
 
 }  // namespace
 
-DeskPopLayer* DeskPopLayer::create() {
-  auto* layer = new (std::nothrow) DeskPopLayer();
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+DeskPopLayer* DeskPopLayer::create() { return RestaurantPopup::create(new (std::nothrow) DeskPopLayer()); }
 
 bool DeskPopLayer::init() {
   if (!initLayerJson()) return false;
-  // Held while the dialog takes it in: if that fails the layout goes with this reference.
-  engine::RefPtr<VoLayerJson> layout(layout_);
-  if (!KuModalDialogEx::init(layout_, false)) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "the dialog around %s cannot be made", getLayoutDocument());
+  if (!RestaurantPopup::hostLayout(this, layout_, false, kTag)) {
     layout_ = nullptr;
     return false;
   }
@@ -56,16 +43,8 @@ bool DeskPopLayer::init() {
 }
 
 bool DeskPopLayer::initLayerJson() {
-  layout_ = VoLayerJson::create(getLayoutDocument());
-  if (!layout_) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "no layout document %s: the picker is not made",
-                     getLayoutDocument());
-    return false;
-  }
-  const engine::Size window = engine::Director::getInstance()->getWinSize();
-  layout_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  layout_->setIgnoreAnchorPointForPosition(false);
-  layout_->setPosition(window.width / 2.f, window.height / 2.f);
+  layout_ = RestaurantPopup::createLayout(kTag, getLayoutDocument());
+  if (!layout_) return false;
   layout_->setCascadeOpacityEnabled(true);
 
   const SceneLookup find(kTag, layout_);

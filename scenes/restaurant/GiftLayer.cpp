@@ -10,7 +10,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
@@ -21,6 +20,7 @@
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/HeartLevel.h"
+#include "scenes/restaurant/RestaurantPopup.h"
 #include "shell/Common.h"
 
 namespace {
@@ -64,24 +64,12 @@ std::array<int, kBursts> shuffledBursts() {
 
 }  // namespace
 
-GiftLayer* GiftLayer::create() {
-  auto* layer = new (std::nothrow) GiftLayer();
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+GiftLayer* GiftLayer::create() { return RestaurantPopup::create(new (std::nothrow) GiftLayer()); }
 
 bool GiftLayer::init() {
   if (!initJson()) return false;
   initGift();
-  // Held while the dialog takes it in: if that fails the layout goes with this reference.
-  engine::RefPtr<VoLayerJson> layout(layout_);
-  if (!KuModalDialogEx::init(layout_, false)) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "the dialog around %s cannot be made", getLayoutDocument());
+  if (!RestaurantPopup::hostLayout(this, layout_, false, kTag)) {
     layout_ = nullptr;
     return false;
   }
@@ -89,16 +77,8 @@ bool GiftLayer::init() {
 }
 
 bool GiftLayer::initJson() {
-  layout_ = VoLayerJson::create(getLayoutDocument());
-  if (!layout_) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "no layout document %s: the pop-up is not made",
-                     getLayoutDocument());
-    return false;
-  }
-  const engine::Size window = engine::Director::getInstance()->getWinSize();
-  layout_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  layout_->setIgnoreAnchorPointForPosition(false);
-  layout_->setPosition(window.width / 2.f, window.height / 2.f);
+  layout_ = RestaurantPopup::createLayout(kTag, getLayoutDocument());
+  if (!layout_) return false;
   layout_->setCascadeOpacityEnabled(true);
 
   const SceneLookup find(kTag, layout_);

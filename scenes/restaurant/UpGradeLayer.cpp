@@ -10,7 +10,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
@@ -20,6 +19,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/RestaurantPopup.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "tables/ClothTemplate.h"
@@ -59,23 +59,11 @@ float clothScale(const std::string& part) {
 
 }  // namespace
 
-UpGradeLayer* UpGradeLayer::create() {
-  auto* layer = new (std::nothrow) UpGradeLayer();
-  if (!layer) return nullptr;
-  if (!layer->init()) {
-    delete layer;
-    return nullptr;
-  }
-  layer->autorelease();
-  return layer;
-}
+UpGradeLayer* UpGradeLayer::create() { return RestaurantPopup::create(new (std::nothrow) UpGradeLayer()); }
 
 bool UpGradeLayer::init() {
   if (!initJson()) return false;
-  // Held while the dialog takes it in: if that fails the layout goes with this reference.
-  engine::RefPtr<VoLayerJson> layout(layout_);
-  if (!KuModalDialogEx::init(layout_, true)) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "the dialog around %s cannot be made", getLayoutDocument());
+  if (!RestaurantPopup::hostLayout(this, layout_, true, kTag)) {
     layout_ = nullptr;
     return false;
   }
@@ -83,16 +71,8 @@ bool UpGradeLayer::init() {
 }
 
 bool UpGradeLayer::initJson() {
-  layout_ = VoLayerJson::create(getLayoutDocument());
-  if (!layout_) {
-    engine::logPrint(engine::LogPriority::WARN, kTag, "no layout document %s: the pop-up is not made",
-                     getLayoutDocument());
-    return false;
-  }
-  const engine::Size window = engine::Director::getInstance()->getWinSize();
-  layout_->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-  layout_->setIgnoreAnchorPointForPosition(false);
-  layout_->setPosition(window.width / 2.f, window.height / 2.f);
+  layout_ = RestaurantPopup::createLayout(kTag, getLayoutDocument());
+  if (!layout_) return false;
 
   const SceneLookup find(kTag, layout_);
   if (VoButton* ok = find.button("ok")) {

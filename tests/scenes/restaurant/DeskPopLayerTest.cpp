@@ -10,33 +10,18 @@
 #include "engine/nodes/Scene.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "MissingDocument.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
 namespace {
 
+using restaurant_test::OnMissingDocument;
 using engine::Vec2;
 using test_support::GameHarness;
 using test_support::LogCapture;
 
 constexpr const char* kChangeSound = "P051:cloth_change";
-
-// The picker on a document that is not there.
-class DeskPopOnNoDocument : public DeskPopLayer {
- public:
-  static DeskPopLayer* create() {
-    auto* layer = new DeskPopOnNoDocument();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
-
- protected:
-  const char* getLayoutDocument() const override { return "game/json/no_such_pop.json"; }
-};
 
 // The picker as the restaurant uses it: a change of cloth silences the picker's own close and
 // plays the scene's change sound instead.
@@ -166,8 +151,8 @@ TEST_F(DeskPopLayerTest, TheCloseButtonAndTheBackKeyCloseWithoutChoosing) {
 
 TEST_F(DeskPopLayerTest, AMissingDocumentIsReported) {
   LogCapture log;
-  EXPECT_EQ(DeskPopOnNoDocument::create(), nullptr);
-  EXPECT_GE(log.count("no_such_pop.json"), 1);
+  EXPECT_EQ(OnMissingDocument<DeskPopLayer>::create(), nullptr);
+  EXPECT_GE(log.count("no_such_document.json"), 1);
 }
 
 }  // namespace

@@ -18,11 +18,13 @@
 #include "platform/JavaBridge.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/HeartLevel.h"
+#include "MissingDocument.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
 namespace {
 
+using restaurant_test::OnMissingDocument;
 using test_support::GameHarness;
 using test_support::LogCapture;
 
@@ -34,23 +36,6 @@ void presetHearts(int level, int count) {
   settings()->setIntegerForKey("heartLevel", level);
   settings()->setIntegerForKey("heartCount", count);
 }
-
-// The pop-up on a document that is not there.
-class GiftOnNoDocument : public GiftLayer {
- public:
-  static GiftLayer* create() {
-    auto* layer = new GiftOnNoDocument();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
-
- protected:
-  const char* getLayoutDocument() const override { return "game/json/no_such_gift.json"; }
-};
 
 class GiftLayerTest : public ::testing::Test {
  protected:
@@ -329,8 +314,8 @@ TEST_F(GiftLayerTest, AMissingDocumentIsReportedAndMissingNodesAreNamedAndSkippe
     popup->removeFromParent();
   }
   LogCapture log;
-  EXPECT_EQ(GiftOnNoDocument::create(), nullptr);
-  EXPECT_GE(log.count("no_such_gift.json"), 1);
+  EXPECT_EQ(OnMissingDocument<GiftLayer>::create(), nullptr);
+  EXPECT_GE(log.count("no_such_document.json"), 1);
 }
 
 }  // namespace

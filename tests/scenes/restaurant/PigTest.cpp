@@ -10,11 +10,13 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Scene.h"
 #include "framework/VoSprite.h"
+#include "MissingDocument.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
 namespace {
 
+using restaurant_test::OnMissingDocument;
 using engine::Vec2;
 using test_support::GameHarness;
 using test_support::LogCapture;
@@ -22,23 +24,6 @@ using test_support::LogCapture;
 // The panel's y in the document: out of view above, and in.
 constexpr float kPanelOut = 320.f;
 constexpr float kPanelIn = 180.f;
-
-// The widget on a document that is not there.
-class PigOnNoDocument : public Pig {
- public:
-  static Pig* create() {
-    auto* pig = new PigOnNoDocument();
-    if (!pig->init()) {
-      delete pig;
-      return nullptr;
-    }
-    pig->autorelease();
-    return pig;
-  }
-
- protected:
-  const char* getLayoutDocument() const override { return "game/json/no_such_pig.json"; }
-};
 
 class PigTest : public ::testing::Test {
  protected:
@@ -153,8 +138,8 @@ TEST_F(PigTest, TheFirstStageShowsAloneAndMarksWhereThePigStands) {
 TEST_F(PigTest, AMissingDocumentIsReportedAndMissingNodesAreNamedAndSkipped) {
   {
     LogCapture log;
-    EXPECT_EQ(PigOnNoDocument::create(), nullptr);
-    EXPECT_GE(log.count("no_such_pig.json"), 1);
+    EXPECT_EQ(OnMissingDocument<Pig>::create(), nullptr);
+    EXPECT_GE(log.count("no_such_document.json"), 1);
   }
   ASSERT_TRUE(game.useEditedDocument(Pig::kDocument, [](nlohmann::json& document) {
     for (const char* name : {"bar_02", "pig_01", "have", "pigLayer"}) GameHarness::removeDocumentNode(document, name);

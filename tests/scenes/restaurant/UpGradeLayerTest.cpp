@@ -13,33 +13,18 @@
 #include "framework/VoSprite.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "MissingDocument.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
 namespace {
 
+using restaurant_test::OnMissingDocument;
 using test_support::GameHarness;
 using test_support::LogCapture;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 GameSaveData* save() { return GameSaveData::getInstance(); }
-
-// The pop-up on a document that is not there.
-class UpGradeOnNoDocument : public UpGradeLayer {
- public:
-  static UpGradeLayer* create() {
-    auto* layer = new UpGradeOnNoDocument();
-    if (!layer->init()) {
-      delete layer;
-      return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-  }
-
- protected:
-  const char* getLayoutDocument() const override { return "game/json/no_such_upgrade.json"; }
-};
 
 class UpGradeLayerTest : public ::testing::Test {
  protected:
@@ -209,8 +194,8 @@ TEST_F(UpGradeLayerTest, WithoutPicturesThePopUpClosesAtTheEndOfItsExit) {
 TEST_F(UpGradeLayerTest, AMissingDocumentIsReportedAndTheListsAreKept) {
   save()->setGotCookTools({4});
   LogCapture log;
-  EXPECT_EQ(UpGradeOnNoDocument::create(), nullptr);
-  EXPECT_GE(log.count("no_such_upgrade.json"), 1);
+  EXPECT_EQ(OnMissingDocument<UpGradeLayer>::create(), nullptr);
+  EXPECT_GE(log.count("no_such_document.json"), 1);
   EXPECT_EQ(save()->getGotCookTools(), GameSaveData::IntList{4});
 }
 
