@@ -38,7 +38,6 @@ namespace {
 #define EMPTY_SCENE(number) \
   PLoader s_empty##number(number, &EmptyScene::createSceneNode<number>, &EmptyScene::asyncLoadSceneResource)
 
-EMPTY_SCENE(GAME_P003_03);
 EMPTY_SCENE(GAME_P004_01);
 EMPTY_SCENE(GAME_P004_02);
 EMPTY_SCENE(GAME_P005_01);
