@@ -83,6 +83,10 @@ class StartRecorder {
 // floors movable, as the restaurant leaves them when it has built itself.
 class RestaurantTest : public ::testing::Test {
  protected:
+  RestaurantTest() = default;
+  // For characters and pop-ups that read their pictures' pixels.
+  explicit RestaurantTest(const test_support::GameHarness::Options& options) : game(options) {}
+
   void SetUp() override {
     engine::Random::scriptRand({});
     owner = TestOwner::create();
