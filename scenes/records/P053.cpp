@@ -74,7 +74,6 @@ constexpr float kMoreRise = 10.f;
 constexpr float kMoreRiseSeconds = 2.5f;
 constexpr float kMoreFadeSeconds = 0.5f;
 constexpr float kFlipSeconds = 0.2f;
-constexpr int kNoHeartsAbove = 23;
 constexpr float kGiftAside = 168.f;
 constexpr float kGiftSlideSeconds = 0.5f;
 constexpr int kGiftPopupZOrder = 99999;
@@ -749,11 +748,9 @@ void P053::onItemSpClicked(engine::Node* node, VoTouchEvent*) {
 
 // ----- hearts and the gift -----
 
-bool P053::canGetHeart() { return heartLevel(0) < kNoHeartsAbove; }
+bool P053::canGetHeart() { return HeartLevel::canGetHeart(); }
 
-void P053::addHeartNum(int n) {
-  settings()->setIntegerForKey("heartCount", settings()->getIntegerForKey("heartCount", 0) + n);
-}
+void P053::addHeartNum(int n) { HeartLevel::addHearts(n); }
 
 int P053::heartsNeeded(int level) {
   const int target = HeartLevel::target(level);

@@ -106,7 +106,6 @@ void Chef::changeCloth(int index) { dressPart(kCloth, index == 1 ? 2 : index); }
 void Chef::changeShoes(int index) { dressPart(kShoes, index == 1 ? 3 : index); }
 
 void Chef::dressPart(int part, int index) {
-  ClothTemplate::InitData();
   const std::string key = VoUtils::stringAddInt((std::string(getKey1String()) + ":").c_str(), index, 3);
   const ClothTemplate* row = ConfigDataTemplate<ClothTemplate>::Find(key);
   if (!row) {

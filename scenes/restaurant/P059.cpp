@@ -17,7 +17,6 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
-#include "tables/MessageTemplate.h"
 
 namespace {
 
@@ -31,19 +30,6 @@ constexpr float kDimmingSeconds = 0.5f;
 constexpr uint8_t kDimmingOpacity = 128;
 
 std::string picture(const char* name) { return std::string(kFolder) + name; }
-
-std::string message(const char* key) {
-  const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
-  if (!row) {
-    engine::logPrint(engine::LogPriority::WARN, "P059", "no text %s", key);
-    return "";
-  }
-  return row->text;
-}
-
-void setText(engine::Label* label, const char* key) {
-  if (label) label->setString(message(key));
-}
 
 }  // namespace
 
@@ -167,9 +153,9 @@ void P059::initHead(Head& h, const char* layerName, const char* placeholderName,
 }
 
 void P059::setScenceLabel() {
-  setText(title_, "p059:choose");
-  setText(boyName_, "common:boy");
-  setText(girlName_, "common:girl");
+  GameUtils::setLableString(title_, "p059:choose");
+  GameUtils::setLableString(boyName_, "common:boy");
+  GameUtils::setLableString(girlName_, "common:girl");
 }
 
 // ---------------------------------------------------------------- entrance and exit
