@@ -56,7 +56,8 @@ DressUp* DressUp::create(VoLayer* panel) {
 DressUp::~DressUp() {
   // The panel may outlive this object: its items must not call back into it.
   for (const auto& [node, list] : itemLists_) {
-    if (VoBase* item = VoBase::convertToVoBase(node)) {
+    if (auto* item = dynamic_cast<VoSprite*>(node)) {
+      endDrag(item);
       item->setOnTouchAble(nullptr);
       item->setOnWillMoveTo(nullptr);
       item->setOnTouchEnded(nullptr);
@@ -110,7 +111,8 @@ bool DressUp::init(VoLayer* panel) {
         item->setOnClick([this](Node* node, VoTouchEvent* event) { onClothItemTouchClick(node, event); });
         const std::string file = item->getSpriteFileName();
         item->setUserString(file);
-        item->setUserRef(list);
+        // The item's list is kept here, not as the item's user object: the list holds the item,
+        // so the item holding its list would keep the whole panel alive for good.
         itemLists_[item] = list;
         const int number = itemNumberOf(file);
         if (number < 0) logDressUp("an item's picture names no item number:", file.empty() ? "(none)" : file);
@@ -233,11 +235,10 @@ bool DressUp::onClothItemTouchMove(Node* node, VoTouchEvent* event) {
   return false;
 }
 
-void DressUp::endDrag(VoSprite* item, VoScrollLayer* list) {
-  if (Node* copy = dynamic_cast<Node*>(item->getUserRef()); copy && copy != list) {
-    if (VoBase* base = VoBase::convertToVoBase(copy)) base->followNode(nullptr);
-  }
-  item->setUserRef(list);
+void DressUp::endDrag(VoSprite* item) {
+  // The copy holds the item it follows and the item holds the copy: both let go.
+  if (VoBase* copy = VoBase::convertToVoBase(dynamic_cast<Node*>(item->getUserRef()))) copy->followNode(nullptr);
+  item->setUserRef(nullptr);
 }
 
 void DressUp::onClothItemTouchEnd(Node* node, VoTouchEvent* event) {
@@ -249,14 +250,13 @@ void DressUp::onClothItemTouchEnd(Node* node, VoTouchEvent* event) {
   if (!list->isScrollPaused() || item->isClick()) return;
 
   engine::RefPtr<Node> copy(dynamic_cast<Node*>(item->getUserRef()));
-  if (copy.get() == list) copy = nullptr;
   const bool onChef = chef_ && event && event->touch &&
                       chef_->getContentRectInWorld().containsPoint(event->touch->getLocation());
   if (onChef) {
     Common::sound.play("Common:000");
     restoreScrolLayer(list, item->getTag());
     changeCloth(list, item, item->getTag());
-    endDrag(item, list);
+    endDrag(item);
     if (copy) {
       copy->stopAllActions();
       copy->runAction(engine::Sequence::create(
@@ -278,7 +278,7 @@ void DressUp::onClothItemTouchEnd(Node* node, VoTouchEvent* event) {
                             engine::ScaleTo::create(kReturnSeconds, item->getSavedScaleX(), item->getSavedScaleY()),
                             engine::RotateTo::create(kReturnSeconds, item->getSavedRotation())),
       engine::CallFunc::create([item, list, copy] {
-        endDrag(item, list);
+        endDrag(item);
         if (copy) copy->removeFromParentAndCleanup(true);
         item->setVisible(true);
         item->setEnabled(true);

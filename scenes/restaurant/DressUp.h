@@ -55,8 +55,8 @@ class DressUp {
   DressUp() = default;
   bool init(VoLayer* panel);
   VoScrollLayer* listOf(engine::Node* item) const;
-  // Gives the item its list back as its user object; the dragged copy stops following it.
-  static void endDrag(VoSprite* item, VoScrollLayer* list);
+  // The dragged copy stops following the item and the item forgets it.
+  static void endDrag(VoSprite* item);
 
   engine::RefPtr<VoLayer> panel_;
   Chef* chef_ = nullptr;
@@ -66,6 +66,6 @@ class DressUp {
   std::array<VoScrollLayer*, 6> lists_{};
   int currentSet_ = 0;
   VoSprite* cancelIcon_ = nullptr;
-  // Each item's list: its user object is taken by the dragged copy while it is dragged.
+  // Each item's list.
   std::map<engine::Node*, VoScrollLayer*> itemLists_;
 };

@@ -167,7 +167,7 @@ TEST_F(DressUpTest, ADragOutToTheRightDroppedOnTheChefDressesItAndOtherDragsScro
   game.stepSeconds(0.5f);
   EXPECT_EQ(panel->getChildren().size(), panelChildren);
   EXPECT_FALSE(hats->isScrollPaused());
-  EXPECT_EQ(hat->getUserRef(), hats);
+  EXPECT_EQ(hat->getUserRef(), nullptr);
 
   // The worn item stays in its list.
   pullOut(hat, Vec2(900.f, 380.f));
