@@ -19,9 +19,12 @@ std::string scratch(const std::string& name) {
 }
 
 int runHost(const std::string& arguments) {
-  // Headless whatever the machine has: no window, no sound card.
-  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy ") +
-                              POMEL_HOST_PROGRAM + " " + arguments + " > /dev/null 2>&1";
+  // Headless whatever the machine has: no window, no sound card. The host has no test harness to
+  // build the rule for the software rasteriser's threads in, so a ThreadSanitizer build reads it
+  // from the file (other builds ignore the setting).
+  const std::string command =
+      std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy TSAN_OPTIONS='suppressions=") +
+      POMEL_TSAN_SUPPRESSIONS + "' " + POMEL_HOST_PROGRAM + " " + arguments + " > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
