@@ -157,6 +157,8 @@ void P003_01::initFish() {
   settings.rows = kGridRows;
   // A stroke seasons its cell; marks keep the order they came in; the bar's own end ends the stage.
   settings.marksCells = true;
+  // The fish's back is the fish itself, not a hidden outline.
+  settings.targetShown = true;
   settings.hintFrom = toolBoard_;
   settings.hintTo = fishBack_;
   settings.hintDelay = kHintDelay;

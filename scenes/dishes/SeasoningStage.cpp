@@ -34,7 +34,7 @@ void SeasoningStage::rebuildGrid() {
     cells_.clear();
     return;
   }
-  GameUtils::initBubble(target_, settings_.columns, settings_.rows, cells_, false);
+  GameUtils::initBubble(target_, settings_.columns, settings_.rows, cells_, settings_.targetShown);
 }
 
 int SeasoningStage::cellAtWorld(const engine::Vec2& worldPoint, engine::Vec2* inTarget) const {

@@ -44,6 +44,8 @@ class SeasoningStage {
     int rows = 6;
     // An opaque cell a stroke lands on becomes 1 (seasoned).
     bool marksCells = false;
+    // Whether the target is seen once its grid is read: a food picture stays, an outline hides.
+    bool targetShown = false;
     // Marks take the value of this counter as their z-order and count it on; null: no z-order.
     int* markZOrder = nullptr;
     // Run after every gain (with the tool's node and touch): the step's check for the stage's end.
@@ -68,7 +70,8 @@ class SeasoningStage {
   void setSettings(Settings settings) { settings_ = std::move(settings); }
   const Settings& getSettings() const { return settings_; }
 
-  // The food's outline (hidden) and its grid, refilled from its pixels; empty without a target.
+  // The food's outline and its grid, refilled from its pixels (the target hidden then unless the
+  // settings show it); empty without a target.
   void setTarget(VoSprite* target) { target_ = target; }
   VoSprite* getTarget() const { return target_; }
   void rebuildGrid();

@@ -226,6 +226,7 @@ TEST_F(P003_01Test, TheCodsToolsHoldLiftAndFlyHomeTheirOwnWayAndSeasonUntilTheNe
   SeasoningStage& stage = scene->getSeasoning();
   const std::vector<int>& cells = stage.getCells();
   ASSERT_EQ(cells.size(), 48u);
+  EXPECT_TRUE(scene->getFishBack()->isVisible()) << "its grid is read from the fish, which stays in sight";
   for (int corner : {0, 7, 40, 47}) EXPECT_EQ(cells[static_cast<size_t>(corner)], -1) << "cell " << corner;
   EXPECT_EQ(cells[27], 0);
   const int before = score();
