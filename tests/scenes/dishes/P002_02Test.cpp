@@ -14,11 +14,9 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "support/LogCapture.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
-using test_support::LogCapture;
 using test_support::ScopedSceneRegistration;
 
 namespace {
@@ -326,22 +324,14 @@ TEST_F(P002_02Test, AHandOverWhoseSceneIsGoneNeverAsksForTheNextStep) {
 // A document that cannot be read fails the initialisation, and the switch shows the stand-in
 // rather than a step that cannot be played.
 TEST_F(P002_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  StepOnDocument<P002_02>::Registration broken{GAME_P002_02, "game/json/p002_steak02_missing.json"};
-  LogCapture log;
-  engine::Node* root = game.enterScene(GAME_P002_02);
-  EXPECT_EQ(dynamic_cast<P002_02*>(root), nullptr);
-  EXPECT_GE(log.count("p002_steak02_missing.json"), 1);
+  expectNoStepWithoutItsDocument<P002_02>(game, GAME_P002_02, "game/json/p002_steak02_missing.json");
 }
 
 // The progress bar's document has none of the step's nodes.
 TEST_F(P002_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  StepOnDocument<P002_02>::Registration bare{GAME_P002_02, "game/json/progressDefault.json"};
-  LogCapture log;
-  auto* scene = dynamic_cast<P002_02*>(game.enterScene(GAME_P002_02));
+  auto* scene = enterOnDocumentWithoutItsNodes<P002_02>(game, GAME_P002_02,
+                                                        {"steakLayer", "truner", "furnace", "wok", "ani_oil"});
   ASSERT_NE(scene, nullptr);
-  for (const char* name : {"\"steakLayer\"", "\"truner\"", "\"furnace\"", "\"wok\"", "\"ani_oil\""}) {
-    EXPECT_GE(log.count(name), 1) << name;
-  }
   EXPECT_EQ(scene->getTurner(), nullptr);
   EXPECT_EQ(scene->getSteak(), nullptr);
   game.stepSeconds(2.f);

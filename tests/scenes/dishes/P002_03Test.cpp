@@ -13,7 +13,6 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "support/LogCapture.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
@@ -307,13 +306,9 @@ TEST_F(P002_03Test, ASauceThatIsNoRecipeForTheSteakRecordsNoVariantButEndsTheDis
 
 // The progress bar's document has none of the step's nodes.
 TEST_F(P002_03Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  StepOnDocument<P002_03>::Registration bare{GAME_P002_03, "game/json/progressDefault.json"};
-  test_support::LogCapture log;
-  auto* scene = dynamic_cast<P002_03*>(game.enterScene(GAME_P002_03));
+  auto* scene = enterOnDocumentWithoutItsNodes<P002_03>(
+      game, GAME_P002_03, {"plate", "layer_sidebar01", "layer_chesse", "steakLayer", "dishes08"});
   ASSERT_NE(scene, nullptr);
-  for (const char* name : {"\"plate\"", "\"layer_sidebar01\"", "\"layer_chesse\"", "\"steakLayer\"", "\"dishes08\""}) {
-    EXPECT_GE(log.count(name), 1) << name;
-  }
   game.stepSeconds(3.f);
   game.tapAt({600.f, 380.f});
   scene->completeGame();

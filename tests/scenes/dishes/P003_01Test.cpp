@@ -18,13 +18,11 @@
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
-#include "support/LogCapture.h"
 #include "SeasoningFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
-using test_support::LogCapture;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
 
@@ -384,22 +382,14 @@ class P003_01DocumentTest : public ::testing::Test {
 
 // A document that cannot be read fails the initialisation, and the switch shows the stand-in.
 TEST_F(P003_01DocumentTest, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  StepOnDocument<P003_01>::Registration broken{GAME_P003_01, "game/json/p003_fish_01_missing.json"};
-  LogCapture log;
-  engine::Node* root = game.enterScene(GAME_P003_01);
-  EXPECT_EQ(dynamic_cast<P003_01*>(root), nullptr);
-  EXPECT_GE(log.count("p003_fish_01_missing.json"), 1);
+  expectNoStepWithoutItsDocument<P003_01>(game, GAME_P003_01, "game/json/p003_fish_01_missing.json");
 }
 
 // The progress bar's document has none of the step's nodes.
 TEST_F(P003_01DocumentTest, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  StepOnDocument<P003_01>::Registration bare{GAME_P003_01, "game/json/progressDefault.json"};
-  LogCapture log;
-  auto* scene = dynamic_cast<P003_01*>(game.enterScene(GAME_P003_01));
+  auto* scene = enterOnDocumentWithoutItsNodes<P003_01>(
+      game, GAME_P003_01, {"chopping_board", "layer_sidebar", "layer_fish", "cod_back", "knife"});
   ASSERT_NE(scene, nullptr);
-  for (const char* name : {"\"chopping_board\"", "\"layer_sidebar\"", "\"layer_fish\"", "\"cod_back\"", "\"knife\""}) {
-    EXPECT_GE(log.count(name), 1) << name;
-  }
   EXPECT_EQ(scene->getKnife(), nullptr);
   EXPECT_TRUE(scene->getSeasoning().getCells().empty());
   game.stepSeconds(2.f);

@@ -15,11 +15,9 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "support/LogCapture.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
-using test_support::LogCapture;
 using test_support::ScopedSceneRegistration;
 
 namespace {
@@ -380,24 +378,16 @@ TEST_F(P003_02Test, DelaysWhoseSceneIsGoneNeverRun) {
 
 // A document that cannot be read fails the initialisation, and the switch shows the stand-in.
 TEST_F(P003_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  StepOnDocument<P003_02>::Registration broken{GAME_P003_02, "game/json/p003_fish_02_missing.json"};
-  LogCapture log;
-  engine::Node* root = game.enterScene(GAME_P003_02);
-  EXPECT_EQ(dynamic_cast<P003_02*>(root), nullptr);
-  EXPECT_GE(log.count("p003_fish_02_missing.json"), 1);
+  expectNoStepWithoutItsDocument<P003_02>(game, GAME_P003_02, "game/json/p003_fish_02_missing.json");
 }
 
 // The progress bar's document has none of the step's nodes.
 TEST_F(P003_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  StepOnDocument<P003_02>::Registration bare{GAME_P003_02, "game/json/progressDefault.json"};
-  LogCapture log;
-  auto* scene = dynamic_cast<P003_02*>(game.enterScene(GAME_P003_02));
+  auto* scene = enterOnDocumentWithoutItsNodes<P003_02>(
+      game, GAME_P003_02,
+      {"sidebar", "ani_ginger", "pos_fish", "cod_water", "wok_front", "button_on", "button_off", "glow",
+       "Particle_smoke", "layerFish", "wok_back"});
   ASSERT_NE(scene, nullptr);
-  for (const char* name : {"\"sidebar\"", "\"ani_ginger\"", "\"pos_fish\"", "\"cod_water\"", "\"wok_front\"",
-                           "\"button_on\"", "\"button_off\"", "\"glow\"", "\"Particle_smoke\"", "\"layerFish\"",
-                           "\"wok_back\""}) {
-    EXPECT_GE(log.count(name), 1) << name;
-  }
   EXPECT_EQ(scene->getGinger(), nullptr);
   EXPECT_EQ(scene->getRawFish(), nullptr);
   game.stepSeconds(2.f);
