@@ -1,6 +1,5 @@
 #include "scenes/dishes/P003_01.h"
 
-#include <cmath>
 #include <utility>
 
 #include "document/VoLayerJson.h"

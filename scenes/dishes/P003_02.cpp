@@ -98,8 +98,8 @@ void flyPieceHome(VoSprite* piece, const std::function<void()>& arrived) {
   piece->runAction(home);
 }
 
-template <typename Node>
-void bindPiece(Node* piece, P003_02* scene, bool (P003_02::*able)(engine::Node*, VoTouchEvent*),
+template <typename Piece>
+void bindPiece(Piece* piece, P003_02* scene, bool (P003_02::*able)(engine::Node*, VoTouchEvent*),
                bool (P003_02::*move)(engine::Node*, VoTouchEvent*),
                void (P003_02::*ended)(engine::Node*, VoTouchEvent*)) {
   piece->noClickMoveEffect();
