@@ -16,6 +16,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/VoUtils.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 
@@ -214,6 +215,74 @@ VoBase* CookingStep::keepListItemClone(VoBase* item, VoScrollLayer* list, bool r
   std::erase(toolsOut_, item);
   if (list && resumeList) list->resumeScroll();
   return clone;
+}
+
+// ----- pump drops and plated copies -----
+
+namespace {
+
+constexpr int kDropTurnRange = 60;
+constexpr int kDropTurnDrift = 20;
+constexpr float kDropStartScale = 0.8f;
+constexpr float kDropFadeInSeconds = 0.5f;
+constexpr float kDropTurnSeconds = 2.f;
+constexpr float kDropGrowSeconds = 1.f;
+constexpr float kDropStaySeconds = 1.f;
+constexpr float kDropFadeOutSeconds = 3.f;
+
+}  // namespace
+
+void CookingStep::pourPumpDrops(const engine::Vec2& worldPoint, const std::string& image, engine::Node* topLayer,
+                                engine::Node* underLayer, int* zOrder) {
+  const float turn = static_cast<float>(kDropTurnRange / 2 - VoUtils::randomInt(kDropTurnRange));
+  const float turnTo = turn + static_cast<float>(kDropTurnDrift / 2 - VoUtils::randomInt(kDropTurnDrift));
+  auto makeDrop = [&](engine::Node* layer, int z) -> VoSprite* {
+    if (!layer) return nullptr;
+    VoSprite* drop = VoSprite::create(image.c_str(), true);
+    if (!drop) return nullptr;
+    drop->setPosition(layer->convertToNodeSpace(worldPoint));
+    if (zOrder) {
+      layer->addChild(drop, z);
+    } else {
+      layer->addChild(drop);
+    }
+    drop->setScale(kDropStartScale);
+    drop->setOpacity(0);
+    drop->setRotation(turn);
+    return drop;
+  };
+  auto settle = [&] {
+    return engine::Spawn::create(engine::FadeIn::create(kDropFadeInSeconds),
+                                 engine::RotateTo::create(kDropTurnSeconds, turnTo),
+                                 engine::ScaleTo::create(kDropGrowSeconds, 1.f), nullptr);
+  };
+  if (VoSprite* top = makeDrop(topLayer, zOrder ? (*zOrder)++ : 0)) {
+    top->runAction(engine::Sequence::create(settle(), engine::DelayTime::create(kDropStaySeconds),
+                                            engine::FadeOut::create(kDropFadeOutSeconds), nullptr));
+  }
+  if (VoSprite* under = makeDrop(underLayer, zOrder ? *zOrder : 0)) under->runAction(settle());
+}
+
+void CookingStep::keepCopyOnPlate(VoBase* item, VoBase* copy, std::vector<VoBase*>& placed) {
+  engine::Node* node = item->nodeInstance();
+  node->setPosition(item->getSavedPosition());
+  node->setScale(item->getSavedScaleX(), item->getSavedScaleY());
+  keepListItemClone(item, nullptr, false);
+  placed.push_back(copy);
+  copy->noClickMoveEffect();
+}
+
+void CookingStep::removeFromPlate(VoBase* copy, std::vector<VoBase*>& placed) {
+  std::erase(placed, copy);
+  copy->nodeInstance()->removeFromParent();
+}
+
+void CookingStep::showNextButtonWhile(bool shown) {
+  if (shown) {
+    showNextButton();
+  } else {
+    hideNextButton();
+  }
 }
 
 // ----- places -----

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
 class QeClippingNode;
-class VoBase;
 class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoTouchEvent;
@@ -96,6 +96,31 @@ class CookingStep : public PBase {
   // go of it and stays hidden, and the list scrolls again unless the stage is over. The clone,
   // or null when the item had none.
   VoBase* keepListItemClone(VoBase* item, VoScrollLayer* list, bool resumeList);
+
+  // ----- what a pump pours, and copies kept on the plate -----
+  // A pump's two drops of the image at a world point: one on the top layer that settles and
+  // fades away, one on the under layer that settles and stays. With a counter the top drop takes
+  // its value as z-order and counts it on, the under drop the value after. A missing layer or
+  // picture leaves its drop out.
+  static void pourPumpDrops(const engine::Vec2& worldPoint, const std::string& image, engine::Node* topLayer,
+                            engine::Node* underLayer, int* zOrder = nullptr);
+  // A list item's copy is kept where it was dropped: the item goes back at once to its saved
+  // place and scale, lets go of the copy and stays hidden; the copy joins `placed` and loses its
+  // pressed look (its callbacks are the step's).
+  void keepCopyOnPlate(VoBase* item, VoBase* copy, std::vector<VoBase*>& placed);
+  // The board item at the index of the copy's tag is shown and on again.
+  template <typename Item>
+  static void showBoardItemOf(VoBase* copy, const std::vector<Item*>& boardItems) {
+    const int index = copy->nodeInstance()->getTag();
+    if (index < 0 || index >= static_cast<int>(boardItems.size()) || !boardItems[static_cast<size_t>(index)]) return;
+    Item* item = boardItems[static_cast<size_t>(index)];
+    item->nodeInstance()->setVisible(true);
+    item->setEnabled(true, true);
+  }
+  // The copy leaves the plate and the tree.
+  static void removeFromPlate(VoBase* copy, std::vector<VoBase*>& placed);
+  // The next button while something lies on the plate, none otherwise.
+  void showNextButtonWhile(bool shown);
 
   // ----- places -----
   // Where the node stands in world space.

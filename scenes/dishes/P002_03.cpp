@@ -39,15 +39,6 @@ constexpr float kFaceFadeSeconds = 1.f;
 constexpr int kFaceUpZOrder = 99999;
 constexpr int kFaceDownZOrder = -99999;
 constexpr float kFullPercent = 100.f;
-// The sauce drops: a top one clipped to the steak that fades away, and one under it that stays.
-constexpr int kDropTurnRange = 60;
-constexpr int kDropTurnDrift = 20;
-constexpr float kDropStartScale = 0.8f;
-constexpr float kDropFadeInSeconds = 0.5f;
-constexpr float kDropTurnSeconds = 2.f;
-constexpr float kDropGrowSeconds = 1.f;
-constexpr float kDropStaySeconds = 1.f;
-constexpr float kDropFadeOutSeconds = 3.f;
 // Side dishes.
 constexpr float kPlateRadius = 190.f;
 constexpr uint8_t kDishOutOpacity = 178;
@@ -312,29 +303,7 @@ void P002_03::doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* w
 }
 
 void P002_03::addPumpBubble(const engine::Vec2& point, const std::string& image) {
-  const float turn = static_cast<float>(kDropTurnRange / 2 - VoUtils::randomInt(kDropTurnRange));
-  const float turnTo = turn + static_cast<float>(kDropTurnDrift / 2 - VoUtils::randomInt(kDropTurnDrift));
-  auto makeDrop = [&](VoLayer* layer, int zOrder) -> VoSprite* {
-    if (!layer) return nullptr;
-    VoSprite* drop = VoSprite::create(image, true);
-    if (!drop) return nullptr;
-    drop->setPosition(layer->convertToNodeSpace(point));
-    layer->addChild(drop, zOrder);
-    drop->setScale(kDropStartScale);
-    drop->setOpacity(0);
-    drop->setRotation(turn);
-    return drop;
-  };
-  auto settle = [&] {
-    return engine::Spawn::create(engine::FadeIn::create(kDropFadeInSeconds),
-                                 engine::RotateTo::create(kDropTurnSeconds, turnTo),
-                                 engine::ScaleTo::create(kDropGrowSeconds, 1.f), nullptr);
-  };
-  if (VoSprite* top = makeDrop(topSauce_, nextDropZOrder_++)) {
-    top->runAction(engine::Sequence::create(settle(), engine::DelayTime::create(kDropStaySeconds),
-                                            engine::FadeOut::create(kDropFadeOutSeconds), nullptr));
-  }
-  if (VoSprite* under = makeDrop(underSauce_, nextDropZOrder_)) under->runAction(settle());
+  pourPumpDrops(point, image, topSauce_, underSauce_, &nextDropZOrder_);
   pumpTotal_ += SteakSauceRules::kPumpStep;
 }
 
@@ -509,11 +478,7 @@ void P002_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 }
 
 void P002_03::pushFoodToVec(VoSprite* dish, VoBase* copy) {
-  dish->setPosition(dish->getSavedPosition());
-  dish->setScale(dish->getSavedScaleX(), dish->getSavedScaleY());
-  keepListItemClone(dish, nullptr, false);
-  plated_.push_back(copy);
-  copy->noClickMoveEffect();
+  keepCopyOnPlate(dish, copy, plated_);
   copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
   copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
   copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
@@ -528,25 +493,11 @@ void P002_03::replaceFoodToVec(VoSprite* dish, VoBase* copy) {
   pushFoodToVec(dish, copy);
 }
 
-void P002_03::showFoodFromBoard(VoBase* copy) {
-  const int index = copy->nodeInstance()->getTag();
-  if (index < 0 || index >= static_cast<int>(boardDishes_.size()) || !boardDishes_[index]) return;
-  boardDishes_[index]->setVisible(true);
-  boardDishes_[index]->setEnabled(true, true);
-}
+void P002_03::showFoodFromBoard(VoBase* copy) { showBoardItemOf(copy, boardDishes_); }
 
-void P002_03::deleteFoodFromVec(VoBase* copy) {
-  std::erase(plated_, copy);
-  copy->nodeInstance()->removeFromParent();
-}
+void P002_03::deleteFoodFromVec(VoBase* copy) { removeFromPlate(copy, plated_); }
 
-void P002_03::nextButtonShowOrHide() {
-  if (plated_.empty()) {
-    hideNextButton();
-  } else {
-    showNextButton();
-  }
-}
+void P002_03::nextButtonShowOrHide() { showNextButtonWhile(!plated_.empty()); }
 
 bool P002_03::onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
   VoBase* copy = VoBase::convertToVoBase(node);

@@ -54,15 +54,6 @@ constexpr int kPumpCopyZOrder = 99;
 constexpr float kDragOutPumpRatio = 30.f;
 constexpr float kOffScreenMargin = 300.f;
 constexpr const char* kPumpSound = "P002:010";
-// Pump drops: a top one on the cod that fades away and one under it that stays.
-constexpr int kDropTurnRange = 60;
-constexpr int kDropTurnDrift = 20;
-constexpr float kDropStartScale = 0.8f;
-constexpr float kDropFadeInSeconds = 0.5f;
-constexpr float kDropTurnSeconds = 2.f;
-constexpr float kDropGrowSeconds = 1.f;
-constexpr float kDropStaySeconds = 1.f;
-constexpr float kDropFadeOutSeconds = 3.f;
 // Faces.
 constexpr float kFadeSeconds = 1.f;
 // Dishes and ornaments.
@@ -516,30 +507,8 @@ void P003_03::doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* b
 }
 
 void P003_03::addPumpBubble(const engine::Vec2& point, const std::string& image) {
-  const float turn = static_cast<float>(kDropTurnRange / 2 - VoUtils::randomInt(kDropTurnRange));
-  const float turnTo = turn + static_cast<float>(kDropTurnDrift / 2 - VoUtils::randomInt(kDropTurnDrift));
   GameUtils::playSound(kPumpSound);
-  auto makeDrop = [&](VoLayer* layer) -> VoSprite* {
-    if (!layer) return nullptr;
-    VoSprite* drop = VoSprite::create(image.c_str(), true);
-    if (!drop) return nullptr;
-    drop->setPosition(layer->convertToNodeSpace(point));
-    layer->addChild(drop);
-    drop->setScale(kDropStartScale);
-    drop->setOpacity(0);
-    drop->setRotation(turn);
-    return drop;
-  };
-  auto settle = [&] {
-    return engine::Spawn::create(engine::FadeIn::create(kDropFadeInSeconds),
-                                 engine::RotateTo::create(kDropTurnSeconds, turnTo),
-                                 engine::ScaleTo::create(kDropGrowSeconds, 1.f), nullptr);
-  };
-  if (VoSprite* top = makeDrop(seasoningLayer_)) {
-    top->runAction(engine::Sequence::create(settle(), engine::DelayTime::create(kDropStaySeconds),
-                                            engine::FadeOut::create(kDropFadeOutSeconds), nullptr));
-  }
-  if (VoSprite* under = makeDrop(underLayer_)) under->runAction(settle());
+  pourPumpDrops(point, image, seasoningLayer_, underLayer_);
   seasoning_.setProgress(getToppingTotal() + CodToppingRules::kPumpStep);
   if (currentTopping_ >= 0 && currentTopping_ < kToppingCount) {
     amounts_[static_cast<size_t>(currentTopping_)] += CodToppingRules::kPumpStep;
@@ -719,12 +688,7 @@ void P003_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 }
 
 void P003_03::pushFoodToVec(VoBase* item, VoBase* copy) {
-  engine::Node* node = item->nodeInstance();
-  node->setPosition(item->getSavedPosition());
-  node->setScale(item->getSavedScaleX(), item->getSavedScaleY());
-  keepListItemClone(item, nullptr, false);
-  placed_.push_back(copy);
-  copy->noClickMoveEffect();
+  keepCopyOnPlate(item, copy, placed_);
   copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
   copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
   copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
@@ -739,26 +703,11 @@ void P003_03::replaceFoodToVec(VoBase* item, VoBase* copy) {
   pushFoodToVec(item, copy);
 }
 
-void P003_03::showFoodFromBoard(VoBase* copy) {
-  const int index = copy->nodeInstance()->getTag();
-  if (index < 0 || index >= static_cast<int>(boardItems_.size()) || !boardItems_[static_cast<size_t>(index)]) return;
-  VoBase* item = boardItems_[static_cast<size_t>(index)];
-  item->nodeInstance()->setVisible(true);
-  item->setEnabled(true, true);
-}
+void P003_03::showFoodFromBoard(VoBase* copy) { showBoardItemOf(copy, boardItems_); }
 
-void P003_03::deleteFoodFromVec(VoBase* copy) {
-  std::erase(placed_, copy);
-  copy->nodeInstance()->removeFromParent();
-}
+void P003_03::deleteFoodFromVec(VoBase* copy) { removeFromPlate(copy, placed_); }
 
-void P003_03::nextButtonShowOrHide() {
-  if (placed_.empty()) {
-    hideNextButton();
-  } else {
-    showNextButton();
-  }
-}
+void P003_03::nextButtonShowOrHide() { showNextButtonWhile(!placed_.empty()); }
 
 void P003_03::playFingerTipByStepIndex() {
   if (!placed_.empty()) return;

@@ -1,4 +1,5 @@
 #include "scenes/dishes/P003_03.h"
+#include "scenes/dishes/P003_02.h"
 
 #include <gtest/gtest.h>
 
@@ -402,6 +403,29 @@ TEST_F(P003_03Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepStillEnds) {
   EXPECT_TRUE(scene->isFinished());
   EXPECT_EQ(GameSaveData::getInstance()->getFood(), nullptr) << "no food layer to hand on";
   ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
+}
+
+// The frying step's own hand-over: the fire left on to the pointer's end, then through the switch.
+TEST_F(P003_03Test, TheFryingStepsLooksArriveThroughTheSwitch) {
+  auto* frying = dynamic_cast<P003_02*>(game.enterScene(GAME_P003_02));
+  ASSERT_NE(frying, nullptr);
+  ASSERT_TRUE(game.stepUntil([&] { return frying->getGinger()->isEnabled(); }, 5.f));
+  game.stepSeconds(0.5f);
+  game.drag({GameHarness::worldPoint(frying->getGinger()), GameHarness::worldPoint(frying->getRawFish())}, 0.3f);
+  ASSERT_TRUE(game.stepUntil([&] { return frying->isWokReady(); }, 3.f));
+  auto* offButton = game.findNode("button_off");
+  game.drag({GameHarness::worldPoint(frying->getWokFront()), game.worldPoint("wokArea")}, 0.3f);
+  ASSERT_TRUE(game.stepUntil([&] { return dynamic_cast<VoBase*>(offButton)->isEnabled(); }, 3.f));
+  game.tapAt(GameHarness::worldPoint(offButton));
+  auto* scene = dynamic_cast<P003_03*>(game.waitForScene(GAME_P003_03, 40.f));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_STREQ(scene->getCod()->getSpriteFileName(), P003_02::kCookedImage);
+  ASSERT_NE(scene->getSecondLook(), nullptr);
+  EXPECT_STREQ(scene->getSecondLook()->getSpriteFileName(), P003_02::kSecondLookImage);
+  const std::vector<float> opacities = GameManager::getInstance()->getReplaceNodeOpacitys();
+  ASSERT_EQ(opacities.size(), 2u);
+  EXPECT_EQ(scene->getCod()->getOpacity(), static_cast<uint8_t>(opacities[0]));
+  EXPECT_EQ(scene->getSecondLook()->getOpacity(), static_cast<uint8_t>(opacities[1]));
 }
 
 }  // namespace
