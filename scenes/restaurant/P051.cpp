@@ -9,6 +9,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051Manager.h"
+#include "scenes/restaurant/SkeletonHelper.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
 #include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
@@ -90,7 +91,12 @@ void P051::initSceneJson(const char* file) {
   sceneJson->setOnWillMoveTo(
       [this](engine::Node* node, VoTouchEvent* event) { return onSceneWillMoveTo(node, event); });
   sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSceneTouchEnded(node, event); });
-  // The props layer (lamps, puddles, dirt, plates, hearts) joins the root here.
+  skeletonHelper = SkeletonHelper::create();
+  if (skeletonHelper) {
+    sceneJson->addChild(skeletonHelper);
+  } else {
+    engine::log("P051: the props layer is missing; lamps, puddles, dirt, plates and hearts take no taps");
+  }
 
   for (const char* icon : {"p011_f2_icon", "p011_f3_icon"}) {
     if (engine::Node* node = findNode(icon)) node->setVisible(false);
@@ -180,7 +186,6 @@ void P051::initToolBarAndDialog() {
 void P051::initDesk() {}
 void P051::initUILayer() {}
 void P051::initSceneDynamicItems() {}
-void P051::initScnenAnimatoins() {}
 void P051::initChef(bool) {}
 void P051::resetPlateByData() {}
 void P051::addUpgradeLayer() {}

@@ -13,6 +13,7 @@
 
 class Chef;
 class ReadyLayer;
+class SkeletonHelper;
 class ToolBarAndDialog;
 class UILayer;
 class VoLayer;
@@ -148,6 +149,8 @@ class P051 : public PBase, public ModelOwner {
   void initGuestByData();
   void addWaitGuest(int guestNo, int waitIndex);
   void addEatGuest(int guestNo, int seat);
+  // The plate layer of the seat (0 to 3); a missing one is logged and gives null.
+  engine::Node* findPlateLayer(int seat) const;
   // Sets the seat's plate to "eating", "dirty" or "clean"; the plate layer, or null.
   engine::Node* updatePlateLayer(int seat, const std::string& state);
 
@@ -195,6 +198,8 @@ class P051 : public PBase, public ModelOwner {
   std::array<Model*, kSeats> seatGuests{};
   TransportTemplate transport;
   ReadyLayer* readyLayer = nullptr;
+  // The props layer: lamps, puddles, dirt, plates, hearts and the decorations that move.
+  SkeletonHelper* skeletonHelper = nullptr;
   // The chef at the counter, once the scene places one.
   Chef* chef = nullptr;
   // The head-up display, once the scene builds one.

@@ -412,12 +412,15 @@ void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {
 
 // ----- serving and leaving -----
 
+engine::Node* P051::findPlateLayer(int seat) const {
+  return findNode(NumberedText::of("plate_f%d_%02dLayer", floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
+}
+
 engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
   if (!validSeat(seat)) {
     return nullptr;
   }
-  engine::Node* plate =
-      findNode(NumberedText::of("plate_f%d_%02dLayer", floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
+  engine::Node* plate = findPlateLayer(seat);
   VoBase* base = VoBase::convertToVoBase(plate);
   if (!base) {
     return nullptr;
