@@ -195,9 +195,23 @@ engine::Node* GameHarness::enterScene(GameNumber number, void* data, float timeo
 }
 
 engine::Node* GameHarness::waitForScene(GameNumber number, float timeoutSeconds) {
-  const bool entered = stepUntil(
-      [&] { return !Loading::isSwitching() && runningGameNumber() == number; }, timeoutSeconds);
-  return entered ? sceneRoot() : nullptr;
+  const auto entered = [&] { return !Loading::isSwitching() && runningGameNumber() == number; };
+  if (stepUntil(entered, timeoutSeconds)) {
+    return sceneRoot();
+  }
+  // The loading screen waits for the preloader's workers, which run on real time: on a loaded
+  // machine they can outlast any simulated wait. Give them real time, then let the switch finish.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto waitingForWorkers = [] {
+    const Loading* loading = Loading::current();
+    return VoLayerJsonPreload::getInstance()->getTaskCount() > 0 ||
+           (loading && loading->getPreloadCount() > 0);
+  };
+  while (waitingForWorkers() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    step(1);
+  }
+  return stepUntil(entered, timeoutSeconds) ? sceneRoot() : nullptr;
 }
 
 engine::Node* GameHarness::sceneRoot() const {
