@@ -184,13 +184,10 @@ void P051::initToolBarAndDialog() {
 // ----- hooks of the rewards, furniture, head-up display, chef and guests -----
 
 void P051::initDesk() {}
-void P051::initUILayer() {}
 void P051::initSceneDynamicItems() {}
-void P051::initChef(bool) {}
 void P051::resetPlateByData() {}
 void P051::addUpgradeLayer() {}
 void P051::addNewDecoItem() {}
-void P051::changeChef() {}
 void P051::openGiftLayer(bool) {}
 void P051::addHeart() {}
 void P051::updateProblemsForView(int) {}

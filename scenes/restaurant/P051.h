@@ -12,6 +12,7 @@
 #include "tables/TransportTemplate.h"
 
 class Chef;
+class P059;
 class ReadyLayer;
 class SkeletonHelper;
 class ToolBarAndDialog;
@@ -204,6 +205,8 @@ class P051 : public PBase, public ModelOwner {
   Chef* chef = nullptr;
   // The head-up display, once the scene builds one.
   UILayer* uiLayer = nullptr;
+  // The chef choice, waiting hidden while no chef was ever chosen.
+  P059* chefChoice = nullptr;
   bool handingOver = false;
 
   // Set once the start button was pressed while the channel's more-games button showed; the
@@ -235,6 +238,13 @@ class P051 : public PBase, public ModelOwner {
   void addUpgradeLayer();
   void addNewDecoItem();
   void changeChef();
+  // The chef of the choice (1 the boy, any other the girl) at "role_pos", tapped into the other
+  // scenes; null, logged, when it cannot be built or placed.
+  Chef* placeChef(int choice);
+  void showPortrait(int choice);
+  // The end of the first scroll while no chef is chosen: the choice, then the chef and the guest.
+  void showChefChoice();
+  void onChefChoiceClosed();
   void openGiftLayer(bool cupFirst);
   void addHeart();
 

@@ -226,8 +226,8 @@ void P051::onHallScrollEnded(bool withGuest) {
   const bool fromStreet = sceneIndex == kStreet;
   if (fromStreet) {
     changeSceneIndex(kHall, true);
-    if (chefNotChosen) {
-      // The chef choice pops up here, and its close lets the first guest come.
+    if (chefNotChosen && chefChoice) {
+      showChefChoice();
     } else {
       showPopupMenu();
       if (uiLayer) uiLayer->showUILayer(true);

@@ -41,6 +41,8 @@ int indexOfSound(const GameHarness& game, const std::string& key) {
 
 class RestaurantTest : public ::testing::Test {
  public:
+  RestaurantTest() { restaurant_test::presetChefAndNobodyToCome(); }
+
   // A quick drag (well under half a second) or a slow one (over it) of the floors by dy.
   void quickDrag(float dy) { game.drag({kFloorPoint, kFloorPoint + Vec2(0.f, dy)}, 0.2f); }
   void slowDrag(float dy) { game.drag({kFloorPoint, kFloorPoint + Vec2(0.f, dy)}, 0.7f); }

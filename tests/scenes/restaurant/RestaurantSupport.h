@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "document/VoLayerJson.h"
+#include "engine/platform/UserDefault.h"
 #include "scenes/restaurant/P051.h"
+#include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 
 namespace restaurant_test {
@@ -15,6 +17,13 @@ constexpr float kStreetShownSeconds = 2.5f;
 constexpr float kIntoHallSeconds = 3.f;
 // A point of the floors where no item takes the touch.
 const engine::Vec2 kFloorPoint(681.f, 450.f);
+
+// A chef chosen on an earlier visit, so no chef choice stands over the floors, and every guest
+// gone recently, so the first arrival is the plain scroll into the hall that brings nobody.
+inline void presetChefAndNobodyToCome() {
+  engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
+  GameSaveData::getInstance()->setGuestLeave({0, 1, 2, 3, 4, 5, 6});
+}
 
 // The restaurant, entered through the real switch.
 inline P051* enterRestaurant(test_support::GameHarness& game) {
