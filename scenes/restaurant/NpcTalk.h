@@ -11,7 +11,6 @@ namespace engine {
 class Label;
 }  // namespace engine
 
-class Model;
 class VoLayerJson;
 class VoSkeletonAnimation;
 struct StoryTemplate;

@@ -13,7 +13,6 @@ class LayerColor;
 
 class Chef;
 class QeClippingNode;
-class VoActionTimeline;
 class VoLayerJson;
 class VoSprite;
 
