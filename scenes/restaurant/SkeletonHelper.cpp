@@ -178,9 +178,9 @@ void SkeletonHelper::onLayerTouchEnded(engine::Node* node, VoTouchEvent*) {
 // ----- building -----
 
 VoSkeletonAnimation* SkeletonHelper::buildProp(engine::Node* placeholder, const char* file, int zOrderOffset,
-                                               const char* what) {
+                                               const std::string& name) {
   if (!placeholder || !placeholder->getParent()) {
-    logProp("the %s has no placeholder in the layout; it is not built", what);
+    logProp("the prop %s has no placeholder in the layout; it is not built", name);
     return nullptr;
   }
   VoSkeletonAnimation* skeleton = file ? VoSkeletonAnimation::createWithFile(file, 1.f) : nullptr;
@@ -188,6 +188,9 @@ VoSkeletonAnimation* SkeletonHelper::buildProp(engine::Node* placeholder, const 
     logProp("the skeleton %s cannot be built; the prop is left out", orNone(file));
     return nullptr;
   }
+  // The name selects the prop's tap.
+  skeleton->setName(name);
+  skeleton->setUserString(name);
   skeleton->noClickMoveEffect();
   skeleton->setTouchSwallowsTouches(false);
   skeleton->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSkeletonTouchAble(node, event); });
@@ -202,8 +205,6 @@ VoSkeletonAnimation* SkeletonHelper::buildProp(engine::Node* placeholder, const 
 VoSkeletonAnimation* SkeletonHelper::getHeart(engine::Node* placeholder, bool jump) {
   VoSkeletonAnimation* heart = buildProp(placeholder, kHeartSkeleton, 0, "heart");
   if (!heart) return nullptr;
-  heart->setName("heart");
-  heart->setUserString("heart");
   if (jump) {
     Common::sound.play(kHeartJumpSound);
     heart->playAnimation("aniJump", false, 0);
@@ -217,8 +218,6 @@ VoSkeletonAnimation* SkeletonHelper::getHeart(engine::Node* placeholder, bool ju
 VoSkeletonAnimation* SkeletonHelper::getBoard(engine::Node* placeholder, const char* file) {
   VoSkeletonAnimation* board = buildProp(placeholder, file, 0, "board");
   if (!board) return nullptr;
-  board->setName("board");
-  board->setUserString("board");
   board->setTag(0);
   board->playAnimation("aniIdle", true, 0);
   board->setCompleteListener([board](int track, int) {
@@ -232,8 +231,6 @@ VoSkeletonAnimation* SkeletonHelper::getBoard(engine::Node* placeholder, const c
 VoSkeletonAnimation* SkeletonHelper::getBalloon(engine::Node* placeholder, const char* file) {
   VoSkeletonAnimation* balloon = buildProp(placeholder, file, 0, "balloon");
   if (!balloon) return nullptr;
-  balloon->setName("balloon");
-  balloon->setUserString("balloon");
   balloon->setTag(0);
   // A new balloon rests in every box: a box still playing on the one it replaces is not busy here.
   boxBusy_.fill(0);
@@ -255,11 +252,9 @@ VoSkeletonAnimation* SkeletonHelper::getPlant(engine::Node* placeholder, int flo
     logProp("a plant stands on floor 2 or 3 only, not on floor %s", std::to_string(floor));
     return nullptr;
   }
-  VoSkeletonAnimation* plant = buildProp(placeholder, file, kFrontZOrder, "plant");
+  VoSkeletonAnimation* plant =
+      buildProp(placeholder, file, kFrontZOrder, VoUtils::stringAddInt("plant", floor - 1, 2));
   if (!plant) return nullptr;
-  const std::string name = VoUtils::stringAddInt("plant", floor - 1, 2);
-  plant->setName(name);
-  plant->setUserString(name);
   plant->setTag(0);
   plant->setUserTag(0.f);
   plant->playAnimation("aniIdle", true, 1);
@@ -308,10 +303,8 @@ void setLightSwitch(int floor, bool on) {
 
 VoSkeletonAnimation* SkeletonHelper::getLight(engine::Node* placeholder, engine::Node* farPlaceholder, int floor,
                                               VoSprite* icon, const char* file) {
-  VoSkeletonAnimation* light = buildProp(placeholder, file, kFrontZOrder, "lamp");
+  VoSkeletonAnimation* light = buildProp(placeholder, file, kFrontZOrder, "light01");
   if (!light) return nullptr;
-  light->setName("light01");
-  light->setUserString("light01");
   light->setTag(0);
   light->setUserTag(static_cast<float>(floor));
   light->setScaleX(placeholder->getScaleX());

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
@@ -117,7 +118,9 @@ class SkeletonHelper : public VoLayer {
   // Whether the touch was a tap; gives the interlock back either way.
   bool endPropTouch(engine::Node* node);
 
-  VoSkeletonAnimation* buildProp(engine::Node* placeholder, const char* file, int zOrderOffset, const char* what);
+  // The skeleton of a prop, named, beside its placeholder and taking part in the interlock.
+  VoSkeletonAnimation* buildProp(engine::Node* placeholder, const char* file, int zOrderOffset,
+                                 const std::string& name);
   void prepareProblemSprite(VoSprite* sprite, int floor, int shownFloor, const char* name, const char* icon);
   void showProblemIcon(VoSprite* sprite, int shownFloor, const char* icon);
   void onPlateClicked(VoLayer* plate);
