@@ -165,6 +165,10 @@ class P051 : public PBase, public ModelOwner {
   void gotoFoodScene(Model* guest) override;
   void gotoOtherScene(int type) override;
   void guestEatDone(Model* guest) override;
+  // Whether the restaurant can still earn hearts; a heart that cannot count is built hidden.
+  bool canGetHeart() const;
+  // The heart of a guest who has eaten, at its seat's heart place; a tap on it sends the guest off.
+  void addHeart(Model* guest, bool jump);
 
   // Whether a dish was started: from then on the scene only waits to be left.
   bool isHandingOver() const { return handingOver; }

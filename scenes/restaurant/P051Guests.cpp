@@ -469,10 +469,6 @@ void P051::addFoodToGuest() {
   save->setFoodIdxIntoGame(-1);
 }
 
-void P051::guestEatDone(Model*) {
-  // The guest's heart and its dirty plate come here.
-}
-
 void P051::guestLeave(Model* guest) {
   if (!guest || guest->getIsLeaving()) {
     return;

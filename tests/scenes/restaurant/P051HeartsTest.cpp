@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RestaurantSupport.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/VoLayer.h"
+#include "scenes/restaurant/Model.h"
+#include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/ThinkBubble.h"
+#include "shell/Food.h"
+#include "shell/GameSaveData.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+using restaurant_test::enterRestaurant;
+using test_support::GameHarness;
+
+GameSaveData& save() { return *GameSaveData::getInstance(); }
+
+Model* findModel(engine::Node* node, int number) {
+  if (auto* model = dynamic_cast<Model*>(node); model && model->getModelNO() == number) return model;
+  for (engine::Node* child : node->getChildren()) {
+    if (Model* found = findModel(child, number)) return found;
+  }
+  return nullptr;
+}
+
+// The child comes back with the salad for the guest on seat 2 (third floor), who eats it there.
+TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsBubbleAtTheTopLevel) {
+  struct Case {
+    const char* what;
+    int heartLevel;
+    bool heartCounts;
+  };
+  const Case cases[] = {
+      {"hearts can be earned", 0, true},
+      {"the top level", 23, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness game;
+    engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
+    engine::UserDefault::getInstance()->setIntegerForKey("heartLevel", c.heartLevel);
+    save().setGuestEat({-1, -1, 6, -1});
+    save().setGuestWanted({-1, -1, 0, -1});
+    save().setEatIdxIntoGame(2);
+    save().setFoodIdxIntoGame(0);
+    VoLayer* dish = VoLayer::create();
+    dish->setContentSize(engine::Size(120.f, 80.f));
+    save().setFood(Food::create(dish, FOOD_SALAD));
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    Model* guest = findModel(scene, 6);
+    ASSERT_NE(guest, nullptr);
+    ASSERT_TRUE(game.stepUntil([guest] { return guest->getHeart() != nullptr; }, 60.f));
+    VoSkeletonAnimation* heart = guest->getHeart();
+    engine::Node* place = scene->sceneJson->getSubNode("heartPos_03");
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(heart->getParent(), place->getParent());
+    EXPECT_EQ(heart->isVisible(), c.heartCounts);
+    EXPECT_EQ(game.wasSoundAsked("P051:026"), true);
+    engine::Node* plate = scene->sceneJson->getSubNode("plate_f3_01Layer");
+    ASSERT_NE(plate, nullptr);
+    EXPECT_EQ(VoBase::convertToVoBase(plate)->getUserString(), "dirty");
+    ASSERT_NE(guest->getBubble(), nullptr);
+    EXPECT_EQ(guest->getBubble()->isVisible(), !c.heartCounts);
+
+    if (c.heartCounts) {
+      game.stepSeconds(1.f);
+      game.tapAt(GameHarness::worldPoint(heart));
+      game.step();
+      EXPECT_TRUE(guest->getIsLeaving());
+      EXPECT_EQ(save().getGuestEat()[2], -1);
+      // The heart flies to the counter, and the guest walks off and is gone.
+      game.stepSeconds(3.f);
+      EXPECT_EQ(game.savedInt("heartCount"), 1);
+      EXPECT_EQ(findModel(scene, 6), nullptr);
+    } else {
+      // The hidden heart takes no tap; the bubble is the way out.
+      game.tapAt(GameHarness::worldPoint(heart));
+      game.stepSeconds(1.f);
+      EXPECT_FALSE(guest->getIsLeaving());
+    }
+    if (Food* food = dynamic_cast<Food*>(save().getFood())) {
+      food->releaseFood();
+      save().setFood(nullptr);
+    }
+  }
+}
+
+}  // namespace
