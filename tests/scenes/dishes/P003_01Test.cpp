@@ -13,6 +13,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressDefault.h"
 #include "scenes/dishes/P003_02.h"
+#include "scenes/dishes/P003_03.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -344,8 +345,6 @@ TEST_F(P003_01Test, AHandOverWhoseSceneIsGoneNeverRuns) {
 
 TEST_F(P003_01Test, TheCutFishFriesWithItsSeasoningAndTheLooksGoOnToTheToppings) {
   frying.reset();
-  ScopedSceneRegistration toppings{GAME_P003_03, &StandInScene<GAME_P003_03>::create,
-                                   &StandInScene<GAME_P003_03>::preload};
   ASSERT_NE(enter(), nullptr);
   cutByTaps();
   brush("brush_wine2", 60);
@@ -370,7 +369,13 @@ TEST_F(P003_01Test, TheCutFishFriesWithItsSeasoningAndTheLooksGoOnToTheToppings)
   ASSERT_TRUE(game.stepUntil([&] { return frying->isFinished(); }, 25.f));
   EXPECT_EQ(score(), before + 60) << "left on to the end";
   EXPECT_EQ(GameManager::getInstance()->getReplaceNodeOpacitys(), (std::vector<float>{0.f, 255.f}));
-  ASSERT_NE(game.waitForScene(GAME_P003_03, 10.f), nullptr);
+  // The toppings step shows the fish as the wok left it: the first look gone, the darker one whole.
+  auto* toppings = dynamic_cast<P003_03*>(game.waitForScene(GAME_P003_03, 10.f));
+  ASSERT_NE(toppings, nullptr);
+  ASSERT_NE(toppings->getCod(), nullptr);
+  ASSERT_NE(toppings->getSecondLook(), nullptr);
+  EXPECT_EQ(toppings->getCod()->getOpacity(), 0);
+  EXPECT_EQ(toppings->getSecondLook()->getOpacity(), 255);
 }
 
 // ----- on other documents (nothing drawn) -----
