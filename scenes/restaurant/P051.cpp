@@ -188,7 +188,6 @@ void P051::initSceneDynamicItems() {}
 void P051::resetPlateByData() {}
 void P051::addUpgradeLayer() {}
 void P051::addNewDecoItem() {}
-void P051::openGiftLayer(bool) {}
 void P051::addHeart() {}
 void P051::updateProblemsForView(int) {}
 void P051::chefGreetsGuest(bool inHall) {

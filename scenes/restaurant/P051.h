@@ -12,6 +12,7 @@
 #include "tables/TransportTemplate.h"
 
 class Chef;
+class GiftLayer;
 class P059;
 class ReadyLayer;
 class SkeletonHelper;
@@ -211,6 +212,8 @@ class P051 : public PBase, public ModelOwner {
   UILayer* uiLayer = nullptr;
   // The chef choice, waiting hidden while no chef was ever chosen.
   P059* chefChoice = nullptr;
+  // The level gift pop-up, made at its first opening and reused for the visit.
+  GiftLayer* giftLayer = nullptr;
   bool handingOver = false;
 
   // Set once the start button was pressed while the channel's more-games button showed; the
@@ -250,6 +253,10 @@ class P051 : public PBase, public ModelOwner {
   void showChefChoice();
   void onChefChoiceClosed();
   void openGiftLayer(bool cupFirst);
+  void popGiftLayerByLevelUp();
+  // The gift handed over: its row's spot remembers the level that decorated it.
+  void onGiftFly(engine::Node* icon);
+  void onGiftChosen(engine::Node* icon);
   void addHeart();
 
   // The layout node of that name, typed; a missing one is logged and gives null.

@@ -33,6 +33,10 @@ void P051::initUILayer() {
     return;
   }
   uiLayer->setItemClickCallBack([this](int item) { gotoOtherScene(item); });
+  uiLayer->setHeartUpgradeCallBack([this] {
+    uiLayer->hideGiftItem();
+    popGiftLayerByLevelUp();
+  });
   addChild(uiLayer, kUILayerZOrder);
 }
 

@@ -2,11 +2,24 @@
 
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/SkeletonHelper.h"
+#include "scenes/restaurant/UILayer.h"
+#include "tables/ConfigDataTemplate.h"
+#include "tables/UpgradeTemplate.h"
 #include "platform/VoUtils.h"
+
+namespace {
+
+constexpr int kGiftLayerZOrder = 99999;
+// The cup follows the last gift once that gift has flown off.
+constexpr float kCupShowDelay = 1.6f;
+
+}  // namespace
 
 bool P051::canGetHeart() const { return HeartLevel::canGetHeart(); }
 
@@ -37,4 +50,48 @@ void P051::addHeart(Model* guest, bool jump) {
       }
     }
   });
+}
+
+void P051::openGiftLayer(bool cupFirst) {
+  if (giftLayer) {
+    giftLayer->show();
+    return;
+  }
+  giftLayer = GiftLayer::create();
+  if (!giftLayer) {
+    engine::log("P051: the gift pop-up cannot be built; the gift item stays");
+    if (uiLayer) uiLayer->showGiftItem();
+    return;
+  }
+  if (cupFirst) giftLayer->setFirstShowCupLayer(true);
+  giftLayer->setOnIconClick([this](engine::Node* icon) { onGiftChosen(icon); });
+  giftLayer->setCloseCallback([this] {
+    if (uiLayer) uiLayer->showGiftItem();
+  });
+  addChild(giftLayer, kGiftLayerZOrder);
+  giftLayer->show();
+}
+
+void P051::popGiftLayerByLevelUp() { openGiftLayer(false); }
+
+void P051::onGiftChosen(engine::Node* icon) {
+  onGiftFly(icon);
+  if (GiftLayer::isMaxLevel()) {
+    giftLayer->setFirstShowCupLayer(true);
+    delayExecute(kCupShowDelay, [this] { giftLayer->show(); });
+  } else if (uiLayer) {
+    uiLayer->showGiftItem();
+  }
+}
+
+void P051::onGiftFly(engine::Node* icon) {
+  const int level = engine::UserDefault::getInstance()->getIntegerForKey("heartLevel", 0);
+  const UpgradeTemplate* row =
+      ConfigDataTemplate<UpgradeTemplate>::Find(VoUtils::createFileName("level", level, 2, ""));
+  if (!row) {
+    engine::log("P051: no gift row for level %d; nothing is placed", level);
+    return;
+  }
+  engine::UserDefault::getInstance()->setIntegerForKey(row->placementKey.c_str(), level);
+  if (icon) icon->setVisible(false);
 }

@@ -6,9 +6,12 @@
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoLayer.h"
+#include "scenes/restaurant/GiftLayer.h"
+#include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ThinkBubble.h"
+#include "scenes/restaurant/UILayer.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -28,6 +31,26 @@ Model* findModel(engine::Node* node, int number) {
   return nullptr;
 }
 
+void releaseFood() {
+  if (Food* food = dynamic_cast<Food*>(save().getFood())) {
+    food->releaseFood();
+    save().setFood(nullptr);
+  }
+}
+
+// The restaurant entered with the salad for the guest on seat 2 (third floor), who eats it there.
+P051* serveTheSaladOnSeat2(GameHarness& game) {
+  engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
+  save().setGuestEat({-1, -1, 6, -1});
+  save().setGuestWanted({-1, -1, 0, -1});
+  save().setEatIdxIntoGame(2);
+  save().setFoodIdxIntoGame(0);
+  VoLayer* dish = VoLayer::create();
+  dish->setContentSize(engine::Size(120.f, 80.f));
+  save().setFood(Food::create(dish, FOOD_SALAD));
+  return enterRestaurant(game);
+}
+
 // The child comes back with the salad for the guest on seat 2 (third floor), who eats it there.
 TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsBubbleAtTheTopLevel) {
   struct Case {
@@ -42,16 +65,8 @@ TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsB
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameHarness game;
-    engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
     engine::UserDefault::getInstance()->setIntegerForKey("heartLevel", c.heartLevel);
-    save().setGuestEat({-1, -1, 6, -1});
-    save().setGuestWanted({-1, -1, 0, -1});
-    save().setEatIdxIntoGame(2);
-    save().setFoodIdxIntoGame(0);
-    VoLayer* dish = VoLayer::create();
-    dish->setContentSize(engine::Size(120.f, 80.f));
-    save().setFood(Food::create(dish, FOOD_SALAD));
-    P051* scene = enterRestaurant(game);
+    P051* scene = serveTheSaladOnSeat2(game);
     ASSERT_NE(scene, nullptr);
     Model* guest = findModel(scene, 6);
     ASSERT_NE(guest, nullptr);
@@ -84,11 +99,34 @@ TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsB
       game.stepSeconds(1.f);
       EXPECT_FALSE(guest->getIsLeaving());
     }
-    if (Food* food = dynamic_cast<Food*>(save().getFood())) {
-      food->releaseFood();
-      save().setFood(nullptr);
-    }
+    releaseFood();
   }
+}
+
+TEST(RestaurantHearts, TheHeartThatFillsTheCounterBringsTheLevelGiftWhoseCloseHandsItOver) {
+  GameHarness game;
+  // One heart short of the first level.
+  engine::UserDefault::getInstance()->setIntegerForKey("heartCount", HeartLevel::target(0) - 1);
+  P051* scene = serveTheSaladOnSeat2(game);
+  ASSERT_NE(scene, nullptr);
+  Model* guest = findModel(scene, 6);
+  ASSERT_NE(guest, nullptr);
+  ASSERT_TRUE(game.stepUntil([guest] { return guest->getHeart() != nullptr; }, 60.f));
+  game.stepSeconds(1.f);
+  game.tapAt(GameHarness::worldPoint(guest->getHeart()));
+  ASSERT_TRUE(game.stepUntil([scene] { return scene->giftLayer != nullptr; }, 5.f));
+  EXPECT_TRUE(scene->giftLayer->isLevelUp());
+  EXPECT_EQ(game.savedInt("heartLevel"), 1);
+  ASSERT_NE(scene->uiLayer, nullptr);
+  // The gift item slides away while the pop-up stands.
+  game.stepSeconds(1.f);
+  EXPECT_FLOAT_EQ(scene->uiLayer->getGiftItem()->getPositionX(), scene->uiLayer->getHiddenX());
+  // Closed early, it still hands the gift over: its spot remembers the level and the item returns.
+  scene->giftLayer->close(GiftLayer::kClosePlain);
+  game.stepSeconds(2.f);
+  EXPECT_EQ(game.savedInt("showLevel01"), 1);
+  EXPECT_NE(scene->uiLayer->getGiftItem()->getPositionX(), scene->uiLayer->getHiddenX());
+  releaseFood();
 }
 
 }  // namespace
