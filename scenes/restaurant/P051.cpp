@@ -183,13 +183,6 @@ void P051::initToolBarAndDialog() {
 
 // ----- hooks of the rewards, furniture, head-up display, chef and guests -----
 
-void P051::initDesk() {}
-void P051::initSceneDynamicItems() {}
-void P051::resetPlateByData() {}
-void P051::addUpgradeLayer() {}
-void P051::addNewDecoItem() {}
-void P051::addHeart() {}
-void P051::updateProblemsForView(int) {}
 void P051::chefGreetsGuest(bool inHall) {
   if (!chef) return;
   if (inHall) chef->sayHiEffect();

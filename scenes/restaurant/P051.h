@@ -12,6 +12,7 @@
 #include "tables/TransportTemplate.h"
 
 class Chef;
+class DeskPopLayer;
 class GiftLayer;
 class P059;
 class ReadyLayer;
@@ -73,6 +74,10 @@ class P051 : public PBase, public ModelOwner {
   static constexpr int kOnFoot = 5;
   static constexpr int kFlyingSaucer = 4;
   static constexpr int kSeats = 4;
+  // Seats 0 and 1 are on the second floor, 2 and 3 on the third.
+  static constexpr int kFirstSeatOfThirdFloor = 2;
+  static int floorOfSeat(int seat) { return seat < kFirstSeatOfThirdFloor ? kSecondFloor : kThirdFloor; }
+  static bool validSeat(int seat) { return seat >= 0 && seat < kSeats; }
   static constexpr int kWaitSpots = 2;
   static constexpr int kReadyLayerZOrder = 99999;
   static constexpr const char* kVehicleFolder = "game/skeleton/p051_scene/";
@@ -171,6 +176,19 @@ class P051 : public PBase, public ModelOwner {
   // The heart of a guest who has eaten, at its seat's heart place; a tap on it sends the guest off.
   void addHeart(Model* guest, bool jump);
 
+  // ----- decorations -----
+  // Builds the prop of that kind at the node from "game/skeleton/" + picture, in place of the one
+  // held for the kind; other kinds do nothing.
+  void addDynamicAnimations(engine::Node* node, const std::string& picture, const std::string& kind);
+
+  // ----- table cloths -----
+  // Shows both floors' cloths; with changed, a new cloth for the floor in view replaces the old one.
+  void updateDesk(bool changed, int cloth);
+  bool onDeskTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onDeskWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onDeskTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void onDeskClicked();
+
   // Whether a dish was started: from then on the scene only waits to be left.
   bool isHandingOver() const { return handingOver; }
   void onPopupMenuClick(engine::Node* node, VoTouchEvent* event) override;
@@ -214,6 +232,19 @@ class P051 : public PBase, public ModelOwner {
   P059* chefChoice = nullptr;
   // The level gift pop-up, made at its first opening and reused for the visit.
   GiftLayer* giftLayer = nullptr;
+  // The decoration props, one per kind; each is rebuilt in place when a gift changes it.
+  VoSkeletonAnimation* boardProp = nullptr;
+  VoSkeletonAnimation* balloonProp = nullptr;
+  VoSkeletonAnimation* plantF2 = nullptr;
+  VoSkeletonAnimation* plantF3 = nullptr;
+  VoSkeletonAnimation* lightF2 = nullptr;
+  VoSkeletonAnimation* lightF3 = nullptr;
+  // The table-cloth picker and the two floors' cloths.
+  DeskPopLayer* deskPopLayer = nullptr;
+  VoSprite* f2Cloth = nullptr;
+  VoSprite* f3Cloth = nullptr;
+  engine::Vec2 deskTouchStart;
+  bool deskTouchMoved = false;
   bool handingOver = false;
 
   // Set once the start button was pressed while the channel's more-games button showed; the

@@ -17,9 +17,6 @@ namespace {
 
 using engine::Vec2;
 
-// Seats 0 and 1 are on the second floor, 2 and 3 on the third.
-constexpr int kFirstSeatOfThirdFloor = 2;
-
 void shiftX(engine::Node* node, float dx) {
   if (node) node->setPositionX(node->getPositionX() + dx);
 }

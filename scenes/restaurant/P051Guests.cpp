@@ -38,12 +38,6 @@ constexpr float kLeaveWithHeartSeconds = 0.5f;
 constexpr float kLeaveWithoutHeartSeconds = 0.8f;
 constexpr int kGuestAboveFloorsZOrder = 999;
 constexpr int kVehicleStartTrack = 1;
-// Seats 0 and 1 are on the second floor, 2 and 3 on the third.
-constexpr int kFirstSeatOfThirdFloor = 2;
-
-int floorOfSeat(int seat) { return seat < kFirstSeatOfThirdFloor ? P051::kSecondFloor : P051::kThirdFloor; }
-
-bool validSeat(int seat) { return seat >= 0 && seat < P051::kSeats; }
 
 bool hasAnimation(VoSkeletonAnimation* skeleton, const char* name) {
   return skeleton && skeleton->getAnimation(name) != nullptr;
@@ -396,13 +390,6 @@ void P051::playStep(Model*, int dish, int seat) {
   });
 }
 
-void P051::gotoOtherScene(int) {
-  if (handingOver) {
-    return;
-  }
-  // The staff scene, the recipe book and the mini-games are entered from here.
-}
-
 void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {
   if (handingOver) {
     return;
@@ -411,40 +398,6 @@ void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {
 }
 
 // ----- serving and leaving -----
-
-engine::Node* P051::findPlateLayer(int seat) const {
-  return findNode(NumberedText::of("plate_f%d_%02dLayer", floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
-}
-
-engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
-  if (!validSeat(seat)) {
-    return nullptr;
-  }
-  engine::Node* plate = findPlateLayer(seat);
-  VoBase* base = VoBase::convertToVoBase(plate);
-  if (!base) {
-    return nullptr;
-  }
-  auto show = [plate](const char* child, bool visible) {
-    if (engine::Node* node = plate->getChildByName(child)) node->setVisible(visible);
-  };
-  base->setUserTag(static_cast<float>(seat));
-  if (engine::Node* ate = plate->getChildByName("ateFood")) ate->removeFromParent();
-  show("showFood", false);
-  base->setUserString(state);
-  if (state == "clean") {
-    base->setEnabled(true, true);
-    show("cleanLayer", true);
-    show("dirtyLayer", false);
-  } else if (state == "eating") {
-    show("cleanLayer", false);
-    show("dirtyLayer", false);
-  } else if (state == "dirty") {
-    show("cleanLayer", false);
-    show("dirtyLayer", true);
-  }
-  return plate;
-}
 
 void P051::addFoodToGuest() {
   GameSaveData* save = GameSaveData::getInstance();

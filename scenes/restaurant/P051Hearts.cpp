@@ -83,15 +83,3 @@ void P051::onGiftChosen(engine::Node* icon) {
     uiLayer->showGiftItem();
   }
 }
-
-void P051::onGiftFly(engine::Node* icon) {
-  const int level = engine::UserDefault::getInstance()->getIntegerForKey("heartLevel", 0);
-  const UpgradeTemplate* row =
-      ConfigDataTemplate<UpgradeTemplate>::Find(VoUtils::createFileName("level", level, 2, ""));
-  if (!row) {
-    engine::log("P051: no gift row for level %d; nothing is placed", level);
-    return;
-  }
-  engine::UserDefault::getInstance()->setIntegerForKey(row->placementKey.c_str(), level);
-  if (icon) icon->setVisible(false);
-}
