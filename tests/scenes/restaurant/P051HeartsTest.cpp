@@ -18,38 +18,12 @@
 
 namespace {
 
-using restaurant_test::enterRestaurant;
+using restaurant_test::findModel;
+using restaurant_test::releaseFood;
+using restaurant_test::serveTheSaladOnSeat2;
 using test_support::GameHarness;
 
 GameSaveData& save() { return *GameSaveData::getInstance(); }
-
-Model* findModel(engine::Node* node, int number) {
-  if (auto* model = dynamic_cast<Model*>(node); model && model->getModelNO() == number) return model;
-  for (engine::Node* child : node->getChildren()) {
-    if (Model* found = findModel(child, number)) return found;
-  }
-  return nullptr;
-}
-
-void releaseFood() {
-  if (Food* food = dynamic_cast<Food*>(save().getFood())) {
-    food->releaseFood();
-    save().setFood(nullptr);
-  }
-}
-
-// The restaurant entered with the salad for the guest on seat 2 (third floor), who eats it there.
-P051* serveTheSaladOnSeat2(GameHarness& game) {
-  engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
-  save().setGuestEat({-1, -1, 6, -1});
-  save().setGuestWanted({-1, -1, 0, -1});
-  save().setEatIdxIntoGame(2);
-  save().setFoodIdxIntoGame(0);
-  VoLayer* dish = VoLayer::create();
-  dish->setContentSize(engine::Size(120.f, 80.f));
-  save().setFood(Food::create(dish, FOOD_SALAD));
-  return enterRestaurant(game);
-}
 
 // The child comes back with the salad for the guest on seat 2 (third floor), who eats it there.
 TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsBubbleAtTheTopLevel) {

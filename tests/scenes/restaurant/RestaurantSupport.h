@@ -5,7 +5,10 @@
 
 #include "document/VoLayerJson.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/VoLayer.h"
+#include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
+#include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 
@@ -50,5 +53,38 @@ inline void holdAndMove(test_support::GameHarness& game, const engine::Vec2& fro
 }
 
 inline float rootY(P051* scene) { return scene->sceneJson->getPositionY(); }
+
+// The character of that model number under the node, depth first; null when there is none.
+inline Model* findModel(engine::Node* node, int number) {
+  if (auto* model = dynamic_cast<Model*>(node); model && model->getModelNO() == number) return model;
+  for (engine::Node* child : node->getChildren()) {
+    if (Model* found = findModel(child, number)) return found;
+  }
+  return nullptr;
+}
+
+// Gives back the dish a test handed to the save data.
+inline void releaseFood() {
+  GameSaveData* save = GameSaveData::getInstance();
+  if (Food* food = dynamic_cast<Food*>(save->getFood())) {
+    food->releaseFood();
+    save->setFood(nullptr);
+  }
+}
+
+// The restaurant entered with the salad for the guest on seat 2 (third floor), who eats it there;
+// the test gives the dish back with releaseFood.
+inline P051* serveTheSaladOnSeat2(test_support::GameHarness& game) {
+  engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", 1);
+  GameSaveData* save = GameSaveData::getInstance();
+  save->setGuestEat({-1, -1, 6, -1});
+  save->setGuestWanted({-1, -1, 0, -1});
+  save->setEatIdxIntoGame(2);
+  save->setFoodIdxIntoGame(0);
+  VoLayer* dish = VoLayer::create();
+  dish->setContentSize(engine::Size(120.f, 80.f));
+  save->setFood(Food::create(dish, FOOD_SALAD));
+  return enterRestaurant(game);
+}
 
 }  // namespace restaurant_test
