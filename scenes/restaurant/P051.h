@@ -180,6 +180,9 @@ class P051 : public PBase, public ModelOwner {
   // Builds the prop of that kind at the node from "game/skeleton/" + picture, in place of the one
   // held for the kind; other kinds do nothing.
   void addDynamicAnimations(engine::Node* node, const std::string& picture, const std::string& kind);
+  // Gives the spot the picture of a decoration: a prop of its kind, or for kind "0" the sprite
+  // shown with "game/p051_scene/<picture>.png".
+  void decorateSpot(engine::Node* node, const std::string& picture, const std::string& kind);
 
   // ----- table cloths -----
   // Shows both floors' cloths; with changed, a new cloth for the floor in view replaces the old one.

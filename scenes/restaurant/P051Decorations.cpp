@@ -1,18 +1,201 @@
 // The decorations that earlier gifts placed, the flight of a new gift to its place and the
 // decoration another scene placed.
 
+#include <cstdlib>
+#include <string>
+
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/SkeletonHelper.h"
+#include "shell/GameSaveData.h"
 #include "tables/ConfigDataTemplate.h"
+#include "tables/DynamicItemTemplate.h"
 #include "tables/UpgradeTemplate.h"
 
-void P051::initSceneDynamicItems() {}
+namespace {
 
-void P051::addDynamicAnimations(engine::Node*, const std::string&, const std::string&) {}
+using engine::Vec2;
 
-void P051::addNewDecoItem() {}
+constexpr int kDecorationSpots = 19;
+constexpr const char* kPlainPicture = "0";
+constexpr float kGiftFlightSeconds = 1.f;
+// The carrier stays a moment after the arrival, so the burst starts under the gift.
+constexpr float kCarrierLingerSeconds = 0.1f;
+constexpr int kFlyingCloneZOrder = 999999;
+// A decoration placed from another scene bursts just in front of it.
+constexpr int kNewDecorationBurstZOffset = 5;
+// The entries of a decoration placed elsewhere: node, particle, x, y.
+constexpr size_t kNewDecorationEntries = 4;
+
+void logDecoration(const char* format, const std::string& what) {
+  engine::logPrint(engine::LogPriority::WARN, "P051", format, what.c_str());
+}
+
+std::string skeletonFile(const std::string& picture) { return "game/skeleton/" + picture; }
+std::string scenePicture(const std::string& picture) { return "game/p051_scene/" + picture + ".png"; }
+
+GameSaveData::StringList splitList(const std::string& text) {
+  GameSaveData::StringList out;
+  GameSaveData::split(text, ":", out);
+  return out;
+}
+
+// One row's lists, one entry per node.
+struct GiftLists {
+  GameSaveData::StringList nodes;
+  GameSaveData::StringList pictures;
+  GameSaveData::StringList kinds;
+};
+
+GiftLists listsOf(const UpgradeTemplate& row, bool placed) {
+  return {splitList(row.nodes), splitList(placed ? row.newPictures : row.oldPictures), splitList(row.propKinds)};
+}
+
+// The picture and the kind of node i; false (logged) when the row lists fewer of them than nodes.
+bool entryOf(const GiftLists& lists, size_t i, std::string& picture, std::string& kind) {
+  if (i >= lists.pictures.size() || i >= lists.kinds.size()) {
+    logDecoration("the decoration of \"%s\" names no picture or kind for it; it is skipped", lists.nodes[i]);
+    return false;
+  }
+  picture = lists.pictures[i];
+  kind = lists.kinds[i];
+  return true;
+}
+
+// A number of a decoration's offset; a malformed one counts as 0.
+float offsetValue(const std::string& text) {
+  char* end = nullptr;
+  const float value = std::strtof(text.c_str(), &end);
+  if (text.empty() || end == text.c_str()) {
+    logDecoration("the new decoration's offset \"%s\" is no number; 0 is used", text);
+    return 0.f;
+  }
+  return value;
+}
+
+Vec2 worldPositionOf(const engine::Node* node) {
+  const engine::Node* parent = node->getParent();
+  return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+}  // namespace
+
+void P051::decorateSpot(engine::Node* node, const std::string& picture, const std::string& kind) {
+  if (kind != kPlainPicture) {
+    addDynamicAnimations(node, picture, kind);
+    return;
+  }
+  auto* sprite = dynamic_cast<VoSprite*>(node);
+  if (!sprite) {
+    logDecoration("the decoration \"%s\" is no picture in the layout; it is skipped", node->getName());
+    return;
+  }
+  sprite->setVisible(true);
+  sprite->loadSpriteTexture(scenePicture(picture), false, true);
+}
+
+void P051::initSceneDynamicItems() {
+  engine::UserDefault* settings = engine::UserDefault::getInstance();
+  for (int spot = 1; spot <= kDecorationSpots; ++spot) {
+    const std::string key = VoUtils::createFileName("dItem", spot, 2, "");
+    const DynamicItemTemplate* item = ConfigDataTemplate<DynamicItemTemplate>::Find(key);
+    if (!item) {
+      logDecoration("the decoration table has no row \"%s\"; that spot stays as laid out", key);
+      continue;
+    }
+    const int placed = settings->getIntegerForKey(item->showKey.c_str(), 0);
+    // A spot decorated at a level shows that level's gift, which may be a later row than its own.
+    const std::string giftKey = placed >= 1 ? VoUtils::createFileName("level", placed, 2, "") : item->upgradeKey;
+    const UpgradeTemplate* gift = ConfigDataTemplate<UpgradeTemplate>::Find(giftKey);
+    if (!gift) {
+      logDecoration("the gift row \"%s\" is missing; that spot stays as laid out", giftKey);
+      continue;
+    }
+    const std::string& pictures = placed >= 1 ? gift->newPictures : gift->oldPictures;
+    const GiftLists lists = listsOf(*gift, placed >= 1);
+    for (size_t i = 0; i < lists.nodes.size(); ++i) {
+      engine::Node* node = findNode(lists.nodes[i].c_str());
+      if (!node) continue;
+      node->setVisible(placed >= 1);
+      // A spot that had nothing before its gift stays hidden until then.
+      if (pictures.empty()) continue;
+      std::string picture, kind;
+      if (entryOf(lists, i, picture, kind)) decorateSpot(node, picture, kind);
+    }
+  }
+}
+
+void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, const std::string& kind) {
+  if (!node) return;
+  if (!skeletonHelper) {
+    logDecoration("the props layer is missing; the decoration at \"%s\" is not built", node->getName());
+    return;
+  }
+  const std::string file = skeletonFile(picture);
+  VoSkeletonAnimation** member = nullptr;
+  int floor = 0;
+  if (kind == "1") {
+    member = &balloonProp;
+  } else if (kind == "22" || kind == "23") {
+    member = kind == "22" ? &plantF2 : &plantF3;
+    floor = kind == "22" ? kSecondFloor : kThirdFloor;
+  } else if (kind == "3") {
+    member = &boardProp;
+  } else if (kind == "42" || kind == "43") {
+    member = kind == "42" ? &lightF2 : &lightF3;
+    floor = kind == "42" ? kSecondFloor : kThirdFloor;
+  } else {
+    return;
+  }
+  const bool lamp = member == &lightF2 || member == &lightF3;
+  if (*member) {
+    // A lamp goes with its far twin.
+    if (lamp) {
+      skeletonHelper->removeLight(*member);
+    } else {
+      (*member)->removeFromParentAndCleanup(true);
+    }
+    *member = nullptr;
+  }
+  if (member == &balloonProp) {
+    *member = skeletonHelper->getBalloon(node, file.c_str());
+  } else if (member == &boardProp) {
+    *member = skeletonHelper->getBoard(node, file.c_str());
+  } else if (!lamp) {
+    *member = skeletonHelper->getPlant(node, floor, file.c_str());
+  } else {
+    std::string farName = node->getName();
+    VoUtils::replace(farName, "_near_", "_far_");
+    const char* icon = floor == kSecondFloor ? "p011_f2_icon" : "p011_f3_icon";
+    *member = skeletonHelper->getLight(node, findNode(farName.c_str()), floor, findAs<VoSprite>(icon), file.c_str());
+  }
+  if (!*member) {
+    logDecoration("the decoration at \"%s\" could not be built; the spot stays empty", node->getName());
+  }
+}
+
+void P051::addNewDecoItem() {
+  GameSaveData* save = GameSaveData::getInstance();
+  const GameSaveData::StringList entries = save->getShowNodeName();
+  if (entries.size() < kNewDecorationEntries) return;
+  save->setShowNodeName({});
+  engine::Node* node = findNode(entries[0].c_str());
+  if (!node) return;
+  const std::string file = "particles/" + entries[1] + ".plist";
+  const Vec2 offset(offsetValue(entries[2]), offsetValue(entries[3]));
+  if (!GameUtils::playParticle(node, file.c_str(), offset, node->getLocalZOrder() + kNewDecorationBurstZOffset, true)) {
+    logDecoration("the new decoration's burst %s cannot play", file);
+  }
+}
 
 void P051::onGiftFly(engine::Node* icon) {
   const int level = engine::UserDefault::getInstance()->getIntegerForKey("heartLevel", 0);
@@ -23,5 +206,59 @@ void P051::onGiftFly(engine::Node* icon) {
     return;
   }
   engine::UserDefault::getInstance()->setIntegerForKey(row->placementKey.c_str(), level);
-  if (icon) icon->setVisible(false);
+  const GiftLists lists = listsOf(*row, true);
+  const std::string giftKind = row->giftKind;
+  const Vec2 offset(row->giftOffsetX, row->giftOffsetY);
+  const int floor = row->floor;
+
+  // The arrival: every spot of the row takes its new look, then the gift bursts at the first.
+  auto arrive = [this, lists, giftKind] {
+    engine::Node* first = nullptr;
+    for (size_t i = 0; i < lists.nodes.size(); ++i) {
+      engine::Node* node = findNode(lists.nodes[i].c_str());
+      if (!node) continue;
+      if (i == 0) first = node;
+      std::string picture, kind;
+      if (entryOf(lists, i, picture, kind)) decorateSpot(node, picture, kind);
+    }
+    if (first) playParticle(first, giftKind.c_str(), Vec2::ZERO);
+  };
+
+  engine::Node* target = findNode(lists.nodes[0].c_str());
+  auto* exchange = findAs<VoLayer>("topExchangeLayer");
+  VoBase* flying = icon ? VoBase::convertToVoBase(icon) : nullptr;
+  if (!target || !exchange || !flying) {
+    // Without a way there the gift lands at once; its place is written all the same.
+    engine::log("P051: the gift of level %d cannot fly; it is placed at once", level);
+    if (icon) icon->setVisible(false);
+    arrive();
+    return;
+  }
+
+  VoLayer* carrier = VoLayer::create();
+  exchange->addChild(carrier);
+  carrier->setPosition(exchange->convertToNodeSpace(worldPositionOf(icon)));
+  VoBase* clone = flying->cloneToNode(this, kFlyingCloneZOrder, false, true);
+  engine::Node* cloneNode = clone ? clone->nodeInstance() : nullptr;
+  if (cloneNode) {
+    // The pop-up may have put its icon away already; the copy is what the child sees fly.
+    cloneNode->setVisible(true);
+    clone->followNode(carrier, Vec2::ZERO, true, true);
+  }
+  icon->setVisible(false);
+
+  autoMoveFloor(floor, true, kGiftFlightSeconds);
+
+  const Vec2 destination = exchange->convertToNodeSpace(worldPositionOf(target)) + offset;
+  // The clone and the carrier are nodes of this scene, so the flight ends with it.
+  carrier->runAction(engine::Sequence::create(
+      engine::EaseSineOut::create(engine::MoveTo::create(kGiftFlightSeconds, destination)),
+      engine::CallFunc::create([arrive, clone, cloneNode] {
+        arrive();
+        if (cloneNode) {
+          clone->followNode(nullptr);
+          cloneNode->removeFromParentAndCleanup(true);
+        }
+      }),
+      engine::DelayTime::create(kCarrierLingerSeconds), engine::RemoveSelf::create(), nullptr));
 }
