@@ -175,6 +175,9 @@ class P051 : public PBase, public ModelOwner {
   bool canGetHeart() const;
   // The heart of a guest who has eaten, at its seat's heart place; a tap on it sends the guest off.
   void addHeart(Model* guest, bool jump);
+  // What a guest that has eaten shows: its heart (jumping in with jump), its happy bubble and its
+  // dirty plate.
+  void showGuestHasEaten(Model* guest, bool jump);
 
   // ----- decorations -----
   // Builds the prop of that kind at the node from "game/skeleton/" + picture, in place of the one

@@ -1,17 +1,179 @@
 // The two dining floors' table cloths and the pop-up of new clothes and kitchen tools.
 
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/QeClippingNode.h"
+#include "scenes/records/NumberedText.h"
+#include "scenes/restaurant/DeskPopLayer.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/RestaurantTouchLock.h"
+#include "scenes/restaurant/UpGradeLayer.h"
+#include "shell/Common.h"
+#include "shell/GameSaveData.h"
 
-void P051::initDesk() {}
+namespace {
 
-void P051::updateDesk(bool, int) {}
+using engine::Vec2;
 
-bool P051::onDeskTouchAble(engine::Node*, VoTouchEvent*) { return false; }
+constexpr int kPopupZOrder = 99999;
+constexpr const char* kClothKey = "deskCloth%02d";
+constexpr const char* kClothPicture = "game/p051_scene/cloth%02d.png";
+// What a floor shows before the player ever chose a cloth for it.
+constexpr int kSecondFloorDefaultCloth = 2;
+constexpr int kThirdFloorDefaultCloth = 1;
+constexpr float kDriftLimit = 20.f;
+// After a tap the interlock stays held this long, so the same finger reaches nothing beneath.
+constexpr float kReleaseDelay = 0.1f;
+constexpr float kClothFadeSeconds = 0.5f;
+constexpr const char* kShinePicture = "game/common/glow.png";
+constexpr float kShineSeconds = 1.7f;
+constexpr float kShineRotation = -30.f;
+constexpr float kShineScaleY = 2.f;
+constexpr int kShineZOrder = 500;
+// The shine starts left of the cloth and runs this far past its right edge.
+constexpr float kShineOvershoot = 50.f;
 
-bool P051::onDeskWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
+int savedCloth(int floor, int fallback) {
+  return engine::UserDefault::getInstance()->getIntegerForKey(NumberedText::of(kClothKey, floor).c_str(), fallback);
+}
 
-void P051::onDeskTouchEnded(engine::Node*, VoTouchEvent*) {}
+void showCloth(VoSprite* cloth, int number) {
+  if (cloth) cloth->loadSpriteTexture(NumberedText::of(kClothPicture, number), false, true);
+}
 
-void P051::onDeskClicked() {}
+// A light sweeping once over the cloth's drawn pixels, gone when it has passed.
+void runShine(VoSprite* cloth) {
+  QeClippingNode* clip = QeClippingNode::create(cloth->getSpriteFileName(), false);
+  VoSprite* glow = VoSprite::create(kShinePicture, true);
+  if (!clip || !clip->getContentLayer() || !glow) {
+    engine::log("P051: the shine over the new table cloth cannot be made; the cloth changes without it");
+    return;
+  }
+  const engine::Size size = cloth->getContentSize();
+  clip->setPosition(cloth->getPositionX(), cloth->getPositionY() + size.height / 2.f);
+  cloth->getParent()->addChild(clip, cloth->getLocalZOrder());
+  glow->setPosition(-size.width / 2.f, 0.f);
+  glow->setRotation(kShineRotation);
+  glow->setScaleY(kShineScaleY);
+  clip->getContentLayer()->addChild(glow, kShineZOrder);
+  glow->runAction(engine::MoveBy::create(kShineSeconds, Vec2(size.width + kShineOvershoot, 0.f)));
+  clip->runAction(engine::Sequence::create(engine::DelayTime::create(kShineSeconds), engine::RemoveSelf::create(true)));
+}
 
-void P051::addUpgradeLayer() {}
+}  // namespace
+
+// ----- table cloths -----
+
+void P051::initDesk() {
+  deskPopLayer = DeskPopLayer::create();
+  if (deskPopLayer) {
+    deskPopLayer->setSelectedDeskCallBack([this](int cloth) { updateDesk(true, cloth); });
+    addChild(deskPopLayer, kPopupZOrder);
+  } else {
+    engine::log("P051: the table-cloth picker cannot be built; a tap on a cloth opens nothing");
+  }
+  f2Cloth = findAs<VoSprite>("f2_cloth");
+  f3Cloth = findAs<VoSprite>("f3_cloth");
+  for (VoSprite* cloth : {f2Cloth, f3Cloth}) {
+    if (!cloth) continue;
+    cloth->noClickMoveEffect();
+    cloth->setTag(sceneIndex);
+    // The floors under the cloth still scroll when the finger drifts off it.
+    cloth->setTouchSwallowsTouches(false);
+    cloth->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onDeskTouchAble(node, event); });
+    cloth->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onDeskWillMoveTo(node, event); });
+    cloth->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onDeskTouchEnded(node, event); });
+  }
+  updateDesk(false, -1);
+}
+
+bool P051::onDeskTouchAble(engine::Node*, VoTouchEvent* event) {
+  if (RestaurantTouchLock::isTaken() || !event || !event->touch) return false;
+  deskTouchMoved = false;
+  deskTouchStart = event->touch->getLocation();
+  RestaurantTouchLock::take();
+  return true;
+}
+
+bool P051::onDeskWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  if (!deskTouchMoved && event && event->touch && event->touch->getLocation().distance(deskTouchStart) >= kDriftLimit) {
+    deskTouchMoved = true;
+    if (VoBase* cloth = VoBase::convertToVoBase(node)) cloth->endThisTouch(event->touch);
+  }
+  // The cloth stays where it lies.
+  return false;
+}
+
+void P051::onDeskTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  if (deskTouchMoved) {
+    RestaurantTouchLock::release();
+    return;
+  }
+  auto* cloth = dynamic_cast<VoSprite*>(node);
+  if (!cloth || !cloth->runActionDelay(kReleaseDelay, [] { RestaurantTouchLock::release(); })) {
+    RestaurantTouchLock::release();
+  }
+  if (!cloth || !event || !event->touch) return;
+  // Only the drawn cloth counts: the table's edges around it are not part of it.
+  const Vec2 point = cloth->convertToNodeSpace(event->touch->getLocation());
+  if (GameUtils::isOpacityPoint(cloth, point, Vec2(1.f, 1.f), true)) onDeskClicked();
+}
+
+void P051::onDeskClicked() {
+  if (!deskPopLayer) {
+    engine::log("P051: no table-cloth picker to open");
+    return;
+  }
+  deskPopLayer->showDeskPopLayer(sceneIndex);
+}
+
+void P051::updateDesk(bool changed, int cloth) {
+  const int second = savedCloth(kSecondFloor, kSecondFloorDefaultCloth);
+  const int third = savedCloth(kThirdFloor, kThirdFloorDefaultCloth);
+  showCloth(f2Cloth, second);
+  showCloth(f3Cloth, third);
+  const bool onSecondFloor = sceneIndex == kSecondFloor;
+  if (!changed || cloth < 0 || cloth == (onSecondFloor ? second : third)) return;
+
+  // The change has its own sound, so the picker closes silently this once.
+  if (deskPopLayer) deskPopLayer->soundEnabled = false;
+  Common::sound.play("Effect:step01");
+  VoSprite* shown = onSecondFloor ? f2Cloth : f3Cloth;
+  engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(kClothKey, sceneIndex).c_str(), cloth);
+  if (!shown || !shown->getParent()) {
+    engine::log("P051: the cloth of floor %d is missing; the choice is kept for the next visit", sceneIndex);
+    return;
+  }
+  // The old cloth stays on top as a copy and fades away while the new one appears beneath it.
+  if (VoBase* old = shown->cloneToNode(shown->getParent(), -99999, false, true)) {
+    engine::Node* copy = old->nodeInstance();
+    copy->setPosition(shown->getPosition());
+    copy->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kClothFadeSeconds), engine::RemoveSelf::create(true)));
+  }
+  showCloth(shown, cloth);
+  shown->setOpacity(0);
+  shown->runAction(engine::FadeIn::create(kClothFadeSeconds));
+  runShine(shown);
+}
+
+// ----- new clothes and kitchen tools -----
+
+void P051::addUpgradeLayer() {
+  GameSaveData* save = GameSaveData::getInstance();
+  if (save->getGotCloths().empty() && save->getGotCookTools().empty()) return;
+  Common::sound.play("Dazer:level");
+  UpGradeLayer* popup = UpGradeLayer::create();
+  if (!popup) {
+    engine::log("P051: the pop-up of the new clothes and kitchen tools cannot be built; it is not shown");
+    return;
+  }
+  addChild(popup, kPopupZOrder);
+  popup->show();
+}

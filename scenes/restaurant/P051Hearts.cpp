@@ -23,9 +23,11 @@ constexpr float kCupShowDelay = 1.6f;
 
 bool P051::canGetHeart() const { return HeartLevel::canGetHeart(); }
 
-void P051::guestEatDone(Model* guest) {
+void P051::guestEatDone(Model* guest) { showGuestHasEaten(guest, true); }
+
+void P051::showGuestHasEaten(Model* guest, bool jump) {
   if (!guest) return;
-  addHeart(guest, true);
+  addHeart(guest, jump);
   // The bubble is the way out only once hearts can no longer be earned; until then the heart is.
   guest->showHappyBubble(!canGetHeart());
   updatePlateLayer(guest->getEatIndex(), "dirty");

@@ -375,10 +375,14 @@ bool GameHarness::useEditedDocument(const std::string& file, const std::function
   nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
   if (document.is_discarded()) return false;
   if (edit) edit(document);
+  return useFileText(file, document.dump());
+}
+
+bool GameHarness::useFileText(const std::string& file, const std::string& text) {
   const std::string folder = scratchFolder("documents");
   const std::filesystem::path out = std::filesystem::path(folder) / file;
   std::filesystem::create_directories(out.parent_path());
-  std::ofstream(out) << document.dump();
+  std::ofstream(out) << text;
   ResourceFolders::use(folder, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
   return true;
 }

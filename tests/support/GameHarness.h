@@ -145,6 +145,9 @@ class GameHarness : public engine::TestHarness {
   // harness's life (in a scratch folder of the running test): a scene on a document that lacks a
   // node or has other sizes. False when the document cannot be read or written.
   bool useEditedDocument(const std::string& file, const std::function<void(nlohmann::json&)>& edit);
+  // Puts a file of that text ahead of the pack's, in the same scratch folder: a document that is
+  // not a document at all.
+  bool useFileText(const std::string& file, const std::string& text);
   // Takes every node of that name out of a layout document; how many went.
   static int removeDocumentNode(nlohmann::json& document, const std::string& name);
   // The first node of that name in a layout document, depth first; null when there is none.

@@ -21,6 +21,15 @@ constexpr float kIntoHallSeconds = 3.f;
 // A point of the floors where no item takes the touch.
 const engine::Vec2 kFloorPoint(681.f, 450.f);
 
+// A game that draws for real, for what reads the pictures' pixels (a tap on a drawn pixel only);
+// a small frame keeps the drawing quick.
+inline test_support::GameHarness::Options drawing() {
+  test_support::GameHarness::Options options;
+  options.graphics = true;
+  options.frameSize = engine::Size(341.f, 192.f);
+  return options;
+}
+
 // A chef chosen on an earlier visit, so no chef choice stands over the floors, and every guest
 // gone recently, so the first arrival is the plain scroll into the hall that brings nobody.
 inline void presetChefAndNobodyToCome() {
