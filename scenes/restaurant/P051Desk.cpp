@@ -7,6 +7,7 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/QeClippingNode.h"
 #include "scenes/records/NumberedText.h"
@@ -27,9 +28,6 @@ constexpr const char* kClothPicture = "game/p051_scene/cloth%02d.png";
 // What a floor shows before the player ever chose a cloth for it.
 constexpr int kSecondFloorDefaultCloth = 2;
 constexpr int kThirdFloorDefaultCloth = 1;
-constexpr float kDriftLimit = 20.f;
-// After a tap the interlock stays held this long, so the same finger reaches nothing beneath.
-constexpr float kReleaseDelay = 0.1f;
 constexpr float kClothFadeSeconds = 0.5f;
 constexpr const char* kShinePicture = "game/common/glow.png";
 constexpr float kShineSeconds = 1.7f;
@@ -94,18 +92,11 @@ void P051::initDesk() {
 }
 
 bool P051::onDeskTouchAble(engine::Node*, VoTouchEvent* event) {
-  if (RestaurantTouchLock::isTaken() || !event || !event->touch) return false;
-  deskTouchMoved = false;
-  deskTouchStart = event->touch->getLocation();
-  RestaurantTouchLock::take();
-  return true;
+  return RestaurantTouchLock::takeFor(event, deskTouchMoved, deskTouchStart);
 }
 
 bool P051::onDeskWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  if (!deskTouchMoved && event && event->touch && event->touch->getLocation().distance(deskTouchStart) >= kDriftLimit) {
-    deskTouchMoved = true;
-    if (VoBase* cloth = VoBase::convertToVoBase(node)) cloth->endThisTouch(event->touch);
-  }
+  RestaurantTouchLock::endOnDrift(node, event, deskTouchMoved, deskTouchStart);
   // The cloth stays where it lies.
   return false;
 }
@@ -115,10 +106,8 @@ void P051::onDeskTouchEnded(engine::Node* node, VoTouchEvent* event) {
     RestaurantTouchLock::release();
     return;
   }
+  RestaurantTouchLock::releaseAfterTap(node);
   auto* cloth = dynamic_cast<VoSprite*>(node);
-  if (!cloth || !cloth->runActionDelay(kReleaseDelay, [] { RestaurantTouchLock::release(); })) {
-    RestaurantTouchLock::release();
-  }
   if (!cloth || !event || !event->touch) return;
   // Only the drawn cloth counts: the table's edges around it are not part of it.
   const Vec2 point = cloth->convertToNodeSpace(event->touch->getLocation());

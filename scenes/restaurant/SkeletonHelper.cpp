@@ -1,6 +1,5 @@
 #include "scenes/restaurant/SkeletonHelper.h"
 
-#include <memory>
 #include <string>
 
 #include "document/VoSkeletonAnimation.h"
@@ -47,14 +46,6 @@ void scaleIconTo(engine::Node* icon, float scale, int tag) {
   icon->runAction(action);
 }
 
-// The interlock a tap keeps for a moment. It is given back when the delay runs, or when the
-// delay is dropped with its prop (a heart the scene removes at its tap): either way the restaurant
-// never stays locked.
-struct PendingRelease {
-  bool held = true;
-  ~PendingRelease() { RestaurantTouchLock::releaseHeld(held); }
-};
-
 }  // namespace
 
 SkeletonHelper* SkeletonHelper::create() {
@@ -71,19 +62,11 @@ SkeletonHelper* SkeletonHelper::create() {
 // ----- the interlock -----
 
 bool SkeletonHelper::beginPropTouch(VoTouchEvent* event) {
-  if (RestaurantTouchLock::isTaken() || !event || !event->touch) return false;
-  moved_ = false;
-  touchStart_ = event->touch->getLocation();
-  RestaurantTouchLock::take();
-  return true;
+  return RestaurantTouchLock::takeFor(event, moved_, touchStart_);
 }
 
 bool SkeletonHelper::movePropTouch(engine::Node* node, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  if (!moved_ && event->touch->getLocation().distance(touchStart_) >= kDriftLimit) {
-    moved_ = true;
-    if (VoBase* prop = VoBase::convertToVoBase(node)) prop->endThisTouch(event->touch);
-  }
+  RestaurantTouchLock::endOnDrift(node, event, moved_, touchStart_);
   // No prop follows the finger.
   return false;
 }
@@ -93,11 +76,8 @@ bool SkeletonHelper::endPropTouch(engine::Node* node) {
     RestaurantTouchLock::release();
     return false;
   }
-  VoBase* prop = VoBase::convertToVoBase(node);
-  auto pending = std::make_shared<PendingRelease>();
-  if (!prop || !prop->runActionDelay(kReleaseDelay, [pending] { RestaurantTouchLock::releaseHeld(pending->held); })) {
-    RestaurantTouchLock::releaseHeld(pending->held);
-  }
+  // A heart the scene removes at its tap takes its delayed release with it.
+  RestaurantTouchLock::releaseAfterTap(node);
   return true;
 }
 

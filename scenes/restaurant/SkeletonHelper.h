@@ -39,9 +39,6 @@ class SkeletonHelper : public VoLayer {
   static constexpr int kPuddle = 3;
   static constexpr int kDirt = 4;
   static constexpr int kPlateCount = 6;
-  static constexpr float kDriftLimit = 20.f;
-  // After a tap the interlock stays held this long, so the same finger reaches nothing beneath.
-  static constexpr float kReleaseDelay = 0.1f;
   // A lamp takes no second tap for this long.
   static constexpr float kLightLockSeconds = 0.3f;
   static constexpr const char* kHeartSkeleton = "game/skeleton/UI/heartdrop/heartdrop";

@@ -27,16 +27,7 @@ GameSaveData& save() { return *GameSaveData::getInstance(); }
 
 // The child comes back with the salad for the guest on seat 2 (third floor), who eats it there.
 TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsBubbleAtTheTopLevel) {
-  struct Case {
-    const char* what;
-    int heartLevel;
-    bool heartCounts;
-  };
-  const Case cases[] = {
-      {"hearts can be earned", 0, true},
-      {"the top level", 23, false},
-  };
-  for (const Case& c : cases) {
+  for (const restaurant_test::HeartLevelCase& c : restaurant_test::kHeartLevelCases) {
     SCOPED_TRACE(c.what);
     GameHarness game;
     engine::UserDefault::getInstance()->setIntegerForKey("heartLevel", c.heartLevel);

@@ -35,16 +35,7 @@ int ateFoodsOn(engine::Node* plate) {
 }
 
 TEST(RestaurantPlates, AGuestThatAteBeforeTheSceneWasLeftHasItsHeartWithoutTheJumpAndADirtyPlateAfterTheRebuild) {
-  struct Case {
-    const char* what;
-    int heartLevel;
-    bool heartCounts;
-  };
-  const Case cases[] = {
-      {"hearts can be earned", 0, true},
-      {"the top level", 23, false},
-  };
-  for (const Case& c : cases) {
+  for (const restaurant_test::HeartLevelCase& c : restaurant_test::kHeartLevelCases) {
     SCOPED_TRACE(c.what);
     GameHarness game;
     engine::UserDefault::getInstance()->setIntegerForKey("heartLevel", c.heartLevel);

@@ -21,6 +21,18 @@ constexpr float kIntoHallSeconds = 3.f;
 // A point of the floors where no item takes the touch.
 const engine::Vec2 kFloorPoint(681.f, 450.f);
 
+// A restaurant whose hearts still count, and one at the top level, whose hearts are built hidden
+// and whose guests leave through their happy bubbles.
+struct HeartLevelCase {
+  const char* what;
+  int heartLevel;
+  bool heartCounts;
+};
+inline constexpr HeartLevelCase kHeartLevelCases[] = {
+    {"hearts can be earned", 0, true},
+    {"the top level", 23, false},
+};
+
 // A game that draws for real, for what reads the pictures' pixels (a tap on a drawn pixel only);
 // a small frame keeps the drawing quick.
 inline test_support::GameHarness::Options drawing() {
