@@ -113,19 +113,20 @@ void P051::initSceneDynamicItems() {
       continue;
     }
     const int placed = settings->getIntegerForKey(item->showKey.c_str(), 0);
+    const bool decorated = placed >= 1;
     // A spot decorated at a level shows that level's gift, which may be a later row than its own.
-    const std::string giftKey = placed >= 1 ? VoUtils::createFileName("level", placed, 2, "") : item->upgradeKey;
+    const std::string giftKey = decorated ? VoUtils::createFileName("level", placed, 2, "") : item->upgradeKey;
     const UpgradeTemplate* gift = ConfigDataTemplate<UpgradeTemplate>::Find(giftKey);
     if (!gift) {
       logDecoration("the gift row \"%s\" is missing; that spot stays as laid out", giftKey);
       continue;
     }
-    const std::string& pictures = placed >= 1 ? gift->newPictures : gift->oldPictures;
-    const GiftLists lists = listsOf(*gift, placed >= 1);
+    const std::string& pictures = decorated ? gift->newPictures : gift->oldPictures;
+    const GiftLists lists = listsOf(*gift, decorated);
     for (size_t i = 0; i < lists.nodes.size(); ++i) {
       engine::Node* node = findNode(lists.nodes[i].c_str());
       if (!node) continue;
-      node->setVisible(placed >= 1);
+      node->setVisible(decorated);
       // A spot that had nothing before its gift stays hidden until then.
       if (pictures.empty()) continue;
       std::string picture, kind;
@@ -141,45 +142,37 @@ void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, 
     return;
   }
   const std::string file = skeletonFile(picture);
-  VoSkeletonAnimation** member = nullptr;
-  int floor = 0;
-  if (kind == "1") {
-    member = &balloonProp;
-  } else if (kind == "22" || kind == "23") {
-    member = kind == "22" ? &plantF2 : &plantF3;
-    floor = kind == "22" ? kSecondFloor : kThirdFloor;
-  } else if (kind == "3") {
-    member = &boardProp;
-  } else if (kind == "42" || kind == "43") {
-    member = kind == "42" ? &lightF2 : &lightF3;
-    floor = kind == "42" ? kSecondFloor : kThirdFloor;
-  } else {
-    return;
-  }
-  const bool lamp = member == &lightF2 || member == &lightF3;
-  if (*member) {
-    // A lamp goes with its far twin.
-    if (lamp) {
-      skeletonHelper->removeLight(*member);
-    } else {
-      (*member)->removeFromParentAndCleanup(true);
+  // The prop held for the kind goes first, a lamp with its far twin, so one of each stands.
+  auto rebuild = [&](VoSkeletonAnimation*& member, bool lamp, const auto& build) {
+    if (member) {
+      if (lamp) {
+        skeletonHelper->removeLight(member);
+      } else {
+        member->removeFromParentAndCleanup(true);
+      }
     }
-    *member = nullptr;
-  }
-  if (member == &balloonProp) {
-    *member = skeletonHelper->getBalloon(node, file.c_str());
-  } else if (member == &boardProp) {
-    *member = skeletonHelper->getBoard(node, file.c_str());
-  } else if (!lamp) {
-    *member = skeletonHelper->getPlant(node, floor, file.c_str());
-  } else {
+    member = build();
+    if (!member) logDecoration("the decoration at \"%s\" could not be built; the spot stays empty", node->getName());
+  };
+  auto plant = [&](int floor) { return skeletonHelper->getPlant(node, floor, file.c_str()); };
+  auto lamp = [&](int floor) {
     std::string farName = node->getName();
     VoUtils::replace(farName, "_near_", "_far_");
-    const char* icon = floor == kSecondFloor ? "p011_f2_icon" : "p011_f3_icon";
-    *member = skeletonHelper->getLight(node, findNode(farName.c_str()), floor, findAs<VoSprite>(icon), file.c_str());
-  }
-  if (!*member) {
-    logDecoration("the decoration at \"%s\" could not be built; the spot stays empty", node->getName());
+    VoSprite* icon = findAs<VoSprite>(floor == kSecondFloor ? "p011_f2_icon" : "p011_f3_icon");
+    return skeletonHelper->getLight(node, findNode(farName.c_str()), floor, icon, file.c_str());
+  };
+  if (kind == "1") {
+    rebuild(balloonProp, false, [&] { return skeletonHelper->getBalloon(node, file.c_str()); });
+  } else if (kind == "22") {
+    rebuild(plantF2, false, [&] { return plant(kSecondFloor); });
+  } else if (kind == "23") {
+    rebuild(plantF3, false, [&] { return plant(kThirdFloor); });
+  } else if (kind == "3") {
+    rebuild(boardProp, false, [&] { return skeletonHelper->getBoard(node, file.c_str()); });
+  } else if (kind == "42") {
+    rebuild(lightF2, true, [&] { return lamp(kSecondFloor); });
+  } else if (kind == "43") {
+    rebuild(lightF3, true, [&] { return lamp(kThirdFloor); });
   }
 }
 

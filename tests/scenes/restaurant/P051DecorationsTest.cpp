@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <tuple>
@@ -231,14 +232,7 @@ P051* levelUpAndTapTheGift(GameHarness& game, int levelBefore) {
   if (!guest || !game.stepUntil([guest] { return guest->getHeart() != nullptr; }, 60.f)) return nullptr;
   game.stepSeconds(1.f);
   game.tapAt(GameHarness::worldPoint(guest->getHeart()));
-  if (!game.stepUntil([scene] { return scene->giftLayer && scene->giftLayer->isVisible(); }, 5.f)) return nullptr;
-  engine::Node* iconLayer = scene->giftLayer->getIcon()->getParent();
-  if (!game.stepUntil([iconLayer] { return iconLayer->isVisible(); }, 5.f)) return nullptr;
-  // Fully popped in, and before the pop-up hands the gift over by itself.
-  game.stepSeconds(1.1f);
-  game.tapAt(GameHarness::worldPoint(iconLayer));
-  game.step();
-  return scene;
+  return restaurant_test::tapTheLevelGift(game, scene) ? scene : nullptr;
 }
 
 // The children of the scene at the flying clones' z-order.
@@ -347,6 +341,23 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
       EXPECT_EQ(std::string(carpet->getSpriteFileName()), "game/p051_scene/floor1/carpet02.png");
     }
   }
+}
+
+TEST(GiftFlight, AGiftWhoseSpotTheLayoutLacksIsNamedAndStillRemembered) {
+  GameHarness game;
+  restaurant_test::presetChefAndNobodyToCome();
+  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+    EXPECT_EQ(GameHarness::removeDocumentNode(document, "carpet"), 1);
+  }));
+  LogCapture log;
+  P051* scene = levelUpAndTapTheGift(game, 3);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(game.savedInt("showLevel04"), 4);
+  EXPECT_GE(log.count("\"carpet\""), 1);
+  EXPECT_TRUE(flyingClones(scene).empty());
+  EXPECT_FALSE(scene->giftLayer->getIcon()->isVisible());
+  game.stepSeconds(2.f);
+  releaseFood();
 }
 
 // ----- a decoration placed from another scene -----

@@ -13,6 +13,7 @@
 #include "RestaurantSupport.h"
 #include "RestaurantTestSupport.h"
 #include "scenes/restaurant/Chef.h"
+#include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/ReadyLayer.h"
@@ -709,9 +710,11 @@ class QuickSalad : public PBase {
 
 }  // namespace
 
-TEST(GuestRoadLoop, AGuestFromTheStreetOrdersTheSaladAndIsServedItWhenTheChildComesBack) {
+TEST(GuestRoadLoop, AGuestFromTheStreetIsServedTheSaladAndItsHeartBringsTheLevelGiftThatDecoratesTheHall) {
   GameHarness game;
   Road road(game);
+  // One heart short of the first level.
+  engine::UserDefault::getInstance()->setIntegerForKey("heartCount", HeartLevel::target(0) - 1);
   ScopedSceneRegistration salad{GAME_P001, &QuickSalad::create, &QuickSalad::preload};
   P051* scene = road.startWith({0, 0, 0, 0, 0, 0, 0});
   ASSERT_NE(scene, nullptr);
@@ -752,4 +755,17 @@ TEST(GuestRoadLoop, AGuestFromTheStreetOrdersTheSaladAndIsServedItWhenTheChildCo
   EXPECT_EQ(save().getGuestFinish()[0], 0);
   EXPECT_EQ(save().getEatIdxIntoGame(), -1);
   ASSERT_TRUE(game.stepUntil([eater] { return eater->getBiteCount() >= 5; }, 30.f));
+
+  // Its heart fills the counter: the level gift, whose balloon flies into the hall.
+  ASSERT_TRUE(game.stepUntil([eater] { return eater->getHeart() != nullptr; }, 30.f));
+  game.stepSeconds(1.f);
+  game.tapAt(GameHarness::worldPoint(eater->getHeart()));
+  ASSERT_TRUE(restaurant_test::tapTheLevelGift(game, back));
+  EXPECT_EQ(game.savedInt("heartLevel"), 1);
+  EXPECT_EQ(game.savedInt("showLevel01"), 1);
+  ASSERT_TRUE(game.stepUntil([back] { return back->balloonProp != nullptr; }, 3.f));
+  EXPECT_EQ(back->sceneIndex, P051::kHall);
+  engine::Node* place = back->sceneJson->getSubNode("balloon_pos");
+  EXPECT_EQ(back->balloonProp->getParent(), place->getParent());
+  EXPECT_EQ(back->balloonProp->getPosition(), place->getPosition());
 }

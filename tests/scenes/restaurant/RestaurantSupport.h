@@ -6,6 +6,8 @@
 #include "document/VoLayerJson.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "shell/Food.h"
@@ -106,6 +108,20 @@ inline P051* serveTheSaladOnSeat2(test_support::GameHarness& game) {
   dish->setContentSize(engine::Size(120.f, 80.f));
   save->setFood(Food::create(dish, FOOD_SALAD));
   return enterRestaurant(game);
+}
+
+// Once the level gift pop-up stands with its icon popped in, taps the icon (before the pop-up hands
+// the gift over by itself); false when the pop-up or the icon never came.
+inline bool tapTheLevelGift(test_support::GameHarness& game, P051* scene) {
+  if (!game.stepUntil([scene] { return scene->giftLayer && scene->giftLayer->isVisible(); }, 5.f)) return false;
+  if (!scene->giftLayer->getIcon()) return false;
+  engine::Node* iconLayer = scene->giftLayer->getIcon()->getParent();
+  if (!game.stepUntil([iconLayer] { return iconLayer->isVisible(); }, 5.f)) return false;
+  // Its pop-in takes a second; the pop-up hands over by itself two seconds after it began.
+  game.stepSeconds(1.1f);
+  game.tapAt(test_support::GameHarness::worldPoint(iconLayer));
+  game.step();
+  return true;
 }
 
 }  // namespace restaurant_test
