@@ -38,9 +38,10 @@ class Node;
 // through the order card; the dish cooked elsewhere is served when the scene is entered again.
 // The rewards and furniture, the problems and the chef plug into the hooks below.
 //
-// Starting a dish is one hand-over: from the cook button until the scene is left nothing else in
-// the restaurant starts (no other order, no other scene, no card closing), so the order stored
-// for the kitchen is the one the kitchen gets.
+// Leaving is one hand-over: from the cook button, or from the entry into another scene, until the
+// scene is left nothing else in the restaurant starts (no other order, no other scene, no card
+// closing, no popup menu), so what was stored for the next scene (the order for the kitchen, the
+// view and the problem for a mini-game) is what the next scene gets.
 class P051 : public PBase, public ModelOwner {
  public:
   // The views (eSceneIndex).
@@ -195,7 +196,8 @@ class P051 : public PBase, public ModelOwner {
   void onDeskTouchEnded(engine::Node* node, VoTouchEvent* event);
   void onDeskClicked();
 
-  // Whether a dish was started: from then on the scene only waits to be left.
+  // Whether a dish was started or another scene asked for: from then on the scene only waits to be
+  // left.
   bool isHandingOver() const { return handingOver; }
   void onPopupMenuClick(engine::Node* node, VoTouchEvent* event) override;
 
@@ -295,6 +297,12 @@ class P051 : public PBase, public ModelOwner {
   void onGiftFly(engine::Node* icon);
   void onGiftChosen(engine::Node* icon);
   void addHeart();
+  // Takes the one hand-over of the visit; false when it was already taken.
+  bool startHandOver();
+  // The lamp, its repair icon and the puddle of floor 2 or 3; a missing one is logged and gives null.
+  VoSkeletonAnimation* lampOf(int floor) const;
+  VoSprite* lampIconOf(int floor) const;
+  VoSprite* puddleOf(int floor) const;
 
   // The layout node of that name, typed; a missing one is logged and gives null.
   engine::Node* findNode(const char* name) const;

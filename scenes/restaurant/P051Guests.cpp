@@ -364,10 +364,9 @@ void P051::gotoFoodScene(Model* guest) {
 }
 
 void P051::playStep(Model*, int dish, int seat) {
-  if (handingOver) {
+  if (!startHandOver()) {
     return;
   }
-  handingOver = true;
   Common::sound.play("Common:button");
   GameSaveData* save = GameSaveData::getInstance();
   save->setEatIdxIntoGame(seat);

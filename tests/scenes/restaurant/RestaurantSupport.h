@@ -124,4 +124,11 @@ inline bool tapTheLevelGift(test_support::GameHarness& game, P051* scene) {
   return true;
 }
 
+// A quick drag of the floors by dy from a point where no item takes it, and the move it releases
+// settled (a lowered root goes up a floor, a raised one down).
+inline void dragFloorsBy(test_support::GameHarness& game, float dy) {
+  game.drag({kFloorPoint, kFloorPoint + engine::Vec2(0.f, dy)}, 0.2f);
+  game.stepSeconds(0.5f);
+}
+
 }  // namespace restaurant_test

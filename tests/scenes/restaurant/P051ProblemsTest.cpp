@@ -1,0 +1,372 @@
+// The restaurant's problems as the player moves between floors, the entries into the other scenes
+// and the heart a finished mini-game leaves: playthroughs through the real switch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RestaurantSupport.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
+#include "framework/VoSprite.h"
+#include "shell/ParticleSystemQuadEx.h"
+#include "platform/JavaBridge.h"
+#include "scenes/restaurant/Chef.h"
+#include "scenes/restaurant/GiftLayer.h"
+#include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/UILayer.h"
+#include "shell/GameSaveData.h"
+#include "support/GameHarness.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::Vec2;
+using restaurant_test::dragFloorsBy;
+using restaurant_test::enterRestaurant;
+using restaurant_test::kIntoHallSeconds;
+using test_support::GameHarness;
+using test_support::LogCapture;
+
+GameSaveData& save() { return *GameSaveData::getInstance(); }
+engine::UserDefault& settings() { return *engine::UserDefault::getInstance(); }
+
+// How far to drag the floors to go up a floor (the root sinks) or down one.
+constexpr float kUp = -60.f;
+constexpr float kDown = 60.f;
+
+engine::Node* icon(engine::Node* problem, const char* name) { return problem->getChildByName(name); }
+
+// The heart a finished mini-game left: the only skeleton arriving on track 1.
+VoSkeletonAnimation* findMiniGameHeart(engine::Node* node) {
+  auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(node);
+  if (skeleton && std::string(skeleton->getAnimationName(1)) == "aniCome") return skeleton;
+  for (engine::Node* child : node->getChildren()) {
+    if (VoSkeletonAnimation* found = findMiniGameHeart(child)) return found;
+  }
+  return nullptr;
+}
+
+bool hasParticleAt(engine::Node* parent, const Vec2& at) {
+  for (engine::Node* child : parent->getChildren()) {
+    if (dynamic_cast<ParticleSystemQuadEx*>(child) && child->getPosition().fuzzyEquals(at, 0.01f)) return true;
+  }
+  return false;
+}
+
+class ProblemsTest : public ::testing::Test {
+ public:
+  ProblemsTest() { restaurant_test::presetChefAndNobodyToCome(); }
+
+  // The restaurant entered straight in a view (1 to 3), as on the way back from another scene.
+  P051* enterIn(int view) {
+    save().setRoomIdxIntoGame(view);
+    P051* scene = enterRestaurant(game);
+    // The hall's arrival that brings nobody has ended.
+    game.stepSeconds(kIntoHallSeconds);
+    return scene;
+  }
+
+  GameHarness game;
+};
+
+// ----- problems while moving between floors -----
+
+TEST(RestaurantProblems, APuddleIsPlacedOnTheFloorOutOfViewAndTheHallLeavesItToTheDraw) {
+  struct Case {
+    const char* what;
+    int from;
+    float drag;
+    int draw;  // -1: the floor decides, no draw is taken
+    int puddleFloor;
+  };
+  const Case cases[] = {
+      {"moving from the hall to the second floor", P051::kHall, kUp, -1, P051::kThirdFloor},
+      {"moving from the second floor to the third", P051::kSecondFloor, kUp, -1, P051::kSecondFloor},
+      {"moving into the hall with a draw below one half", P051::kSecondFloor, kDown, 0, P051::kSecondFloor},
+      {"moving into the hall with a draw of one half", P051::kSecondFloor, kDown, 1 << 30, P051::kThirdFloor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness game;
+    restaurant_test::presetChefAndNobodyToCome();
+    save().setRoomIdxIntoGame(c.from);
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    game.stepSeconds(kIntoHallSeconds);
+    ASSERT_EQ(save().getP012ShowIdx(), -1);
+    save().setP012Hide(25);
+    // Every draw of the move (its sound's too) gives the same number.
+    if (c.draw >= 0) engine::Random::scriptRand(std::vector<int>(16, c.draw));
+    dragFloorsBy(game, c.drag);
+    engine::Random::scriptRand({});
+    EXPECT_EQ(save().getP012ShowIdx(), c.puddleFloor);
+    VoSprite* shown = c.puddleFloor == P051::kSecondFloor ? scene->f2Water : scene->f3Water;
+    VoSprite* other = c.puddleFloor == P051::kSecondFloor ? scene->f3Water : scene->f2Water;
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_FALSE(other->isVisible());
+    // A new puddle shows without its icon.
+    EXPECT_FALSE(icon(shown, "waterIcon")->isVisible());
+  }
+}
+
+TEST_F(ProblemsTest, APuddleStaysWhileInViewPopsItsIconOnceThereAndDriesOnlyOutOfView) {
+  save().setP012Hide(25);
+  P051* scene = enterIn(P051::kSecondFloor);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(save().getP012ShowIdx(), P051::kThirdFloor);
+  engine::Node* waterIcon = icon(scene->f3Water, "waterIcon");
+  // It may go now, but not while the player looks at it.
+  save().setP012Show(25);
+  dragFloorsBy(game, kUp);
+  ASSERT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  EXPECT_EQ(save().getP012ShowIdx(), P051::kThirdFloor);
+  EXPECT_TRUE(scene->f3Water->isVisible());
+  EXPECT_TRUE(waterIcon->isVisible());
+  EXPECT_EQ(waterIcon->getTag(), 1);
+  // The other floor's puddle sprite pops nothing.
+  EXPECT_FALSE(icon(scene->f2Water, "waterIcon")->isVisible());
+
+  dragFloorsBy(game, kDown);
+  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(save().getP012ShowIdx(), -1);
+  EXPECT_FALSE(scene->f3Water->isVisible());
+  EXPECT_FALSE(waterIcon->isVisible());
+}
+
+TEST_F(ProblemsTest, TheDirtComesOnlyOnceThePlayerLeavesTheHallStaysThereInViewAndGoesWhenLeftAgain) {
+  save().setP013Hide(25);
+  P051* scene = enterIn(P051::kHall);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(save().getP013ShowIdx(), -1);
+  EXPECT_FALSE(scene->dirt->isVisible());
+  engine::Node* dirtIcon = icon(scene->dirt, "p013_icon");
+
+  dragFloorsBy(game, kUp);
+  EXPECT_EQ(save().getP013ShowIdx(), P051::kHall);
+  EXPECT_TRUE(scene->dirt->isVisible());
+  EXPECT_FALSE(dirtIcon->isVisible());
+
+  save().setP013Show(25);
+  dragFloorsBy(game, kDown);
+  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(save().getP013ShowIdx(), P051::kHall);
+  EXPECT_TRUE(scene->dirt->isVisible());
+  EXPECT_TRUE(dirtIcon->isVisible());
+
+  dragFloorsBy(game, kUp);
+  EXPECT_EQ(save().getP013ShowIdx(), -1);
+  EXPECT_FALSE(scene->dirt->isVisible());
+}
+
+// ----- entries into the other scenes -----
+
+struct ProblemTap {
+  const char* what;
+  int room;
+  const char* sprite;
+  GameNumber scene;
+  const char* node;
+};
+
+TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGameWithEverythingElseDeadThen) {
+  const ProblemTap taps[] = {
+      {"the puddle on the third floor", P051::kThirdFloor, "f3_water", GAME_P012, "f3_water"},
+      {"the puddle on the second floor", P051::kSecondFloor, "f2_water", GAME_P012, "f2_water"},
+      {"the dirt in the hall", P051::kHall, "dirty", GAME_P013, "dirty"},
+  };
+  for (const ProblemTap& t : taps) {
+    SCOPED_TRACE(t.what);
+    GameHarness game;
+    restaurant_test::presetChefAndNobodyToCome();
+    settings().setBoolForKey("isRoleUpdate", true);
+    if (t.room == P051::kHall) {
+      save().setP013ShowIdx(P051::kHall);
+    } else {
+      save().setP012ShowIdx(t.room);
+    }
+    save().setRoomIdxIntoGame(t.room);
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    game.stepSeconds(kIntoHallSeconds);
+    ASSERT_EQ(save().getRoomIdxIntoGame(), -1);
+    engine::Node* problem = scene->sceneJson->getSubNode(t.sprite);
+    ASSERT_NE(problem, nullptr);
+    ASSERT_TRUE(problem->isVisible());
+    game.clearAsked();
+    JavaBridge::clearRequests();
+
+    game.tapAt(GameHarness::worldPoint(problem));
+    game.step();
+    EXPECT_EQ(save().getRoomIdxIntoGame(), t.room);
+    EXPECT_EQ(save().getMiniGameNode(), t.node);
+    ASSERT_EQ(game.scenesAsked().size(), 1u);
+    EXPECT_EQ(game.lastSceneAsked(), t.scene);
+
+    // Nothing after it changes what was stored: another tap, every other entry, the back key.
+    game.stepSeconds(0.2f);
+    game.tapAt(GameHarness::worldPoint(problem));
+    for (int type = 1; type <= 6; ++type) scene->gotoOtherScene(type);
+    game.pressBack();
+    game.step();
+    EXPECT_EQ(save().getRoomIdxIntoGame(), t.room);
+    EXPECT_EQ(save().getMiniGameNode(), t.node);
+    EXPECT_TRUE(game.savedBool("isRoleUpdate"));
+    EXPECT_EQ(scene->giftLayer, nullptr);
+    EXPECT_EQ(JavaBridge::lastRequest(16), nullptr);
+    EXPECT_EQ(game.scenesAsked().size(), 1u);
+    ASSERT_NE(game.waitForScene(t.scene), nullptr);
+  }
+}
+
+TEST(RestaurantProblems, TheChefAndTheDisplayLeadToTheStaffSceneTheRecipeBookOrTheGiftPopUp) {
+  enum Where { kChef, kHead, kBook, kGift };
+  struct Case {
+    const char* what;
+    Where where;
+    GameNumber scene;  // GAME_NONE: no switch
+    bool roleUpdateCleared;
+  };
+  const Case cases[] = {
+      {"the chef", kChef, GAME_P031, true},
+      {"the chef's head on the display", kHead, GAME_P031, true},
+      {"the recipe book", kBook, GAME_P053, false},
+      {"the gift", kGift, GAME_NONE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness game;
+    restaurant_test::presetChefAndNobodyToCome();
+    settings().setBoolForKey("isRoleUpdate", true);
+    save().setRoomIdxIntoGame(P051::kHall);
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    game.stepSeconds(kIntoHallSeconds);
+    ASSERT_NE(scene->chef, nullptr);
+    ASSERT_NE(scene->uiLayer, nullptr);
+    game.clearAsked();
+    engine::Node* target = c.where == kChef   ? static_cast<engine::Node*>(scene->chef->getSkeleton())
+                           : c.where == kHead ? static_cast<engine::Node*>(scene->uiLayer->getHead())
+                           : c.where == kBook ? static_cast<engine::Node*>(scene->uiLayer->getBook())
+                                              : static_cast<engine::Node*>(scene->uiLayer->getGiftItem());
+    ASSERT_NE(target, nullptr);
+    game.tapAt(GameHarness::worldPoint(target));
+    game.step();
+    EXPECT_EQ(game.savedBool("isRoleUpdate", true), !c.roleUpdateCleared);
+    if (c.scene == GAME_NONE) {
+      EXPECT_TRUE(game.scenesAsked().empty());
+      // The pop-up is no journey: the view to come back to is not touched.
+      EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
+      ASSERT_NE(scene->giftLayer, nullptr);
+      EXPECT_TRUE(scene->giftLayer->isVisible());
+      continue;
+    }
+    EXPECT_EQ(save().getRoomIdxIntoGame(), P051::kHall);
+    EXPECT_EQ(save().getMiniGameNode(), "");
+    ASSERT_EQ(game.scenesAsked().size(), 1u);
+    EXPECT_EQ(game.lastSceneAsked(), c.scene);
+  }
+}
+
+TEST_F(ProblemsTest, AnEntryOfNoKnownKindDoesNothing) {
+  P051* scene = enterIn(P051::kSecondFloor);
+  ASSERT_NE(scene, nullptr);
+  game.clearAsked();
+  for (int type : {0, 7, -1}) scene->gotoOtherScene(type);
+  game.step();
+  EXPECT_TRUE(game.scenesAsked().empty());
+  EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
+  // Nor does it take the one hand-over: a problem is still entered afterwards.
+  scene->gotoOtherScene(3);
+  game.step();
+  EXPECT_EQ(game.lastSceneAsked(), GAME_P012);
+  EXPECT_EQ(save().getMiniGameNode(), "f2_water");
+}
+
+// ----- back from a mini-game -----
+
+TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThatTheDisplayTakes) {
+  struct Case {
+    const char* what;
+    GameNumber previous;
+    const char* node;
+    int room;
+    bool anchorIsParent;
+    int heartLevel;
+  };
+  const Case cases[] = {
+      {"the lamp repair", GAME_P011, "light_near_f2", P051::kSecondFloor, true, 0},
+      {"the table arrangement", GAME_P012, "f3_water", P051::kThirdFloor, false, 0},
+      {"the cleaning", GAME_P013, "dirty", P051::kHall, false, 0},
+      {"the cleaning at the top level", GAME_P013, "dirty", P051::kHall, false, 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameHarness game;
+    restaurant_test::presetChefAndNobodyToCome();
+    settings().setIntegerForKey("heartLevel", c.heartLevel);
+    save().setP020ShowIdx(P051::kSecondFloor);
+    save().setP012ShowIdx(P051::kThirdFloor);
+    save().setP013ShowIdx(P051::kHall);
+    save().setPreGameNumber(c.previous);
+    save().setIsMiniGameDone(true);
+    save().setMiniGameNode(c.node);
+    save().setRoomIdxIntoGame(c.room);
+    P051* scene = enterRestaurant(game);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->sceneIndex, c.room);
+    EXPECT_FALSE(save().getIsMiniGameDone());
+    EXPECT_EQ(save().getMiniGameNode(), "");
+    // Only the played family's problem is gone.
+    EXPECT_EQ(save().getP020ShowIdx(), c.previous == GAME_P011 ? -1 : P051::kSecondFloor);
+    EXPECT_EQ(save().getP012ShowIdx(), c.previous == GAME_P012 ? -1 : P051::kThirdFloor);
+    EXPECT_EQ(save().getP013ShowIdx(), c.previous == GAME_P013 ? -1 : P051::kHall);
+    if (c.previous == GAME_P012) {
+      EXPECT_FALSE(scene->f3Water->isVisible());
+    }
+    if (c.previous == GAME_P013) {
+      EXPECT_FALSE(scene->dirt->isVisible());
+    }
+
+    engine::Node* node = scene->sceneJson->getSubNode(c.node);
+    ASSERT_NE(node, nullptr);
+    engine::Node* anchor = c.anchorIsParent ? node->getParent() : node;
+    VoSkeletonAnimation* heart = findMiniGameHeart(scene);
+    ASSERT_NE(heart, nullptr);
+    EXPECT_EQ(heart->getParent(), anchor->getParent());
+    EXPECT_TRUE(heart->getPosition().fuzzyEquals(anchor->getPosition(), 0.01f));
+    EXPECT_EQ(heart->getLocalZOrder(), anchor->getLocalZOrder() + 999);
+    EXPECT_EQ(heart->isVisible(), c.heartLevel < 23);
+    EXPECT_TRUE(hasParticleAt(anchor->getParent(), anchor->getPosition()));
+
+    // Once it has come, the display takes it (while hearts still count).
+    engine::RefPtr<VoSkeletonAnimation> held(heart);
+    game.stepSeconds(0.6f);
+    if (c.heartLevel < 23) {
+      EXPECT_EQ(heart->getParent(), scene->uiLayer->getGiftItem()->getParent());
+    } else {
+      EXPECT_EQ(heart->getParent(), anchor->getParent());
+    }
+    game.stepSeconds(1.f);
+    EXPECT_EQ(game.savedInt("heartCount"), c.heartLevel < 23 ? 1 : 0);
+  }
+}
+
+TEST_F(ProblemsTest, AMiniGameNodeThatNamesNoNodeDropsNoHeartAndIsClearedAllTheSame) {
+  LogCapture log;
+  save().setPreGameNumber(GAME_P012);
+  save().setIsMiniGameDone(true);
+  save().setMiniGameNode("f9_water");
+  P051* scene = enterIn(P051::kSecondFloor);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(save().getMiniGameNode(), "");
+  EXPECT_EQ(findMiniGameHeart(scene), nullptr);
+  EXPECT_EQ(game.savedInt("heartCount"), 0);
+  EXPECT_GE(log.count("f9_water"), 1);
+}
+
+}  // namespace
