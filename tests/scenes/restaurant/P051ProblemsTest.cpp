@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,8 @@
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/UILayer.h"
 #include "shell/GameSaveData.h"
+#include "shell/Loading.h"
+#include "shell/PLoader.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -48,6 +51,12 @@ VoSkeletonAnimation* findMiniGameHeart(engine::Node* node) {
     if (VoSkeletonAnimation* found = findMiniGameHeart(child)) return found;
   }
   return nullptr;
+}
+
+// Where the heart of a mini-game played at that node drops: a lamp's floor, else the node itself.
+engine::Node* anchorOf(P051* scene, const std::string& node) {
+  engine::Node* found = scene->sceneJson->getSubNode(node.c_str());
+  return found && node.find("light") != std::string::npos ? found->getParent() : found;
 }
 
 bool hasParticleAt(engine::Node* parent, const Vec2& at) {
@@ -163,38 +172,109 @@ TEST_F(ProblemsTest, TheDirtComesOnlyOnceThePlayerLeavesTheHallStaysThereInViewA
   EXPECT_FALSE(scene->dirt->isVisible());
 }
 
+TEST_F(ProblemsTest, ALampBreaksInFrontOfThePlayerStaysBrokenThereAndComesOnAgainOnlyOutOfView) {
+  save().setP020Hide(25);
+  P051* scene = enterIn(P051::kHall);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->lightF2, nullptr);
+  ASSERT_NE(scene->lightF3, nullptr);
+  // Not in the hall: the lamps hang upstairs.
+  EXPECT_EQ(save().getP020ShowIdx(), -1);
+  engine::Node* lampIcon = scene->sceneJson->getSubNode("p011_f2_icon");
+  ASSERT_NE(lampIcon, nullptr);
+  game.clearAsked();
+
+  dragFloorsBy(game, kUp);
+  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(save().getP020ShowIdx(), P051::kSecondFloor);
+  EXPECT_STREQ(scene->lightF2->getAnimationName(5), "aniBroken");
+  EXPECT_STREQ(scene->lightF2->getPlayingAnimationName(1), "");
+  EXPECT_TRUE(game.wasSoundAsked("P051:023"));
+  // Its repair icon pops in a moment later.
+  game.stepSeconds(0.5f);
+  EXPECT_TRUE(lampIcon->isVisible());
+  // The other floor's lamp burns on.
+  EXPECT_STREQ(scene->lightF3->getPlayingAnimationName(1), "aniOn");
+
+  // It may be mended now, but a floor drag that springs back leaves it broken in view.
+  save().setP020Show(25);
+  dragFloorsBy(game, -10.f);
+  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(save().getP020ShowIdx(), P051::kSecondFloor);
+  EXPECT_TRUE(lampIcon->isVisible());
+
+  dragFloorsBy(game, kUp);
+  ASSERT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  EXPECT_EQ(save().getP020ShowIdx(), -1);
+  EXPECT_STREQ(scene->lightF2->getPlayingAnimationName(1), "aniOn");
+  EXPECT_FALSE(lampIcon->isVisible());
+  // The third floor's lamp does not break in its place: the count starts again.
+  EXPECT_STREQ(scene->lightF3->getPlayingAnimationName(1), "aniOn");
+}
+
+TEST_F(ProblemsTest, AFloorWithoutItsLampIsLoggedAndGetsNoBrokenLampItCouldNotShow) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+    GameHarness::removeDocumentNode(document, "light_near_f2");
+  }));
+  LogCapture log;
+  save().setP020Hide(25);
+  P051* scene = enterIn(P051::kHall);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_EQ(scene->lightF2, nullptr);
+  dragFloorsBy(game, kUp);
+  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(save().getP020ShowIdx(), -1);
+  EXPECT_GE(log.count("floor 2 has no lamp"), 1);
+  // The floor above still has its lamp, and it breaks there.
+  dragFloorsBy(game, kUp);
+  EXPECT_EQ(save().getP020ShowIdx(), P051::kThirdFloor);
+  EXPECT_STREQ(scene->lightF3->getAnimationName(5), "aniBroken");
+}
+
 // ----- entries into the other scenes -----
 
 struct ProblemTap {
   const char* what;
   int room;
-  const char* sprite;
+  const char* sprite;  // null: the second floor's lamp
   GameNumber scene;
   const char* node;
 };
+
+// The problem of the tap standing in its room.
+void presetProblem(const ProblemTap& tap) {
+  switch (tap.scene) {
+    case GAME_P011:
+      save().setP020ShowIdx(tap.room);
+      break;
+    case GAME_P012:
+      save().setP012ShowIdx(tap.room);
+      break;
+    default:
+      save().setP013ShowIdx(tap.room);
+      break;
+  }
+}
 
 TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGameWithEverythingElseDeadThen) {
   const ProblemTap taps[] = {
       {"the puddle on the third floor", P051::kThirdFloor, "f3_water", GAME_P012, "f3_water"},
       {"the puddle on the second floor", P051::kSecondFloor, "f2_water", GAME_P012, "f2_water"},
       {"the dirt in the hall", P051::kHall, "dirty", GAME_P013, "dirty"},
+      {"the broken lamp on the second floor", P051::kSecondFloor, nullptr, GAME_P011, "light_near_f2"},
   };
   for (const ProblemTap& t : taps) {
     SCOPED_TRACE(t.what);
     GameHarness game;
     restaurant_test::presetChefAndNobodyToCome();
     settings().setBoolForKey("isRoleUpdate", true);
-    if (t.room == P051::kHall) {
-      save().setP013ShowIdx(P051::kHall);
-    } else {
-      save().setP012ShowIdx(t.room);
-    }
+    presetProblem(t);
     save().setRoomIdxIntoGame(t.room);
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
     game.stepSeconds(kIntoHallSeconds);
     ASSERT_EQ(save().getRoomIdxIntoGame(), -1);
-    engine::Node* problem = scene->sceneJson->getSubNode(t.sprite);
+    engine::Node* problem = t.sprite ? scene->sceneJson->getSubNode(t.sprite) : scene->lightF2;
     ASSERT_NE(problem, nullptr);
     ASSERT_TRUE(problem->isVisible());
     game.clearAsked();
@@ -220,6 +300,20 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     EXPECT_EQ(JavaBridge::lastRequest(16), nullptr);
     EXPECT_EQ(game.scenesAsked().size(), 1u);
     ASSERT_NE(game.waitForScene(t.scene), nullptr);
+
+    // The mini-game finished, the restaurant opens where the player left it, without the problem
+    // and with a heart where it stood.
+    save().setIsMiniGameDone(true);
+    P051* back = enterRestaurant(game);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->sceneIndex, t.room);
+    VoSkeletonAnimation* heart = findMiniGameHeart(back);
+    ASSERT_NE(heart, nullptr);
+    EXPECT_EQ(heart->getParent(), anchorOf(back, t.node)->getParent());
+    EXPECT_EQ(t.scene == GAME_P011 ? save().getP020ShowIdx()
+              : t.scene == GAME_P012 ? save().getP012ShowIdx()
+                                     : save().getP013ShowIdx(),
+              -1);
   }
 }
 
@@ -287,6 +381,54 @@ TEST_F(ProblemsTest, AnEntryOfNoKnownKindDoesNothing) {
   EXPECT_EQ(save().getMiniGameNode(), "f2_water");
 }
 
+TEST_F(ProblemsTest, AnEntryWhileAnotherSwitchIsUnderWayStoresNothing) {
+  P051* scene = enterIn(P051::kSecondFloor);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(Loading::gotoScene(GAME_P031, nullptr), nullptr);
+  scene->gotoOtherScene(3);
+  EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
+  EXPECT_EQ(save().getMiniGameNode(), "");
+  ASSERT_NE(game.waitForScene(GAME_P031), nullptr);
+}
+
+// Takes a scene out of the registry for as long as it lives, so a switch to it is refused.
+class ScopedUnregistered {
+ public:
+  explicit ScopedUnregistered(GameNumber number) : number_(number), record_(PLoader::getLoader(number)) {
+    PLoader::s_loaderMap->erase(number);
+  }
+  ~ScopedUnregistered() {
+    if (record_) (*PLoader::s_loaderMap)[number_] = record_;
+  }
+
+ private:
+  GameNumber number_;
+  PLoader* record_;
+};
+
+TEST_F(ProblemsTest, ARefusedSwitchLeavesTheRestaurantAsItWasWithItsEntriesOpen) {
+  settings().setBoolForKey("isRoleUpdate", true);
+  save().setMiniGameNode("dirty");
+  P051* scene = enterIn(P051::kSecondFloor);
+  ASSERT_NE(scene, nullptr);
+  game.clearAsked();
+  for (auto [type, target] : {std::pair{1, GAME_P031}, std::pair{3, GAME_P012}}) {
+    SCOPED_TRACE(type);
+    ScopedUnregistered gone(target);
+    scene->gotoOtherScene(type);
+    EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
+    EXPECT_EQ(save().getMiniGameNode(), "dirty");
+    EXPECT_TRUE(game.savedBool("isRoleUpdate"));
+    EXPECT_FALSE(scene->isHandingOver());
+  }
+  game.step();
+  EXPECT_TRUE(game.scenesAsked().empty());
+  scene->gotoOtherScene(3);
+  game.step();
+  EXPECT_EQ(game.lastSceneAsked(), GAME_P012);
+  EXPECT_EQ(save().getMiniGameNode(), "f2_water");
+}
+
 // ----- back from a mini-game -----
 
 TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThatTheDisplayTakes) {
@@ -335,6 +477,7 @@ TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThat
     engine::Node* node = scene->sceneJson->getSubNode(c.node);
     ASSERT_NE(node, nullptr);
     engine::Node* anchor = c.anchorIsParent ? node->getParent() : node;
+    ASSERT_EQ(anchor, anchorOf(scene, c.node));
     VoSkeletonAnimation* heart = findMiniGameHeart(scene);
     ASSERT_NE(heart, nullptr);
     EXPECT_EQ(heart->getParent(), anchor->getParent());
