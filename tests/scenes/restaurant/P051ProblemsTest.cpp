@@ -499,6 +499,21 @@ TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThat
   }
 }
 
+TEST_F(ProblemsTest, WithTheRecipeBooksTopLevelTooTheHeartDropsAtOnceAndTheGiftPopUpASecondLater) {
+  save().setMaxLvInP053(true);
+  save().setPreGameNumber(GAME_P013);
+  save().setIsMiniGameDone(true);
+  save().setMiniGameNode("dirty");
+  save().setRoomIdxIntoGame(P051::kHall);
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(findMiniGameHeart(scene), nullptr);
+  EXPECT_EQ(scene->giftLayer, nullptr);
+  game.stepSeconds(1.1f);
+  ASSERT_NE(scene->giftLayer, nullptr);
+  EXPECT_TRUE(scene->giftLayer->isVisible());
+}
+
 TEST_F(ProblemsTest, AMiniGameNodeThatNamesNoNodeDropsNoHeartAndIsClearedAllTheSame) {
   LogCapture log;
   save().setPreGameNumber(GAME_P012);
