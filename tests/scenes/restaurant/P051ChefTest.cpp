@@ -20,6 +20,7 @@
 
 namespace {
 
+using restaurant_test::drawing;
 using restaurant_test::enterRestaurant;
 using restaurant_test::kIntoHallSeconds;
 using restaurant_test::kStreetShownSeconds;
@@ -116,13 +117,6 @@ TEST(RestaurantChef, ALayoutWithoutTheCounterIsLoggedAndTheVisitRunsWithoutAChef
   EXPECT_GE(log.count("\"role_pos\""), 1);
   restaurant_test::pressStartIntoHall(game);
   EXPECT_EQ(scene->sceneIndex, P051::kHall);
-}
-
-GameHarness::Options drawing() {
-  GameHarness::Options options;
-  options.graphics = true;
-  options.frameSize = engine::Size(341.f, 192.f);
-  return options;
 }
 
 // The heads of the choice take a touch only on their drawn pixels, so this visit is drawn.

@@ -274,6 +274,21 @@ TEST(NewItems, ANewClothOrToolIsAnnouncedByTheChefsVoiceAndThePopUpAtTheEntrance
   }
 }
 
+TEST(NewItems, NewItemsAndADecorationPlacedElsewhereAreBothShownAtOneEntrance) {
+  GameHarness game;
+  restaurant_test::presetChefAndNobodyToCome();
+  save().setGotCloths({0});
+  save().setShowNodeName({"balloon_pos", "item02", "0", "0"});
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  game.stepSeconds(0.5f);
+  ASSERT_NE(upgradePopup(scene), nullptr);
+  EXPECT_TRUE(upgradePopup(scene)->isVisible());
+  EXPECT_TRUE(game.wasSoundAsked("Dazer:level"));
+  EXPECT_TRUE(game.wasSoundAsked("Effect:item02"));
+  EXPECT_TRUE(save().getShowNodeName().empty());
+}
+
 TEST(NewItems, APopUpThatCannotBeBuiltIsReportedAndTheItemsWaitForTheNextVisit) {
   GameHarness game;
   ASSERT_TRUE(game.useFileText(UpGradeLayer::kDocument, "not a document"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RestaurantSupport.h"
 #include "RestaurantTestSupport.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/LayerColor.h"
@@ -20,20 +21,13 @@ namespace {
 
 using engine::Node;
 using engine::Vec2;
+using restaurant_test::drawing;
 using restaurant_test::RestaurantTest;
 using test_support::GameHarness;
 
 constexpr int kAnalyticsAction = 43;
 // Show's delay, then "aniIn01" and "aniIn02" of the placeholder document (0.5 s each).
 constexpr float kOpenSeconds = 0.3f + 0.5f + 0.5f;
-
-GameHarness::Options drawing() {
-  GameHarness::Options options;
-  options.graphics = true;
-  // A small frame draws quickly; the fingers still take design points.
-  options.frameSize = engine::Size(341.f, 192.f);
-  return options;
-}
 
 // The heads are touched only where their pictures are drawn, so the pop-up is drawn for real.
 class P059Test : public RestaurantTest {

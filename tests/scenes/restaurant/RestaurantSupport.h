@@ -36,7 +36,7 @@ inline constexpr HeartLevelCase kHeartLevelCases[] = {
 };
 
 // A game that draws for real, for what reads the pictures' pixels (a tap on a drawn pixel only);
-// a small frame keeps the drawing quick.
+// a small frame draws quickly, and the fingers still take design points.
 inline test_support::GameHarness::Options drawing() {
   test_support::GameHarness::Options options;
   options.graphics = true;
