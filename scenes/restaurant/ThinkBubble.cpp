@@ -48,6 +48,9 @@ ThinkBubble* ThinkBubble::create(int kind, float direction) {
 
 bool ThinkBubble::initWithKind(int kind, float direction) {
   if (!VoLayer::init()) return false;
+  // A layer covers the window and turns about its middle; the bubble is only its skeleton, so
+  // it has no size of its own and a mirrored bubble turns about its own place, over its owner.
+  setContentSize(engine::Size::ZERO);
   kind_ = kind;
   skeleton_ = VoSkeletonAnimation::createWithFile(kSkeleton, 1.f);
   if (!skeleton_) {

@@ -210,12 +210,16 @@ TEST_F(ThinkBubbleTest, EveryTouchIsRefusedWhileAnotherItemHoldsOne) {
   EXPECT_TRUE(bubble->isVisible());
 }
 
-TEST_F(ThinkBubbleTest, AMirroredBubbleShowsItsPictureUnmirrored) {
+TEST_F(ThinkBubbleTest, AMirroredBubbleStandsWhereItWasPutAndShowsItsPictureUnmirrored) {
   for (float direction : {1.f, -1.f}) {
     SCOPED_TRACE(direction);
     ThinkBubble* bubble = addBubble(0, direction);
     game.step();
     EXPECT_FLOAT_EQ(bubble->getScaleX(), direction);
+    // Mirrored or not, the bubble is drawn at its place over the character, on screen.
+    const Vec2 drawn = centre(bubble);
+    EXPECT_NEAR(drawn.x, 600.f, 0.5f);
+    EXPECT_NEAR(drawn.y, 400.f, 0.5f);
     ASSERT_NE(bubble->getPicture(), nullptr);
     const Vec2 pictureScale = VoUtils::getNodeToWorldScale(bubble->getPicture());
     EXPECT_FLOAT_EQ(pictureScale.x, 0.7f);

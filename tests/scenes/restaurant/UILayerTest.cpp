@@ -77,6 +77,14 @@ TEST_F(UILayerTest, TheItemsWaitOutsideUntilShownAndReportTapsAsOneFiveAndSix) {
   EXPECT_FLOAT_EQ(display->getBook()->getTimeScale(), 1.8f);
   EXPECT_STREQ(display->getBook()->getAnimationName(0), "aniDrop");
   game.stepSeconds(1.f);
+  // Shown, every item is wholly on screen.
+  const engine::Rect screen(Common::getVisibleOrigin(), Common::getVisibleSize());
+  for (VoBase* item : std::vector<VoBase*>{display->getHead(), display->getBook(), display->getGiftItem()}) {
+    const engine::Rect drawn = item->getContentRectInWorld();
+    EXPECT_TRUE(screen.containsPoint(drawn.origin) &&
+                screen.containsPoint(Vec2(drawn.getMaxX(), drawn.getMaxY())))
+        << item->nodeInstance()->getName() << " reaches x " << drawn.getMaxX();
+  }
 
   for (Node* item : std::vector<Node*>{display->getHead(), display->getBook(), display->getGiftItem()}) {
     game.tapAt(GameHarness::worldPoint(item));
