@@ -70,11 +70,6 @@ constexpr int kBiteTrack = 2;   // also "aniHello"
 constexpr int kFullTrack = 3;
 constexpr int kLeaveTrack = 10;
 
-// A finger this far from where it went down drags the floor, not the character.
-constexpr float kDriftLimit = 20.f;
-// After a tap the interlock stays held this long, so the same finger's release does not reach
-// the item beneath.
-constexpr float kReleaseDelay = 0.1f;
 // The seated overlay is drawn this far above the figure, over the table.
 constexpr int kOverlayZ = 600;
 
@@ -212,12 +207,6 @@ void Model::setSkeleton(VoSkeletonAnimation* skeleton) { skeleton_ = skeleton; }
 void Model::onEnter() { VoLayer::onEnter(); }
 
 void Model::onEnterTransitionDidFinish() { VoLayer::onEnterTransitionDidFinish(); }
-
-void Model::cleanup() {
-  // The figure's delayed step dies with it: without this the restaurant would refuse every touch.
-  RestaurantTouchLock::releaseHeld(releasePending_);
-  VoLayer::cleanup();
-}
 
 // ---------------------------------------------------------------- completion
 
@@ -578,17 +567,11 @@ void Model::turnSide() {
 // ---------------------------------------------------------------- touches on the figure
 
 bool Model::onSkeletonTouchAble(Node*, VoTouchEvent* event) {
-  if (RestaurantTouchLock::isTaken() || !event || !event->touch) return false;
-  touchMoved_ = false;
-  touchStart_ = event->touch->getLocation();
-  RestaurantTouchLock::take();
-  return true;
+  return RestaurantTouchLock::takeFor(event, touchMoved_, touchStart_);
 }
 
 bool Model::onSkeletonWillMoveTo(Node* node, VoTouchEvent* event) {
-  if (!event || !event->touch || event->touch->getLocation().distance(touchStart_) < kDriftLimit) return false;
-  touchMoved_ = true;
-  if (VoBase* figure = VoBase::convertToVoBase(node)) figure->endThisTouch(event->touch);
+  RestaurantTouchLock::endOnDrift(node, event, touchMoved_, touchStart_);
   return false;
 }
 
@@ -599,15 +582,8 @@ void Model::onSkeletonTouchEnded(Node* node, VoTouchEvent*) {
     RestaurantTouchLock::release();
     return;
   }
+  RestaurantTouchLock::releaseAfterTap(node);
   VoBase* figure = VoBase::convertToVoBase(node);
-  if (figure) {
-    releasePending_ = true;
-    figure->runActionDelay(kReleaseDelay, [this] {
-      RestaurantTouchLock::releaseHeld(releasePending_);
-    });
-  } else {
-    RestaurantTouchLock::release();
-  }
   if (bubble_) skeletonClicked();
   if (chefClickCallBack_) {
     if (figure) figure->setEnabled(false, true);

@@ -136,8 +136,6 @@ class Model : public VoLayer {
 
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
-  // A model removed for good while it still holds the interlock gives it back.
-  void cleanup() override;
 
  ~Model() override;
 
@@ -168,8 +166,6 @@ class Model : public VoLayer {
   int eatCount_ = 3;
   int eatKind_ = 1;
   bool touchMoved_ = false;
-  // The interlock is held until the step after a tap on the figure gives it back.
-  bool releasePending_ = false;
   bool sitBubbleOff_ = false;
   engine::Vec2 touchStart_;
   std::function<void(int)> chefClickCallBack_;

@@ -21,13 +21,8 @@ constexpr const char* kGeneralNoPictureSkeleton = "game/skeleton/general/hint_di
 constexpr const char* kBone = "guadian";
 constexpr const char* kTapSound = "Common:000";
 constexpr int kAppearTrack = 1;
-// A finger this far from where it went down has left the bubble.
-constexpr float kDriftLimit = 20.f;
 constexpr float kPressedScale = 1.05f;
 constexpr float kPressTime = 0.2f;
-// After a reported tap the interlock stays held this long, so the same finger's release does
-// not reach the item beneath.
-constexpr float kReleaseDelay = 0.1f;
 constexpr float kDishPictureScale = 0.7f;
 
 void logBubble(const char* format, const std::string& what) {
@@ -174,7 +169,7 @@ bool ThinkBubble::onThinkBubbleBegin(engine::Node*, VoTouchEvent* event) {
 bool ThinkBubble::onThinkBubbleMove(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
   const engine::Vec2 at = event->touch->getLocation();
-  if (at.distance(touchStart_) < kDriftLimit && isOnSkeleton(at)) return false;
+  if (at.distance(touchStart_) < RestaurantTouchLock::kDriftLimit && isOnSkeleton(at)) return false;
   scaleSkeletonTo(1.f);
   cancelled_ = true;
   endThisTouch(event->touch);
@@ -199,7 +194,7 @@ void ThinkBubble::onThinkBubbleEnd(engine::Node*, VoTouchEvent* event) {
   }
   canBubbleCall_ = false;
   releasePending_ = true;
-  runActionDelay(kReleaseDelay, [this] {
+  runActionDelay(RestaurantTouchLock::kReleaseDelay, [this] {
     RestaurantTouchLock::releaseHeld(releasePending_);
     setVisible(false);
   });

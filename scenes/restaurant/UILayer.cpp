@@ -37,11 +37,6 @@ constexpr int kPressTag = 1;
 constexpr float kPressSeconds = 0.1f;
 constexpr float kPressedScale = 0.95f;
 constexpr float kBookPressDrop = 10.f;
-// A finger this far from where it went down drags the floors, not the item.
-constexpr float kDriftLimit = 20.f;
-// After a tap the interlock stays held this long, so the same finger's release does not reach
-// the item beneath.
-constexpr float kReleaseDelay = 0.1f;
 constexpr float kSlideInSeconds = 0.3f;
 constexpr float kBookDropDelay = 0.2f;
 constexpr float kBookDropTimeScale = 1.8f;
@@ -84,12 +79,6 @@ bool UILayer::init(const char* document) {
   initGift();
   setVisible(false);
   return true;
-}
-
-void UILayer::cleanup() {
-  // The item's delayed release dies with it: without this the restaurant would refuse every touch.
-  RestaurantTouchLock::releaseHeld(releasePending_);
-  VoLayer::cleanup();
 }
 
 bool UILayer::initJson(const char* document) {
@@ -361,18 +350,13 @@ void UILayer::pressItem(Node* item, bool down) {
 }
 
 bool UILayer::onUIItemTouchAble(Node* node, VoTouchEvent* event) {
-  if (RestaurantTouchLock::isTaken() || !node || !event || !event->touch) return false;
+  if (!node || !RestaurantTouchLock::takeFor(event, moved_, touchStart_)) return false;
   pressItem(node, true);
-  moved_ = false;
-  touchStart_ = event->touch->getLocation();
-  RestaurantTouchLock::take();
   return true;
 }
 
 bool UILayer::onUIItemWillMoveTo(Node* node, VoTouchEvent* event) {
-  if (!event || !event->touch || event->touch->getLocation().distance(touchStart_) < kDriftLimit) return false;
-  moved_ = true;
-  if (VoBase* item = VoBase::convertToVoBase(node)) item->endThisTouch(event->touch);
+  RestaurantTouchLock::endOnDrift(node, event, moved_, touchStart_);
   return false;
 }
 
@@ -386,8 +370,7 @@ void UILayer::onUIItemTouchEnded(Node* node, VoTouchEvent*) {
   }
   // The scene may remove the display from inside the callback.
   engine::RefPtr<UILayer> keep(this);
-  releasePending_ = true;
-  item->runActionDelay(kReleaseDelay, [this] { RestaurantTouchLock::releaseHeld(releasePending_); });
+  RestaurantTouchLock::releaseAfterTap(node);
   const std::string& name = item->getUserString();
   const int number = name == "npcHead" ? kHeadItem : name == "book" ? kBookItem : kGiftItem;
   if (itemClickCallBack_) {

@@ -30,7 +30,6 @@ class UILayer : public VoLayer {
 
   bool init() override;
   bool init(const char* document);
-  void cleanup() override;
   ~UILayer() override;
 
   void setItemClickCallBack(const std::function<void(int)>& callback) { itemClickCallBack_ = callback; }
@@ -88,6 +87,4 @@ class UILayer : public VoLayer {
   float hiddenX_ = 0.f;
   std::function<void(int)> itemClickCallBack_;
   std::function<void()> heartUpgradeCallBack_;
-  // The interlock is held until the step after a tap gives it back.
-  bool releasePending_ = false;
 };
