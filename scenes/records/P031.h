@@ -133,6 +133,7 @@ class P031 : public PBase {
   engine::ProgressTimer* getExpBar() const { return expBar; }
   VoScrollLayer* getClothScroll() const { return clothScroll; }
   VoScrollLayer* getItemScroll() const { return itemScroll; }
+  PopDialog* getPopDialog() const { return popDialog; }
 
  protected:
   P031() = default;

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/ParticleSystem.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/platform/Random.h"
 #include "framework/VoButton.h"
@@ -41,6 +43,11 @@ std::string withNumber(const std::string& text, int number) {
   return out;
 }
 
+// The text a label shows for a text with colour spans.
+std::string withoutColours(const std::string& text) {
+  return std::regex_replace(text, std::regex("<color=[0-9a-fA-F]{6}>|</color>"), "");
+}
+
 // The staff room that notes what is on screen while its picture is taken.
 class P031Watched : public P031 {
  public:
@@ -72,6 +79,15 @@ class P031Test : public records_test::RecordsTest {
   void SetUp() override {
     RecordsTest::SetUp();
     game = std::make_unique<GameHarness>();
+  }
+  // A chef in its default clothes at a level, in front or behind by `npcSelected`.
+  void seedDressedChef(int npcSelected, int level, int exp) {
+    seedChef(npcSelected, level, exp);
+    for (const char* chef : {"boy", "girl"}) {
+      settings()->setIntegerForKey((std::string(chef) + "Hat").c_str(), 1);
+      settings()->setIntegerForKey((std::string(chef) + "Cloth").c_str(), 2);
+      settings()->setIntegerForKey((std::string(chef) + "Shoes").c_str(), 3);
+    }
   }
   void TearDown() override {
     engine::Random::scriptRand({});
@@ -138,6 +154,297 @@ TEST_F(P031Test, TheRoomStandsTheStoredChefInFrontAndHandsItToTheRestaurant) {
     EXPECT_TRUE(shown("cloth_btn"));
     EXPECT_FALSE(shown("cloth_highlight_btn"));
   }
+}
+
+TEST_F(P031Test, ATapOnTheBackChefOrASidewaysDragOnEitherSwapsThemAndTheRoomIsDeafMeanwhile) {
+  enum Gesture { kTapBack, kDragFrontLeft, kDragFrontRight, kDragBackLeft, kDragBackRight };
+  for (Gesture gesture : {kTapBack, kDragFrontLeft, kDragFrontRight, kDragBackLeft, kDragBackRight}) {
+    SCOPED_TRACE(gesture);
+    seedChef(1, 1, 0);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    Chef* boy = scene->getFrontNpc();
+    Chef* girl = scene->getBackNpc();
+    const engine::Vec2 frontPlace = boy->getPosition();
+    const engine::Vec2 backPlace = girl->getPosition();
+    const float frontScale = boy->getScale();
+    const float backScale = girl->getScale();
+    game->clearAsked();
+    Chef* touched = gesture == kTapBack || gesture == kDragBackLeft || gesture == kDragBackRight ? girl : boy;
+    const engine::Vec2 at = figurePoint(touched);
+    if (gesture == kTapBack) {
+      game->tapAt(at);
+    } else {
+      const float dx = gesture == kDragFrontLeft || gesture == kDragBackLeft ? -60.f : 60.f;
+      game->drag({at, at + engine::Vec2(dx / 3.f, 2.f), at + engine::Vec2(dx, 4.f)}, 0.2f);
+    }
+    game->step();
+    EXPECT_TRUE(game->wasSoundAsked("P031:001"));
+    EXPECT_EQ(game->savedInt("npcSelected"), 2);
+    EXPECT_FALSE(shown("front_shadow"));
+    // Nothing takes a touch while they swap.
+    game->tapAt(figurePoint(girl));
+    game->step(3);
+    EXPECT_EQ(soundCount("P031:001"), 1);
+    game->stepSeconds(0.65f);
+    EXPECT_EQ(scene->getFrontNpc(), girl);
+    EXPECT_EQ(scene->getBackNpc(), boy);
+    EXPECT_TRUE(girl->getIsFront());
+    EXPECT_FALSE(boy->getIsFront());
+    // Each ends exactly on the other's place.
+    EXPECT_EQ(girl->getParent(), named("frontLayer"));
+    EXPECT_EQ(boy->getParent(), named("backLayer"));
+    EXPECT_NEAR(girl->getPositionX(), frontPlace.x, 0.01f);
+    EXPECT_NEAR(girl->getPositionY(), frontPlace.y, 0.01f);
+    EXPECT_NEAR(boy->getPositionX(), backPlace.x, 0.01f);
+    EXPECT_NEAR(boy->getPositionY(), backPlace.y, 0.01f);
+    EXPECT_FLOAT_EQ(girl->getScale(), frontScale);
+    EXPECT_FLOAT_EQ(boy->getScale(), backScale);
+    EXPECT_TRUE(shown("front_shadow"));
+    EXPECT_TRUE(shown("back_shadow"));
+    // The store is written, not flushed: the restaurant reads the value in memory.
+    EXPECT_EQ(GameSaveData::getInstance()->getPreNpcSelectedIdx(), 1);
+    // And the room takes touches again.
+    game->tapAt(figurePoint(boy));
+    game->step();
+    EXPECT_EQ(soundCount("P031:001"), 2);
+    game->stepSeconds(0.7f);
+    EXPECT_EQ(scene->getFrontNpc(), boy);
+    EXPECT_EQ(game->savedInt("npcSelected"), 1);
+  }
+}
+
+TEST_F(P031Test, ATapOnTheFrontChefOnlyTurnsIt) {
+  seedChef(2, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  Chef* front = scene->getFrontNpc();
+  const float facing = front->getSkeleton()->getScaleX();
+  game->clearAsked();
+  game->tapAt(figurePoint(front));
+  game->stepSeconds(0.7f);
+  EXPECT_TRUE(game->wasSoundAsked("P031:003"));
+  EXPECT_FALSE(game->wasSoundAsked("P031:001"));
+  EXPECT_EQ(scene->getFrontNpc(), front);
+  EXPECT_FLOAT_EQ(front->getSkeleton()->getScaleX(), -facing);
+  EXPECT_EQ(game->savedInt("npcSelected"), 2);
+}
+
+TEST_F(P031Test, TheChefsTakeNoTouchWhileABoardIsOpen) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("cloth_btn");
+  Chef* back = scene->getBackNpc();
+  game->clearAsked();
+  game->tapAt(figurePoint(back));
+  const engine::Vec2 at = figurePoint(scene->getFrontNpc());
+  game->drag({at, at + engine::Vec2(-30.f, 0.f), at + engine::Vec2(-60.f, 0.f)}, 0.2f);
+  game->stepSeconds(0.7f);
+  EXPECT_FALSE(game->wasSoundAsked("P031:001"));
+  EXPECT_EQ(scene->getBackNpc(), back);
+  EXPECT_EQ(game->savedInt("npcSelected", 1), 1);
+}
+
+// Pieces of the boy's wardrobe (item number = list place + 3): 4 a hat, 5 a cloth, 6 shoes,
+// owned from the start; 7 a hat and 8 a cloth earned at level 2.
+struct Piece {
+  int number;
+  const char* key;
+  int defaultNumber;
+};
+const Piece kPieces[] = {{4, "boyHat", 1}, {5, "boyCloth", 2}, {6, "boyShoes", 3}};
+
+int particlesBeside(engine::Node* node) {
+  int n = 0;
+  for (engine::Node* child : node->getParent()->getChildren()) n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+  return n;
+}
+
+TEST_F(P031Test, ATapOnAPieceWearsItAndASecondTapTakesItOffToThePartsDefault) {
+  for (const Piece& piece : kPieces) {
+    SCOPED_TRACE(piece.key);
+    seedChef(1, 1, 0);
+    GameSaveData::getInstance()->addOneNewCloth(true, piece.number);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("cloth_btn");
+    VoLayer* entry = item(scene->getClothScroll(), piece.number - 3);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->getChildByName("new")->isVisible());
+    EXPECT_EQ(entry->getChildByName("clothCircle"), nullptr);
+    const int particles = particlesBeside(scene->getFrontNpc());
+    game->clearAsked();
+    game->tapAt(GameHarness::worldPoint(entry));
+    game->step(2);
+    // The click comes when the piece has settled.
+    EXPECT_EQ(game->savedInt(piece.key), piece.defaultNumber);
+    game->stepSeconds(0.15f);
+    EXPECT_EQ(game->savedInt(piece.key), piece.number);
+    EXPECT_EQ(particlesBeside(scene->getFrontNpc()), particles + 1);
+    EXPECT_FALSE(GameSaveData::getInstance()->getOneIsNewCloth(true, piece.number));
+    EXPECT_FALSE(entry->getChildByName("new")->isVisible());
+    EXPECT_NE(entry->getChildByName("clothCircle"), nullptr);
+    EXPECT_FALSE(game->wasSoundAsked("P031:003"));
+
+    game->stepSeconds(0.6f);
+    game->clearAsked();
+    const int before = particlesBeside(scene->getFrontNpc());
+    game->tapAt(GameHarness::worldPoint(entry));
+    game->stepSeconds(0.2f);
+    EXPECT_EQ(game->savedInt(piece.key), piece.defaultNumber);
+    EXPECT_TRUE(game->wasSoundAsked("P031:003"));
+    EXPECT_EQ(particlesBeside(scene->getFrontNpc()), before);
+    EXPECT_EQ(entry->getChildByName("clothCircle"), nullptr);
+  }
+}
+
+TEST_F(P031Test, APiecePulledOutAndDroppedOnTheChefIsWornAtOnceAndElsewhereReturnsWithoutChange) {
+  for (bool onChef : {true, false}) {
+    SCOPED_TRACE(onChef);
+    seedDressedChef(1, 1, 0);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("cloth_btn");
+    VoLayer* entry = item(scene->getClothScroll(), 2);
+    const engine::Vec2 place = entry->getPosition();
+    const engine::Vec2 from = GameHarness::worldPoint(entry);
+    const engine::Vec2 to = onChef ? figurePoint(scene->getFrontNpc()) : engine::Vec2(from.x, 720.f);
+    game->drag({from, from + engine::Vec2(-8.f, 0.f), from + engine::Vec2(-40.f, 10.f), (from + to) * 0.5f, to}, 0.3f);
+    EXPECT_EQ(scene->getClothTouch(), onChef ? P031::ClothTouch::kIdle : P031::ClothTouch::kDraggedOut);
+    EXPECT_EQ(game->savedInt("boyCloth"), onChef ? 5 : 2);
+    game->stepSeconds(0.25f);
+    EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+    EXPECT_EQ(game->savedInt("boyCloth"), onChef ? 5 : 2);
+    EXPECT_TRUE(entry->isVisible());
+    EXPECT_EQ(entry->getPosition(), place);
+    game->stepSeconds(0.6f);
+    // The copies are gone: one item of that name in the list, none in the layout.
+    int copies = 0;
+    for (engine::Node* child : scene->getClothScroll()->getChildren()) copies += child->getName() == "item02";
+    for (engine::Node* child : scene->sceneJson->getChildren()) copies += child->getName() == "item02";
+    EXPECT_EQ(copies, 1);
+  }
+}
+
+TEST_F(P031Test, AnUpOrDownMoveScrollsTheListAndWearsNothing) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("cloth_btn");
+  VoScrollLayer* list = scene->getClothScroll();
+  const float y = list->getPositionY();
+  const engine::Vec2 from = GameHarness::worldPoint(item(list, 3));
+  game->drag({from, from + engine::Vec2(0.f, 8.f), from + engine::Vec2(0.f, 60.f), from + engine::Vec2(0.f, 150.f)}, 0.3f);
+  game->stepSeconds(0.5f);
+  EXPECT_GT(list->getPositionY(), y + 20.f);
+  EXPECT_EQ(game->savedInt("boyShoes"), 3);
+  EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+}
+
+TEST_F(P031Test, ALevelLockedPieceIsNeverWornAndItsPopUpNamesTheLevel) {
+  enum Gesture { kTap, kPull, kDropOnChef };
+  for (Gesture gesture : {kTap, kPull, kDropOnChef}) {
+    SCOPED_TRACE(gesture);
+    seedChef(1, 1, 0);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("cloth_btn");
+    VoLayer* entry = item(scene->getClothScroll(), 4);  // hat 7, earned at level 2
+    EXPECT_EQ(entry->getUserString(), "levelLock");
+    EXPECT_TRUE(entry->getChildByName("lock")->isVisible());
+    EXPECT_TRUE(entry->getChildByName("level_back")->isVisible());
+    auto* level = dynamic_cast<engine::Label*>(entry->getChildByName("level"));
+    ASSERT_NE(level, nullptr);
+    EXPECT_EQ(level->getString(), withNumber(message("p031:level"), 2));
+    const engine::Vec2 from = GameHarness::worldPoint(entry);
+    if (gesture == kTap) {
+      game->tapAt(from);
+      game->stepSeconds(0.15f);
+    } else {
+      const engine::Vec2 to = gesture == kPull ? from + engine::Vec2(-60.f, 0.f) : figurePoint(scene->getFrontNpc());
+      game->drag({from, from + engine::Vec2(-8.f, 0.f), to}, 0.2f);
+      game->stepSeconds(0.1f);
+      EXPECT_FALSE(scene->getPopDialog()->isVisible() && scene->getClothTouch() != P031::ClothTouch::kIdle);
+      game->stepSeconds(0.2f);
+    }
+    EXPECT_EQ(game->savedInt("boyHat"), 1);
+    EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+    PopDialog* dialog = scene->getPopDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    auto* text = dynamic_cast<engine::Label*>(dialog->getLayout()->getSubNode("text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), withoutColours(withNumber(message("pop:level"), 2)));
+    EXPECT_TRUE(dialog->getLayout()->getSubNode("close")->isVisible());
+    EXPECT_FALSE(dialog->getLayout()->getSubNode("yes")->isVisible());
+  }
+}
+
+TEST_F(P031Test, APieceIsWearableFromItsLevelOnAndOwnedPiecesAtAnyLevel) {
+  struct Case {
+    int level;
+    int listPlace;
+    bool locked;
+  };
+  const Case cases[] = {{1, 1, false}, {1, 4, true}, {2, 4, false}, {2, 6, true}, {3, 6, false},
+                        {14, 26, true}, {15, 26, false}, {15, 27, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", item " << c.listPlace);
+    seedChef(2, c.level, 0);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("cloth_btn");
+    VoLayer* entry = item(scene->getClothScroll(), c.listPlace);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getUserString(), c.locked ? "levelLock" : "unlock");
+    EXPECT_EQ(entry->getChildByName("lock")->isVisible(), c.locked);
+  }
+}
+
+TEST_F(P031Test, TheResetButtonWakesWithTheFirstOtherPieceAndPutsTheDefaultsBack) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("cloth_btn");
+  auto* reset = dynamic_cast<VoButton*>(named("board_resetBtn"));
+  ASSERT_NE(reset, nullptr);
+  EXPECT_TRUE(reset->isVisible());
+  EXPECT_FALSE(reset->isEnabled());
+  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 1)));
+  game->stepSeconds(0.7f);
+  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 3)));
+  game->stepSeconds(0.7f);
+  EXPECT_EQ(game->savedInt("boyHat"), 4);
+  EXPECT_EQ(game->savedInt("boyShoes"), 6);
+  EXPECT_TRUE(reset->isEnabled());
+  game->clearAsked();
+  ASSERT_TRUE(game->tapNode("board_resetBtn"));
+  game->step();
+  EXPECT_EQ(game->savedInt("boyHat"), 1);
+  EXPECT_EQ(game->savedInt("boyCloth"), 2);
+  EXPECT_EQ(game->savedInt("boyShoes"), 3);
+  EXPECT_TRUE(game->wasSoundAsked("P031:003"));
+  EXPECT_FALSE(reset->isEnabled());
+  EXPECT_EQ(item(scene->getClothScroll(), 1)->getChildByName("clothCircle"), nullptr);
+}
+
+TEST_F(P031Test, AfterASwapTheWardrobeIsTheNewFrontChefs) {
+  seedChef(1, 1, 0);
+  settings()->setIntegerForKey("girlLevel", 2);
+  settings()->setIntegerForKey("girlHat", 7);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->stepSeconds(0.7f);
+  openBoard("cloth_btn");
+  VoLayer* hat = item(scene->getClothScroll(), 4);
+  EXPECT_EQ(hat->getUserString(), "unlock");
+  EXPECT_NE(hat->getChildByName("clothCircle"), nullptr);
+  game->tapAt(GameHarness::worldPoint(hat));
+  game->stepSeconds(0.3f);
+  EXPECT_EQ(game->savedInt("girlHat"), 1);
+  EXPECT_EQ(game->savedInt("boyHat"), 1);
 }
 
 }  // namespace
