@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <regex>
 #include <string>
@@ -445,6 +446,199 @@ TEST_F(P031Test, AfterASwapTheWardrobeIsTheNewFrontChefs) {
   game->stepSeconds(0.3f);
   EXPECT_EQ(game->savedInt("girlHat"), 1);
   EXPECT_EQ(game->savedInt("boyHat"), 1);
+}
+
+// ----- kitchen tools -----
+
+TEST_F(P031Test, EachToolIsLockedBelowItsLevelAndTheEquippedGradeOfItsKindCarriesTheCircle) {
+  struct Case {
+    int level;
+    int equippedPlate;  // grade stored for kind 1, 0 for none
+    int tool;
+    const char* state;
+  };
+  const Case cases[] = {
+      {1, 0, 1, "equiped"}, {1, 0, 2, "lock"},    {2, 0, 2, "unlock"}, {2, 0, 3, "lock"},
+      {9, 0, 3, "unlock"},  {9, 3, 3, "equiped"}, {9, 3, 1, "unlock"}, {1, 0, 4, "equiped"},
+      {14, 0, 18, "lock"},  {15, 0, 18, "unlock"}, {15, 0, 16, "equiped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", tool " << c.tool);
+    seedChef(1, c.level, 0);
+    if (c.equippedPlate > 0) {
+      settings()->setIntegerForKey("boyEquiped01", c.equippedPlate);
+    } else {
+      settings()->deleteValueForKey("boyEquiped01");
+    }
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("item_btn");
+    VoLayer* entry = item(scene->getItemScroll(), c.tool);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getUserString(), c.state);
+    const bool locked = std::string(c.state) == "lock";
+    EXPECT_EQ(entry->getChildByName("circle") != nullptr, std::string(c.state) == "equiped");
+    EXPECT_EQ(entry->getChildByName("level")->isVisible(), locked);
+    EXPECT_EQ(entry->getChildByName("level_back")->isVisible(), locked);
+    const int kind = (c.tool - 1) / 3 + 1;
+    const int grade = (c.tool - 1) % 3 + 1;
+    char picture[64];
+    std::snprintf(picture, sizeof picture, "game/p031_information/cooker/item%02d_%d.png", kind, locked ? 0 : grade);
+    EXPECT_STREQ(dynamic_cast<VoSprite*>(entry->getChildByName("item"))->getSpriteFileName(), picture);
+  }
+}
+
+TEST_F(P031Test, ThePanelEquipsATool) {
+  seedChef(1, 9, 0);
+  GameSaveData::getInstance()->addOneNewCookTool(true, 3);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  VoScrollLayer* list = scene->getItemScroll();
+  VoLayer* top = item(list, 3);
+  EXPECT_TRUE(top->getChildByName("new")->isVisible());
+  game->clearAsked();
+  game->tapAt(GameHarness::worldPoint(top));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_TRUE(game->wasSoundAsked("P031:004"));
+  EXPECT_EQ(soundCount("P031:002"), 1);
+  EXPECT_TRUE(shown("detailLayer"));
+  EXPECT_TRUE(shown("button_back"));
+  EXPECT_FALSE(shown("remark_txt"));
+  // Opening the panel clears the tool's new mark.
+  EXPECT_FALSE(top->getChildByName("new")->isVisible());
+  EXPECT_FALSE(GameSaveData::getInstance()->getOneIsNewCookTool(true, 3));
+  auto* button = dynamic_cast<engine::Label*>(named("button_txt"));
+  EXPECT_EQ(button->getString(), message("p031:use"));
+  auto* name = dynamic_cast<engine::Label*>(named("name_txt"));
+  EXPECT_EQ(name->getString(), withoutColours(message("p031:cook01_3_name")));
+  // The board cannot be closed while the panel is in.
+  EXPECT_FALSE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
+
+  game->clearAsked();
+  ASSERT_TRUE(game->tapNode("button_back"));
+  game->step();
+  EXPECT_EQ(game->savedInt("boyEquiped01"), 3);
+  EXPECT_EQ(top->getUserString(), "equiped");
+  EXPECT_NE(top->getChildByName("circle"), nullptr);
+  EXPECT_EQ(item(list, 1)->getChildByName("circle"), nullptr);
+  EXPECT_EQ(item(list, 1)->getUserString(), "unlock");
+  EXPECT_TRUE(shown("remark_txt"));
+  EXPECT_FALSE(shown("button_back"));
+  EXPECT_EQ(button->getString(), message("p031:ok"));
+  int particles = 0;
+  for (engine::Node* child : list->getChildren()) particles += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
+  EXPECT_EQ(particles, 1);
+
+  // Close shares the OK's throttle: within a second it is ignored.
+  ASSERT_TRUE(game->tapNode("detail_closeBtn"));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), 3);
+  game->stepSeconds(0.5f);
+  ASSERT_TRUE(game->tapNode("detail_closeBtn"));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_FALSE(shown("detailLayer"));
+  EXPECT_EQ(soundCount("P031:002"), 1);
+  EXPECT_TRUE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
+}
+
+TEST_F(P031Test, AnotherToolRefillsThePanelWhereItStandsAndTheSameToolClosesIt) {
+  seedChef(2, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  VoScrollLayer* list = scene->getItemScroll();
+  game->tapAt(GameHarness::worldPoint(item(list, 1)));
+  game->stepSeconds(0.6f);
+  auto* panel = dynamic_cast<VoLayer*>(named("detailLayer"));
+  const engine::Vec2 in = panel->getPosition();
+  game->clearAsked();
+  game->tapAt(GameHarness::worldPoint(item(list, 2)));
+  game->step();
+  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_TRUE(game->wasSoundAsked("P031:004"));
+  EXPECT_FALSE(game->wasSoundAsked("P031:002"));
+  EXPECT_EQ(panel->getPosition(), in);
+  // Within half a second of the last a tool takes no touch.
+  game->tapAt(GameHarness::worldPoint(item(list, 2)));
+  game->stepSeconds(0.2f);
+  EXPECT_EQ(scene->getDetailToolId(), 2);
+  game->stepSeconds(0.4f);
+  game->clearAsked();
+  game->tapAt(GameHarness::worldPoint(item(list, 2)));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_TRUE(game->wasSoundAsked("P031:002"));
+  EXPECT_FALSE(shown("detailLayer"));
+  // The panel stood aside: a tap opens it again.
+  game->tapAt(GameHarness::worldPoint(item(list, 2)));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_EQ(panel->getPosition(), in);
+}
+
+TEST_F(P031Test, ALockedToolShowsTheLevelItNeedsAndCannotBeEquipped) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 3)));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_FALSE(shown("button_back"));
+  auto* intro = dynamic_cast<engine::Label*>(named("intro_txt"));
+  EXPECT_EQ(intro->getString(), withoutColours(withNumber(message("p031:talk_lock"), 9)));
+  scene->onDetailOkBtnClicked(nullptr, nullptr);
+  game->step();
+  EXPECT_FALSE(game->hasSavedKey("boyEquiped01"));
+  EXPECT_EQ(scene->getDetailToolId(), 3);
+}
+
+TEST_F(P031Test, ATenPointMoveOnAToolScrollsTheListAndOpensNoPanel) {
+  seedChef(1, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  VoScrollLayer* list = scene->getItemScroll();
+  const float y = list->getPositionY();
+  const engine::Vec2 from = GameHarness::worldPoint(item(list, 3));
+  game->drag({from, from + engine::Vec2(0.f, 4.f), from + engine::Vec2(0.f, 12.f), from + engine::Vec2(0.f, 80.f),
+              from + engine::Vec2(0.f, 160.f)},
+             0.4f);
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_GT(list->getPositionY(), y + 20.f);
+  // A tap that wobbled leaves the list free to scroll afterwards.
+  game->stepSeconds(0.5f);
+  const engine::Vec2 again = GameHarness::worldPoint(item(list, 5));
+  game->drag({again, again + engine::Vec2(1.f, 2.f), again + engine::Vec2(0.f, 1.f)}, 0.1f);
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), 5);
+  EXPECT_FALSE(list->isScrollPaused());
+}
+
+TEST_F(P031Test, TheButtonTextShrinksToItsBoxAndIsNeverEnlarged) {
+  seedChef(1, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  auto* text = dynamic_cast<engine::Label*>(named("button_txt"));
+  engine::Node* box = named("button_limited");
+  const float initial = text->getScale();
+  MessageTemplate* use = const_cast<MessageTemplate*>(ConfigDataTemplate<MessageTemplate>::Find("p031:use"));
+  ASSERT_NE(use, nullptr);
+  const std::string kept = use->text;
+  for (const std::string& word : {std::string("U"), std::string("A WORD FAR TOO LONG FOR ITS BUTTON"), std::string("U")}) {
+    SCOPED_TRACE(word);
+    use->text = word;
+    scene->updateDetailLayer(item(scene->getItemScroll(), 2));
+    EXPECT_LE(text->getScale(), initial);
+    EXPECT_LE(text->getContentSize().width * text->getScale(), box->getContentSize().width + 0.01f);
+    if (word.size() == 1) EXPECT_FLOAT_EQ(text->getScale(), initial);
+  }
+  use->text = kept;
 }
 
 }  // namespace
