@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
@@ -639,6 +640,187 @@ TEST_F(P031Test, TheButtonTextShrinksToItsBoxAndIsNeverEnlarged) {
     if (word.size() == 1) EXPECT_FLOAT_EQ(text->getScale(), initial);
   }
   use->text = kept;
+}
+
+// ----- menu, board, placement, photo -----
+
+TEST_F(P031Test, TheBarShowsTheExperienceShareOfTheLevelsNeedAndStandsFullAtTheTop) {
+  struct Case {
+    int level;
+    int exp;
+    float percent;
+  };
+  const Case cases[] = {{3, 125, 50.f}, {1, 75, 50.f}, {1, 0, 0.f}, {14, 500, 50.f}, {14, 999, 99.9f},
+                        {15, 0, 100.f}, {15, 5000, 100.f}, {0, 30, 20.f}, {40, 0, 100.f}, {2, -50, 0.f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "level " << c.level << ", exp " << c.exp);
+    seedChef(2, c.level, c.exp);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    openBoard("cloth_btn");
+    ASSERT_NE(scene->getExpBar(), nullptr);
+    EXPECT_NEAR(scene->getExpBar()->getPercentage(), c.percent, 0.01f);
+    auto* level = dynamic_cast<engine::Label*>(named("board_level"));
+    EXPECT_EQ(level->getString(), withNumber(message("p031:level_short"), std::clamp(c.level, 1, 15)));
+    EXPECT_STREQ(dynamic_cast<VoSprite*>(named("board_name"))->getSpriteFileName(), "game/p031_information/girl.png");
+  }
+}
+
+TEST_F(P031Test, OpeningABoardClearsItsBadgeAndTheOtherStays) {
+  seedChef(1, 1, 0);
+  GameSaveData* save = GameSaveData::getInstance();
+  save->setIsGotNewCloth(true, true);
+  save->setIsGotNewCookTool(true, true);
+  save->setIsGotNewCookTool(false, true);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_TRUE(shown("cloth_new"));
+  EXPECT_TRUE(shown("item_new"));
+  openBoard("cloth_btn");
+  EXPECT_FALSE(shown("cloth_new"));
+  EXPECT_FALSE(save->getiIsGotNewCloth(true));
+  EXPECT_TRUE(shown("item_new"));
+  EXPECT_TRUE(save->getIsGotNewCookTool(true));
+  ASSERT_TRUE(game->tapNode("board_closeBtn"));
+  game->stepSeconds(0.6f);
+  // The girl's badges come with her.
+  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->stepSeconds(0.7f);
+  EXPECT_FALSE(shown("cloth_new"));
+  EXPECT_TRUE(shown("item_new"));
+}
+
+TEST_F(P031Test, TheMenuOpensSwitchesAndClosesTheBoardWhileTheChefsStepAside) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  auto* board = dynamic_cast<VoLayer*>(named("boardLayer"));
+  auto* front = dynamic_cast<VoLayer*>(named("frontLayer"));
+  const engine::Vec2 boardIn = board->getSavedPosition();
+  const engine::Vec2 frontHome = front->getPosition();
+  EXPECT_FLOAT_EQ(board->getPositionY(), 768.f);
+  EXPECT_FLOAT_EQ(boardIn.x, 368.f);
+  game->clearAsked();
+  openBoard("cloth_btn");
+  EXPECT_EQ(scene->getBoardType(), P031::kClothBoard);
+  EXPECT_EQ(board->getPosition(), boardIn);
+  EXPECT_FLOAT_EQ(front->getPositionX(), 304.5f);
+  EXPECT_LT(scene->getBackNpc()->getOpacity(), 10);
+  EXPECT_TRUE(shown("cloth_highlight_btn"));
+  EXPECT_FALSE(shown("cloth_btn"));
+  EXPECT_TRUE(scene->getClothScroll()->isVisible());
+  EXPECT_FALSE(scene->getItemScroll()->isVisible());
+  EXPECT_TRUE(shown("cloth_frame01"));
+  EXPECT_TRUE(game->wasSoundAsked("P031:002"));
+
+  // Tools while the clothes are open: out and in again, the chefs stay aside, the menu waits 1 s.
+  ASSERT_TRUE(game->tapNode("item_btn"));
+  game->stepSeconds(0.55f);
+  EXPECT_FALSE(dynamic_cast<VoButton*>(named("cloth_btn"))->isEnabled());
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getBoardType(), P031::kToolBoard);
+  EXPECT_EQ(board->getPosition(), boardIn);
+  EXPECT_FLOAT_EQ(front->getPositionX(), 304.5f);
+  EXPECT_TRUE(scene->getItemScroll()->isVisible());
+  EXPECT_FALSE(scene->getClothScroll()->isVisible());
+  EXPECT_FALSE(shown("cloth_frame01"));
+  EXPECT_FALSE(shown("board_resetBtn"));
+  EXPECT_TRUE(shown("item_highlitht_btn"));
+  EXPECT_TRUE(shown("cloth_btn"));
+  EXPECT_TRUE(dynamic_cast<VoButton*>(named("cloth_btn"))->isEnabled());
+
+  // Closing the board with the panel in takes the panel out too.
+  game->stepSeconds(0.5f);
+  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 1)));
+  game->stepSeconds(0.6f);
+  ASSERT_EQ(scene->getDetailToolId(), 1);
+  ASSERT_TRUE(game->tapNode("item_highlitht_btn"));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_FALSE(shown("detailLayer"));
+  EXPECT_FLOAT_EQ(board->getPositionY(), 768.f);
+  EXPECT_EQ(front->getPosition(), frontHome);
+  EXPECT_GT(scene->getBackNpc()->getOpacity(), 245);
+  EXPECT_FALSE(scene->getItemScroll()->isVisible());
+  EXPECT_TRUE(shown("item_btn"));
+
+  // And the close button.
+  openBoard("cloth_btn");
+  ASSERT_TRUE(game->tapNode("board_closeBtn"));
+  game->step();
+  EXPECT_FALSE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+  EXPECT_TRUE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
+  EXPECT_TRUE(shown("cloth_btn"));
+  EXPECT_FALSE(shown("cloth_highlight_btn"));
+}
+
+TEST_F(P031Test, TheOpenListStartsPartWayAndGlidesToItsStartOrToTheFirstNewItem) {
+  struct Case {
+    std::vector<int> newPieces;  // item numbers
+  };
+  const Case cases[] = {{{}}, {{5}}, {{14}}, {{25, 30}}, {{6, 22}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.newPieces.size() << " new, first " << (c.newPieces.empty() ? 0 : c.newPieces[0]));
+    seedChef(1, 15, 0);
+    settings()->setStringForKey("boyNewClothes", "-1");
+    for (int piece : c.newPieces) GameSaveData::getInstance()->addOneNewCloth(true, piece);
+    P031* scene = enter();
+    ASSERT_NE(scene, nullptr);
+    VoScrollLayer* list = scene->getClothScroll();
+    const float first = list->getFirstPagePosition().y;
+    const float last = list->getLastPagePosition().y;
+    ASSERT_GT(last, first);
+    ASSERT_TRUE(game->tapNode("cloth_btn"));
+    game->step();
+    float start = (last - first) * 0.5f;
+    float end = first;
+    if (!c.newPieces.empty()) {
+      const float highest = item(list, c.newPieces.front() - 3)->getPositionY();
+      const float lowest = item(list, c.newPieces.back() - 3)->getPositionY();
+      start = first + 384.f - lowest;
+      end = std::clamp(first + 384.f - highest - 140.f, first, last);
+    }
+    EXPECT_NEAR(list->getPositionY(), std::clamp(start, first, last), 0.01f);
+    game->stepSeconds(1.1f);
+    EXPECT_NEAR(list->getPositionY(), end, 0.01f);
+    if (!c.newPieces.empty()) {
+      // The first new piece stands in the window.
+      const float y = GameHarness::worldPoint(item(list, c.newPieces.front() - 3)).y;
+      engine::Node* area = named("scrollTouchArea");
+      const engine::Rect window = area->getBoundingBox();
+      const float bottom = area->getParent()->convertToWorldSpace(window.origin).y;
+      EXPECT_GT(y, bottom);
+      EXPECT_LT(y, bottom + window.size.height);
+    }
+  }
+}
+
+TEST_F(P031Test, ThePhotoLeavesOutTheInterfaceTheBackChefTheBoardAndThePanelAndAllComeBack) {
+  ScopedSceneRegistration watched{GAME_P031, &P031Watched::create, &P031Watched::preload};
+  seedChef(1, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("item_btn");
+  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 2)));
+  game->stepSeconds(0.6f);
+  ASSERT_EQ(scene->getDetailToolId(), 2);
+  game->clearAsked();
+  ASSERT_TRUE(game->tapNode("camera"));
+  game->step();
+  EXPECT_TRUE(game->wasSoundAsked("Common:camera"));
+  EXPECT_EQ(P031Watched::shownDuringPhoto, std::vector<std::string>{"frontNpc"});
+  for (const char* name : {"uiLayer", "boardLayer", "detailLayer", "back_shadow"}) EXPECT_TRUE(shown(name)) << name;
+  EXPECT_TRUE(scene->getBackNpc()->isVisible());
+  EXPECT_TRUE(scene->backButton->isVisible());
+  EXPECT_EQ(scene->getDetailToolId(), 2);
+  // One picture a second.
+  game->clearAsked();
+  ASSERT_TRUE(game->tapNode("camera"));
+  game->step();
+  EXPECT_FALSE(game->wasSoundAsked("Common:camera"));
 }
 
 }  // namespace
