@@ -139,10 +139,13 @@ class P031 : public PBase {
   P031() = default;
 
  private:
-  // The items of a list in list order ("item01" on) with their 0-based places, at most `rows` of
-  // them: an item past the table's rows is logged and left out, so it never takes a touch.
-  std::vector<std::pair<int, VoLayer*>> listItems(VoScrollLayer* list, int extraEntries, int rows,
-                                                  const char* what) const;
+  // The items of a list in list order ("item01" on) with their 0-based places; the first stands
+  // for `firstNumber` of its table. An item past the table's `lastNumber` is logged and left out,
+  // so it never takes a touch.
+  std::vector<std::pair<int, VoLayer*>> listItems(VoScrollLayer* list, int extraEntries, int firstNumber,
+                                                  int lastNumber, const char* what) const;
+  std::vector<std::pair<int, VoLayer*>> clothItems() const;
+  std::vector<std::pair<int, VoLayer*>> toolItems() const;
   // The list of the open board; null without a board.
   VoScrollLayer* openList() const;
   // Lays the chef on its place node ("npc_front", "npc_back"), facing and idling as its role.

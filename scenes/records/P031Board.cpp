@@ -363,11 +363,9 @@ void P031::updateCircle() {
   // The marks are counted again from the items.
   newItemPosY.clear();
   if (boardType == kClothBoard) {
-    for (const auto& [index, item] : listItems(clothScroll, kClothExtraEntries, kClothRows - kFirstClothNumber + 1, "clothes")) {
-      checkClothItem(item);
-    }
+    for (const auto& [index, item] : clothItems()) checkClothItem(item);
   } else {
-    for (const auto& [index, item] : listItems(itemScroll, kToolExtraEntries, kToolRows, "tools")) checkCookToolItem(item);
+    for (const auto& [index, item] : toolItems()) checkCookToolItem(item);
   }
 }
 

@@ -72,7 +72,7 @@ void setMarkedText(engine::Label* label, const std::string& text) {
 }  // namespace
 
 void P031::updateCookToolData() {
-  for (const auto& [index, item] : listItems(itemScroll, kToolExtraEntries, kToolRows, "tools")) {
+  for (const auto& [index, item] : toolItems()) {
     item->setTag(index);
     item->noClickMoveEffect();
     item->saveCurrentScale();

@@ -64,17 +64,17 @@ void setShown(engine::Node* node, bool shown) {
 
 }  // namespace
 
-std::vector<std::pair<int, VoLayer*>> P031::listItems(VoScrollLayer* list, int extraEntries, int rows,
-                                                      const char* what) const {
+std::vector<std::pair<int, VoLayer*>> P031::listItems(VoScrollLayer* list, int extraEntries, int firstNumber,
+                                                      int lastNumber, const char* what) const {
   std::vector<std::pair<int, VoLayer*>> items;
   if (!list) return items;
   const SceneLookup find("P031", sceneJson);
   const int count = list->getItemCount() - extraEntries;
   for (int i = 0; i < count; ++i) {
     const std::string name = NumberedText::of("item%02d", i + 1);
-    if (i >= rows) {
-      engine::log("P031: the %s list has \"%s\" beyond the table's %d rows; it is left alone", what, name.c_str(),
-                  rows);
+    if (firstNumber + i > lastNumber) {
+      engine::log("P031: \"%s\" would be %s number %d, past the table's %d; it is left alone", name.c_str(), what,
+                  firstNumber + i, lastNumber);
       continue;
     }
     if (auto* item = find.childAs<VoLayer>(list, name.c_str())) items.emplace_back(i, item);
@@ -82,9 +82,17 @@ std::vector<std::pair<int, VoLayer*>> P031::listItems(VoScrollLayer* list, int e
   return items;
 }
 
+std::vector<std::pair<int, VoLayer*>> P031::clothItems() const {
+  return listItems(clothScroll, kClothExtraEntries, kFirstClothNumber, kClothRows, "clothes");
+}
+
+std::vector<std::pair<int, VoLayer*>> P031::toolItems() const {
+  return listItems(itemScroll, kToolExtraEntries, 1, kToolRows, "tools");
+}
+
 void P031::updateClothData() {
   clothTouch = ClothTouch::kIdle;
-  for (const auto& [index, item] : listItems(clothScroll, kClothExtraEntries, kClothRows - kFirstClothNumber + 1, "clothes")) {
+  for (const auto& [index, item] : clothItems()) {
     item->setTag(index);
     item->noClickMoveEffect();
     item->saveCurrentScale();

@@ -5,7 +5,10 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -19,6 +22,7 @@
 #include "framework/VoSprite.h"
 #include "scenes/records/P031.h"
 #include "scenes/restaurant/Chef.h"
+#include "scenes/restaurant/P051.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 #include "shell/PopDialog.h"
@@ -821,6 +825,111 @@ TEST_F(P031Test, ThePhotoLeavesOutTheInterfaceTheBackChefTheBoardAndThePanelAndA
   ASSERT_TRUE(game->tapNode("camera"));
   game->step();
   EXPECT_FALSE(game->wasSoundAsked("Common:camera"));
+}
+
+// ----- the way in and out, and faults -----
+
+TEST_F(P031Test, TheRestaurantOpensTheRoomAndTheBackButtonReturnsWithTheChefSwapped) {
+  seedChef(1, 1, 0);
+  auto* restaurant = dynamic_cast<P051*>(game->enterScene(GAME_P051));
+  ASSERT_NE(restaurant, nullptr);
+  restaurant->gotoOtherScene(1);
+  auto* scene = dynamic_cast<P031*>(game->waitForScene(GAME_P031));
+  ASSERT_NE(scene, nullptr);
+  game->step();
+  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->stepSeconds(0.7f);
+  ASSERT_NE(scene->backButton, nullptr);
+  game->clearAsked();
+  game->tapAt(GameHarness::worldPoint(scene->backButton));
+  EXPECT_NE(game->waitForScene(GAME_P051), nullptr);
+  EXPECT_EQ(game->scenesAsked().front().number, GAME_P051);
+  EXPECT_EQ(game->savedInt("npcSelected"), 2);
+  // The restaurant took the chef the room was entered with, and let it go.
+  EXPECT_EQ(GameSaveData::getInstance()->getPreNpcSelectedIdx(), -1);
+}
+
+TEST_F(P031Test, LeavingDuringASwapTakesItsDelayedStepWithTheRoom) {
+  seedChef(1, 1, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->step();
+  ASSERT_NE(Loading::gotoScene(GAME_P053, nullptr), nullptr);
+  EXPECT_NE(game->waitForScene(GAME_P053), nullptr);
+  game->stepSeconds(1.f);
+  EXPECT_EQ(game->savedInt("npcSelected"), 2);
+}
+
+TEST_F(P031Test, ARoomWithoutItsDocumentIsReportedAndTheSwitchShowsItsStandIn) {
+  LogCapture log;
+  ASSERT_TRUE(game->useFileText(P031::kDocument, "this is no layout document"));
+  engine::Node* root = game->enterScene(GAME_P031);
+  EXPECT_EQ(dynamic_cast<P031*>(root), nullptr);
+  EXPECT_GE(log.count("the staff scene is not built"), 1);
+}
+
+TEST_F(P031Test, MissingNodesAreLoggedByNameAndTheRoomStillPlays) {
+  const char* missing[] = {"scrollTouchArea", "board_resetBtn", "detailLayer", "bar", "camera", "npc_back",
+                           "itemScroll",      "front_shadow",   "cloth_new",   "changeLayer"};
+  ASSERT_TRUE(game->useEditedDocument(P031::kDocument, [&](nlohmann::json& document) {
+    for (const char* name : missing) GameHarness::removeDocumentNode(document, name);
+  }));
+  LogCapture log;
+  seedDressedChef(1, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  for (const char* name : missing) EXPECT_GE(log.count(std::string("\"") + name + "\""), 1) << name;
+  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->stepSeconds(0.7f);
+  EXPECT_EQ(game->savedInt("npcSelected"), 2);
+  openBoard("cloth_btn");
+  // Without the touch area no piece takes a touch.
+  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 1)));
+  game->stepSeconds(0.3f);
+  EXPECT_EQ(game->savedInt("girlHat"), 1);
+  openBoard("item_btn");
+  EXPECT_EQ(scene->getBoardType(), P031::kToolBoard);
+  openBoard("item_highlitht_btn");
+  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+}
+
+TEST_F(P031Test, ItemsBeyondTheTablesRowsAreLoggedAndLeftInert) {
+  ASSERT_TRUE(game->useEditedDocument(P031::kDocument, [](nlohmann::json& document) {
+    for (auto [list, last, extra] : {std::tuple{"clothScroll", "item27", "item28"}, std::tuple{"itemScroll", "item18", "item19"}}) {
+      nlohmann::json* owner = GameHarness::documentNode(document, list);
+      ASSERT_NE(owner, nullptr);
+      nlohmann::json* model = GameHarness::documentNode(*owner, last);
+      ASSERT_NE(model, nullptr);
+      nlohmann::json copy = *model;
+      copy["Name"] = extra;
+      copy["Position"]["Y"] = copy["Position"]["Y"].get<float>() - 120.f;
+      (*owner)["Children"].push_back(copy);
+    }
+  }));
+  LogCapture log;
+  seedDressedChef(1, 15, 0);
+  P031* scene = enter();
+  ASSERT_NE(scene, nullptr);
+  openBoard("cloth_btn");
+  EXPECT_GE(log.count("\"item28\" would be clothes number 31, past the table's 30"), 1);
+  VoLayer* extraPiece = item(scene->getClothScroll(), 28);
+  ASSERT_NE(extraPiece, nullptr);
+  bringIntoView(scene->getClothScroll(), extraPiece);
+  game->tapAt(GameHarness::worldPoint(extraPiece));
+  game->stepSeconds(0.3f);
+  EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+  for (const char* key : {"boyHat", "boyCloth", "boyShoes"}) EXPECT_LE(game->savedInt(key), 3) << key;
+  openBoard("item_btn");
+  // From one board to the other takes longer.
+  game->stepSeconds(0.5f);
+  EXPECT_GE(log.count("\"item19\" would be tools number 19, past the table's 18"), 1);
+  VoLayer* extraTool = item(scene->getItemScroll(), 19);
+  ASSERT_NE(extraTool, nullptr);
+  bringIntoView(scene->getItemScroll(), extraTool);
+  game->tapAt(GameHarness::worldPoint(extraTool));
+  game->stepSeconds(0.6f);
+  EXPECT_EQ(scene->getDetailToolId(), -1);
 }
 
 }  // namespace
