@@ -136,8 +136,14 @@ TEST_F(P100Test, AnItemDroppedOnTheTargetGivesItItsPictureAndOneDroppedElsewhere
     const std::string icon = item->getItemIconSprite()->getSpriteFileName();
     const std::string before = scene->getTarget()->getSpriteFileName();
     const engine::Vec2 from = GameHarness::worldPoint(item->getItemIconSprite());
-    const engine::Vec2 to = onTarget ? GameHarness::worldPoint(scene->getTarget()) : engine::Vec2(200.f, 650.f);
-    game.drag({from, from + engine::Vec2(-20.f, 0.f), from + engine::Vec2(-60.f, 0.f), (from + to) * 0.5f, to}, 0.5f);
+    const engine::Vec2 out = from + engine::Vec2(-60.f, 0.f);
+    // Elsewhere goes round the target: a touch on the way counts as a hit.
+    const std::vector<engine::Vec2> path =
+        onTarget ? std::vector<engine::Vec2>{from, from + engine::Vec2(-20.f, 0.f), out, (out + GameHarness::worldPoint(scene->getTarget())) * 0.5f,
+                                             GameHarness::worldPoint(scene->getTarget())}
+                 : std::vector<engine::Vec2>{from, from + engine::Vec2(-20.f, 0.f), out, engine::Vec2(out.x, 650.f),
+                                             engine::Vec2(700.f, 650.f), engine::Vec2(200.f, 650.f)};
+    game.drag(path, 0.5f);
     game.stepSeconds(0.5f);
     EXPECT_FALSE(scene->isHit());
     EXPECT_EQ(scene->getTarget()->getSpriteFileName(), onTarget ? icon : before);
