@@ -14,9 +14,9 @@ class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoTouchEvent;
 
-// What every cooking step scene shares: how it is made from its registration, the set-up order
-// around its layout document, the two ways a thing is dragged (a tool off a side board, an item
-// out of a scrolling list), how a stage is graded and how the last step of a dish ends it.
+// What every cooking step scene shares: the set-up order around its layout document, the two ways
+// a thing is dragged (a tool off a side board, an item out of a scrolling list), how a stage is
+// graded and how the last step of a dish ends it.
 // A step derives from this, names its document and fills in its set-up routine.
 class CookingStep : public PBase {
  public:
@@ -31,15 +31,6 @@ class CookingStep : public PBase {
   static constexpr float kDragOutCross = 50.f;
   static constexpr float kDragOutDistance = 10.f;
 
-  // The create function of a step's registration. A step whose initialisation fails makes no
-  // scene, so the switch puts its empty stand-in there instead of a half-built step.
-  template <typename Step>
-  static engine::Node* createStep(void* data) {
-    auto* scene = new Step();
-    scene->sceneData = data;
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
   // The preload function of a step's registration: its layout document, in the background.
   static void preloadDocument(const char* file);
 

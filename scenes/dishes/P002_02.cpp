@@ -20,11 +20,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P002_02, &CookingStep::createStep<P002_02>, &P002_02::asyncLoadSceneResource);
+const PBase::Registration<P002_02> s_loader(GAME_P002_02);
 
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kUpdateFixKey = "updateFix";

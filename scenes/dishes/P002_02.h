@@ -65,7 +65,7 @@ class P002_02 : public CookingStep {
 
  protected:
   P002_02() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -20,11 +20,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P003_01, &CookingStep::createStep<P003_01>, &P003_01::asyncLoadSceneResource);
+const PBase::Registration<P003_01> s_loader(GAME_P003_01);
 
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;

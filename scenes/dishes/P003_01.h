@@ -66,7 +66,7 @@ class P003_01 : public CookingStep {
 
  protected:
   P003_01() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

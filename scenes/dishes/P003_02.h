@@ -78,7 +78,7 @@ class P003_02 : public CookingStep {
 
  protected:
   P003_02() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
