@@ -6,6 +6,7 @@
 
 #include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
+#include "shell/DishSteps.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
@@ -24,8 +25,6 @@ class CookingStep : public PBase {
   static constexpr int kDraggedToolZOrder = 99999;
   // A board tool in hand swells to this much of its saved scale.
   static constexpr float kHoldScale = 1.1f;
-  // Where a dish goes when its last step is done.
-  static constexpr GameNumber kDishResultScene = GAME_P021;
   // A list item counts as dragged out only past these (length ratio, cross limit, distance).
   static constexpr float kDragOutRatio = 20.f;
   static constexpr float kDragOutCross = 50.f;
@@ -37,6 +36,9 @@ class CookingStep : public PBase {
   bool init() override;
   void onExit() override;
   void initSceneJson(const char* file) override;
+
+  // Where this step hands over: the dish's next step, or the dish result after its last one.
+  GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
 
   // ----- grading -----
   // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.

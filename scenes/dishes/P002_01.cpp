@@ -548,7 +548,8 @@ void P002_01::nextStep() {
     sceneJson->setEnabled(false, true);
     // An action of the board (or of the scene): a scene left before the board is out never asks
     // for the frying.
-    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay, [] { Loading::gotoScene(GAME_P002_02, nullptr); });
+    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay,
+                   [next = nextScene()] { Loading::gotoScene(next, nullptr); });
   }
 }
 

@@ -416,7 +416,7 @@ void P002_02::completeGame() {
   sceneJson->setEnabled(false, true);
   save->setP002FoodOpacity1(firstOverlay_ ? firstOverlay_->getOpacity() : 0.f);
   save->setP002FoodOpacity2(secondOverlay_ ? secondOverlay_->getOpacity() : 0.f);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- arrows -----

@@ -444,5 +444,5 @@ void P003_01::PFinish() {
   }
   sceneJson->setEnabled(false, true);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

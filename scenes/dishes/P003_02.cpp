@@ -564,5 +564,5 @@ void P003_02::PFinish() {
   carried->setReplaceNodeNames(names);
   carried->setReplaceNodeOpacitys(opacities);
   sceneJson->setEnabled(false, true);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

@@ -792,5 +792,5 @@ void P003_03::handOver() {
   } else {
     engine::log("P003_03: no food layer to hand on as the finished cod");
   }
-  Loading::gotoScene(kDishResultScene, nullptr);
+  Loading::gotoScene(nextScene(), nullptr);
 }
