@@ -20,13 +20,12 @@
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 #include "shell/PopDialog.h"
 #include "tables/MessageTemplate.h"
 
 namespace {
 
-PLoader s_loader(GAME_P031, &P031::createSceneNode, &P031::asyncLoadSceneResource);
+const PBase::Registration<P031> s_loader(GAME_P031);
 
 // A sideways drag on a chef: (length ratio, cross limit, distance).
 constexpr float kSwipeRatio = 20.f;
@@ -44,14 +43,6 @@ float randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f /
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 }  // namespace
-
-engine::Node* P031::createSceneNode(void* data) {
-  auto* scene = new P031();
-  scene->sceneData = data;
-  scene->autorelease();
-  // A room that could not be built is not handed to the switch, which shows its stand-in.
-  return scene->init() ? scene : nullptr;
-}
 
 void P031::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
 

@@ -50,7 +50,6 @@ class P031 : public PBase {
   // (a copy follows the finger), or a level-locked piece pulled sideways, whose touch has ended.
   enum class ClothTouch { kIdle, kPressed, kScrolling, kDraggedOut, kLockedPull };
 
-  static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
 
   ~P031() override;
@@ -137,6 +136,7 @@ class P031 : public PBase {
 
  protected:
   P031() = default;
+  friend class PBase;
 
  private:
   // The items of a list in list order ("item01" on) with their 0-based places; the first stands

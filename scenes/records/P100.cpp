@@ -10,11 +10,10 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_TEST, &P100::createSceneNode, &P100::asyncLoadSceneResource);
+const PBase::Registration<P100> s_loader(GAME_TEST);
 
 const engine::Vec2 kPickerOffset(300.f, -300.f);
 constexpr float kPickerShowOffset = 65.f;
@@ -26,13 +25,6 @@ constexpr const char* kCommonLayout = "game/json/common.json";
 constexpr int kStaticBody = 0;
 
 }  // namespace
-
-engine::Node* P100::createSceneNode(void* data) {
-  auto* scene = new P100();
-  scene->sceneData = data;
-  scene->autorelease();
-  return scene->init() ? scene : nullptr;
-}
 
 void P100::asyncLoadSceneResource() {}
 

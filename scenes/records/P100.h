@@ -19,7 +19,6 @@ class P100 : public PBase {
   static constexpr const char* kShapeName = "010";
   static constexpr int kPickerItems = 13;
 
-  static engine::Node* createSceneNode(void* data);
   // The room preloads nothing.
   static void asyncLoadSceneResource();
 
@@ -43,6 +42,7 @@ class P100 : public PBase {
 
  protected:
   P100() = default;
+  friend class PBase;
 
  private:
   ScrollLayer* picker_ = nullptr;     // a child

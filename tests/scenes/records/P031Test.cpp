@@ -58,11 +58,7 @@ std::string withoutColours(const std::string& text) {
 class P031Watched : public P031 {
  public:
   static inline std::vector<std::string> shownDuringPhoto;
-  static engine::Node* create(void*) {
-    auto* scene = new P031Watched();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<P031Watched>(data); }
   static void preload() {}
   void onSnapshotAfter() override {
     shownDuringPhoto.clear();
@@ -641,7 +637,9 @@ TEST_F(P031Test, TheButtonTextShrinksToItsBoxAndIsNeverEnlarged) {
     scene->updateDetailLayer(item(scene->getItemScroll(), 2));
     EXPECT_LE(text->getScale(), initial);
     EXPECT_LE(text->getContentSize().width * text->getScale(), box->getContentSize().width + 0.01f);
-    if (word.size() == 1) EXPECT_FLOAT_EQ(text->getScale(), initial);
+    if (word.size() == 1) {
+      EXPECT_FLOAT_EQ(text->getScale(), initial);
+    }
   }
   use->text = kept;
 }
