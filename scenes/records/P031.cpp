@@ -16,6 +16,7 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
+#include "platform/VoUtils.h"
 #include "scenes/records/NumberedText.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
@@ -37,8 +38,6 @@ constexpr float kSwapRolesDelay = 0.6f;
 constexpr int kPopDialogZOrder = 99999;
 constexpr int kMinLevel = 1;
 constexpr int kMaxLevel = 15;
-
-float randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
@@ -101,12 +100,22 @@ void P031::onEnterTransitionDidFinish() {
   if (frontNpc) frontNpc->sayClothEffect();
 }
 
-std::string P031::messageWith(const char* key, int number) {
+std::string P031::messageText(const std::string& key) {
   const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
-  std::string text = row ? row->text : std::string();
+  return row ? row->text : std::string();
+}
+
+std::string P031::messageWith(const char* key, int number) {
+  std::string text = messageText(key);
   VoUtils::replace(text, "%d", NumberedText::of("%d", number));
   return text;
 }
+
+void P031::setShown(engine::Node* node, bool shown) {
+  if (node) node->setVisible(shown);
+}
+
+float P031::randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
 
 // ----- the chefs -----
 

@@ -158,8 +158,14 @@ class P031 : public PBase {
   // Ends a touch on a piece of clothing: the copies go, the piece is back at its place.
   void settleClothItem(VoLayer* item);
   void fitButtonText();
-  // A text of the message table with its first number (or text) filled in.
+  // A text of the message table ("" without its row), and the same with its first number filled in.
+  static std::string messageText(const std::string& key);
   static std::string messageWith(const char* key, int number);
+  static void setShown(engine::Node* node, bool shown);
+  // A uniform draw in [0, 1) from the engine's one random source.
+  static float randomUnit();
+  // A press of a menu button: opens its board, closes it, or switches from the other board.
+  void pressMenu(BoardType type);
 
   int npcSelected = 1;
   VoLayer* frontLayer = nullptr;

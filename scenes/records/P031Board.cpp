@@ -49,10 +49,6 @@ constexpr int64_t kCameraThrottleMs = 1000;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-void setShown(engine::Node* node, bool shown) {
-  if (node) node->setVisible(shown);
-}
-
 // The badge pulses for as long as it is shown.
 void showBadge(engine::Node* badge, bool shown) {
   if (!badge) return;
@@ -161,83 +157,52 @@ void P031::setItemBtnEnabled(bool enabled) {
   }
 }
 
-void P031::onClothBtnClicked(engine::Node*, VoTouchEvent*) {
-  if (!isItemBtnEnabled) return;
-  const SceneLookup find("P031", sceneJson);
-  setItemBtnEnabled(false);
-  GameSaveData::getInstance()->setIsGotNewCloth(isBoy(), false);
-  showBadge(find.node("cloth_new"), false);
-  switch (boardType) {
-    case kNoBoard:
-      boardType = kClothBoard;
-      updateBoardLayerData();
-      setShown(clothBtn, false);
-      setShown(clothHighlightBtn, true);
-      boardLayerRunInAction();
-      frontBackLayerRunRightAction();
-      delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      break;
-    case kClothBoard:
-      boardType = kNoBoard;
-      setShown(clothBtn, true);
-      setShown(clothHighlightBtn, false);
-      boardLayerRunOutAction();
-      frontBackLayerRunLeftAction();
-      delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      break;
-    default:
-      boardType = kClothBoard;
-      setShown(clothHighlightBtn, true);
-      setShown(clothBtn, false);
-      setShown(itemBtn, true);
-      setShown(itemHighlightBtn, false);
-      boardLayerRunOutAction();
-      delayExecute(kSwitchSeconds, [this] {
-        updateBoardLayerData();
-        boardLayerRunInAction();
-        delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      });
-      break;
-  }
-}
+void P031::onClothBtnClicked(engine::Node*, VoTouchEvent*) { pressMenu(kClothBoard); }
 
-void P031::onCookToolBtnClicked(engine::Node*, VoTouchEvent*) {
+void P031::onCookToolBtnClicked(engine::Node*, VoTouchEvent*) { pressMenu(kToolBoard); }
+
+void P031::pressMenu(BoardType type) {
   if (!isItemBtnEnabled) return;
   const SceneLookup find("P031", sceneJson);
+  const bool clothes = type == kClothBoard;
+  VoButton* plain = clothes ? clothBtn : itemBtn;
+  VoButton* highlight = clothes ? clothHighlightBtn : itemHighlightBtn;
   setItemBtnEnabled(false);
-  GameSaveData::getInstance()->setIsGotNewCookTool(isBoy(), false);
-  showBadge(find.node("item_new"), false);
-  switch (boardType) {
-    case kNoBoard:
-      boardType = kToolBoard;
+  GameSaveData* save = GameSaveData::getInstance();
+  if (clothes) {
+    save->setIsGotNewCloth(isBoy(), false);
+  } else {
+    save->setIsGotNewCookTool(isBoy(), false);
+  }
+  showBadge(find.node(clothes ? "cloth_new" : "item_new"), false);
+  if (boardType == kNoBoard) {
+    boardType = type;
+    updateBoardLayerData();
+    setShown(plain, false);
+    setShown(highlight, true);
+    boardLayerRunInAction();
+    frontBackLayerRunRightAction();
+    delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
+  } else if (boardType == type) {
+    boardType = kNoBoard;
+    setShown(plain, true);
+    setShown(highlight, false);
+    boardLayerRunOutAction();
+    frontBackLayerRunLeftAction();
+    delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
+  } else {
+    // From the other board: it goes out and comes back with this list; the chefs stay aside.
+    boardType = type;
+    setShown(highlight, true);
+    setShown(plain, false);
+    setShown(clothes ? itemBtn : clothBtn, true);
+    setShown(clothes ? itemHighlightBtn : clothHighlightBtn, false);
+    boardLayerRunOutAction();
+    delayExecute(kSwitchSeconds, [this] {
       updateBoardLayerData();
-      setShown(itemBtn, false);
-      setShown(itemHighlightBtn, true);
       boardLayerRunInAction();
-      frontBackLayerRunRightAction();
       delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      break;
-    case kToolBoard:
-      boardType = kNoBoard;
-      setShown(itemBtn, true);
-      setShown(itemHighlightBtn, false);
-      boardLayerRunOutAction();
-      frontBackLayerRunLeftAction();
-      delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      break;
-    default:
-      boardType = kToolBoard;
-      setShown(itemHighlightBtn, true);
-      setShown(itemBtn, false);
-      setShown(clothBtn, true);
-      setShown(clothHighlightBtn, false);
-      boardLayerRunOutAction();
-      delayExecute(kSwitchSeconds, [this] {
-        updateBoardLayerData();
-        boardLayerRunInAction();
-        delayExecute(kSwitchSeconds, [this] { setItemBtnEnabled(true); });
-      });
-      break;
+    });
   }
 }
 

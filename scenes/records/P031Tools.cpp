@@ -23,7 +23,6 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "tables/CookToolTemplate.h"
-#include "tables/MessageTemplate.h"
 
 namespace {
 
@@ -50,15 +49,6 @@ constexpr int kPanelSlideTag = 3104;
 
 const CookToolTemplate* toolRow(int number) {
   return ConfigDataTemplate<CookToolTemplate>::Find(NumberedText::of("ct%02d", number));
-}
-
-std::string messageText(const std::string& key) {
-  const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
-  return row ? row->text : std::string();
-}
-
-void setShown(engine::Node* node, bool shown) {
-  if (node) node->setVisible(shown);
 }
 
 void setText(engine::Label* label, const std::string& text) {

@@ -10,7 +10,6 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
@@ -50,17 +49,11 @@ constexpr int kDefaultHat = 1;
 constexpr int kDefaultCloth = 2;
 constexpr int kDefaultShoes = 3;
 
-float randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
-
 const ClothTemplate* clothRow(bool boy, int number) {
   return ConfigDataTemplate<ClothTemplate>::Find(NumberedText::of(boy ? "boy:%03d" : "girl:%03d", number));
 }
 
 engine::Node* childOf(engine::Node* parent, const char* name) { return parent ? parent->getChildByName(name) : nullptr; }
-
-void setShown(engine::Node* node, bool shown) {
-  if (node) node->setVisible(shown);
-}
 
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -51,7 +50,13 @@ std::string withNumber(const std::string& text, int number) {
 
 // The text a label shows for a text with colour spans.
 std::string withoutColours(const std::string& text) {
-  return std::regex_replace(text, std::regex("<color=[0-9a-fA-F]{6}>|</color>"), "");
+  std::string out = text;
+  for (const std::string& mark : {std::string("</color>"), std::string("<color=")}) {
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark)) {
+      out.erase(at, mark == "<color=" ? mark.size() + 7 : mark.size());
+    }
+  }
+  return out;
 }
 
 // The staff room that notes what is on screen while its picture is taken.
