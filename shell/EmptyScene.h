@@ -2,11 +2,14 @@
 
 #include "shell/PBase.h"
 
-// Stands in, under its number, for a scene whose own source is not built yet, so that every
-// registered number can be reached through the switch. It shows a white page with the scene's
-// name and nothing else. A scene source that takes over a number removes it from the list of
-// stand-ins in EmptyScene.cpp (the registry keeps the first record of a number). As a scene of
-// the scene base it has the standard buttons, the music and the back-button routing of its number.
+// Stands in, under its number, for a scene whose own source is not built yet, and for a scene
+// that could not be built (its layout document damaged or missing), so that every registered
+// number can be reached through the switch and no child is left on a dead screen. It shows a
+// white page with the scene's name, and leads on: a tap goes where the scene would have led,
+// the back key does what the scene base's back key does there. A scene source that takes over a
+// number removes it from the list of stand-ins in EmptyScene.cpp (the registry keeps the first
+// record of a number). As a scene of the scene base it has the standard buttons, the music and
+// the back-button routing of its number.
 class EmptyScene : public PBase {
  public:
   // The registry's create function of a stand-in.
@@ -19,9 +22,20 @@ class EmptyScene : public PBase {
 
   static EmptyScene* create(GameNumber number, void* data);
 
+  // Makes a scene with its create function; when that gives no scene, or a scene whose layout
+  // document could not be built, the stand-in page of the number instead (the line logged names
+  // the document that failed).
+  static engine::Node* createOrStandIn(engine::Node* (*create)(void*), GameNumber number, void* data);
+  // Where a tap on the page of that number goes: the restaurant from the story, the recipe book
+  // or the restaurant (as the back button) from every other scene; GAME_NONE from the restaurant,
+  // which leads nowhere else.
+  static GameNumber leadsTo(GameNumber number);
+
   GameNumber getGameNumber() override { return gameNumber_; }
   bool init() override;
 
  private:
+  void leadOn();
+
   GameNumber gameNumber_ = GAME_NONE;
 };

@@ -55,8 +55,9 @@ bool Graphics::start(GLView* view, bool window) {
   if (!context) {
     if (!g_headless) {
       g_headless = GLContext::createHeadless(w, h);
-    } else if (g_headless->makeCurrent()) {
-      g_headless->resize(w, h);
+    } else if (g_headless->makeCurrent() && !g_headless->resize(w, h)) {
+      logPrint(LogPriority::ERROR, "engine", "Graphics: no frame of %dx%d", w, h);
+      return false;
     }
     context = g_headless.get();
   }
@@ -84,6 +85,13 @@ void Graphics::stop() {
 }
 
 GLContext* Graphics::getContext() { return g_context; }
+
+int Graphics::largestFrameSide() {
+  if (g_context && g_context->makeCurrent()) return g_context->getLargestFrameSide();
+  if (!g_headless) g_headless = GLContext::createHeadless(1, 1);
+  if (!g_headless || !g_headless->makeCurrent()) return 0;
+  return g_headless->getLargestFrameSide();
+}
 
 void Graphics::drawScene(Scene* scene) {
   if (!g_context) return;
@@ -126,6 +134,8 @@ void Graphics::drawScene(Scene* scene) {
 }
 
 void Graphics::setKeepLastFrame(bool keep) { g_keepLastFrame = keep; }
+
+bool Graphics::hasLastFrame() { return g_context && g_drewFrame; }
 
 bool Graphics::readLastFrame(std::vector<uint8_t>& pixels, int& width, int& height) {
   if (!g_context || !g_drewFrame) return false;

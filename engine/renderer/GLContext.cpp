@@ -27,6 +27,19 @@ std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, in
   return createHeadless(width, height);
 }
 
+int GLContext::getLargestFrameSide() const {
+  GLint renderbuffer = 0, texture = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  GLint side = renderbuffer;
+  for (GLint limit : {texture, viewport[0], viewport[1]}) {
+    if (limit > 0 && (side <= 0 || limit < side)) side = limit;
+  }
+  return side > 0 ? side : 0;
+}
+
 bool GLContext::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out,
                            bool fromTop) const {
   if (width <= 0 || height <= 0) return false;

@@ -33,6 +33,10 @@ class GLContext {
   // Polls window events; false once the window was asked to close.
   virtual bool pollEvents() { return true; }
 
+  // The longest side, in pixels, a frame of this context can have: the smallest of the GL's
+  // largest renderbuffer, texture and viewport sides. The context must be current.
+  int getLargestFrameSide() const;
+
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
 

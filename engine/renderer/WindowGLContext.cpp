@@ -58,6 +58,12 @@ class WindowGLContext final : public GLContext {
   bool isHeadless() const override { return false; }
   bool resize(int width, int height) override {
     if (width <= 0 || height <= 0) return false;
+    const int largest = getLargestFrameSide();
+    if (width > largest || height > largest) {
+      logPrint(LogPriority::ERROR, "engine", "SDL: a window of %dx%d is larger than the GL's %d pixels a side", width,
+               height, largest);
+      return false;
+    }
     SDL_SetWindowSize(window_, width, height);
     width_ = width;
     height_ = height;
