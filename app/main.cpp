@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "FramePacer.h"
 #include "HostOptions.h"
 #include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventKeyboard.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/TouchInput.h"
@@ -140,15 +140,6 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
 
-  // Checked before any buffer of that size is made: some drivers write past their own memory
-  // when asked for a larger one instead of refusing it.
-  int largestSide = engine::Graphics::largestFrameSide();
-  if (largestSide <= 0) {
-    largestSide = HostOptions::kLargestSideWithoutGL;
-  }
-  if (!options.checkFrameSize(largestSide, error)) {
-    return refuse(error, argv[0]);
-  }
   ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
 
   GameApplication app;
@@ -156,6 +147,15 @@ int main(int argc, char** argv) {
   engine::Director* director = engine::Director::getInstance();
   engine::GLView* view = engine::GLView::create(
       "Pomel Game", engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+  // Checked before any buffer of that size is made: some drivers write past their own memory
+  // when asked for a larger one instead of refusing it.
+  int largestSide = engine::Graphics::largestFrameSide(view, window);
+  if (largestSide <= 0) {
+    largestSide = HostOptions::kLargestSideWithoutGL;
+  }
+  if (!options.checkFrameSize(largestSide, error)) {
+    return refuse(error, argv[0]);
+  }
   director->setOpenGLView(view);
   if (!options.screenshots.empty()) {
     engine::Graphics::setKeepLastFrame(window);
@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
 
   const double interval = director->getAnimationInterval();
   const int64_t start = engine::Clock::milliseconds();
-  FramePacer pacer(interval);
+  engine::FramePacer pacer(interval);
   double elapsed = 0.0;
   bool saved = true;
   while (elapsed < options.seconds) {

@@ -86,11 +86,19 @@ void Graphics::stop() {
 
 GLContext* Graphics::getContext() { return g_context; }
 
-int Graphics::largestFrameSide() {
-  if (g_context && g_context->makeCurrent()) return g_context->getLargestFrameSide();
-  if (!g_headless) g_headless = GLContext::createHeadless(1, 1);
-  if (!g_headless || !g_headless->makeCurrent()) return 0;
-  return g_headless->getLargestFrameSide();
+int Graphics::largestFrameSide(GLView* view, bool window) {
+  // Only the context that will draw is made: an off-screen one made beside a window's keeps some
+  // drivers from making the window's current.
+  GLContext* context = nullptr;
+  if (window) {
+    if (!g_window && view) g_window = GLContext::createWindow(view->getViewName(), 1, 1);
+    if (g_window && g_window->makeCurrent()) context = g_window.get();
+  }
+  if (!context) {
+    if (!g_headless) g_headless = GLContext::createHeadless(1, 1);
+    if (g_headless && g_headless->makeCurrent()) context = g_headless.get();
+  }
+  return context ? context->getLargestFrameSide() : 0;
 }
 
 void Graphics::drawScene(Scene* scene) {

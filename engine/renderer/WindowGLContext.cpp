@@ -65,6 +65,8 @@ class WindowGLContext final : public GLContext {
       return false;
     }
     SDL_SetWindowSize(window_, width, height);
+    // A window made small before its frame size was known still opens in the middle.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     width_ = width;
     height_ = height;
     return true;

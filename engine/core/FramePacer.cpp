@@ -1,7 +1,9 @@
-#include "FramePacer.h"
+#include "engine/core/FramePacer.h"
 
 #include <cstdio>
 #include <thread>
+
+namespace engine {
 
 FramePacer::FramePacer(double intervalSeconds)
     : interval_(std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds))),
@@ -30,12 +32,16 @@ void FramePacer::frameDone(bool pace) {
 
 double FramePacer::seconds() const { return std::chrono::duration<double>(lastEnd_ - start_).count(); }
 
+double FramePacer::worstMilliseconds() const { return std::chrono::duration<double, std::milli>(worst_).count(); }
+
 std::string FramePacer::summary() const {
   const double total = seconds();
   const double rate = total > 0.0 ? static_cast<double>(frames_) / total : 0.0;
   const double mean = frames_ > 0 ? total * 1000.0 / static_cast<double>(frames_) : 0.0;
-  const double worst = std::chrono::duration<double, std::milli>(worst_).count();
+  const double worst = worstMilliseconds();
   char text[128];
   std::snprintf(text, sizeof text, "%.1f frames a second, frame time mean %.1f ms, worst %.1f ms", rate, mean, worst);
   return text;
 }
+
+}  // namespace engine

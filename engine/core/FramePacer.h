@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-// Real time of the host's frames: paces a window to a frame interval and keeps the figures of
-// the exit line (frames, seconds, mean and worst frame time).
+namespace engine {
+
+// Real time of a frame loop: paces a window to a frame interval and keeps the figures a host
+// reports (frames, real seconds, mean and worst frame time).
 class FramePacer {
  public:
   explicit FramePacer(double intervalSeconds);
@@ -18,6 +20,8 @@ class FramePacer {
   uint64_t frames() const { return frames_; }
   // Real seconds from the pacer's start to the end of the last frame.
   double seconds() const;
+  // The longest frame, in real milliseconds.
+  double worstMilliseconds() const;
   // "60.0 frames a second, frame time mean 16.7 ms, worst 18.1 ms" (real time).
   std::string summary() const;
 
@@ -30,3 +34,5 @@ class FramePacer {
   Clock::duration worst_{0};
   uint64_t frames_ = 0;
 };
+
+}  // namespace engine
