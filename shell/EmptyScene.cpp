@@ -4,23 +4,12 @@
 
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
+#include "engine/nodes/Layer.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
-
-EmptyScene* EmptyScene::create(GameNumber number, void* data) {
-  // As every scene's create function: the number and the data are set before the initialisation
-  // (the base's reads the number), and the scene is returned whatever it answered.
-  EmptyScene* scene = new EmptyScene();
-  scene->gameNumber_ = number;
-  scene->sceneData = data;
-  scene->autorelease();
-  scene->init();
-  return scene;
-}
 
 engine::Node* EmptyScene::createOrStandIn(engine::Node* (*create)(void*), GameNumber number, void* data) {
   PBase::forgetUnbuiltDocument();
@@ -34,7 +23,11 @@ engine::Node* EmptyScene::createOrStandIn(engine::Node* (*create)(void*), GameNu
   const std::string why = document.empty() ? "the scene could not be made" : document + " could not be built";
   engine::logPrint(engine::LogPriority::WARN, "VoUtils", "%s: %s", name.c_str(),
                    (why + "; the stand-in page \"" + name + "\" is shown instead").c_str());
-  return EmptyScene::create(number, data);
+  if (EmptyScene* page = PBase::createScene<EmptyScene>(data, number)) {
+    return page;
+  }
+  // Not even the page: an empty layer still ends the switch.
+  return engine::Layer::create();
 }
 
 GameNumber EmptyScene::leadsTo(GameNumber number) {
@@ -85,8 +78,7 @@ void EmptyScene::leadOn() {
 
 namespace {
 
-#define EMPTY_SCENE(number) \
-  PLoader s_empty##number(number, &EmptyScene::createSceneNode<number>, &EmptyScene::asyncLoadSceneResource)
+#define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
 
 EMPTY_SCENE(GAME_P004_01);
 EMPTY_SCENE(GAME_P004_02);

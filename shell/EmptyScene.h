@@ -12,15 +12,10 @@
 // the back-button routing of its number.
 class EmptyScene : public PBase {
  public:
-  // The registry's create function of a stand-in.
-  template <GameNumber Number>
-  static engine::Node* createSceneNode(void* data) {
-    return create(Number, data);
-  }
+  // Made through PBase::createScene with the number it stands in for.
+  explicit EmptyScene(GameNumber number) : gameNumber_(number) {}
   // Its preload function: a stand-in has no documents.
   static void asyncLoadSceneResource() {}
-
-  static EmptyScene* create(GameNumber number, void* data);
 
   // Makes a scene with its create function; when that gives no scene, or a scene whose layout
   // document could not be built, the stand-in page of the number instead (the line logged names
@@ -37,5 +32,5 @@ class EmptyScene : public PBase {
  private:
   void leadOn();
 
-  GameNumber gameNumber_ = GAME_NONE;
+  GameNumber gameNumber_;
 };

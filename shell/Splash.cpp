@@ -47,7 +47,7 @@ void Splash::createNextScene(float) {
   }
   engine::Scene* scene = engine::Scene::create();
   // A story that cannot be built gives its stand-in page, which leads on to the restaurant.
-  if (engine::Node* story = EmptyScene::createOrStandIn(&P054::createSceneNode, GAME_P054, nullptr)) {
+  if (engine::Node* story = EmptyScene::createOrStandIn(&PBase::createSceneNode<P054>, GAME_P054, nullptr)) {
     scene->addChild(story);
   }
   nextScene_ = scene;
