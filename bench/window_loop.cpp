@@ -13,6 +13,7 @@
 #include "engine/core/Graphics.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Clock.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/testing/TestHarness.h"
 
 namespace {
