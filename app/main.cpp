@@ -21,6 +21,7 @@
 #include "engine/core/Graphics.h"
 #include "engine/core/TouchInput.h"
 #include "engine/platform/Clock.h"
+#include "engine/renderer/GLContext.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/ResourceFolders.h"
 #include "shell/GameApplication.h"
@@ -33,12 +34,6 @@ constexpr int64_t kHeadlessCalendarSeconds = 1767225600;
 int refuse(const std::string& error, const char* program) {
   std::fprintf(stderr, "pomel: %s\n%s", error.c_str(), HostOptions::usage(program).c_str());
   return 2;
-}
-
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
 }
 
 // The mouse is finger 0 while a button is held; Escape is the back key. False when the window
@@ -129,7 +124,7 @@ int main(int argc, char** argv) {
     std::fputs(HostOptions::usage(argv[0]).c_str(), stdout);
     return 0;
   }
-  const bool window = options.window && hasDisplay();
+  const bool window = options.window && engine::GLContext::hasDisplay();
   if (options.window && !window) {
     std::fprintf(stderr, "pomel: no display, running off-screen\n");
   }

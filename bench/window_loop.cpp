@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Director.h"
@@ -21,14 +20,8 @@ namespace {
 constexpr double kInterval = 1.0 / 60.0;
 constexpr int kFrames = 120;
 
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
-}
-
 void BM_WindowLoopOfAnEmptyScene(benchmark::State& state) {
-  if (!hasDisplay()) {
+  if (!engine::GLContext::hasDisplay()) {
     state.SkipWithError("no display: run it under Xvfb");
     return;
   }

@@ -18,10 +18,14 @@ GLContext::~GLContext() {
 GLContext* GLContext::current() { return g_current; }
 void GLContext::setCurrent(GLContext* context) { g_current = context; }
 
-std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, int width, int height) {
+bool GLContext::hasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 && *x11) || (wayland && *wayland)) {
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, int width, int height) {
+  if (hasDisplay()) {
     if (auto window = createWindow(title, width, height)) return window;
   }
   return createHeadless(width, height);

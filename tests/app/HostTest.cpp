@@ -154,7 +154,11 @@ TEST(Host, AFrameAskedForAndNotSavedIsNamedAndFailsTheRun) {
   EXPECT_NE(run.output.find("pomel: --screenshot 0.05:/no/such/folder/shot.png: could not write"), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("no frame to save"), std::string::npos) << "a frame was drawn";
-  expectFrames({saved}, 64, 48);
+  // The other one is saved all the same (the splash: black).
+  engine::Image image;
+  ASSERT_TRUE(image.initWithImageFile(saved));
+  EXPECT_EQ(image.getWidth(), 64);
+  EXPECT_EQ(image.getHeight(), 48);
 }
 
 TEST(Host, EndsWithTheFramesTheSecondsAndTheFrameRate) {
