@@ -33,8 +33,8 @@ struct HostOptions {
   std::vector<HostScreenshot> screenshots;
 
   // Reads the arguments after the program name; false with `error` set on the first refusal.
-  // The frame size is checked here as whole numbers of at least 1 and at most `largestSide`
-  // (a sane bound: the GL's own is checked again by checkFrameSize once GL is up).
+  // The frame size is checked here as whole numbers of pixels from 1; how large the GL takes
+  // them is for checkFrameSize, once GL can be asked.
   bool parse(int argc, const char* const* argv, std::string& error);
   // Refuses a frame size above the GL's largest frame side; true when it fits.
   bool checkFrameSize(int largestSide, std::string& error) const;

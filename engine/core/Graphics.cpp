@@ -164,7 +164,11 @@ bool Graphics::saveLastFrame(const std::string& path) {
   std::vector<uint8_t> pixels;
   int w = 0, h = 0;
   if (!readLastFrame(pixels, w, h)) {
-    logPrint(LogPriority::WARN, "engine", "Graphics: no frame to save to %s", path.c_str());
+    if (hasLastFrame()) {
+      logPrint(LogPriority::WARN, "engine", "Graphics: the last frame could not be read back for %s", path.c_str());
+    } else {
+      logPrint(LogPriority::WARN, "engine", "Graphics: no frame to save to %s", path.c_str());
+    }
     return false;
   }
   Image image;
