@@ -28,6 +28,9 @@
 
 namespace {
 
+// The window's title, as the game names its view.
+constexpr const char* kTitle = "Pomel Game";
+
 // The calendar of a headless run, 2026-01-01 00:00 UTC: the game's random seed comes from it.
 constexpr int64_t kHeadlessCalendarSeconds = 1767225600;
 
@@ -137,20 +140,21 @@ int main(int argc, char** argv) {
 
   ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
 
-  GameApplication app;
-  app.initGLContextAttrs();
-  engine::Director* director = engine::Director::getInstance();
-  engine::GLView* view = engine::GLView::create(
-      "Pomel Game", engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
   // Checked before any buffer of that size is made: some drivers write past their own memory
   // when asked for a larger one instead of refusing it.
-  int largestSide = engine::Graphics::largestFrameSide(view, window);
+  int largestSide = engine::Graphics::largestFrameSide(window, kTitle);
   if (largestSide <= 0) {
     largestSide = HostOptions::kLargestSideWithoutGL;
   }
   if (!options.checkFrameSize(largestSide, error)) {
     return refuse(error, argv[0]);
   }
+
+  GameApplication app;
+  app.initGLContextAttrs();
+  engine::Director* director = engine::Director::getInstance();
+  engine::GLView* view = engine::GLView::create(
+      kTitle, engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
   director->setOpenGLView(view);
   if (!options.screenshots.empty()) {
     engine::Graphics::setKeepLastFrame(window);

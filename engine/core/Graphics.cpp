@@ -86,12 +86,12 @@ void Graphics::stop() {
 
 GLContext* Graphics::getContext() { return g_context; }
 
-int Graphics::largestFrameSide(GLView* view, bool window) {
+int Graphics::largestFrameSide(bool window, const std::string& windowTitle) {
   // Only the context that will draw is made: an off-screen one made beside a window's keeps some
   // drivers from making the window's current.
   GLContext* context = nullptr;
   if (window) {
-    if (!g_window && view) g_window = GLContext::createWindow(view->getViewName(), 1, 1);
+    if (!g_window) g_window = GLContext::createWindow(windowTitle, 1, 1);
     if (g_window && g_window->makeCurrent()) context = g_window.get();
   }
   if (!context) {

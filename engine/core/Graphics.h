@@ -24,10 +24,10 @@ class Graphics {
   // Removes the draw hook and detaches the context from the view (the off-screen one stays).
   static void stop();
   static GLContext* getContext();
-  // The longest frame side the GL takes, in pixels, asked of the context start would give the
-  // view (a window when asked and a display exists, else the off-screen one): made now at one
-  // pixel when it is not there yet, and reused by start. 0 when no GL is available.
-  static int largestFrameSide(GLView* view, bool window = false);
+  // The longest frame side the GL takes, in pixels, asked of the context start would make (a
+  // window of that title when asked and a display exists, else the off-screen one): made now at
+  // one pixel when it is not there yet, and reused by start. 0 when no GL is available.
+  static int largestFrameSide(bool window = false, const std::string& windowTitle = "");
 
   // One frame of the scene into the view's framebuffer, as the draw hook does it.
   static void drawScene(Scene* scene);
