@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "shell/GameNumber.h"
+#include "shell/ZOrder.h"
 
 namespace engine {
 class CallFunc;
@@ -45,13 +46,13 @@ class PBase : public VoLayer {
   static constexpr int kUiLayerZOrder = 1000;
   static constexpr int kAdsBannerZOrder = 8000;
   static constexpr int kSnapshotZOrder = 9000;
-  static constexpr int kParticleZOrder = 999999;
-  static constexpr int kSideBarZOrder = 999999;
-  static constexpr int kScoreZOrder = 9999999;
+  static constexpr int kParticleZOrder = ZOrder::kOverPopups;
+  static constexpr int kSideBarZOrder = ZOrder::kOverPopups;
+  static constexpr int kScoreZOrder = ZOrder::kFront;
   // Depths inside the UI layers and the layout document.
   static constexpr int kButtonZOrder = 1000;
   static constexpr int kPhotoButtonZOrder = 11;
-  static constexpr int kFingerZOrder = 9999999;
+  static constexpr int kFingerZOrder = ZOrder::kFront;
   // Action tags of the banner check and of the banner slides.
   static constexpr int kBannerCheckTag = 2547;
   static constexpr int kBannerMoveTag = 2548;
