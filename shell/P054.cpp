@@ -24,7 +24,6 @@ constexpr int kStoryLayerCount = 7;
 constexpr int kLayoutTag = -1;
 constexpr int kSkipTag = 1;
 constexpr float kSkipFadeSeconds = 0.5f;
-constexpr int kAgeBadgeZOrder = 150;
 
 PLoader s_loader(GAME_P054, &P054::createSceneNode, &P054::asyncLoadSceneResource);
 

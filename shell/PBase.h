@@ -44,6 +44,8 @@ class PBase : public VoLayer {
   // Depths of the scene's own children.
   static constexpr int kSceneJsonZOrder = 0;
   static constexpr int kUiLayerZOrder = 1000;
+  // The age rating badge of the story and the restaurant.
+  static constexpr int kAgeBadgeZOrder = 150;
   static constexpr int kAdsBannerZOrder = 8000;
   static constexpr int kSnapshotZOrder = 9000;
   static constexpr int kParticleZOrder = ZOrder::kOverPopups;

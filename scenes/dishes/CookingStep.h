@@ -24,6 +24,8 @@ class CookingStep : public PBase {
  public:
   // Fixed z-order, on the layout root, of the clone that follows a dragged board tool.
   static constexpr int kDraggedToolZOrder = ZOrder::kPopup;
+  // Z-order, on the layout root, of a step's progress bar at its "progressBar_pos".
+  static constexpr int kProgressBarZOrder = 100;
   // A board tool in hand swells to this much of its saved scale.
   static constexpr float kHoldScale = 1.1f;
   // Where a dish goes when its last step is done.

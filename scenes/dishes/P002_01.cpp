@@ -31,7 +31,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kDocument = "game/json/p002_steak01.json";
-constexpr int kBarZOrder = 100;
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kSteakBoardOutDelay = 0.5f;
 constexpr float kSeasoningBoardInDelay = 0.5f;
@@ -95,7 +94,7 @@ void P002_01::setUpStep() {
     bar_ = ProgressDefault::create(sceneJson);
     if (bar_) {
       bar_->setPosition(place->getPosition());
-      sceneJson->addChild(bar_, kBarZOrder);
+      sceneJson->addChild(bar_, kProgressBarZOrder);
       ProgressDefault* bar = bar_;
       bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
       bar_->setOnProgressHide([this] { progressHideCallBack(); });

@@ -34,7 +34,6 @@ constexpr int kFishLayerZOrder = 300;
 constexpr int kKnifeZOrder = 301;
 constexpr int kSlantedPieceZOrder = 302;
 constexpr int kSeasoningClipZOrder = 303;
-constexpr int kBarZOrder = 100;
 constexpr float kFishDropHeight = 500.f;
 constexpr float kFishDropSeconds = 0.3f;
 constexpr float kKnifeAfterFishDelay = 0.3f;
@@ -211,7 +210,7 @@ void P003_01::initProgressDefault() {
     return;
   }
   if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-  sceneJson->addChild(bar_, kBarZOrder);
+  sceneJson->addChild(bar_, kProgressBarZOrder);
   bar_->setOnProgressHide([this] { showNextButton(); });
   bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
   seasoning_.setBar(bar_);

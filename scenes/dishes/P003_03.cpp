@@ -36,7 +36,6 @@ using CodToppingRules::kToppingCount;
 
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;
-constexpr int kToppingBarZOrder = 100;
 constexpr float kFullPercent = 100.f;
 constexpr float kBoardSlideSeconds = 0.5f;
 constexpr float kNextStageDelay = 0.6f;
@@ -130,7 +129,7 @@ void P003_03::initProgress() {
     return;
   }
   if (engine::Node* place = findNode("progressBar_pos")) toppingBar_->setPosition(place->getPosition());
-  sceneJson->addChild(toppingBar_, kToppingBarZOrder);
+  sceneJson->addChild(toppingBar_, kProgressBarZOrder);
   toppingBar_->setOnProgressComplete([this] {
     gradeUnmeasuredStage(worldPositionOf(cod_));
     toppingBar_->hideProgress();

@@ -25,7 +25,6 @@ constexpr const char* kReadyDocument = "game/json/p022_ready.json";
 constexpr int kMoreButtonZOrder = ZOrder::kOverPopups;
 constexpr float kMoreButtonInset = 90.f;
 constexpr int kMoreGamesAction = 7000;
-constexpr int kAgeBadgeZOrder = 150;
 constexpr float kAgeBadgeScale = 0.5f;
 constexpr float kAgeBadgeInset = 50.f;
 constexpr int kMenuBoardPictures = 10;
