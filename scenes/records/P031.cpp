@@ -16,12 +16,14 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/MessageTemplate.h"
 
 namespace {
@@ -35,7 +37,6 @@ constexpr float kSwipeDistance = 10.f;
 constexpr float kSwapSeconds = 0.5f;
 // The roles change a little after the chefs have arrived.
 constexpr float kSwapRolesDelay = 0.6f;
-constexpr int kPopDialogZOrder = 99999;
 constexpr int kMinLevel = 1;
 constexpr int kMaxLevel = 15;
 
@@ -89,7 +90,7 @@ void P031::initSceneJson(const char* file) {
   frontShadow = find.sprite("front_shadow");
   popDialog = PopDialog::create(eButtonNumClose, "");
   if (popDialog) {
-    addChild(popDialog, kPopDialogZOrder);
+    addChild(popDialog, ZOrder::kPopup);
   } else {
     engine::log("P031: the message dialog could not be built; locked pieces say nothing");
   }
@@ -115,12 +116,12 @@ void P031::setShown(engine::Node* node, bool shown) {
   if (node) node->setVisible(shown);
 }
 
-float P031::randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
+float P031::randomUnit() { return static_cast<float>(engine::Random::randUnit()); }
 
 // ----- the chefs -----
 
 int P031::getNpcLevel() const {
-  const int level = settings()->getIntegerForKey(isBoy() ? "boyLevel" : "girlLevel", kMinLevel);
+  const int level = settings()->getIntegerForKey(SettingsKeys::chefLevel(isBoy()), kMinLevel);
   return std::clamp(level, kMinLevel, kMaxLevel);
 }
 
@@ -128,7 +129,7 @@ const char* P031::getNpcSex() const { return isBoy() ? "boy" : "girl"; }
 
 void P031::initNpc() {
   // Any stored value but the boy's counts as the girl.
-  npcSelected = settings()->getIntegerForKey("npcSelected", 1) == 1 ? 1 : 2;
+  npcSelected = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1 ? 1 : 2;
   GameSaveData::getInstance()->setPreNpcSelectedIdx(npcSelected);
   const SceneLookup find("P031", sceneJson);
   npcFrontNode = find.node("npc_front");
@@ -221,7 +222,7 @@ void P031::exchangeNpc(bool toLeft) {
   }
   sceneJson->setEnabled(false, true);
   npcSelected = isBoy() ? 2 : 1;
-  settings()->setIntegerForKey("npcSelected", npcSelected);
+  settings()->setIntegerForKey(SettingsKeys::kNpcSelected, npcSelected);
 
   struct Place {
     engine::Node* parent;

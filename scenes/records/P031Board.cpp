@@ -15,12 +15,13 @@
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "scenes/records/P031.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
 #include "tables/LevelTemplate.h"
 
 namespace {
@@ -75,7 +76,7 @@ void P031::initUILayer() {
     cameraBtn->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onCameraBtnClicked(node, event); });
     cameraBtn->saveCurrentPosition();
   }
-  npcSelected = settings()->getIntegerForKey("npcSelected", 1) == 1 ? 1 : 2;
+  npcSelected = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1 ? 1 : 2;
   initFrame();
 }
 
@@ -276,7 +277,7 @@ void P031::frontBackLayerRunLeftAction() {
 
 // ----- board contents -----
 
-int P031::getNpcExp() const { return settings()->getIntegerForKey(isBoy() ? "boyExp" : "girlExp", 0); }
+int P031::getNpcExp() const { return settings()->getIntegerForKey(SettingsKeys::chefExp(isBoy()), 0); }
 
 const char* P031::getNpcName() const {
   return isBoy() ? "game/p031_information/boy.png" : "game/p031_information/girl.png";

@@ -17,11 +17,12 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/SimpleHtmlParse.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "scenes/records/P031.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 #include "tables/CookToolTemplate.h"
 
 namespace {
@@ -32,8 +33,6 @@ constexpr const char* kUnlock = "unlock";
 constexpr const char* kEquipedMark = "circle";
 constexpr const char* kEquipedPicture = "game/p031_information/item_select.png";
 constexpr const char* kEquipParticle = "particles/correct01.plist";
-constexpr int kEquipedMarkZOrder = 999;
-constexpr int kEquipParticleZOrder = 999999;
 const engine::Vec2 kEquipedMarkOffset(35.f, -35.f);
 constexpr int kPressTag = 3;
 constexpr float kPressScale = 0.7885f;
@@ -113,10 +112,10 @@ void P031::checkCookToolItem(VoLayer* item) {
     if (VoSprite* circle = VoSprite::create(kEquipedPicture, true)) {
       circle->setName(kEquipedMark);
       circle->setPosition((picture ? picture->getPosition() : engine::Vec2::ZERO) + kEquipedMarkOffset);
-      item->addChild(circle, kEquipedMarkZOrder);
+      item->addChild(circle, ZOrder::kAboveSiblings);
     }
     if (detailToolId == number) {
-      GameUtils::playParticle(item, kEquipParticle, engine::Vec2::ZERO, kEquipParticleZOrder, true);
+      GameUtils::playParticle(item, kEquipParticle, engine::Vec2::ZERO, ZOrder::kOverPopups, true);
     }
   } else {
     item->setUserString(kUnlock);

@@ -16,7 +16,7 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
-#include "scenes/records/NumberedText.h"
+#include "platform/NumberedText.h"
 #include "scenes/records/P031.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
