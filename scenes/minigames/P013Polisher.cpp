@@ -131,12 +131,18 @@ int P013::countLeftPixels(const uint8_t* rgba, size_t bytes) {
 }
 
 void P013::do_Erase_TouchEnded(VoTouchEvent* event) {
-  if (!canvas_ || !event || !event->touch) return;
-  eraseOffsetFor(event);
-  canvas_->doTouchEnded(event->touch);
+  if (canvas_ && event && event->touch) {
+    eraseOffsetFor(event);
+    canvas_->doTouchEnded(event->touch);
+  }
   const int64_t now = VoUtils::millisecond();
   if (now - lastCheckTime_ <= kCheckMilliseconds || stage_ != Stage::Polisher) return;
   lastCheckTime_ = now;
+  if (!canvas_) {
+    // No stain to measure (none in the document, or no canvas for it): nothing is left of it.
+    StepToPutTile();
+    return;
+  }
   engine::RenderTexture* render = canvas_->getRender();
   engine::Image* image = render ? render->newImage(true) : nullptr;
   if (!image) {

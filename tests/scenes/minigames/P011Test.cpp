@@ -8,11 +8,13 @@
 #include "document/VoLayerJson.h"
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
+#include "document/VoSkeletonAnimation.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "MiniGameSupport.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "../restaurant/RestaurantSupport.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -22,8 +24,8 @@ using namespace minigame_test;
 
 namespace {
 
-// The lamp repair through the real switch, with the restaurant standing in after it.
-class P011Test : public ::testing::Test {
+// The lamp repair played through the real switch.
+class P011Play : public ::testing::Test {
  public:
   P011* enter(int room = 2) {
     save()->setRoomIdxIntoGame(room);
@@ -96,9 +98,23 @@ class P011Test : public ::testing::Test {
     }
   }
 
+  // From the lamps' entrance to the switch standing ready.
+  void playToTheSwitch() {
+    allBulbsOnPlate();
+    fillSockets({"bulb_01", "bulb_05", "bulb_09"});
+    ASSERT_EQ(scene->getPlacedBulbs().size(), 3u);
+    tightenAll();
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getPhase() == P011::Phase::Switch; }, 5.f));
+  }
+
   GameHarness game;
-  ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
   P011* scene = nullptr;
+};
+
+// The same with the restaurant standing in after it.
+class P011Test : public P011Play {
+ public:
+  ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
 };
 
 TEST_F(P011Test, TheWholeRepairLightsTheShadesByTheBulbsAndReturnsToTheRestaurant) {
@@ -339,6 +355,37 @@ TEST_F(P011Test, TheBackButtonLeavesForTheRestaurantWithoutRecordingTheGame) {
   EXPECT_FALSE(save()->getIsMiniGameDone());
   EXPECT_FALSE(game.hasSavedKey("playGameCount"));
   EXPECT_EQ(save()->getPreGameNumber(), GAME_P011);
+}
+
+}  // namespace
+
+namespace {
+
+// From the restaurant's second floor: the broken lamp tapped, repaired, and the restaurant back
+// with the problem retired.
+class LampTrip : public P011Play {};
+
+TEST_F(LampTrip, TheRestaurantsBrokenLampIsRepairedAndRetired) {
+  restaurant_test::presetChefAndNobodyToCome();
+  save()->setP020ShowIdx(P051::kSecondFloor);
+  save()->setRoomIdxIntoGame(P051::kSecondFloor);
+  P051* hall = restaurant_test::enterRestaurant(game);
+  ASSERT_NE(hall, nullptr);
+  game.stepSeconds(restaurant_test::kIntoHallSeconds);
+  ASSERT_NE(hall->lightF2, nullptr);
+  game.tapAt(GameHarness::worldPoint(static_cast<engine::Node*>(hall->lightF2)));
+  scene = dynamic_cast<P011*>(game.waitForScene(GAME_P011));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRoom(), P051::kSecondFloor);
+  EXPECT_EQ(save()->getMiniGameNode(), "light_near_f2");
+  playToTheSwitch();
+  game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
+  P051* back = dynamic_cast<P051*>(game.waitForScene(GAME_P051, 10.f));
+  ASSERT_NE(back, nullptr);
+  game.stepSeconds(1.f);
+  EXPECT_EQ(save()->getP020ShowIdx(), -1);
+  EXPECT_FALSE(save()->getIsMiniGameDone());
+  EXPECT_EQ(game.savedInt("playGameCount"), 1);
 }
 
 }  // namespace
