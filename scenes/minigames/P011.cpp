@@ -22,14 +22,13 @@
 #include "scenes/minigames/MiniGameEnding.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
 using engine::Node;
 using engine::Vec2;
 
-PLoader s_loader(GAME_P011, &CookingStep::createStep<P011>, &P011::asyncLoadSceneResource);
+const PBase::Registration<P011> s_loader(GAME_P011);
 
 // Tag of a list bulb's pull-out move, which must end before the bulb follows the finger.
 constexpr int kPullOutTag = 2501;

@@ -21,14 +21,13 @@
 #include "scenes/minigames/MiniGameEnding.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
 using engine::Node;
 using engine::Vec2;
 
-PLoader s_loader(GAME_P013, &CookingStep::createStep<P013>, &P013::asyncLoadSceneResource);
+const PBase::Registration<P013> s_loader(GAME_P013);
 
 constexpr float kDegreesPerRadian = 57.29578f;
 constexpr float kRadiansPerDegree = 0.017453292f;

@@ -19,14 +19,13 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
 using engine::Node;
 using engine::Vec2;
 
-PLoader s_loader(GAME_P020, &CookingStep::createStep<P020>, &P020::asyncLoadSceneResource);
+const PBase::Registration<P020> s_loader(GAME_P020);
 
 constexpr int kOnTopZOrder = 1000;
 constexpr float kArrowLift = 50.f;
