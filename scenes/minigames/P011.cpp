@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "document/VoLayerJson.h"
@@ -43,12 +42,6 @@ constexpr const char* kDropIn = "drop in";
 constexpr const char* kComplete = "complete";
 constexpr const char* kImages = "game/p011_repair/p011_repair/";
 
-std::string numbered(const char* format, int number) {
-  char text[64];
-  std::snprintf(text, sizeof(text), format, number);
-  return text;
-}
-
 Vec2 touchIn(Node* node, const VoTouchEvent* event) {
   if (!node || !event || !event->touch) return Vec2::ZERO;
   return node->convertToNodeSpace(event->touch->getLocation());
@@ -71,7 +64,7 @@ void P011::initGameData() {
       VoSprite* background = findSprite(name);
       if (!background) continue;
       const std::string suffix = std::string(name).substr(2);
-      background->loadSpriteTexture(std::string(kImages) + numbered("bg/bg%02d_", room_ - 1) + suffix + ".png",
+      background->loadSpriteTexture(std::string(kImages) + numberedName("bg/bg%02d_", room_ - 1) + suffix + ".png",
                                     false, true);
     }
   }
@@ -90,21 +83,21 @@ void P011::initGameData() {
   plate_ = findSprite("plate");
   platePlace_ = findNode("pos_plate");
   for (int n = 1; n <= kLamps; ++n) {
-    if (VoSprite* bulb = findSprite(numbered("burntbulb_%02d", n).c_str())) {
+    if (VoSprite* bulb = findSprite(numberedName("burntbulb_%02d", n).c_str())) {
       bulb->noClickMoveEffect();
       bulb->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onBulbTouchBegin(node, event); });
       bulb->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onBulbTouchMove(node, event); });
       bulb->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onBulbTouchEnd(node, event); });
       burntBulbs_.push_back(bulb);
     }
-    if (VoSprite* slot = findSprite(numbered("pos_Burntbulb_%02d", n).c_str())) plateSlots_.push_back(slot);
+    if (VoSprite* slot = findSprite(numberedName("pos_Burntbulb_%02d", n).c_str())) plateSlots_.push_back(slot);
     Socket& socket = sockets_[static_cast<size_t>(n - 1)];
-    socket.holder = findNode(numbered("lampholder_front%02d", n).c_str());
+    socket.holder = findNode(numberedName("lampholder_front%02d", n).c_str());
     if (socket.holder) {
       socket.holder->setTag(n);
       socket.zone = findChild(socket.holder, "collisionArea");
     }
-    socket.ghost = findSprite(numbered("pos_bulb_%d", n).c_str());
+    socket.ghost = findSprite(numberedName("pos_bulb_%d", n).c_str());
   }
   GameUtils::MakeRandomVector(plateSlots_);
 
@@ -126,7 +119,7 @@ void P011::initGameData() {
   }
 
   for (int n = 1; n <= kLamps; ++n) {
-    if (VoSprite* placeholder = findSprite(numbered("arrowBend_%02d", n).c_str())) {
+    if (VoSprite* placeholder = findSprite(numberedName("arrowBend_%02d", n).c_str())) {
       Node* parent = placeholder->getParent();
       TipArrowSprite* arrow = parent ? TipArrowSprite::create(placeholder) : nullptr;
       if (arrow) {
@@ -135,7 +128,7 @@ void P011::initGameData() {
         bendArrows_[static_cast<size_t>(n - 1)] = arrow;
       }
     }
-    VoSprite* shade = findSprite(numbered("lampshade_%02d", n).c_str());
+    VoSprite* shade = findSprite(numberedName("lampshade_%02d", n).c_str());
     shades_[static_cast<size_t>(n - 1)] = shade;
     if (shade && shade->getParent()) {
       shade->setVisible(true);
@@ -403,7 +396,7 @@ void P011::placeNewBulb(VoBase* item, int socket) {
   item->setUserString("");
   const bool allFilled = IsPutRightIndexComplete();
   Node* ghost = sockets_[static_cast<size_t>(socket - 1)].ghost;
-  const std::string bulbName = numbered("PutAbulb%d", socket);
+  const std::string bulbName = numberedName("PutAbulb%d", socket);
   if (ghost && ghost->getParent() && !allFilled) {
     if (auto* old = VoBase::convertToVoBase(ghost->getParent()->getChildByName(bulbName))) {
       std::erase(placedBulbs_, old);

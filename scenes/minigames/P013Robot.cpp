@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -96,14 +95,13 @@ void P013::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& 
   int kind = VoUtils::randomInt(kLitterKinds);
   while (counts[static_cast<size_t>(kind)] >= kMostOfAKind) kind = VoUtils::randomInt(kLitterKinds);
   ++counts[static_cast<size_t>(kind)];
-  char file[64];
-  std::snprintf(file, sizeof(file), "game/p012_arrangement/ort/ort_%02d.png", kind + 1);
+  const std::string file = numberedName("game/p012_arrangement/ort/ort_%02d.png", kind + 1);
   VoSprite* piece = VoSprite::create(file, true);
   const int pick = VoUtils::randomInt(static_cast<int>(points.size()));
   const Vec2 point = points[static_cast<size_t>(pick)];
   points.erase(points.begin() + pick);
   if (!piece) {
-    engine::log("P013: no picture \"%s\" for a piece of litter; it is left out", file);
+    engine::log("P013: no picture \"%s\" for a piece of litter; it is left out", file.c_str());
     return;
   }
   piece->setScale(kLitterScale);

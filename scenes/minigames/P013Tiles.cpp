@@ -1,6 +1,5 @@
 // The cleaning's last stage: new floor tiles dragged off a side board onto their places.
 
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,18 +24,12 @@ using engine::Vec2;
 constexpr int kHeldTileZOrder = 100;
 constexpr const char* kMoving = "movescale";
 
-std::string numbered(const char* format, int number) {
-  char text[64];
-  std::snprintf(text, sizeof(text), format, number);
-  return text;
-}
-
 }  // namespace
 
 void P013::initTile() {
   std::vector<VoLayer*> boards;
   for (int n = 1;; ++n) {
-    VoLayer* board = sceneJson->getSubLayer(numbered("layer_sidebar%02d", n).c_str());
+    VoLayer* board = sceneJson->getSubLayer(numberedName("layer_sidebar%02d", n).c_str());
     if (!board) break;
     boards.push_back(board);
   }
@@ -58,10 +51,10 @@ void P013::initTile() {
     }
   }
   for (int u = 1; u <= kTiles; ++u) {
-    VoSprite* tile = findSprite(numbered("tile01_%02d", u).c_str());
+    VoSprite* tile = findSprite(numberedName("tile01_%02d", u).c_str());
     if (!tile) continue;
     tile->setVisible(true);
-    const std::string renewed = numbered("game/p013_hygiene/tile/tile03_%02d.png", u);
+    const std::string renewed = numberedName("game/p013_hygiene/tile/tile03_%02d.png", u);
     auto found = byNumber.find(u);
     if (found == byNumber.end()) {
       tile->loadSpriteTexture(renewed, false, true);

@@ -39,12 +39,14 @@ inline engine::Vec2 anchorInWorld(engine::Node* node) {
   return node && node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : engine::Vec2::ZERO;
 }
 
-// How many particle bursts stand directly in the node (the scene's end and step bursts stand in
-// the scene, beside its layout).
-inline int burstsIn(engine::Node* node) {
-  int n = 0;
-  for (engine::Node* child : node->getChildren()) n += dynamic_cast<engine::ParticleSystem*>(child) != nullptr;
-  return n;
+// Whether the end burst stands in the node: the pack's "finish" list is the one of 60 particles
+// (the step burst has 30).
+inline bool hasEndBurst(engine::Node* node) {
+  for (engine::Node* child : node->getChildren()) {
+    auto* burst = dynamic_cast<engine::ParticleSystem*>(child);
+    if (burst && burst->getTotalParticles() == 60) return true;
+  }
+  return false;
 }
 
 // A finger down on the circle about the centre at `fromDegrees`, going round by `degrees`

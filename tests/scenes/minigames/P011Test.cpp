@@ -324,11 +324,11 @@ TEST_F(P011Test, TheEndParticleComesWithTheSwitchAndTheRestaurantThreeSecondsLat
   tightenAll();
   ASSERT_TRUE(game.stepUntil([&] { return scene->getPhase() == P011::Phase::Switch; }, 5.f));
   game.clearAsked();
-  const int bursts = burstsIn(scene);
+  EXPECT_FALSE(hasEndBurst(scene));
   game.touchBegin(0, GameHarness::worldPoint(scene->getSwitch()));
   game.step();
   const int64_t pressed = game.now();
-  EXPECT_EQ(burstsIn(scene), bursts + 1);
+  EXPECT_TRUE(hasEndBurst(scene));
   EXPECT_EQ(scene->getSwitch()->getUserString(), "Is On");
   EXPECT_STREQ(scene->getSwitch()->getSpriteFileName(), "game/p011_repair/p011_repair/control_green.png");
   game.touchEnd(0, GameHarness::worldPoint(scene->getSwitch()));

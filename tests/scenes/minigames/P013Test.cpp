@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -433,17 +432,9 @@ TEST_F(P013WithoutStain, ABoardLackingAPieceLeavesThatTileRenewedFromTheStartAnd
   EXPECT_EQ(scene->getCarpet()->getPosition(), scene->getCarpet()->getSavedPosition());
   EXPECT_FLOAT_EQ(scene->getCarpet()->getScale(), 1.f);
   EXPECT_TRUE(game.wasSoundAsked("P013:006"));
-  std::set<engine::Node*> earlier;
-  for (engine::Node* child : scene->getChildren()) earlier.insert(child);
+  EXPECT_FALSE(hasEndBurst(scene));
   game.clearAsked();
-  ASSERT_TRUE(game.stepUntil(
-      [&] {
-        for (engine::Node* child : scene->getChildren()) {
-          if (!earlier.count(child) && dynamic_cast<engine::ParticleSystem*>(child)) return true;
-        }
-        return false;
-      },
-      2.f));
+  ASSERT_TRUE(game.stepUntil([&] { return hasEndBurst(scene); }, 2.f));
   EXPECT_NEAR(static_cast<double>(game.now() - closed), 1000.0, 40.0);
   ASSERT_TRUE(game.stepUntil([&] { return !game.scenesAsked().empty(); }, 5.f));
   EXPECT_EQ(game.lastSceneAsked(), GAME_P051);
