@@ -11,6 +11,7 @@
 #include "platform/JavaBridge.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "../restaurant/RestaurantSupport.h"
 
 namespace minigame_test {
 
@@ -90,6 +91,26 @@ inline std::vector<engine::Vec2> line(const engine::Vec2& from, const engine::Ve
   std::vector<engine::Vec2> points;
   for (int i = 1; i <= steps; ++i) points.push_back(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
   return points;
+}
+
+// The restaurant opened on the floor, through the real switch, with the hall shown; null when
+// it did not come.
+inline P051* enterRestaurantOn(test_support::GameHarness& game, int floor) {
+  restaurant_test::presetChefAndNobodyToCome();
+  save()->setRoomIdxIntoGame(floor);
+  P051* hall = restaurant_test::enterRestaurant(game);
+  if (hall) game.stepSeconds(restaurant_test::kIntoHallSeconds);
+  return hall;
+}
+
+// After a finished mini-game: the restaurant back and settled, the game counted once and the done
+// flag taken back by the restaurant.
+inline void expectBackWithTheGameCounted(test_support::GameHarness& game) {
+  P051* back = dynamic_cast<P051*>(game.waitForScene(GAME_P051, 10.f));
+  ASSERT_NE(back, nullptr);
+  game.stepSeconds(1.f);
+  EXPECT_FALSE(save()->getIsMiniGameDone());
+  EXPECT_EQ(game.savedInt("playGameCount"), 1);
 }
 
 }  // namespace minigame_test

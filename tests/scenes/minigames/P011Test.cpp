@@ -14,7 +14,6 @@
 #include "MiniGameSupport.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "../restaurant/RestaurantSupport.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -366,12 +365,9 @@ namespace {
 class LampTrip : public P011Play {};
 
 TEST_F(LampTrip, TheRestaurantsBrokenLampIsRepairedAndRetired) {
-  restaurant_test::presetChefAndNobodyToCome();
   save()->setP020ShowIdx(P051::kSecondFloor);
-  save()->setRoomIdxIntoGame(P051::kSecondFloor);
-  P051* hall = restaurant_test::enterRestaurant(game);
+  P051* hall = enterRestaurantOn(game, P051::kSecondFloor);
   ASSERT_NE(hall, nullptr);
-  game.stepSeconds(restaurant_test::kIntoHallSeconds);
   ASSERT_NE(hall->lightF2, nullptr);
   game.tapAt(GameHarness::worldPoint(static_cast<engine::Node*>(hall->lightF2)));
   scene = dynamic_cast<P011*>(game.waitForScene(GAME_P011));
@@ -380,12 +376,8 @@ TEST_F(LampTrip, TheRestaurantsBrokenLampIsRepairedAndRetired) {
   EXPECT_EQ(save()->getMiniGameNode(), "light_near_f2");
   playToTheSwitch();
   game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
-  P051* back = dynamic_cast<P051*>(game.waitForScene(GAME_P051, 10.f));
-  ASSERT_NE(back, nullptr);
-  game.stepSeconds(1.f);
+  expectBackWithTheGameCounted(game);
   EXPECT_EQ(save()->getP020ShowIdx(), -1);
-  EXPECT_FALSE(save()->getIsMiniGameDone());
-  EXPECT_EQ(game.savedInt("playGameCount"), 1);
 }
 
 }  // namespace

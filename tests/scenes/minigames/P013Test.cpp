@@ -23,7 +23,6 @@
 #include "MiniGameSupport.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
-#include "../restaurant/RestaurantSupport.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "engine/renderer/Image.h"
@@ -500,12 +499,9 @@ class DirtTrip : public P013Play {};
 
 TEST_F(DirtTrip, TheRestaurantsDirtIsCleanedAndRetired) {
   withoutStain([](nlohmann::json&) {});
-  restaurant_test::presetChefAndNobodyToCome();
   save()->setP013ShowIdx(P051::kHall);
-  save()->setRoomIdxIntoGame(P051::kHall);
-  P051* hall = restaurant_test::enterRestaurant(game);
+  P051* hall = enterRestaurantOn(game, P051::kHall);
   ASSERT_NE(hall, nullptr);
-  game.stepSeconds(restaurant_test::kIntoHallSeconds);
   engine::Node* dirt = hall->sceneJson->getSubNode("dirty");
   ASSERT_NE(dirt, nullptr);
   ASSERT_TRUE(dirt->isVisible());
@@ -514,12 +510,8 @@ TEST_F(DirtTrip, TheRestaurantsDirtIsCleanedAndRetired) {
   ASSERT_NE(scene, nullptr);
   playIntoTiles();
   layEveryTile();
-  P051* back = dynamic_cast<P051*>(game.waitForScene(GAME_P051, 10.f));
-  ASSERT_NE(back, nullptr);
-  game.stepSeconds(1.f);
+  expectBackWithTheGameCounted(game);
   EXPECT_EQ(save()->getP013ShowIdx(), -1);
-  EXPECT_FALSE(save()->getIsMiniGameDone());
-  EXPECT_EQ(game.savedInt("playGameCount"), 1);
 }
 
 }  // namespace
