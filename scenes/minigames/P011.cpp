@@ -18,8 +18,10 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "scenes/minigames/MiniGameEnding.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 #include "shell/GameSaveData.h"
 
 namespace {
@@ -32,7 +34,6 @@ const PBase::Registration<P011> s_loader(GAME_P011);
 // Tag of a list bulb's pull-out move, which must end before the bulb follows the finger.
 constexpr int kPullOutTag = 2501;
 constexpr int kHeldZOrder = 9999;
-constexpr int kParticleZOrder = 999999;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr int kHintStrokes = 3;
@@ -64,7 +65,7 @@ void P011::initGameData() {
       VoSprite* background = findSprite(name);
       if (!background) continue;
       const std::string suffix = std::string(name).substr(2);
-      background->loadSpriteTexture(std::string(kImages) + numberedName("bg/bg%02d_", room_ - 1) + suffix + ".png",
+      background->loadSpriteTexture(std::string(kImages) + NumberedText::of("bg/bg%02d_", room_ - 1) + suffix + ".png",
                                     false, true);
     }
   }
@@ -83,21 +84,21 @@ void P011::initGameData() {
   plate_ = findSprite("plate");
   platePlace_ = findNode("pos_plate");
   for (int n = 1; n <= kLamps; ++n) {
-    if (VoSprite* bulb = findSprite(numberedName("burntbulb_%02d", n).c_str())) {
+    if (VoSprite* bulb = findSprite(NumberedText::of("burntbulb_%02d", n).c_str())) {
       bulb->noClickMoveEffect();
       bulb->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onBulbTouchBegin(node, event); });
       bulb->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onBulbTouchMove(node, event); });
       bulb->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onBulbTouchEnd(node, event); });
       burntBulbs_.push_back(bulb);
     }
-    if (VoSprite* slot = findSprite(numberedName("pos_Burntbulb_%02d", n).c_str())) plateSlots_.push_back(slot);
+    if (VoSprite* slot = findSprite(NumberedText::of("pos_Burntbulb_%02d", n).c_str())) plateSlots_.push_back(slot);
     Socket& socket = sockets_[static_cast<size_t>(n - 1)];
-    socket.holder = findNode(numberedName("lampholder_front%02d", n).c_str());
+    socket.holder = findNode(NumberedText::of("lampholder_front%02d", n).c_str());
     if (socket.holder) {
       socket.holder->setTag(n);
       socket.zone = findChild(socket.holder, "collisionArea");
     }
-    socket.ghost = findSprite(numberedName("pos_bulb_%d", n).c_str());
+    socket.ghost = findSprite(NumberedText::of("pos_bulb_%d", n).c_str());
   }
   GameUtils::MakeRandomVector(plateSlots_);
 
@@ -119,7 +120,7 @@ void P011::initGameData() {
   }
 
   for (int n = 1; n <= kLamps; ++n) {
-    if (VoSprite* placeholder = findSprite(numberedName("arrowBend_%02d", n).c_str())) {
+    if (VoSprite* placeholder = findSprite(NumberedText::of("arrowBend_%02d", n).c_str())) {
       Node* parent = placeholder->getParent();
       TipArrowSprite* arrow = parent ? TipArrowSprite::create(placeholder) : nullptr;
       if (arrow) {
@@ -128,7 +129,7 @@ void P011::initGameData() {
         bendArrows_[static_cast<size_t>(n - 1)] = arrow;
       }
     }
-    VoSprite* shade = findSprite(numberedName("lampshade_%02d", n).c_str());
+    VoSprite* shade = findSprite(NumberedText::of("lampshade_%02d", n).c_str());
     shades_[static_cast<size_t>(n - 1)] = shade;
     if (shade && shade->getParent()) {
       shade->setVisible(true);
@@ -179,7 +180,7 @@ void P011::beginGame() {
 void P011::PlayBrokenParticle() {
   Common::sound.play("P020:006");
   for (VoSprite* bulb : burntBulbs_) {
-    GameUtils::playParticleToNode(sceneJson, "particles/broken.plist", bulb->getPositionWorld(), true, kParticleZOrder);
+    GameUtils::playParticleToNode(sceneJson, "particles/broken.plist", bulb->getPositionWorld(), true, ZOrder::kOverPopups);
   }
 }
 
@@ -396,7 +397,7 @@ void P011::placeNewBulb(VoBase* item, int socket) {
   item->setUserString("");
   const bool allFilled = IsPutRightIndexComplete();
   Node* ghost = sockets_[static_cast<size_t>(socket - 1)].ghost;
-  const std::string bulbName = numberedName("PutAbulb%d", socket);
+  const std::string bulbName = NumberedText::of("PutAbulb%d", socket);
   if (ghost && ghost->getParent() && !allFilled) {
     if (auto* old = VoBase::convertToVoBase(ghost->getParent()->getChildByName(bulbName))) {
       std::erase(placedBulbs_, old);
@@ -530,7 +531,7 @@ bool P011::onRepairBulbTouchMove(Node* node, VoTouchEvent* event) {
   bulb->setEnabled(false, true);
   const Vec2 pivot = node->getParent()->convertToWorldSpace(node->getPosition()) +
                      Vec2(0.f, node->getContentSize().height / 2.f);
-  GameUtils::playParticleToNode(sceneJson, "particles/correct01.plist", pivot, true, kParticleZOrder);
+  GameUtils::playParticleToNode(sceneJson, "particles/correct01.plist", pivot, true, ZOrder::kOverPopups);
   bulb->endThisTouch(event->touch);
   ++tightened_;
   Common::sound.play("P020:007");

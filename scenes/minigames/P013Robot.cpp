@@ -19,9 +19,11 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Joystick.h"
 #include "gameplay/SimpleBox2d.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/minigames/P013.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -35,7 +37,6 @@ constexpr int kLitterZOrder = 100;
 constexpr float kLitterScale = 0.6f;
 constexpr float kBelowCarpet = 100.f;
 constexpr float kGridStep = 20.f;
-constexpr int kParticleZOrder = 999999;
 
 float crossOf(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
 
@@ -95,7 +96,7 @@ void P013::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& 
   int kind = VoUtils::randomInt(kLitterKinds);
   while (counts[static_cast<size_t>(kind)] >= kMostOfAKind) kind = VoUtils::randomInt(kLitterKinds);
   ++counts[static_cast<size_t>(kind)];
-  const std::string file = numberedName("game/p012_arrangement/ort/ort_%02d.png", kind + 1);
+  const std::string file = NumberedText::of("game/p012_arrangement/ort/ort_%02d.png", kind + 1);
   VoSprite* piece = VoSprite::create(file, true);
   const int pick = VoUtils::randomInt(static_cast<int>(points.size()));
   const Vec2 point = points[static_cast<size_t>(pick)];
@@ -234,7 +235,7 @@ void P013::StepToPolishmachine() {
   if (joystick_) joystick_->Inactive();
   if (!robot_) return;
   const Vec2 r = robot_->getPositionWorld();
-  GameUtils::playParticleToNode(sceneJson, "particles/correct02.plist", r, true, kParticleZOrder);
+  GameUtils::playParticleToNode(sceneJson, "particles/correct02.plist", r, true, ZOrder::kOverPopups);
   const Vec2 exit = chooseExitMove(r, Vec2(playRect_.getMaxX(), playRect_.getMaxY()));
   Vec2 facing = Vec2(1.f, 0.f);
   if (corner1_ && corner2_) {

@@ -13,6 +13,7 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "scenes/minigames/P013.h"
 #include "shell/Common.h"
 
@@ -29,7 +30,7 @@ constexpr const char* kMoving = "movescale";
 void P013::initTile() {
   std::vector<VoLayer*> boards;
   for (int n = 1;; ++n) {
-    VoLayer* board = sceneJson->getSubLayer(numberedName("layer_sidebar%02d", n).c_str());
+    VoLayer* board = sceneJson->getSubLayer(NumberedText::of("layer_sidebar%02d", n).c_str());
     if (!board) break;
     boards.push_back(board);
   }
@@ -51,10 +52,10 @@ void P013::initTile() {
     }
   }
   for (int u = 1; u <= kTiles; ++u) {
-    VoSprite* tile = findSprite(numberedName("tile01_%02d", u).c_str());
+    VoSprite* tile = findSprite(NumberedText::of("tile01_%02d", u).c_str());
     if (!tile) continue;
     tile->setVisible(true);
-    const std::string renewed = numberedName("game/p013_hygiene/tile/tile03_%02d.png", u);
+    const std::string renewed = NumberedText::of("game/p013_hygiene/tile/tile03_%02d.png", u);
     auto found = byNumber.find(u);
     if (found == byNumber.end()) {
       tile->loadSpriteTexture(renewed, false, true);
