@@ -23,6 +23,7 @@
 #include "scenes/dishes/WokWorld.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "FryingFingers.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
@@ -35,65 +36,18 @@ b2Body* bodyOf(engine::Node* node) { return node ? static_cast<b2Body*>(node->ge
 // The frying step playing through the real switch, with the sauté step standing in after it.
 class P004_01Test : public ::testing::Test {
  public:
-  P004_01* enterStep() {
-    auto* scene = dynamic_cast<P004_01*>(game.enterScene(GAME_P004_01));
-    if (!scene || !scene->getSwitch()) return nullptr;
-    if (!game.stepUntil([&] { return scene->getSwitch()->isEnabled(); }, 3.f)) return nullptr;
-    return scene;
-  }
-
-  engine::Vec2 glowPoint(P004_01* scene) { return CookingStep::worldPositionOf(scene->getGlow()); }
-
-  void fireOn(P004_01* scene) {
-    game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getBottleLayer()->isEnabled(); }, 3.f));
-  }
-
-  void pour(P004_01* scene) {
-    game.drag({GameHarness::worldPoint(scene->getBottleLayer()), glowPoint(scene) + engine::Vec2(60.f, 60.f)}, 0.3f);
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getLegLayer()->isEnabled(); }, 6.f));
-    game.stepSeconds(0.5f);
-  }
-
-  void dropEveryPiece(P004_01* scene) {
-    while (!scene->getWaitingPieces().empty()) {
-      VoSprite* piece = scene->getWaitingPieces().front();
-      game.drag({piece->getPositionWorld(), glowPoint(scene)}, 0.2f);
-      game.step();
-    }
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getSpatula()->isEnabled(); }, 3.f));
-  }
-
-  // Where the finger must be for the blade point to lie on the world point.
-  engine::Vec2 fingerForBladeAt(P004_01* scene, const engine::Vec2& point) {
-    return point - (scene->getBladePoint()->getPositionWorld() - scene->getSpatula()->getPositionWorld());
-  }
-
-  // Holds the spatula and rubs the blade over the pieces not yet done until every piece is.
-  bool fryEveryPiece(P004_01* scene, int maxMoves = 4000) {
-    game.touchBegin(0, scene->getSpatula()->getPositionWorld());
-    game.step();
-    float side = 1.f;
-    for (int move = 0; move < maxMoves; ++move) {
-      if (scene->getDoneCount() == static_cast<int>(scene->getWokPieces().size())) return true;
-      VoSprite* target = nullptr;
-      for (VoSprite* piece : scene->getWokPieces()) {
-        if (piece->getUserTag() < 4.f) {
-          target = piece;
-          break;
-        }
-      }
-      if (!target) return false;
-      side = -side;
-      game.touchMove(0, fingerForBladeAt(scene, target->getPositionWorld()) + engine::Vec2(30.f * side, 0.f));
-      game.step();
-    }
-    return scene->getDoneCount() == static_cast<int>(scene->getWokPieces().size());
-  }
+  P004_01* enterStep() { return fingers.enterStep(); }
+  engine::Vec2 glowPoint(P004_01* scene) { return fingers.glowPoint(scene); }
+  void fireOn(P004_01* scene) { fingers.fireOn(scene); }
+  void pour(P004_01* scene) { fingers.pour(scene); }
+  void dropEveryPiece(P004_01* scene) { fingers.dropEveryPiece(scene); }
+  engine::Vec2 fingerForBladeAt(P004_01* scene, const engine::Vec2& point) { return fingers.fingerForBladeAt(scene, point); }
+  bool fryEveryPiece(P004_01* scene) { return fingers.fryEveryPiece(scene); }
 
   GameHarness game;
   ScopedSceneRegistration sauteStep{GAME_P004_02, &test_support::StandInScene<GAME_P004_02>::create,
                                     &test_support::StandInScene<GAME_P004_02>::preload};
+  FryingFingers fingers{game};
 };
 
 TEST_F(P004_01Test, TheFireGoesOnOnceAndTheBottlePoursOnlyNearTheGlow) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -17,6 +20,7 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "FryingFingers.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
@@ -462,6 +466,32 @@ TEST_F(P004_02Test, ADishOfNoRecipeRecordsNoVariantButStillEnds) {
   ASSERT_TRUE(game.stepUntil([&] { return game.lastSceneAsked() == GAME_P021; }, 6.f));
 }
 
+TEST_F(P004_02Test, TheChickenPlaysFromTheWokToTheDishResult) {
+  FryingFingers frying{game};
+  P004_01* first = frying.enterStep();
+  ASSERT_NE(first, nullptr);
+  frying.fireOn(first);
+  frying.pour(first);
+  frying.dropEveryPiece(first);
+  ASSERT_TRUE(frying.fryEveryPiece(first));
+  game.touchEnd(0, frying.glowPoint(first));
+  game.step();
+
+  auto* scene = dynamic_cast<P004_02*>(game.waitForScene(GAME_P004_02, 10.f));
+  ASSERT_NE(scene, nullptr) << "the frying hands over to the sauté";
+  ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getFoodBoards()[0]); }, 5.f));
+  chooseFoods(scene, 4, 5, 10);
+  stir(scene);
+  dropWings(scene);
+  seasonWithSalt(scene);
+  coverThePot(scene);
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P004_02::kGarnishTask; }, 8.f));
+  game.drag({GameHarness::worldPoint(scene->getGarnish()), glowPoint(scene)}, 0.2f);
+  ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100 + 100 + 200) << "a quick frying, a quick stirring, the dish";
+  EXPECT_EQ(GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_CHICKEN).at(2), 1) << "the third recipe";
+}
+
 TEST_F(P004_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
   expectNoStepWithoutItsDocument<P004_02>(game, GAME_P004_02, "game/json/no_such_saute.json");
 }
@@ -473,6 +503,34 @@ TEST_F(P004_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTakesNoTouch) {
   game.stepSeconds(3.f);
   game.tapAt({600.f, 400.f});
   game.stepSeconds(1.f);
+}
+
+TEST_F(P004_02Test, AFoodTagPastTwelveIsLoggedAndLeftOut) {
+  // A fifth plate on the third board: its food would be the thirteenth.
+  ASSERT_TRUE(game.useEditedDocument(P004_02::kDocument, [](nlohmann::json& document) {
+    std::vector<nlohmann::json*> lists;
+    std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& node) {
+      if (node.is_object() && node.value("Name", "") == "ScrollView") lists.push_back(&node);
+      if (node.is_object() || node.is_array()) {
+        for (auto& child : node) visit(child);
+      }
+    };
+    visit(document);
+    ASSERT_GE(lists.size(), 3u);
+    nlohmann::json* plate = GameHarness::documentNode(*lists[2], "food4");
+    ASSERT_NE(plate, nullptr);
+    std::string text = plate->dump();
+    for (size_t at = text.find("food4"); at != std::string::npos; at = text.find("food4", at)) text.replace(at, 5, "food5");
+    (*lists[2])["Children"].push_back(nlohmann::json::parse(text));
+  }));
+  test_support::LogCapture log;
+  P004_02* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_GE(log.count("food tag 13"), 1);
+  EXPECT_EQ(scene->getFoodItems().size(), 12u);
+  EXPECT_FALSE(game.findNode("layer_food5")->isVisible());
+  chooseFoods(scene, 1, 7, 12);
+  EXPECT_EQ(scene->getDishType(), 1);
 }
 
 }  // namespace
