@@ -179,6 +179,8 @@ void P004_01::initPieces() {
     waitingPieces_.push_back(piece);
     piece->noClickMoveEffect();
     piece->setUserTag(0.f);
+    findChild(piece, "state1");
+    findChild(piece, "state2");
     piece->setOnTouchAble([this](engine::Node* p, VoTouchEvent* e) { return onChickenWingTouchAble(p, e); });
     piece->setOnWillMoveTo([this](engine::Node* p, VoTouchEvent* e) { return onChickenWingMoveTo(p, e); });
     piece->setOnTouchEnded([this](engine::Node* p, VoTouchEvent* e) { onChickenWingTouchEnded(p, e); });
@@ -491,24 +493,24 @@ bool P004_01::isNodeCollisionFood() {
     if (!WokCookingRules::rectMeetsCircle(piece->getContentRectInWorld(), blade, WokCookingRules::kBladeReach)) continue;
     const WokCookingRules::Turn turn = WokCookingRules::turnFrom(state);
     auto* overlay = dynamic_cast<VoSprite*>(piece->getChildByName(turn.secondOverlay ? "state2" : "state1"));
-    if (!overlay) {
-      findChild(piece, turn.secondOverlay ? "state2" : "state1");
-      continue;
+    // A piece without its overlay (named once at set-up) still turns, only without its look, so
+    // the frying can end.
+    if (overlay && overlay->getActionByTag(kOverlayTag)) continue;
+    if (overlay) {
+      engine::Action* look = nullptr;
+      if (turn.swapsPicture) {
+        look = engine::Sequence::create(engine::ScaleTo::create(kOverlaySwellSeconds, kOverlaySwell),
+                                        engine::CallFunc::create([overlay] {
+                                          overlay->loadSpriteTexture(
+                                              WokCookingRules::browner(overlay->getSpriteFileName()), false, true);
+                                        }),
+                                        engine::ScaleTo::create(kOverlaySwellSeconds, 1.f), nullptr);
+      } else {
+        look = engine::FadeTo::create(kOverlayFadeSeconds, WokCookingRules::overlayOpacity(turn.level));
+      }
+      look->setTag(kOverlayTag);
+      overlay->runAction(look);
     }
-    if (overlay->getActionByTag(kOverlayTag)) continue;
-    engine::Action* look = nullptr;
-    if (turn.swapsPicture) {
-      look = engine::Sequence::create(engine::ScaleTo::create(kOverlaySwellSeconds, kOverlaySwell),
-                                      engine::CallFunc::create([overlay] {
-                                        overlay->loadSpriteTexture(
-                                            WokCookingRules::browner(overlay->getSpriteFileName()), false, true);
-                                      }),
-                                      engine::ScaleTo::create(kOverlaySwellSeconds, 1.f), nullptr);
-    } else {
-      look = engine::FadeTo::create(kOverlayFadeSeconds, WokCookingRules::overlayOpacity(turn.level));
-    }
-    look->setTag(kOverlayTag);
-    overlay->runAction(look);
     if (turn.newState % 2 == 0 && !smoked) {
       smoked = true;
       Common::sound.play("P008:sfx_05");
