@@ -25,13 +25,11 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P004_01, &CookingStep::createStep<P004_01>, &P004_01::asyncLoadSceneResource);
+const PBase::Registration<P004_01> s_loader(GAME_P004_01);
 
-constexpr GameNumber kNextStep = GAME_P004_02;
 constexpr float kHandOverDelay = 3.f;
 // Parking places of the tools that come later.
 constexpr float kParkedAbove = 400.f;
@@ -551,7 +549,7 @@ void P004_01::compelteGame() {
 }
 
 void P004_01::handOver() {
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- hints -----

@@ -93,7 +93,7 @@ class P004_01 : public CookingStep {
  protected:
   P004_01();
   ~P004_01() override;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -27,11 +27,10 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P004_02, &CookingStep::createStep<P004_02>, &P004_02::asyncLoadSceneResource);
+const PBase::Registration<P004_02> s_loader(GAME_P004_02);
 
 // Places the tools come to and leave for.
 constexpr float kClockInset = 120.f;

@@ -128,7 +128,7 @@ class P004_02 : public CookingStep {
  protected:
   P004_02();
   ~P004_02() override;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -16,13 +16,11 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P005_02, &CookingStep::createStep<P005_02>, &P005_02::asyncLoadSceneResource);
+const PBase::Registration<P005_02> s_loader(GAME_P005_02);
 
-constexpr GameNumber kNextStep = GAME_P005_03;
 constexpr float kHandOverDelay = 3.f;
 constexpr float kIceBoxParked = 400.f;
 constexpr float kClockParked = 300.f;
@@ -207,5 +205,5 @@ void P005_02::completeGame() {
   GameSaveData::getInstance()->addScore(kPoints);
   showScore(1, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(iceBox_, engine::Vec2::ZERO);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

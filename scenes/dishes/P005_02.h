@@ -50,7 +50,7 @@ class P005_02 : public CookingStep {
  protected:
   P005_02();
   ~P005_02() override;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
