@@ -85,9 +85,6 @@ float lengthOf(VoSkeletonAnimation* skeleton, const char* name) {
   return animation ? animation->getDuration() : 0.f;
 }
 
-void playUnlessPlaying(const char* key) {
-  if (!Common::sound.isPlaying(key)) Common::sound.play(key);
-}
 
 }  // namespace
 
@@ -275,7 +272,7 @@ void P004_01::moveInOilBottle() {
 
 bool P004_01::onOilBottleTouchAble(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
-  playUnlessPlaying("Common:grab_glass");
+  GameUtils::playSound("Common:grab_glass");
   bottleLayer_->setEnabled(false, true);
   Interaction::stopTip(bottleLayer_);
   playWokArrowTip(0.f);
@@ -363,7 +360,7 @@ void P004_01::playPieceHint(float delay, float pause) {
 bool P004_01::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   if (!piece || !event || !event->touch || !piece->getParent()) return false;
-  playUnlessPlaying("Common:take");
+  GameUtils::playSound("Common:take");
   piece->runAction(engine::ScaleTo::create(kQuick, kHeldPieceScale));
   piece->setLocalZOrder(kHeldPieceZOrder);
   piece->runActionMoveTo(kQuick, piece->getParent()->convertToNodeSpace(event->touch->getLocation()));
@@ -433,7 +430,7 @@ void P004_01::moveInTruner() {
 
 bool P004_01::onTrunerTouchAble(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
-  playUnlessPlaying("Common:grab_item");
+  GameUtils::playSound("Common:grab_item");
   if (world_ && world_->isBladeHeld()) return true;
   Interaction::stopTip(spatula_);
   spatula_->setEnabled(false, true);

@@ -1,6 +1,5 @@
 #include "scenes/dishes/P004_02.h"
 
-#include <cstdio>
 #include <string>
 
 #include "document/VoLayerJson.h"
@@ -94,15 +93,7 @@ constexpr const char* kSmoke = "particles/smoke04.plist";
 constexpr const char* kFrySound = "P008:sfx_04";
 constexpr const char* kDishPicture = "game/p004_chicken/chicken/chicken%02d.png";
 
-void playUnlessPlaying(const char* key) {
-  if (!Common::sound.isPlaying(key)) Common::sound.play(key);
-}
 
-std::string formatted(const char* format, int number) {
-  char text[160];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
 
 }  // namespace
 
@@ -276,10 +267,10 @@ void P004_02::initFoodBoards() {
     if (!list) continue;
     list->pauseScroll();
     for (int n = 1;; ++n) {
-      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(formatted("food%d", n)));
+      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(numberedName("food%d", n)));
       if (!dish) break;
       dish->loadSpriteTexture(plate, false, true);
-      auto* food = dynamic_cast<VoLayer*>(findChild(dish, formatted("layer_food%d", n).c_str()));
+      auto* food = dynamic_cast<VoLayer*>(findChild(dish, numberedName("layer_food%d", n).c_str()));
       if (!food) continue;
       ++tag;
       if (!ChickenDishRules::isFoodTag(tag)) {
@@ -360,7 +351,7 @@ void P004_02::moveInFoodBoard() {
 bool P004_02::onFoodChipsTouchAble(engine::Node* node, VoTouchEvent* event) {
   VoBase* food = VoBase::convertToVoBase(node);
   if (!food || !event || !event->touch || !node->getParent() || node->getActionByTag(kShortMoveTag)) return false;
-  playUnlessPlaying("Common:take");
+  GameUtils::playSound("Common:take");
   stopFingerTip();
   if (!food->getUserRef()) {
     pickUpBoardTool(food, 0.f, kHeldFoodZOrder);
@@ -426,11 +417,11 @@ void P004_02::putFoodsChipsInPhysicsWorld(VoBase* layer) {
   node->setVisible(false);
   if (glow_) layer->setPositionWorld(worldPositionOf(glow_));
   if (!attachNode_) return;
-  const std::string shape = formatted("food%02d_cook", tag);
-  const std::string file = formatted("game/box2d/p004Chips_%02d.plist", tag);
+  const std::string shape = numberedName("food%02d_cook", tag);
+  const std::string file = numberedName("game/box2d/p004Chips_%02d.plist", tag);
   auto* model = dynamic_cast<VoSprite*>(findChild(node, "food02"));
   for (int n = 1; n <= ChickenDishRules::kPiecesPerFood; ++n) {
-    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(formatted("food%02d", n)));
+    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(numberedName("food%02d", n)));
     if (!piece) {
       if (!model || !model->getParent()) continue;
       piece = dynamic_cast<VoSprite*>(model->clone(false, true));
@@ -476,7 +467,7 @@ void P004_02::moveInTruner() {
 
 bool P004_02::Do_E_Task_Truner_TouchAble(VoTouchEvent* event) {
   if (!spatula_ || !event || !event->touch || !spatula_->containsTouchLocation(event->touch)) return false;
-  playUnlessPlaying("Common:grab_item");
+  GameUtils::playSound("Common:grab_item");
   spatula_->setPositionWorld(event->touch->getLocation());
   Interaction::stopTip(spatula_);
   if (world_) world_->holdBlade(bladePoint_, -spatula_->getRotation() * kRadiansPerDegree, kBladeShapeFile, kBladeShape);
@@ -554,7 +545,7 @@ bool P004_02::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
   auto* wing = dynamic_cast<VoSprite*>(node);
   if (!wing || !wingGate_ || !event || !event->touch || !wing->getParent()) return false;
   wingGate_ = false;
-  playUnlessPlaying("Common:take");
+  GameUtils::playSound("Common:take");
   wing->setLocalZOrder(kHeldWingZOrder);
   wing->runAction(engine::MoveTo::create(kQuick, wing->getParent()->convertToNodeSpace(event->touch->getLocation())));
   wing->runAction(engine::ScaleTo::create(kQuick, kHeldWingScale));
@@ -654,7 +645,7 @@ void P004_02::CoverThePot() {
 
 bool P004_02::Do_E_Task_PotCover_TouchAble(VoTouchEvent* event) {
   if (!lid_ || !event || !event->touch || !lid_->containsTouchLocation(event->touch)) return false;
-  playUnlessPlaying("Common:grab_item");
+  GameUtils::playSound("Common:grab_item");
   lid_->setScale(lid_->getSavedScaleX() * kHeldLidScale, lid_->getSavedScaleY() * kHeldLidScale);
   stopFingerTip();
   return true;
@@ -714,7 +705,7 @@ void P004_02::startClock() {
           engine::CallFunc::create(garnishBoardIn), nullptr));
     });
     if (endFood_) {
-      endFood_->loadSpriteTexture(formatted(kDishPicture, dishType_), false, true);
+      endFood_->loadSpriteTexture(numberedName(kDishPicture, dishType_), false, true);
       endFood_->runAction(engine::FadeIn::create(turn));
     }
     for (engine::Node* contents : {attachNode_, seasoningNode_, seasoningDownNode_}) {
@@ -740,7 +731,7 @@ void P004_02::startClock() {
 
 bool P004_02::Do_E_Task_Chip_TouchAble(VoTouchEvent* event) {
   if (!garnish_ || !event || !event->touch || !garnish_->containsTouchLocation(event->touch)) return false;
-  playUnlessPlaying("Common:take");
+  GameUtils::playSound("Common:take");
   garnish_->setPositionWorld(event->touch->getLocation());
   stopFingerTip();
   return true;

@@ -13,6 +13,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "shell/Common.h"
@@ -38,9 +39,6 @@ engine::Rect worldRectInNode(const engine::Rect& world, engine::Node* node) {
   return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-void playUnlessPlaying(const std::string& key) {
-  if (!Common::sound.isPlaying(key)) Common::sound.play(key);
-}
 
 }  // namespace
 
@@ -131,7 +129,7 @@ bool PumpWare::onWareWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (!step || !event || !event->touch || !parent) return false;
   const engine::Vec2 finger = parent->convertToNodeSpace(event->touch->getLocation());
   if (!layer_->getUserRef() && event->isDragOutLeft(style_.dragOutRatio, style_.dragOutCross, style_.dragOutDistance)) {
-    playUnlessPlaying(kLiftSound);
+    GameUtils::playSound(kLiftSound);
     showShadow(false);
     layer_->stopAllActions();
     layer_->runAction(engine::ScaleTo::create(0.1f, layer_->getSavedScaleX() * style_.liftScale,
@@ -196,7 +194,7 @@ void PumpWare::doPump(const engine::Vec2& point, engine::Touch* touch) {
 
 void PumpWare::addPumpBubble(const engine::Vec2& point, const std::string& picture) {
   CookingStep::pourPumpDrops(point, picture, stage_.getMarkLayer(), underLayer_.get());
-  playUnlessPlaying(style_.pourSound);
+  GameUtils::playSound(style_.pourSound.c_str());
 }
 
 void PumpWare::stopTick() {

@@ -99,6 +99,13 @@ class P004_02Test : public ::testing::Test {
     ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getSeasoningBoard()); }, 5.f));
   }
 
+  // The side foods chosen, the stirring done and the wings in: the seasoning board has come.
+  void playToSeasoning(P004_02* scene, int a, int b, int c) {
+    chooseFoods(scene, a, b, c);
+    stir(scene);
+    dropWings(scene);
+  }
+
   // The board's item itself, not a dragged copy of it (which carries the same name).
   VoLayer* seasoningItem(P004_02* scene, const char* name) {
     return dynamic_cast<VoLayer*>(scene->getSeasoningBoard()->getChildByName("ScrollView")->getChildByName(name));
@@ -281,9 +288,7 @@ TEST_F(P004_02Test, OneWingAtATimeGoesInWithinItsCircleAndTheLastBringsTheSeason
 TEST_F(P004_02Test, AShakerSeasonsOnlyNearTheGlowAndAddsSixOnlyBelowAFullBar) {
   P004_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  chooseFoods(scene, 1, 5, 9);
-  stir(scene);
-  dropWings(scene);
+  playToSeasoning(scene, 1, 5, 9);
   SeasoningStage& stage = scene->getSeasoning();
   VoLayer* pepper = seasoningItem(scene, "layer_pepper");
   engine::Node* mouth = pepper->getChildByName("bottle_pepper")->getChildByName("collision_pos");
@@ -320,9 +325,7 @@ TEST_F(P004_02Test, AShakerSeasonsOnlyNearTheGlowAndAddsSixOnlyBelowAFullBar) {
 TEST_F(P004_02Test, APumpLeavesItsBoardOnlyLeftwardsPressesFirstAndPumpsThreeAWhileOverTheWok) {
   P004_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  chooseFoods(scene, 1, 5, 9);
-  stir(scene);
-  dropWings(scene);
+  playToSeasoning(scene, 1, 5, 9);
   SeasoningStage& stage = scene->getSeasoning();
   ASSERT_EQ(scene->getPumpWares().size(), 2u);
   PumpWare* ware = scene->getPumpWares()[0].get();
@@ -381,9 +384,7 @@ TEST_F(P004_02Test, APumpLeavesItsBoardOnlyLeftwardsPressesFirstAndPumpsThreeAWh
 TEST_F(P004_02Test, TheLidTheClockAndTheGarnishFinishTheDishWithItsVariantAndOneScore) {
   P004_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  chooseFoods(scene, 1, 7, 9);
-  stir(scene);
-  dropWings(scene);
+  playToSeasoning(scene, 1, 7, 9);
   GameSaveData* save = GameSaveData::getInstance();
   const int before = save->getScore();
   seasonWithSalt(scene);
@@ -453,9 +454,7 @@ TEST_F(P004_02Test, TheLidTheClockAndTheGarnishFinishTheDishWithItsVariantAndOne
 TEST_F(P004_02Test, ADishOfNoRecipeRecordsNoVariantButStillEnds) {
   P004_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  chooseFoods(scene, 2, 6, 10);
-  stir(scene);
-  dropWings(scene);
+  playToSeasoning(scene, 2, 6, 10);
   seasonWithSalt(scene);
   coverThePot(scene);
   ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P004_02::kGarnishTask; }, 8.f));
@@ -480,9 +479,7 @@ TEST_F(P004_02Test, TheChickenPlaysFromTheWokToTheDishResult) {
   auto* scene = dynamic_cast<P004_02*>(game.waitForScene(GAME_P004_02, 10.f));
   ASSERT_NE(scene, nullptr) << "the frying hands over to the sauté";
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getFoodBoards()[0]); }, 5.f));
-  chooseFoods(scene, 4, 5, 10);
-  stir(scene);
-  dropWings(scene);
+  playToSeasoning(scene, 4, 5, 10);
   seasonWithSalt(scene);
   coverThePot(scene);
   ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P004_02::kGarnishTask; }, 8.f));
