@@ -13,6 +13,7 @@
 #include "scenes/dishes/TouchTaskDispatch.h"
 #include "scenes/dishes/WokCookingRules.h"
 #include "scenes/dishes/WokWorld.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -185,7 +186,10 @@ TEST(TouchTaskDispatchTest, NoTaskRefusesAndEachTaskHearsOnlyItsOwnTouches) {
 namespace {
 
 TEST(SeasoningStageTest, ARoundZoneTakesStrokesWithinItsRadiusAndGatesDistanceInWorldPoints) {
+  // The engine's frame drains the autorelease pool, so that the node is held by this test alone.
+  test_support::GameHarness game;
   engine::RefPtr<engine::Node> centre(engine::Node::create());
+  game.step();
   centre->setPosition(400.f, 300.f);
   SeasoningStage stage;
   SeasoningStage::Settings settings;
