@@ -277,6 +277,49 @@ TEST_F(P004_01Test, AStrokeThatTurnsNothingKeepsItsLengthAndTheNextPieceReachedT
   game.step();
 }
 
+TEST_F(P004_01Test, OneStrokeTurnsEveryPieceUnderTheBladeWithOneSmokeAndOneSizzle) {
+  P004_01* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  fireOn(scene);
+  pour(scene);
+  dropEveryPiece(scene);
+  game.stepSeconds(4.f);
+  auto countAsked = [&](const std::string& key) {
+    int n = 0;
+    for (const auto& sound : game.soundsAsked()) n += sound.key == key ? 1 : 0;
+    return n;
+  };
+  // Three pieces under the blade at once; the others far from it.
+  const std::vector<VoSprite*>& pieces = scene->getWokPieces();
+  const engine::Vec2 under = glowPoint(scene);
+  auto gather = [&] {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      pieces[i]->setPositionWorld(i < 3 ? under : under + engine::Vec2(0.f, 120.f));
+    }
+    scene->getSpatula()->setPositionWorld(fingerForBladeAt(scene, under));
+  };
+  struct Turn {
+    float state;      // every gathered piece after the stroke
+    int smokes;       // "P008:sfx_05" asked by it
+    int sizzles;      // "P004:001" asked by it
+  };
+  for (const Turn& t : std::vector<Turn>{{1.f, 0, 0}, {2.f, 1, 1}, {3.f, 0, 0}, {4.f, 1, 1}}) {
+    SCOPED_TRACE(t.state);
+    gather();
+    game.clearAsked();
+    EXPECT_TRUE(scene->isNodeCollisionFood());
+    for (size_t i = 0; i < pieces.size(); ++i) EXPECT_FLOAT_EQ(pieces[i]->getUserTag(), i < 3 ? t.state : 0.f);
+    EXPECT_EQ(countAsked("P008:sfx_05"), t.smokes);
+    EXPECT_EQ(countAsked("P004:001"), t.sizzles);
+    // Until the overlays' looks have run, the same pieces cannot turn again.
+    if (t.state < 3.f) EXPECT_FALSE(scene->isNodeCollisionFood());
+    game.stepSeconds(0.35f);
+  }
+  EXPECT_EQ(scene->getDoneCount(), 3);
+  gather();
+  EXPECT_FALSE(scene->isNodeCollisionFood()) << "done pieces turn no more";
+}
+
 TEST_F(P004_01Test, EveryPieceTurnedFourTimesGradesTheFryingAndHandsOverAfterThreeSeconds) {
   P004_01* scene = enterStep();
   ASSERT_NE(scene, nullptr);
