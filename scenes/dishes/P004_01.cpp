@@ -19,11 +19,13 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/WokCookingRules.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 #include "shell/Loading.h"
 
 namespace {
@@ -70,7 +72,7 @@ constexpr int kLinearMove = 2;
 constexpr int kEasedMove = 1;
 // Depths.
 constexpr int kHeldPieceZOrder = 100;
-constexpr int kSmokeZOrder = 999999;
+constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr float kHeldPieceScale = 1.1f;
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 
@@ -169,7 +171,7 @@ void P004_01::initPieces() {
   if (legLayer_) plate_ = dynamic_cast<VoSprite*>(findChild(legLayer_, "plate"));
   for (int n = 1;; ++n) {
     // The pieces are counted until the first number the document lacks; that one is not missing.
-    VoSprite* piece = sceneJson->getSubSprite(numberedName("leg%02d", n).c_str());
+    VoSprite* piece = sceneJson->getSubSprite(NumberedText::of("leg%02d", n).c_str());
     if (!piece) break;
     waitingPieces_.push_back(piece);
     piece->noClickMoveEffect();

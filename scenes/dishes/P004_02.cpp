@@ -17,6 +17,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/KitchenClock.h"
 #include "scenes/dishes/PumpWare.h"
@@ -26,6 +27,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -39,14 +41,13 @@ constexpr float kGarnishBoardInset = 50.f;
 constexpr float kGarnishBoardGoneX = 1700.f;
 constexpr float kPlateGoneY = -600.f;
 // Depths.
-constexpr int kDropHintZOrder = 999;
+constexpr int kDropHintZOrder = ZOrder::kAboveSiblings;
 constexpr int kSpatulaAboveOil = 100;
-constexpr int kBarZOrder = 100;
-constexpr int kHeldFoodZOrder = 999;
+constexpr int kHeldFoodZOrder = ZOrder::kAboveSiblings;
 constexpr int kPieceZOrder = 10;
 constexpr int kWingZOrder = 50;
 constexpr int kHeldWingZOrder = 100;
-constexpr int kSmokeZOrder = 999999;
+constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr int kClockSmokeAboveSpatula = 10;
 // Times.
 constexpr float kSlideSeconds = 0.5f;
@@ -91,7 +92,6 @@ constexpr int kSeasoningItemCount = 4;
 
 constexpr const char* kSmoke = "particles/smoke04.plist";
 constexpr const char* kFrySound = "P008:sfx_04";
-constexpr const char* kDishPicture = "game/p004_chicken/chicken/chicken%02d.png";
 
 
 
@@ -170,7 +170,7 @@ void P004_02::InitBeforGame() {
     plate_ = dynamic_cast<VoSprite*>(findChild(legLayer_, "plate"));
     for (int n = 1;; ++n) {
       // The wings are counted until the first number the document lacks.
-      VoSprite* wing = sceneJson->getSubSprite(numberedName("leg%02d", n).c_str());
+      VoSprite* wing = sceneJson->getSubSprite(NumberedText::of("leg%02d", n).c_str());
       if (!wing) break;
       wings_.push_back(wing);
       wing->noClickMoveEffect();
@@ -184,7 +184,7 @@ void P004_02::InitBeforGame() {
   bar_ = ProgressDefault::create(sceneJson);
   if (bar_) {
     if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-    sceneJson->addChild(bar_, kBarZOrder);
+    sceneJson->addChild(bar_, kProgressBarZOrder);
     bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
   }
 
@@ -258,7 +258,7 @@ void P004_02::initFoodBoards() {
   const std::string plate = GameSaveData::getInstance()->getEquipedPlate();
   int tag = 0;
   for (int b = 0; b < 3; ++b) {
-    VoLayer* board = findLayer(numberedName("layer_sidebar%02d", b + 1).c_str());
+    VoLayer* board = findLayer(NumberedText::of("layer_sidebar%02d", b + 1).c_str());
     foodBoards_[static_cast<size_t>(b)] = board;
     if (!board) continue;
     initBoardLayer(board);
@@ -267,10 +267,10 @@ void P004_02::initFoodBoards() {
     if (!list) continue;
     list->pauseScroll();
     for (int n = 1;; ++n) {
-      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(numberedName("food%d", n)));
+      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(NumberedText::of("food%d", n)));
       if (!dish) break;
       dish->loadSpriteTexture(plate, false, true);
-      auto* food = dynamic_cast<VoLayer*>(findChild(dish, numberedName("layer_food%d", n).c_str()));
+      auto* food = dynamic_cast<VoLayer*>(findChild(dish, NumberedText::of("layer_food%d", n).c_str()));
       if (!food) continue;
       ++tag;
       if (!ChickenDishRules::isFoodTag(tag)) {
@@ -417,11 +417,11 @@ void P004_02::putFoodsChipsInPhysicsWorld(VoBase* layer) {
   node->setVisible(false);
   if (glow_) layer->setPositionWorld(worldPositionOf(glow_));
   if (!attachNode_) return;
-  const std::string shape = numberedName("food%02d_cook", tag);
-  const std::string file = numberedName("game/box2d/p004Chips_%02d.plist", tag);
+  const std::string shape = NumberedText::of("food%02d_cook", tag);
+  const std::string file = NumberedText::of("game/box2d/p004Chips_%02d.plist", tag);
   auto* model = dynamic_cast<VoSprite*>(findChild(node, "food02"));
   for (int n = 1; n <= ChickenDishRules::kPiecesPerFood; ++n) {
-    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(numberedName("food%02d", n)));
+    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(NumberedText::of("food%02d", n)));
     if (!piece) {
       if (!model || !model->getParent()) continue;
       piece = dynamic_cast<VoSprite*>(model->clone(false, true));
@@ -705,7 +705,7 @@ void P004_02::startClock() {
           engine::CallFunc::create(garnishBoardIn), nullptr));
     });
     if (endFood_) {
-      endFood_->loadSpriteTexture(numberedName(kDishPicture, dishType_), false, true);
+      endFood_->loadSpriteTexture(NumberedText::of("game/p004_chicken/chicken/chicken%02d.png", dishType_), false, true);
       endFood_->runAction(engine::FadeIn::create(turn));
     }
     for (engine::Node* contents : {attachNode_, seasoningNode_, seasoningDownNode_}) {

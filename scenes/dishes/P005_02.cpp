@@ -13,6 +13,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "scenes/dishes/KitchenClock.h"
+#include "scenes/dishes/SeasoningTool.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -28,7 +29,7 @@ constexpr float kFirstOpenDelay = 0.5f;
 constexpr float kIceBoxDelay = 0.3f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kToFingerSeconds = 0.1f;
-constexpr int kToFingerTag = 20160802;
+constexpr int kToFingerTag = SeasoningToolStyle::kToFingerTag;
 constexpr float kHomeSeconds = 0.1f;
 constexpr float kIntoSlotSeconds = 0.3f;
 constexpr float kCloseDelay = 0.5f;

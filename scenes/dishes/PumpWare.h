@@ -6,6 +6,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
+#include "scenes/dishes/SeasoningTool.h"
 
 namespace engine {
 class Node;
@@ -30,7 +31,7 @@ struct PumpWareStyle {
   float holdScale = 1.1f;
   float liftScale = 1.5f;
   float liftMoveSeconds = 0.2f;
-  int liftMoveTag = 20160802;
+  int liftMoveTag = SeasoningToolStyle::kToFingerTag;
   // It leaves its board only with a drag to the left (ratio, cross limit, distance).
   float dragOutRatio = 20.f;
   float dragOutCross = 50.f;
