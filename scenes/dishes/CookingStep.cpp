@@ -1,5 +1,8 @@
 #include "scenes/dishes/CookingStep.h"
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
 #include <string_view>
 
 #include "document/SceneLookup.h"
@@ -277,6 +280,19 @@ void CookingStep::showNextButtonWhile(bool shown) {
     showNextButton();
   } else {
     hideNextButton();
+  }
+}
+
+// ----- physics -----
+
+void CookingStep::setBodyBitMask(b2Body* body, int value) {
+  if (!body) return;
+  for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(value);
+    filter.maskBits = static_cast<uint16>(value);
+    filter.groupIndex = 0;
+    fixture->SetFilterData(filter);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "shell/PBase.h"
 #include "shell/ZOrder.h"
 
+class b2Body;
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -116,6 +117,11 @@ class CookingStep : public PBase {
   static void removeFromPlate(VoBase* copy, std::vector<VoBase*>& placed);
   // The next button while something lies on the plate, none otherwise.
   void showNextButtonWhile(bool shown);
+
+  // ----- physics -----
+  // Sets category and mask to the value (group 0) on every fixture of the body, so that a shape
+  // of several parts filters as one; nothing for a null body.
+  static void setBodyBitMask(b2Body* body, int value);
 
   // ----- places -----
   // Where the node stands in world space.

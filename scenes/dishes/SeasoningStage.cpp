@@ -46,12 +46,20 @@ int SeasoningStage::cellAtWorld(const engine::Vec2& worldPoint, engine::Vec2* in
 }
 
 bool SeasoningStage::isOverTarget(const engine::Vec2& worldPoint) const {
+  if (settings_.zoneCentre) {
+    return worldPoint.distance(CookingStep::worldPositionOf(settings_.zoneCentre)) < settings_.zoneRadius;
+  }
   return CookingStep::isWorldPointOn(target_, worldPoint);
 }
 
 bool SeasoningStage::passesTimeGate() const { return isStrokeLateEnough(VoUtils::millisecond(), lastTime_); }
 
 bool SeasoningStage::passesPlaceGates(const engine::Vec2& worldPoint, float minDistance, engine::Vec2& inTarget) {
+  if (settings_.zoneCentre) {
+    if (!isStrokeFarEnough(worldPoint, lastPoint_, minDistance) || !isOverTarget(worldPoint)) return false;
+    inTarget = worldPoint;
+    return true;
+  }
   engine::Vec2 point;
   const int cell = cellAtWorld(worldPoint, &point);
   if (!isStrokeFarEnough(point, lastPoint_, minDistance)) return false;
@@ -66,8 +74,8 @@ void SeasoningStage::noteStroke(const engine::Vec2& inTarget) {
   lastPoint_ = inTarget;
 }
 
-void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch) {
-  progress_ += amount;
+void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded) {
+  if (!bounded || settings_.gainBound <= 0.f || progress_ < settings_.gainBound) progress_ += amount;
   if (bar_) bar_->setPercentage(progress_);
   if (settings_.onGain) settings_.onGain(node, touch);
 }

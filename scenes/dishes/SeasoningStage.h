@@ -58,6 +58,15 @@ class SeasoningStage {
     float hintPause = 3.f;
     int hintCount = 3;
     float hintSpeed = 500.f;
+    // A round zone in place of the target's box and grid: strokes count less than `zoneRadius`
+    // world points from the centre node, and the distance from the last stroke is measured in
+    // world points. Without a centre node the target decides.
+    engine::Node* zoneCentre = nullptr;
+    float zoneRadius = 0.f;
+    // A bounded gain adds only while the progress is below this; 0 bounds nothing.
+    float gainBound = 0.f;
+    // Run, instead of the hint, when a tool lands home with the stage full: the stage's end.
+    std::function<void()> onFullLanding;
   };
 
   SeasoningStage() = default;
@@ -78,8 +87,10 @@ class SeasoningStage {
   std::vector<int>& getCells() { return cells_; }
   // The cell under a world point; -1 outside the grid or without a target.
   int cellAtWorld(const engine::Vec2& worldPoint, engine::Vec2* inTarget = nullptr) const;
-  // Whether a world point lies in the target's box (in the target's parent's space).
+  // Whether a world point lies in the target's box (in the target's parent's space), or in the
+  // zone when the settings give one.
   bool isOverTarget(const engine::Vec2& worldPoint) const;
+  bool hasZone() const { return settings_.zoneCentre != nullptr; }
 
   void setMarkLayer(engine::Node* layer) { markLayer_ = layer; }
   engine::Node* getMarkLayer() const { return markLayer_; }
@@ -91,8 +102,9 @@ class SeasoningStage {
 
   // The gates of a stroke at a world point, in order. The time gate first; then, with the point in
   // the target's space, the distance from the last point and the cell, which must be an opaque
-  // cell of the grid. Passing both gives the point in the target's space. A stroke refused by any
-  // gate changes nothing, not even the last time and point.
+  // cell of the grid. Passing both gives the point in the target's space. With a zone the place
+  // gates are the distance from the last point in world points and the zone, and the point stays
+  // a world point. A stroke refused by any gate changes nothing, not even the last time and point.
   bool passesTimeGate() const;
   bool passesPlaceGates(const engine::Vec2& worldPoint, float minDistance, engine::Vec2& inTarget);
   // A stroke that counted sets the last time (now) and point.
@@ -100,8 +112,9 @@ class SeasoningStage {
   int64_t getLastTime() const { return lastTime_; }
   const engine::Vec2& getLastPoint() const { return lastPoint_; }
 
-  // Adds to the progress, moves the bar to it and runs the step's check.
-  void gain(float amount, engine::Node* node, engine::Touch* touch);
+  // Adds to the progress (a bounded gain only below the settings' bound), moves the bar to it and
+  // runs the step's check.
+  void gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded = true);
   // Adds the image as a mark at the world point on the mark layer; null when either is missing.
   VoSprite* addMark(const std::string& image, const engine::Vec2& worldPoint);
 

@@ -65,6 +65,9 @@ struct SeasoningToolStyle {
 
   static SeasoningToolStyle steakShaker();
   static SeasoningToolStyle steakBrush();
+  // A shaker over a wok: tipped and grown to 1.5 times in 0.1 s, home in 0.1 s, and each new pour
+  // adds 6 (bounded by the stage).
+  static SeasoningToolStyle wokShaker();
 };
 
 // A tool taken off a seasoning board and drawn over the food: at rest (on, at its saved place),
