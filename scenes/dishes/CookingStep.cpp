@@ -1,5 +1,6 @@
 #include "scenes/dishes/CookingStep.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "document/VoLayerJsonPreload.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
 #include "framework/VoLayer.h"
@@ -283,6 +285,50 @@ void CookingStep::showNextButtonWhile(bool shown) {
   } else {
     hideNextButton();
   }
+}
+
+// ----- amounts -----
+
+int CookingStep::largestLaterWins(std::span<const float> amounts) {
+  int best = 0;
+  for (size_t k = 1; k < amounts.size(); ++k) {
+    if (amounts[k] >= amounts[static_cast<size_t>(best)]) best = static_cast<int>(k);
+  }
+  return best;
+}
+
+// ----- dials -----
+
+namespace {
+
+// A turn reported as more than this crossed the 0/360 seam the short way.
+constexpr float kSeamJump = 300.f;
+
+}  // namespace
+
+float CookingStep::turnDegrees(const engine::Vec2& centre, const engine::Vec2& previous,
+                               const engine::Vec2& current) {
+  const float before = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(previous, centre));
+  const float now = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(current, centre));
+  float turn = before - now;
+  if (std::fabs(turn) > kSeamJump) turn = turn > 0.f ? -(360.f - std::fabs(turn)) : 360.f - std::fabs(turn);
+  return turn;
+}
+
+float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
+  if (!dial || !touch || !dial->getParent()) return 0.f;
+  engine::Node* space = dial->getParent();
+  return turnDegrees(dial->getPosition(), space->convertToNodeSpace(touch->getPreviousLocation()),
+                     space->convertToNodeSpace(touch->getLocation()));
+}
+
+// ----- hand-over -----
+
+void CookingStep::handOverAfter(float seconds, GameNumber next) {
+  if (handingOver_) return;
+  handingOver_ = true;
+  if (backButton) backButton->setEnabled(false, true);
+  delayExecute(seconds, [next] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- places -----
