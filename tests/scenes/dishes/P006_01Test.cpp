@@ -13,6 +13,7 @@
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "PastryFingers.h"
 #include "SeasoningFingers.h"
 #include "StepOnDocument.h"
 
@@ -101,7 +102,6 @@ class P006_01Test : public ::testing::Test {
   // ----- rollers -----
   void grabRoller(const char* name) {
     finger = GameHarness::worldPoint(game.findNode(name));
-    fingerStart = finger;
     game.touchBegin(0, finger);
     game.step();
   }
@@ -114,57 +114,27 @@ class P006_01Test : public ::testing::Test {
     game.touchEnd(0, finger);
     game.step();
   }
-  // Rolls back and forth by the step (a move of its length each) until the stage changes.
   bool rollToTheEnd(const char* roller, const Vec2& by, int stage) {
-    grabRoller(roller);
-    for (int i = 0; i < 200 && scene->getStep() == stage; ++i) {
-      game.touchMove(0, i % 2 == 0 ? fingerStart + by : fingerStart);
-      game.step();
-    }
-    game.touchEnd(0, fingerStart);
-    game.step();
-    return scene->getStep() != stage;
+    return pastry_fingers::roll(game, roller, by, [&] { return scene->getStep() == stage; });
   }
   void butterOntoDough() {
     game.dragNode("butter", game.worldPoint("butter_touch_layer"), 0.4f);
     game.stepUntil([&] { return scene->getStep() == 3 && scene->sceneJson->isEnabled(); }, 5.f);
   }
-  // A swipe on the layout from a point away from everything.
-  void swipe(const Vec2& by) {
-    const Vec2 start(700.f, 150.f);
-    game.touchBegin(0, start);
-    game.step();
-    game.touchMove(0, start + by * 0.5f);
-    game.step();
-    game.touchMove(0, start + by);
-    game.step();
-    game.touchEnd(0, start + by);
-    game.step(2);
-  }
-  void foldAll() {
-    swipe({120.f, 0.f});
-    game.stepSeconds(0.5f);
-    swipe({-120.f, 0.f});
-    game.stepSeconds(0.5f);
-    swipe({0.f, -120.f});
-  }
+  void swipe(const Vec2& by) { pastry_fingers::swipe(game, by); }
   // From the entrance to the hammer, quickly.
   bool playToTheHammer() {
     if (!enter() || !rollToTheEnd("stick", {8.f, 0.f}, 1)) return false;
     if (!game.stepUntil([&] { return isOn("layer_sidebar"); }, 5.f)) return false;
     butterOntoDough();
-    foldAll();
+    pastry_fingers::foldAll(game);
     if (!game.stepUntil([&] { return isOn("stick_02"); }, 5.f)) return false;
     return rollToTheEnd("stick_02", {0.f, 8.f}, 4) && scene->getStep() == 5;
   }
 
   // ----- the hammer -----
   VoSprite* dough() { return sprite("dough_02"); }
-  Vec2 cellPoint(int cell) {
-    const engine::Size size = dough()->getContentSize();
-    return dough()->convertToWorldSpace(Vec2((static_cast<float>(cell % 5) + 0.5f) * size.width / 5.f,
-                                             (static_cast<float>(cell / 5) + 0.5f) * size.height / 3.f));
-  }
+  Vec2 cellPoint(int cell) { return pastry_fingers::doughCell(dough(), cell); }
   void blow(const Vec2& point, float thenWait = 0.55f) {
     game.tapAt(point);
     game.stepSeconds(thenWait);
@@ -178,7 +148,7 @@ class P006_01Test : public ::testing::Test {
   GameHarness game{seasoning_fingers::drawnGame()};
   ScopedSceneRegistration oven{GAME_P006_02, &StandInScene<GAME_P006_02>::create, &StandInScene<GAME_P006_02>::preload};
   P006_01* scene = nullptr;
-  Vec2 finger, fingerStart;
+  Vec2 finger;
 };
 
 TEST_F(P006_01Test, ARollerMoveIsMeasuredFromWhereTheRollerStoodAndTheDoughGrowsOnlyOnLongMoves) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "PastryFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
@@ -115,30 +117,12 @@ class P006_02Test : public ::testing::Test {
     return scene;
   }
   VoSprite* dial() { return scene->getOven().getDial(); }
-  Vec2 dialCentre() { return CookingStep::worldPositionOf(dial()); }
-  Vec2 fingerAt(float degrees) {
-    const float r = degrees * 3.14159265f / 180.f;
-    return dialCentre() + Vec2(40.f * std::cos(r), 40.f * std::sin(r));
-  }
-  // Down on the dial's right and round it by the degrees (clockwise when positive) in 5-degree
-  // moves; the finger stays down.
   void grab() {
-    fingerAngle = 0.f;
-    game.touchBegin(0, fingerAt(0.f));
-    game.step();
+    finger = std::make_unique<pastry_fingers::DialFinger>(game, dial());
+    finger->grab();
   }
-  void turn(float degrees) {
-    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / 5.f));
-    for (int i = 0; i < moves; ++i) {
-      fingerAngle -= degrees > 0.f ? 5.f : -5.f;
-      game.touchMove(0, fingerAt(fingerAngle));
-      game.step();
-    }
-  }
-  void letGo() {
-    game.touchEnd(0, fingerAt(fingerAngle));
-    game.step();
-  }
+  void turn(float degrees) { finger->turn(degrees); }
+  void letGo() { finger->letGo(); }
   bool shown(const char* name) {
     engine::Node* node = game.findNode(name);
     return node && node->isVisible();
@@ -169,7 +153,7 @@ class P006_02Test : public ::testing::Test {
   ScopedSceneRegistration assembly{GAME_P006_03, &StandInScene<GAME_P006_03>::create,
                                    &StandInScene<GAME_P006_03>::preload};
   P006_02* scene = nullptr;
-  float fingerAngle = 0.f;
+  std::unique_ptr<pastry_fingers::DialFinger> finger;
 };
 
 TEST_F(P006_02Test, ThePastryGoesIntoTheOvenAndOnlyThenTheDialTurns) {

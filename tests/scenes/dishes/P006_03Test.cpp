@@ -17,6 +17,7 @@
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "SeasoningFingers.h"
+#include "PastryFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
@@ -103,56 +104,17 @@ class P006_03Test : public ::testing::Test {
   Vec2 cakeLayerWorld(int level) {
     return CookingStep::worldPositionOf(game.findNode(level == 0 ? "cake01" : "cake02"));
   }
-  // Drags a board item with a few moves, up at the end.
-  void dragItem(const std::string& name, const Vec2& to) {
-    const Vec2 from = game.worldPoint(name);
-    game.touchBegin(0, from);
-    game.step();
-    for (int i = 1; i <= 6; ++i) {
-      game.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6.f));
-      game.step();
-    }
-    game.touchEnd(0, to);
-    game.stepSeconds(0.7f);
-  }
-
-  // ----- forks -----
-  engine::Node* fork(int n) { return game.findNode("fork0" + std::to_string(n)); }
-  engine::Node* workingPoint(int n) { return game.findNode("collision_pos", fork(n)); }
-  void take(int n) {
-    held = n;
-    const Vec2 start = GameHarness::worldPoint(fork(n));
-    game.touchBegin(0, start);
-    game.step();
-    finger = start + Vec2(4.f, 4.f);
-    game.touchMove(0, finger);
-    game.stepSeconds(0.3f);
-  }
-  // The finger so that the fork's working point stands on the world point.
-  Vec2 fingerFor(const Vec2& point) {
-    return point - (CookingStep::worldPositionOf(workingPoint(held)) - CookingStep::worldPositionOf(fork(held)));
-  }
-  void strokeAt(const Vec2& point, float thenWait = 0.f) {
-    finger = seasoning_fingers::strokeAt(game, fork(held), workingPoint(held), point, thenWait);
-  }
-  // Strokes up and down across the point, ten points apart, a frame each, until `done` holds or
-  // the stage moves on (at most 150 strokes).
+  void dragItem(const std::string& name, const Vec2& to) { pastry_fingers::dragItem(game, name, to); }
+  void take(int n) { forks.take(n); }
+  void strokeAt(const Vec2& point) { forks.strokeAt(point); }
   void stampUntil(const Vec2& point, const std::function<bool()>& done) {
     const int stage = scene->getStep();
-    const Vec2 reach = fingerFor(point) - point;
-    for (int i = 0; i < 150 && scene->getStep() == stage && !done(); ++i) {
-      finger = point + Vec2(0.f, i % 2 == 0 ? -5.f : 5.f) + reach;
-      game.touchMove(0, finger);
-      game.step();
-    }
+    forks.stampUntil(point, [&] { return scene->getStep() != stage || done(); });
   }
   void stampToTheEnd(const Vec2& point) {
     stampUntil(point, [] { return false; });
   }
-  void release() {
-    game.touchEnd(0, finger);
-    game.stepSeconds(0.5f);
-  }
+  void release() { forks.release(); }
   float amountsSum() {
     float sum = 0.f;
     for (float amount : scene->getSauceAmounts()) sum += amount;
@@ -169,8 +131,7 @@ class P006_03Test : public ::testing::Test {
   GameHarness game{seasoning_fingers::drawnGame()};
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
   P006_03* scene = nullptr;
-  int held = 1;
-  Vec2 finger;
+  pastry_fingers::ForkFinger forks{game};
 };
 
 TEST_F(P006_03Test, ACakeCountsByTheFingersXAloneAndOneDroppedElsewhereFliesHome) {
@@ -217,13 +178,13 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
   dragItem("cake_02", cakeLayerWorld(0));
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar01"); }, 5.f));
   take(1);
-  EXPECT_FLOAT_EQ(fork(1)->getRotation(), -75.f) << "lifted, the fork tips over";
+  EXPECT_FLOAT_EQ(forks.fork()->getRotation(), -75.f) << "lifted, the fork tips over";
   game.clearAsked();
 
   const Vec2 middle = maskPoint(0, Vec2(200.f, 80.f));
   // The first stamp: small, see-through, at a turn of 180 - 1, settling within 10 degrees.
   engine::Random::scriptRand({1, 1, 1, 1, 1, 1});
-  strokeAt(middle, 0.05f);
+  strokeAt(middle);
   EXPECT_FLOAT_EQ(amountsSum(), 1.f);
   EXPECT_EQ(stampsOn(0, 0), 1);
   EXPECT_TRUE(game.wasSoundAsked("P006:005"));
@@ -238,7 +199,7 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
            {"a clear corner of the mask", maskPoint(0, Vec2(4.f, 4.f)), 2.f},
            {"outside the sheet", maskPoint(0, Vec2(200.f, 200.f)), 2.f},
            {"back on the sauce", middle + Vec2(-20.f, 0.f), 3.f}}) {
-    strokeAt(c.point, 0.05f);
+    strokeAt(c.point);
     EXPECT_FLOAT_EQ(amountsSum(), c.sum) << c.what;
   }
   EXPECT_EQ(scene->getSauceAmounts()[0], 3.f) << "the fork with tag 0 brushes sauce 0";
@@ -257,8 +218,7 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
   const float atEnd = amountsSum();
   stampUntil(middle + Vec2(40.f, 0.f), [] { return false; });
   EXPECT_FLOAT_EQ(amountsSum(), atEnd) << "the touch ended with the level";
-  game.touchEnd(0, finger);
-  game.stepSeconds(0.6f);
+  forks.release(0.6f);
   auto* face = dynamic_cast<VoSprite*>(game.findNode("face01"));
   EXPECT_TRUE(face->isVisible());
   EXPECT_STREQ(face->getSpriteFileName(), "game/p006_pastry/face/face02.png");
@@ -280,7 +240,7 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   stampToTheEnd(middle);
   ASSERT_EQ(scene->getStep(), 3);
   const Vec2 lastStamp = scene->getSauceStage().getLastPoint();
-  game.touchEnd(0, finger);
+  forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 8.f));
   dragItem("cake_01", cakeLayerWorld(1));
   EXPECT_STREQ(dynamic_cast<VoSprite*>(game.findNode("cake02"))->getSpriteFileName(),
@@ -293,13 +253,13 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   // The ring's border takes the second sauce.
   take(3);
   const Vec2 border = maskPoint(1, Vec2(15.f, 80.f));
-  strokeAt(maskPoint(1, Vec2(200.f, 80.f)), 0.05f);
+  strokeAt(maskPoint(1, Vec2(200.f, 80.f)));
   EXPECT_FLOAT_EQ(amountsSum(), 0.f) << "the ring's middle is off the sauce";
   stampToTheEnd(border);
   ASSERT_EQ(scene->getStep(), 6);
   EXPECT_EQ(scene->getSauceChoice(), 2);
   EXPECT_GE(stampsOn(1, 2), 99);
-  game.touchEnd(0, finger);
+  forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar03"); }, 8.f));
   EXPECT_EQ(scene->getStep(), 7);
   EXPECT_TRUE(game.findNode("meringue03")->isVisible());
