@@ -324,11 +324,11 @@ float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
 
 // ----- hand-over -----
 
-void CookingStep::handOverAfter(float seconds, GameNumber next) {
+void CookingStep::handOverAfter(float seconds) {
   if (handingOver_) return;
   handingOver_ = true;
   if (backButton) backButton->setEnabled(false, true);
-  delayExecute(seconds, [next] { Loading::gotoScene(next, nullptr); });
+  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- places -----

@@ -135,9 +135,9 @@ class CookingStep : public PBase {
 
   // ----- handing over to the next step -----
   // From here the step is leaving: the back button (and with it the back key) is off, and after
-  // the delay the scene asks for the next one. The delay runs on the scene, so a scene left
+  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
   // meanwhile asks for nothing; a second call is ignored.
-  void handOverAfter(float seconds, GameNumber next);
+  void handOverAfter(float seconds);
   bool isHandingOver() const { return handingOver_; }
 
   // ----- places -----

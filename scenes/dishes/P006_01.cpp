@@ -23,7 +23,6 @@
 #include "scenes/dishes/SeasoningStage.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ constexpr float kRollingGreatBelow = 25.f;
 constexpr float kHammeringPerfectBelow = 12.f;
 constexpr float kHammeringGreatBelow = 20.f;
 
-PLoader s_loader(GAME_P006_01, &CookingStep::createStep<P006_01>, &P006_01::asyncLoadSceneResource);
+const PBase::Registration<P006_01> s_loader(GAME_P006_01);
 
 SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
   if (seconds < perfectBelow) return 0;
@@ -333,7 +332,7 @@ void P006_01::nextStep() {
       // Once: the hand-over below ignores a second call.
       sceneJson->setEnabled(false, true);
       if (!isHandingOver()) playStepParticle(sceneJson, Vec2::ZERO);
-      handOverAfter(kHandOverDelay, GAME_P006_02);
+      handOverAfter(kHandOverDelay);
       break;
     default:
       break;

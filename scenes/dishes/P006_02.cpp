@@ -4,7 +4,6 @@
 
 #include "document/VoLayerJson.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ constexpr float kOpenAfterBake = 1.f;
 constexpr float kFinishAfterOpen = 1.f;
 constexpr float kLeaveAfterFinish = 2.f;
 
-PLoader s_loader(GAME_P006_02, &CookingStep::createStep<P006_02>, &P006_02::asyncLoadSceneResource);
+const PBase::Registration<P006_02> s_loader(GAME_P006_02);
 
 }  // namespace
 
@@ -65,5 +64,5 @@ void P006_02::setScore() {
 
 void P006_02::ovenFinish() {
   if (sceneJson) sceneJson->setEnabled(false, true);
-  handOverAfter(kLeaveAfterFinish, GAME_P006_03);
+  handOverAfter(kLeaveAfterFinish);
 }

@@ -21,7 +21,6 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -68,7 +67,7 @@ constexpr const char* kOrnaPuts[] = {"aniPut01", "aniPut02", "aniPut03", "aniPut
 constexpr int kDishPoints = 100;
 constexpr SCORE_TYPE kDishGrade = 1;
 
-PLoader s_loader(GAME_P006_03, &CookingStep::createStep<P006_03>, &P006_03::asyncLoadSceneResource);
+const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 
 }  // namespace
 
