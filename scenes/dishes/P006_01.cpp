@@ -329,9 +329,8 @@ void P006_01::nextStep() {
       }
       break;
     case 6:
-      // Once: the hand-over below ignores a second call.
       sceneJson->setEnabled(false, true);
-      if (!isHandingOver()) playStepParticle(sceneJson, Vec2::ZERO);
+      playStepParticle(sceneJson, Vec2::ZERO);
       handOverAfter(kHandOverDelay);
       break;
     default:

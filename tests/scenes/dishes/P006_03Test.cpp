@@ -123,6 +123,15 @@ class P006_03Test : public ::testing::Test {
   Vec2 maskPoint(int level, const Vec2& inMask) {
     return game.findNode(level == 0 ? "mask01" : "mask02")->convertToWorldSpace(inMask);
   }
+  // A whole level: the cake onto its layer, then the fork's sauce on the mask's point until done.
+  void playLevel(const char* cake, int fork, int level, const Vec2& inMask) {
+    ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 10.f));
+    dragItem(cake, cakeLayerWorld(level));
+    ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar01"); }, 5.f));
+    take(fork);
+    stampToTheEnd(maskPoint(level, inMask));
+    forks.release(0.f);
+  }
   int stampsOn(int level, int sauce) {
     return seasoning_fingers::marksOf(scene->getSauceLayer(level),
                                       "game/p006_pastry/sauce/sauce0" + std::to_string(sauce + 1) + ".png");
@@ -292,6 +301,26 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   game.stepSeconds(3.5f);
   EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
   ASSERT_NE(game.waitForScene(GAME_P021, 3.f), nullptr);
+}
+
+TEST_F(P006_03Test, AnotherOrnamentPlaysTwoAnimationsAndTheFifthRecipeTakesTwoSaucesAndTwoCakes) {
+  ASSERT_NE(enter(), nullptr);
+  playLevel("cake_03", 2, 0, {200.f, 80.f});
+  playLevel("cake_04", 3, 1, {15.f, 80.f});
+  ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar03"); }, 10.f));
+  EXPECT_EQ(scene->getSauceUsed(), (P006_03::Used{0, 1, 1, 0}));
+  EXPECT_EQ(scene->getCakeUsed(), (P006_03::Used{0, 0, 1, 1}));
+  game.clearAsked();
+  dragItem("orna_02", cakeLayerWorld(1));
+  EXPECT_TRUE(game.wasSoundAsked("P006:008"));
+  EXPECT_TRUE(game.findNode("ani_orna02")->isVisible());
+  EXPECT_FALSE(game.findNode("ani_orna01")->isVisible());
+  // Two animations of 0.4 s: the dish comes well before four would have ended.
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 8; }, 0.6f));
+  const auto book = GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_PASTRY);
+  ASSERT_GE(book.size(), 5u);
+  EXPECT_EQ(book[4], 1);
+  for (int variant = 0; variant < 4; ++variant) EXPECT_NE(book[static_cast<size_t>(variant)], 1) << variant + 1;
 }
 
 TEST_F(P006_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
