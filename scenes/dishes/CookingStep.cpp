@@ -6,6 +6,7 @@
 
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
@@ -285,6 +286,48 @@ void CookingStep::showNextButtonWhile(bool shown) {
   } else {
     hideNextButton();
   }
+}
+
+// ----- the hammer's feedback -----
+
+namespace {
+
+constexpr float kMissShakeSeconds = 0.03f;
+constexpr float kMissShakeWidth = 15.f;
+constexpr int kMissShakes = 3;
+
+}  // namespace
+
+void CookingStep::stopTapHint(VoSkeletonAnimation* finger) {
+  if (!finger) return;
+  finger->stopAllActions();
+  finger->stopAllAnimation();
+  finger->setVisible(false);
+}
+
+void CookingStep::playTapHint(VoSkeletonAnimation* finger, float delay) {
+  if (!finger) return;
+  stopTapHint(finger);
+  auto start = [finger] {
+    finger->setVisible(true);
+    finger->playAnimation("aniClick", true);
+  };
+  if (delay > 0.f) {
+    // An action of the finger: it goes with the finger.
+    finger->runActionDelay(delay, start);
+  } else {
+    start();
+  }
+}
+
+engine::FiniteTimeAction* CookingStep::missedBlowShake() {
+  using engine::Vec2;
+  engine::FiniteTimeAction* shake =
+      engine::Sequence::create(engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
+  return engine::Repeat::create(shake, kMissShakes);
 }
 
 // ----- amounts -----

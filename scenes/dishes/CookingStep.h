@@ -12,6 +12,9 @@
 #include "shell/PBase.h"
 
 class QeClippingNode;
+namespace engine {
+class FiniteTimeAction;
+}
 class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoTouchEvent;
@@ -118,6 +121,14 @@ class CookingStep : public PBase {
   static void removeFromPlate(VoBase* copy, std::vector<VoBase*>& placed);
   // The next button while something lies on the plate, none otherwise.
   void showNextButtonWhile(bool shown);
+
+  // ----- the hammer's feedback -----
+  // The tapping finger's hint: hidden and still, or after the delay (at once for none) shown and
+  // tapping ("aniClick") until stopped. Nothing for a null finger.
+  static void playTapHint(VoSkeletonAnimation* finger, float delay);
+  static void stopTapHint(VoSkeletonAnimation* finger);
+  // A hammer that missed shakes three times across, each shake four 0.03 s moves.
+  static engine::FiniteTimeAction* missedBlowShake();
 
   // ----- amounts -----
   // The index of the largest amount, a later one winning a tie (so equal amounts give the last);

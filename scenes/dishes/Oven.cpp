@@ -107,7 +107,8 @@ bool Oven::setUp(CookingStep* step, Settings settings) {
   setSwitchFalse();
   if (switchOff_) {
     switchOff_->noClickMoveEffect();
-    switchOff_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSwitchTouchAble(node, event); });
+    switchOff_->setOnTouchAble(
+        [this](engine::Node* node, VoTouchEvent* event) { return onSwitchTouchAble(node, event); });
     switchOff_->setOnWillMoveTo([](engine::Node*, VoTouchEvent*) { return false; });
     switchOff_->setOnTouchEnded([](engine::Node*, VoTouchEvent*) {});
   }

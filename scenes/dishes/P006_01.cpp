@@ -77,9 +77,6 @@ constexpr float kHammerFlySeconds = 0.1f;
 constexpr float kHammerSpeed = 6.f;
 constexpr float kHammerFadeSeconds = 0.5f;
 constexpr float kMissFadeSeconds = 0.2f;
-constexpr float kMissShakeSeconds = 0.03f;
-constexpr float kMissShakeWidth = 15.f;
-constexpr int kMissShakes = 3;
 constexpr float kSplashDrop = 50.f;
 constexpr uint8_t kSplashOpacity = 76;
 constexpr float kSplashFadeSeconds = 0.5f;
@@ -177,8 +174,10 @@ void P006_01::initScenceDate() {
     initBoardLayer(sidebarLayer_);
     if ((butter_ = dynamic_cast<VoSprite*>(findChild(sidebarLayer_, "butter")))) {
       butter_->noClickMoveEffect();
-      butter_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onButterTouchAble(node, event); });
-      butter_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onButterWillMoveTo(node, event); });
+      butter_->setOnTouchAble(
+          [this](engine::Node* node, VoTouchEvent* event) { return onButterTouchAble(node, event); });
+      butter_->setOnWillMoveTo(
+          [this](engine::Node* node, VoTouchEvent* event) { return onButterWillMoveTo(node, event); });
       butter_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onButterTouchEnded(node, event); });
     }
   }
@@ -200,7 +199,8 @@ void P006_01::initScenceDate() {
   sceneJson->setEnabled(false, false);
   sceneJson->noClickMoveEffect();
   sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
+  sceneJson->setOnWillMoveTo(
+      [this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
   sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
 
   if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
@@ -388,8 +388,8 @@ bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engi
   if (dough->getScale() >= 1.f) {
     roller->endThisTouch(touch);
     roller->setEnabled(false, true);
-    roller->runAction(engine::Sequence::create(engine::FadeOut::create(kRollerFadeSeconds), engine::Hide::create(),
-                                               nullptr));
+    roller->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kRollerFadeSeconds), engine::Hide::create(), nullptr));
     rollDone_ = true;
     nextStep();
     return true;
@@ -633,10 +633,10 @@ void P006_01::showHammer(const Vec2& point) {
     clone->playAnimation("aniBeat", false);
     const engine::skel::Animation* beat = clone->getAnimation("aniBeat");
     // A faded clone has no further use; it leaves the layout rather than piling up there.
-    clone->runAction(engine::Sequence::create(
-        engine::DelayTime::create(beat ? beat->getDuration() / kHammerSpeed : 0.f),
-        engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
-        engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
+    clone->runAction(
+        engine::Sequence::create(engine::DelayTime::create(beat ? beat->getDuration() / kHammerSpeed : 0.f),
+                                 engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
+                                 engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
     GameUtils::playParticle(clone, kHitParticle, Vec2::ZERO, clone->getLocalZOrder() - 1, false);
   };
   if (!clone) {
@@ -654,21 +654,16 @@ void P006_01::errorHammer(const Vec2& point) {
     hammerReady_ = true;
     return;
   }
-  Interaction::move(clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this, clone] {
-                      clone->playAnimation("aniBeat", false);
-                      engine::FiniteTimeAction* shake = engine::Sequence::create(
-                          engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
-                          engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
-                          engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
-                          engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
-                      clone->runAction(engine::Sequence::create(
-                          engine::Repeat::create(shake, kMissShakes), engine::FadeOut::create(kMissFadeSeconds),
-                          engine::CallFunc::create([this] {
-                            if (step_ == 5) hammerReady_ = true;
-                          }),
-                          engine::RemoveSelf::create(), nullptr));
-                    }));
+  Interaction::move(
+      clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
+      engine::CallFunc::create([this, clone] {
+        clone->playAnimation("aniBeat", false);
+        clone->runAction(engine::Sequence::create(missedBlowShake(), engine::FadeOut::create(kMissFadeSeconds),
+                                                  engine::CallFunc::create([this] {
+                                                    if (step_ == 5) hammerReady_ = true;
+                                                  }),
+                                                  engine::RemoveSelf::create(), nullptr));
+      }));
 }
 
 void P006_01::addMeatToLayer(const Vec2& point) {
@@ -683,27 +678,9 @@ void P006_01::addMeatToLayer(const Vec2& point) {
   mark->runAction(engine::FadeTo::create(kSplashFadeSeconds, kSplashOpacity));
 }
 
-void P006_01::stopHintFingerTipAni() {
-  if (!finger_) return;
-  finger_->stopAllActions();
-  finger_->stopAllAnimation();
-  finger_->setVisible(false);
-}
+void P006_01::stopHintFingerTipAni() { stopTapHint(finger_); }
 
-void P006_01::playHintFingerTipAni(float delay) {
-  if (!finger_) return;
-  stopHintFingerTipAni();
-  auto start = [this] {
-    if (!finger_) return;
-    finger_->setVisible(true);
-    finger_->playAnimation("aniClick", true);
-  };
-  if (delay > 0.f) {
-    finger_->runActionDelay(delay, start);
-  } else {
-    start();
-  }
-}
+void P006_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
 
 // ----- grades -----
 

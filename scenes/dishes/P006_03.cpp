@@ -250,8 +250,7 @@ void P006_03::moveOutSidebar(VoLayer* board, float delay, const std::function<vo
 
 void P006_03::hintFromBoard(VoLayer* board, engine::Node* to) {
   if (!board || !to) return;
-  playFingerTip(board->getPositionWorld(), worldPositionOf(to), kHintDelay, kHintPause, true, kHintStrokes,
-                kHintSpeed);
+  playFingerTip(board->getPositionWorld(), worldPositionOf(to), kHintDelay, kHintPause, true, kHintStrokes, kHintSpeed);
 }
 
 void P006_03::boardIn(VoLayer* board, float delay) {

@@ -1,21 +1,20 @@
-#include "scenes/dishes/P006_01.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "PastryFingers.h"
+#include "SeasoningFingers.h"
+#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/P006_01.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
-#include "PastryFingers.h"
-#include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -69,8 +68,14 @@ TEST(PastryDoughRulesTest, BlowsAndTimesGiveThePointsAndGrades) {
     float seconds;
     SCORE_TYPE rolling, hammering;
   };
-  for (const Case& c : std::vector<Case>{{0.f, 0, 0},   {11.9f, 0, 0},  {12.f, 0, 1}, {15.9f, 0, 1},
-                                         {16.f, 1, 1},  {19.9f, 1, 1},  {20.f, 1, 2}, {24.9f, 1, 2},
+  for (const Case& c : std::vector<Case>{{0.f, 0, 0},
+                                         {11.9f, 0, 0},
+                                         {12.f, 0, 1},
+                                         {15.9f, 0, 1},
+                                         {16.f, 1, 1},
+                                         {19.9f, 1, 1},
+                                         {20.f, 1, 2},
+                                         {24.9f, 1, 2},
                                          {25.f, 2, 2}}) {
     EXPECT_EQ(P006_01::rollingGrade(c.seconds), c.rolling) << c.seconds;
     EXPECT_EQ(P006_01::hammeringGrade(c.seconds), c.hammering) << c.seconds;
@@ -224,7 +229,8 @@ TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLands
   // The butter's copy stands at the bone (it hides as the folding begins).
   bool atBone = false;
   for (engine::Node* child : scene->sceneJson->getChildren()) {
-    if (child->getName() == "butter" && child->getPosition().distance(scene->sceneJson->convertToNodeSpace(bone)) < 1.f) {
+    if (child->getName() == "butter" &&
+        child->getPosition().distance(scene->sceneJson->convertToNodeSpace(bone)) < 1.f) {
       atBone = true;
     }
   }

@@ -1,5 +1,3 @@
-#include "scenes/dishes/P006_02.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "PastryFingers.h"
+#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/Oven.h"
+#include "scenes/dishes/P006_02.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
-#include "PastryFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -138,7 +137,8 @@ class P006_02Test : public ::testing::Test {
   }
   int particlesIn(const char* name) {
     int n = 0;
-    for (engine::Node* child : game.findNode(name)->getChildren()) n += dynamic_cast<engine::ParticleSystemQuad*>(child) != nullptr;
+    for (engine::Node* child : game.findNode(name)->getChildren())
+      n += dynamic_cast<engine::ParticleSystemQuad*>(child) != nullptr;
     return n;
   }
   // Turns the dial to the degrees, lets go and presses the switch.

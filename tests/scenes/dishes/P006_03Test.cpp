@@ -1,24 +1,23 @@
-#include "scenes/dishes/P006_03.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "PastryFingers.h"
+#include "SeasoningFingers.h"
+#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Random.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/P006_03.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
-#include "SeasoningFingers.h"
-#include "PastryFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -54,17 +53,16 @@ TEST(PastryAssemblyRulesTest, TheRecipeIsTheFirstRowOfTheTableThatHolds) {
     Used orna, cake, sauce;
     int variant;
   };
-  for (const Case& c : std::vector<Case>{
-           {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, 1},
-           // Ornament 0 and cake 1 are the first recipe whatever the sauces.
-           {{1, 0, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 0}, 1},
-           {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, 2},
-           {{0, 0, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}, 3},
-           {{0, 0, 0, 1}, {1, 0, 1, 0}, {0, 0, 1, 0}, 4},
-           {{0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 1, 0}, 5},
-           {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 1, 0}, 5},
-           {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 0, 0}, 0},
-           {{0, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, 0}}) {
+  for (const Case& c : std::vector<Case>{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}, 1},
+                                         // Ornament 0 and cake 1 are the first recipe whatever the sauces.
+                                         {{1, 0, 0, 0}, {0, 1, 1, 1}, {0, 1, 1, 0}, 1},
+                                         {{0, 1, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 1}, 2},
+                                         {{0, 0, 1, 0}, {0, 0, 1, 1}, {1, 0, 0, 0}, 3},
+                                         {{0, 0, 0, 1}, {1, 0, 1, 0}, {0, 0, 1, 0}, 4},
+                                         {{0, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 1, 0}, 5},
+                                         {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 1, 0}, 5},
+                                         {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 0, 0}, 0},
+                                         {{0, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, 0}}) {
     EXPECT_EQ(P006_03::variantOf(c.orna, c.cake, c.sauce), c.variant);
   }
 }
@@ -202,12 +200,11 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
     Vec2 point;
     float sum;
   };
-  for (const Case& c : std::vector<Case>{
-           {"under five points from the last", middle + Vec2(3.f, 0.f), 1.f},
-           {"six points on", middle + Vec2(6.f, 0.f), 2.f},
-           {"a clear corner of the mask", maskPoint(0, Vec2(4.f, 4.f)), 2.f},
-           {"outside the sheet", maskPoint(0, Vec2(200.f, 200.f)), 2.f},
-           {"back on the sauce", middle + Vec2(-20.f, 0.f), 3.f}}) {
+  for (const Case& c : std::vector<Case>{{"under five points from the last", middle + Vec2(3.f, 0.f), 1.f},
+                                         {"six points on", middle + Vec2(6.f, 0.f), 2.f},
+                                         {"a clear corner of the mask", maskPoint(0, Vec2(4.f, 4.f)), 2.f},
+                                         {"outside the sheet", maskPoint(0, Vec2(200.f, 200.f)), 2.f},
+                                         {"back on the sauce", middle + Vec2(-20.f, 0.f), 3.f}}) {
     strokeAt(c.point);
     EXPECT_FLOAT_EQ(amountsSum(), c.sum) << c.what;
   }

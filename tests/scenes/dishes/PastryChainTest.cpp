@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PastryFingers.h"
+#include "SeasoningFingers.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "scenes/dishes/P006_01.h"
@@ -9,8 +11,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
-#include "PastryFingers.h"
-#include "SeasoningFingers.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -73,12 +73,14 @@ TEST(PastryChainTest, ThePastryPlaysFromTheDoughThroughTheOvenToTheDishResult) {
   auto level = [&](const char* cake, int fork, const char* mask, const Vec2& onSauce) {
     ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "layer_sidebar02"); }, 10.f));
     const int before = assembly->getStep();
-    pastry_fingers::dragItem(game, cake, CookingStep::worldPositionOf(game.findNode(assembly->getLayerIndex() == 0 ? "cake01" : "cake02")));
+    pastry_fingers::dragItem(
+        game, cake, CookingStep::worldPositionOf(game.findNode(assembly->getLayerIndex() == 0 ? "cake01" : "cake02")));
     ASSERT_NE(assembly->getStep(), before);
     ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "layer_sidebar01"); }, 5.f));
     const int brushing = assembly->getStep();
     forks.take(fork);
-    forks.stampUntil(game.findNode(mask)->convertToWorldSpace(onSauce), [&] { return assembly->getStep() != brushing; });
+    forks.stampUntil(game.findNode(mask)->convertToWorldSpace(onSauce),
+                     [&] { return assembly->getStep() != brushing; });
     forks.release(0.f);
     ASSERT_NE(assembly->getStep(), brushing);
   };
