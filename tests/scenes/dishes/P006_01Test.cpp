@@ -10,6 +10,7 @@
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/P006_01.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -104,6 +105,14 @@ class P006_01Test : public ::testing::Test {
     return scene;
   }
 
+  int arrowsShown() {
+    int n = 0;
+    for (engine::Node* child : scene->sceneJson->getChildren()) {
+      n += dynamic_cast<TipArrowSprite*>(child) != nullptr && child->isVisible();
+    }
+    return n;
+  }
+
   // ----- rollers -----
   void grabRoller(const char* name) {
     finger = GameHarness::worldPoint(game.findNode(name));
@@ -127,11 +136,12 @@ class P006_01Test : public ::testing::Test {
     game.stepUntil([&] { return scene->getStep() == 3 && scene->sceneJson->isEnabled(); }, 5.f);
   }
   void swipe(const Vec2& by) { pastry_fingers::swipe(game, by); }
-  // From the entrance to the hammer, quickly.
-  bool playToTheHammer() {
+  // From the entrance to the hammer, quickly but for a pause before the folds.
+  bool playToTheHammer(float pauseBeforeFolds = 0.f) {
     if (!enter() || !rollToTheEnd("stick", {8.f, 0.f}, 1)) return false;
     if (!game.stepUntil([&] { return isOn("layer_sidebar"); }, 5.f)) return false;
     butterOntoDough();
+    if (pauseBeforeFolds > 0.f) game.stepSeconds(pauseBeforeFolds);
     pastry_fingers::foldAll(game);
     if (!game.stepUntil([&] { return isOn("stick_02"); }, 5.f)) return false;
     return rollToTheEnd("stick_02", {0.f, 8.f}, 4) && scene->getStep() == 5;
@@ -187,6 +197,11 @@ TEST_F(P006_01Test, ARollerMoveIsMeasuredFromWhereTheRollerStoodAndTheDoughGrows
   EXPECT_FLOAT_EQ(stick->getPositionY(), y);
   letGo();
   EXPECT_EQ(scene->getStep(), 1);
+  // Let go before the dough is rolled, the roller's arrows come back after three seconds.
+  game.stepSeconds(2.8f);
+  EXPECT_EQ(arrowsShown(), 0);
+  game.stepSeconds(0.4f);
+  EXPECT_EQ(arrowsShown(), 2);
 }
 
 TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLandsOnItsBone) {
@@ -270,6 +285,12 @@ TEST_F(P006_01Test, FoldsTakeRightLeftAndDownSwipesOfAHundredPointsAndNoneDuring
   EXPECT_STREQ(folded->getPlayingAnimationName(), "aniFold04");
   ASSERT_TRUE(game.stepUntil([&] { return isOn("stick_02"); }, 5.f));
   EXPECT_EQ(folded->getPosition(), sprite("dough_02")->getPosition());
+}
+
+TEST_F(P006_01Test, TheRollingTimeRunsOverTheButterAndTheFoldsSoASlowFoldCostsItsGrade) {
+  ASSERT_TRUE(playToTheHammer(12.f));
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 80) << "over 16 s from the first roller's first move";
+  EXPECT_TRUE(scene->isTimerIdle()) << "the hammer's time waits for its first blow";
 }
 
 TEST_F(P006_01Test, HammerBlowsScoreFreshAndRepeatedCellsMissOutsideAndIgnoreTransparentPixels) {
