@@ -11,16 +11,14 @@
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
-class QeClippingNode;
 namespace engine {
 class FiniteTimeAction;
-}
+class Touch;
+}  // namespace engine
+class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoTouchEvent;
-namespace engine {
-class Touch;
-}
 
 // What every cooking step scene shares: the set-up order around its layout document, the two ways
 // a thing is dragged (a tool off a side board, an item out of a scrolling list), how a stage is
