@@ -17,6 +17,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "scenes/dishes/CookingStep.h"
 #include "shell/Common.h"
 
@@ -29,7 +30,7 @@ constexpr const char* kClock = "time";
 constexpr const char* kClockFormat = "00:%02d";
 constexpr const char* kSmokePlace = "smoke_pos";
 constexpr const char* kSmoke = "particles/smoke01.plist";
-constexpr int kSmokeZOrder = 999999;
+constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 // The clock value the smoke comes with, and the values that tick.
 constexpr int kSmokeAt = 3;
 constexpr int kLastTicking = 3;
@@ -302,7 +303,7 @@ void Oven::showClock(int value) {
     clockNamed_ = true;
     return;
   }
-  clock->setString(CookingStep::numberedName(kClockFormat, value));
+  clock->setString(NumberedText::of(kClockFormat, value));
 }
 
 void Oven::onBaking(float dt) {

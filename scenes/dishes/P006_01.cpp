@@ -19,6 +19,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "shell/Common.h"
@@ -29,7 +30,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kDocument = "game/json/p006_pastry_01.json";
-constexpr int kBarZOrder = 100;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kSlideDelay = 0.5f;
 constexpr float kOffScreen = 200.f;
@@ -150,7 +150,7 @@ void P006_01::initScenceDate() {
   if (engine::Node* place = findNode("progressBar_pos")) {
     if ((bar_ = ProgressDefault::create(sceneJson))) {
       bar_->setPosition(place->getPosition());
-      sceneJson->addChild(bar_, kBarZOrder);
+      sceneJson->addChild(bar_, kProgressBarZOrder);
       ProgressDefault* bar = bar_;
       bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
     }
@@ -410,7 +410,7 @@ bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engi
 
 void P006_01::showStickLoopByIndex(VoSprite* roller) {
   roller->setTag((roller->getTag() + 1) % kStickPictures);
-  roller->loadSpriteTexture(numberedName(kStickPicture, roller->getTag() + 1), false, true);
+  roller->loadSpriteTexture(NumberedText::of(kStickPicture, roller->getTag() + 1), false, true);
 }
 
 void P006_01::onStickTouchEnded(engine::Node*, VoTouchEvent*) {
@@ -560,7 +560,7 @@ void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
   foldReady_ = false;
   swipeAccepted_ = false;
   const int fold = ++foldIndex_;
-  const std::string name = numberedName("aniFold%02d", fold);
+  const std::string name = NumberedText::of("aniFold%02d", fold);
   const engine::skel::Animation* animation = aniDough_ ? aniDough_->getAnimation(name.c_str()) : nullptr;
   if (aniDough_) {
     aniDough_->playAnimation(name.c_str(), false);

@@ -17,6 +17,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
@@ -55,7 +56,7 @@ constexpr int kFirstOrnaSound = 7;
 
 // A finished level.
 constexpr const char* kLevelParticle = "particles/correct03.plist";
-constexpr int kLevelParticleZOrder = 999999;
+constexpr int kLevelParticleZOrder = ZOrder::kOverPopups;
 constexpr const char* kFacePicture = "game/p006_pastry/face/face%02d.png";
 constexpr float kFaceFadeSeconds = 0.5f;
 
@@ -122,15 +123,15 @@ void P006_03::setUpStep() { initScenceDate(); }
 void P006_03::initScenceDate() {
   cakeLayer_ = findNode("cake");
   for (int n = 1; n <= 3; ++n) {
-    VoSprite* sheet = dynamic_cast<VoSprite*>(findChild(cakeLayer_, numberedName("meringue%02d", n).c_str()));
+    VoSprite* sheet = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("meringue%02d", n).c_str()));
     if (sheet) sheet->setVisible(false);
     sheets_[static_cast<size_t>(n - 1)] = sheet;
   }
   for (int n = 1; n <= kLevels; ++n) {
     const size_t i = static_cast<size_t>(n - 1);
-    cakeLayers_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, numberedName("cake%02d", n).c_str()));
-    masks_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, numberedName("mask%02d", n).c_str()));
-    faces_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, numberedName("face%02d", n).c_str()));
+    cakeLayers_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("cake%02d", n).c_str()));
+    masks_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("mask%02d", n).c_str()));
+    faces_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("face%02d", n).c_str()));
     if (cakeLayers_[i]) cakeLayers_[i]->setVisible(false);
     if (masks_[i]) masks_[i]->setVisible(false);
   }
@@ -145,7 +146,7 @@ void P006_03::initScenceDate() {
   setUpBoards();
   engine::Node* ornaments = findChild(cakeLayer_, "layer_aniOrna");
   for (int n = 1; n <= kKinds; ++n) {
-    auto* ornament = dynamic_cast<VoSkeletonAnimation*>(findChild(ornaments, numberedName("ani_orna%02d", n).c_str()));
+    auto* ornament = dynamic_cast<VoSkeletonAnimation*>(findChild(ornaments, NumberedText::of("ani_orna%02d", n).c_str()));
     if (ornament) ornament->setVisible(false);
     ornaments_[static_cast<size_t>(n - 1)] = ornament;
   }
@@ -190,8 +191,8 @@ void P006_03::setUpBoards() {
   sauceStage_.setStep(this);
   sauceStage_.setSettings(std::move(settings));
   for (int n = 1; n <= kKinds; ++n) {
-    engine::Node* holder = findNode(numberedName("layer_bottle%02d", n).c_str());
-    auto* fork = dynamic_cast<VoSprite*>(findChild(holder, numberedName("fork%02d", n).c_str()));
+    engine::Node* holder = findNode(NumberedText::of("layer_bottle%02d", n).c_str());
+    auto* fork = dynamic_cast<VoSprite*>(findChild(holder, NumberedText::of("fork%02d", n).c_str()));
     if (!fork) continue;
     fork->setTag(n - 1);
     if (std::unique_ptr<SeasoningBrush> tool = SeasoningBrush::createOnTool(sauceStage_, fork, forkStyle())) {
@@ -202,7 +203,7 @@ void P006_03::setUpBoards() {
 
   auto bindItems = [this](const char* format, std::array<VoSprite*, kKinds>& items, bool cake) {
     for (int n = 1; n <= kKinds; ++n) {
-      auto* item = findSprite(numberedName(format, n).c_str());
+      auto* item = findSprite(NumberedText::of(format, n).c_str());
       items[static_cast<size_t>(n - 1)] = item;
       if (!item) continue;
       item->setTag(n - 1);
@@ -407,7 +408,7 @@ void P006_03::onCakeTouchEnded(engine::Node* node, VoTouchEvent*) {
   if (VoBase* copy = keepListItemClone(item, nullptr, false)) {
     engine::Node* slab = copy->nodeInstance();
     slab->stopAllActions();
-    layer->loadSpriteTexture(numberedName(kCakePicture, tag + 1), false, true);
+    layer->loadSpriteTexture(NumberedText::of(kCakePicture, tag + 1), false, true);
     const Vec2 target = slab->getParent()->convertToNodeSpace(worldPositionOf(layer));
     slab->runAction(engine::Sequence::create(
         engine::Spawn::create(engine::EaseSineIn::create(engine::MoveTo::create(kLaySeconds, target)),
@@ -440,7 +441,7 @@ void P006_03::onOrnaTouchEnded(engine::Node* node, VoTouchEvent*) {
   }
   ornaChoice_ = tag;
   const float duration = playOranAnimation(ornaments_[static_cast<size_t>(tag)], tag, false);
-  Common::sound.play(numberedName(kOrnaSound, tag + kFirstOrnaSound));
+  Common::sound.play(NumberedText::of(kOrnaSound, tag + kFirstOrnaSound));
   resetItem(item);
   ornaUsed_[static_cast<size_t>(tag)] = 1;
   moveOutSidebar(ornaBoard_, kBoardDelay, {});
@@ -487,7 +488,7 @@ void P006_03::completeLevel(int level) {
   const size_t i = static_cast<size_t>(level);
   if (VoSprite* face = faces_[i]) {
     GameUtils::playParticle(face, kLevelParticle, Vec2::ZERO, kLevelParticleZOrder, true);
-    face->loadSpriteTexture(numberedName(kFacePicture, sauceChoice_ + 1), false, true);
+    face->loadSpriteTexture(NumberedText::of(kFacePicture, sauceChoice_ + 1), false, true);
     face->setVisible(true);
     face->runActionFadeIn(kFaceFadeSeconds);
   }
@@ -505,7 +506,7 @@ void P006_03::finishDish() {
   if (copy) {
     engine::Node* dish = copy->nodeInstance();
     engine::Node* ornaments = dish->getChildByName("layer_aniOrna");
-    const std::string name = numberedName("ani_orna%02d", ornaChoice_ + 1);
+    const std::string name = NumberedText::of("ani_orna%02d", ornaChoice_ + 1);
     auto* ornament = ornaments ? dynamic_cast<VoSkeletonAnimation*>(ornaments->getChildByName(name)) : nullptr;
     // The copy's ornament is at once in its last pose: the dish is looked at, not watched.
     playOranAnimation(ornament, ornaChoice_, true);

@@ -7,6 +7,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
@@ -73,7 +74,7 @@ void SeasoningBrush::doBrushPickle(const engine::Vec2& worldPoint, VoBase* clone
   const std::string image =
       style_.markFormat.empty()
           ? kMarkFolder + markName(clone->nodeInstance()->getName()) + ".png"
-          : CookingStep::numberedName(style_.markFormat.c_str(), touchNode_->nodeInstance()->getTag() + 1);
+          : NumberedText::of(style_.markFormat.c_str(), touchNode_->nodeInstance()->getTag() + 1);
   if (VoSprite* mark = stage_.addMark(image, worldPoint)) {
     const float rotation = 180.f - static_cast<float>(VoUtils::randomInt(360));
     mark->setScale(kMarkStartScale);
