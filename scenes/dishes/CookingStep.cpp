@@ -3,13 +3,16 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <cmath>
 #include <string_view>
 
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
 #include "framework/VoLayer.h"
@@ -294,6 +297,92 @@ void CookingStep::setBodyBitMask(b2Body* body, int value) {
     filter.groupIndex = 0;
     fixture->SetFilterData(filter);
   }
+}
+
+// ----- the hammer's feedback -----
+
+namespace {
+
+constexpr float kMissShakeSeconds = 0.03f;
+constexpr float kMissShakeWidth = 15.f;
+constexpr int kMissShakes = 3;
+
+}  // namespace
+
+void CookingStep::stopTapHint(VoSkeletonAnimation* finger) {
+  if (!finger) return;
+  finger->stopAllActions();
+  finger->stopAllAnimation();
+  finger->setVisible(false);
+}
+
+void CookingStep::playTapHint(VoSkeletonAnimation* finger, float delay) {
+  if (!finger) return;
+  stopTapHint(finger);
+  auto start = [finger] {
+    finger->setVisible(true);
+    finger->playAnimation("aniClick", true);
+  };
+  if (delay > 0.f) {
+    // An action of the finger: it goes with the finger.
+    finger->runActionDelay(delay, start);
+  } else {
+    start();
+  }
+}
+
+engine::FiniteTimeAction* CookingStep::missedBlowShake() {
+  using engine::Vec2;
+  engine::FiniteTimeAction* shake =
+      engine::Sequence::create(engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
+  return engine::Repeat::create(shake, kMissShakes);
+}
+
+// ----- amounts -----
+
+int CookingStep::largestLaterWins(std::span<const float> amounts) {
+  int best = 0;
+  for (size_t k = 1; k < amounts.size(); ++k) {
+    if (amounts[k] >= amounts[static_cast<size_t>(best)]) best = static_cast<int>(k);
+  }
+  return best;
+}
+
+// ----- dials -----
+
+namespace {
+
+// A turn reported as more than this crossed the 0/360 seam the short way.
+constexpr float kSeamJump = 300.f;
+
+}  // namespace
+
+float CookingStep::turnDegrees(const engine::Vec2& centre, const engine::Vec2& previous,
+                               const engine::Vec2& current) {
+  const float before = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(previous, centre));
+  const float now = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(current, centre));
+  float turn = before - now;
+  if (std::fabs(turn) > kSeamJump) turn = turn > 0.f ? -(360.f - std::fabs(turn)) : 360.f - std::fabs(turn);
+  return turn;
+}
+
+float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
+  if (!dial || !touch || !dial->getParent()) return 0.f;
+  engine::Node* space = dial->getParent();
+  return turnDegrees(dial->getPosition(), space->convertToNodeSpace(touch->getPreviousLocation()),
+                     space->convertToNodeSpace(touch->getLocation()));
+}
+
+// ----- hand-over -----
+
+void CookingStep::handOverAfter(float seconds) {
+  if (handingOver_) return;
+  handingOver_ = true;
+  if (backButton) backButton->setEnabled(false, true);
+  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- places -----

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@
 #include "shell/ZOrder.h"
 
 class b2Body;
+namespace engine {
+class FiniteTimeAction;
+class Touch;
+}  // namespace engine
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -122,6 +127,34 @@ class CookingStep : public PBase {
   // Sets category and mask to the value (group 0) on every fixture of the body, so that a shape
   // of several parts filters as one; nothing for a null body.
   static void setBodyBitMask(b2Body* body, int value);
+  // ----- the hammer's feedback -----
+  // The tapping finger's hint: hidden and still, or after the delay (at once for none) shown and
+  // tapping ("aniClick") until stopped. Nothing for a null finger.
+  static void playTapHint(VoSkeletonAnimation* finger, float delay);
+  static void stopTapHint(VoSkeletonAnimation* finger);
+  // A hammer that missed shakes three times across, each shake four 0.03 s moves.
+  static engine::FiniteTimeAction* missedBlowShake();
+
+  // ----- amounts -----
+  // The index of the largest amount, a later one winning a tie (so equal amounts give the last);
+  // 0 for none.
+  static int largestLaterWins(std::span<const float> amounts);
+
+  // ----- turning a dial -----
+  // The signed turn, in degrees, from the previous to the current finger point about a centre
+  // (all in one space): clockwise is positive, as a node's rotation is, and a jump of more than
+  // 300 degrees is read as the short way across the 0/360 seam.
+  static float turnDegrees(const engine::Vec2& centre, const engine::Vec2& previous, const engine::Vec2& current);
+  // The turn one move of the touch gives a dial: both points taken into the dial's parent space
+  // about the dial's position. 0 without a dial, a parent or a touch.
+  static float getDtDegree(engine::Node* dial, engine::Touch* touch);
+
+  // ----- handing over to the next step -----
+  // From here the step is leaving: the back button (and with it the back key) is off, and after
+  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
+  // meanwhile asks for nothing; a second call is ignored.
+  void handOverAfter(float seconds);
+  bool isHandingOver() const { return handingOver_; }
 
   // ----- places -----
   // Where the node stands in world space.
@@ -139,13 +172,6 @@ class CookingStep : public PBase {
   // The end sequence alone, for a step that stored its food and variant earlier.
   void runDishEndSequence();
 
- protected:
-  CookingStep() = default;
-  // The step's layout document.
-  virtual const char* getLayoutDocument() const = 0;
-  // The step's set-up, run once its document is in the scene.
-  virtual void setUpStep() = 0;
-
   // Document lookups that name what is missing in the log; the callers skip the work then.
   engine::Node* findNode(const char* name);
   VoSprite* findSprite(const char* name);
@@ -161,6 +187,13 @@ class CookingStep : public PBase {
   // it; null when there is no outline or no clipping node can be made.
   static QeClippingNode* clipToOutline(VoSprite* outline);
 
+ protected:
+  CookingStep() = default;
+  // The step's layout document.
+  virtual const char* getLayoutDocument() const = 0;
+  // The step's set-up, run once its document is in the scene.
+  virtual void setUpStep() = 0;
+
  private:
   // The step's document lookups, named by the step's number and document in the log.
   SceneLookup lookup();
@@ -170,4 +203,5 @@ class CookingStep : public PBase {
 
   std::vector<VoBase*> toolsOut_;
   bool dishEnding_ = false;
+  bool handingOver_ = false;
 };

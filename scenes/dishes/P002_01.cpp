@@ -56,9 +56,6 @@ constexpr int kPopInSquash = 3;
 constexpr float kHammerFlySeconds = 0.1f;
 constexpr float kHammerFadeSeconds = 0.5f;
 constexpr float kMissFadeSeconds = 0.2f;
-constexpr float kMissShakeSeconds = 0.03f;
-constexpr float kMissShakeWidth = 15.f;
-constexpr int kMissShakes = 3;
 constexpr float kMeatShownSeconds = 1.f;
 constexpr float kMeatFadeSeconds = 0.1f;
 constexpr float kSplashScales[] = {0.6f, 0.8f, 1.f};
@@ -448,12 +445,7 @@ void P002_01::errorHammer(const Vec2& point) {
       return;
     }
     clone->playAnimation("aniBeat", false);
-    engine::FiniteTimeAction* shake = engine::Sequence::create(
-        engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
-    clone->runAction(engine::Sequence::create(engine::Repeat::create(shake, kMissShakes),
+    clone->runAction(engine::Sequence::create(missedBlowShake(),
                                               engine::FadeOut::create(kMissFadeSeconds),
                                               engine::CallFunc::create([this] { hammerReady_ = true; }),
                                               engine::RemoveSelf::create(), nullptr));
@@ -494,27 +486,9 @@ int P002_01::getPatScore(float seconds) {
   return pointsForGrade(grade);
 }
 
-void P002_01::stopHintFingerTipAni() {
-  if (!finger_) return;
-  finger_->stopAllActions();
-  finger_->stopAllAnimation();
-  finger_->setVisible(false);
-}
+void P002_01::stopHintFingerTipAni() { stopTapHint(finger_); }
 
-void P002_01::playHintFingerTipAni(float delay) {
-  if (!finger_) return;
-  stopHintFingerTipAni();
-  auto start = [this] {
-    if (!finger_) return;
-    finger_->setVisible(true);
-    finger_->playAnimation("aniClick", true);
-  };
-  if (delay > 0.f) {
-    finger_->runActionDelay(delay, start);
-  } else {
-    start();
-  }
-}
+void P002_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
 
 // ----- stage changes -----
 

@@ -21,9 +21,7 @@ int SeasoningStage::cellOf(const engine::Vec2& point, const engine::Size& size, 
   return cell >= 0 && cell < columns * rows ? cell : -1;
 }
 
-bool SeasoningStage::isStrokeLateEnough(int64_t now, int64_t lastTime) {
-  return now - lastTime >= kStrokeGapMilliseconds;
-}
+bool SeasoningStage::isStrokeLateEnough(int64_t now, int64_t lastTime, int64_t gap) { return now - lastTime >= gap; }
 
 bool SeasoningStage::isStrokeFarEnough(const engine::Vec2& point, const engine::Vec2& lastPoint, float minDistance) {
   return point.distance(lastPoint) >= minDistance;
@@ -49,10 +47,12 @@ bool SeasoningStage::isOverTarget(const engine::Vec2& worldPoint) const {
   if (settings_.zoneCentre) {
     return worldPoint.distance(CookingStep::worldPositionOf(settings_.zoneCentre)) < settings_.zoneRadius;
   }
-  return CookingStep::isWorldPointOn(target_, worldPoint);
+  return CookingStep::isWorldPointOn(zone_ ? zone_ : target_, worldPoint);
 }
 
-bool SeasoningStage::passesTimeGate() const { return isStrokeLateEnough(VoUtils::millisecond(), lastTime_); }
+bool SeasoningStage::passesTimeGate() const {
+  return isStrokeLateEnough(VoUtils::millisecond(), lastTime_, settings_.strokeGapMilliseconds);
+}
 
 bool SeasoningStage::passesPlaceGates(const engine::Vec2& worldPoint, float minDistance, engine::Vec2& inTarget) {
   if (settings_.zoneCentre) {

@@ -129,7 +129,11 @@ void SeasoningTool::lift(const engine::Vec2& inParent) {
   engine::Action* move = engine::MoveTo::create(style_.liftMoveSeconds, inParent);
   if (style_.liftMoveTag >= 0) move->setTag(style_.liftMoveTag);
   node_->runAction(move);
-  if (style_.liftTurns) node_->runAction(engine::RotateTo::create(style_.liftRotateSeconds, style_.liftRotation));
+  if (style_.liftTurns && style_.liftRotateSeconds > 0.f) {
+    node_->runAction(engine::RotateTo::create(style_.liftRotateSeconds, style_.liftRotation));
+  } else if (style_.liftTurns) {
+    node_->setRotation(style_.liftRotation);
+  }
   step->pickUpBoardTool(touchNode_, 0.f);
 }
 

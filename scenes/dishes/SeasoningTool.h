@@ -41,6 +41,7 @@ struct SeasoningToolStyle {
   int liftMoveTag = kToFingerTag;
   bool liftTurns = false;
   float liftRotation = -120.f;
+  // 0: the turn is at once.
   float liftRotateSeconds = 0.2f;
 
   // Later moves: whether the framework moves the tool (true) or the tool's callback places it at
@@ -55,6 +56,10 @@ struct SeasoningToolStyle {
   float minDistance = 10.f;
   float gain = 6.f;
   bool soundBeforePlaceGates = false;
+  // A brush's: the sound of a counted stroke, and the picture of its mark as a format taking the
+  // tool's tag + 1 ("sauce%02d.png"); without one the mark is named after the tool.
+  std::string strokeSound = "Common:spot";
+  std::string markFormat;
 
   // Released: the times of the way home (move, scale, turn) and a scale to go back to instead of
   // the saved one (0: the saved one).
