@@ -251,7 +251,6 @@ std::string GameSaveData::getEquipedPlate() {
 }
 
 std::string GameSaveData::getEquipedTurner() {
-  // "truner" is how the pictures of the turners are named.
   return withNumber("game/p008_snail/truner%02d.png", equippedGradeOfChosenChef(2) - 1);
 }
 
