@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 class CallFunc;
@@ -216,14 +217,12 @@ class GameUtils {
   static std::string getStringFromVector(const std::vector<int>& list);
   static std::vector<int> getVectorFromString(const std::string& text);
 
-  // Shuffles the list in place.
+  // Shuffles the list in place: each entry from the second on swaps with one at or before it,
+  // drawn by rand() modulo the count so far, so one seed (or a rand() script) repeats the order.
   template <typename T>
   static void MakeRandomVector(std::vector<T>& list) {
-    if (list.size() < 2) return;
-    std::mt19937 generator{std::random_device{}()};
     for (size_t i = 1; i < list.size(); ++i) {
-      std::uniform_int_distribution<size_t> pick(0, i);
-      std::swap(list[i], list[pick(generator)]);
+      std::swap(list[i], list[static_cast<size_t>(engine::Random::rand()) % (i + 1)]);
     }
   }
 };

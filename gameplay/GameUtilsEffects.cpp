@@ -10,19 +10,20 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
-#include "engine/skeleton/Skeleton.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/skeleton/Skeleton.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
+#include "shell/ZOrder.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/MessageTemplate.h"
 
@@ -243,11 +244,7 @@ std::vector<int> GameUtils::getListByKey(const char* key) {
 std::vector<int> GameUtils::getListByString(const std::string& text, bool shuffle) {
   std::vector<int> list;
   if (!text.empty()) VoUtils::parseIntString(text, list);
-  if (shuffle) {
-    for (size_t i = 1; i < list.size(); ++i) {
-      std::swap(list[i], list[static_cast<size_t>(engine::Random::rand()) % (i + 1)]);
-    }
-  }
+  if (shuffle) MakeRandomVector(list);
   return list;
 }
 
@@ -322,7 +319,7 @@ void GameUtils::playBeginNum(Node* parent, const std::function<void()>& done) {
   const engine::Size size = Common::getVisibleSize();
   number->setPosition(Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f));
   number->setScale(0.01f);
-  parent->addChild(number, 999);
+  parent->addChild(number, ZOrder::kAboveSiblings);
   auto next = [number](const char* sound, const char* image) {
     return CallFunc::create([number, sound, image] {
       Common::sound.play(sound);

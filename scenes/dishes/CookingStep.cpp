@@ -1,8 +1,8 @@
 #include "scenes/dishes/CookingStep.h"
 
-#include <cstdio>
 #include <string_view>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
 #include "engine/actions/ActionInstant.h"
@@ -16,6 +16,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -169,12 +170,6 @@ std::string CookingStep::derivedName(const std::string& itemName, const char* pr
   const std::string_view name(itemName);
   const std::string_view rest = name.starts_with(kItemPrefix) ? name.substr(kItemPrefix.size()) : name;
   return std::string(prefix ? prefix : "") + std::string(rest);
-}
-
-std::string CookingStep::numberedName(const char* format, int number) {
-  char name[128];
-  std::snprintf(name, sizeof name, format, number);
-  return name;
 }
 
 // ----- list items -----
@@ -333,51 +328,28 @@ void CookingStep::runDishEndSequence() {
 
 // ----- lookups -----
 
-void CookingStep::logMissing(const char* name) {
-  engine::log("CookingStep: scene %d: no node \"%s\" in \"%s\"; what needs it is skipped",
-              static_cast<int>(getGameNumber()), name, getLayoutDocument());
+SceneLookup CookingStep::lookup() {
+  const std::string scene =
+      NumberedText::of("CookingStep: scene %d on \"%s\"", static_cast<int>(getGameNumber()), getLayoutDocument());
+  return SceneLookup(scene.c_str(), sceneJson);
 }
 
-engine::Node* CookingStep::findNode(const char* name) {
-  engine::Node* node = sceneJson ? sceneJson->getSubNode(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+engine::Node* CookingStep::findNode(const char* name) { return lookup().node(name); }
 
-VoSprite* CookingStep::findSprite(const char* name) {
-  VoSprite* node = sceneJson ? sceneJson->getSubSprite(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoSprite* CookingStep::findSprite(const char* name) { return lookup().sprite(name); }
 
-VoLayer* CookingStep::findLayer(const char* name) {
-  VoLayer* node = sceneJson ? sceneJson->getSubLayer(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoLayer* CookingStep::findLayer(const char* name) { return lookup().layer(name); }
 
-VoScrollLayer* CookingStep::findScrollLayer(const char* name) {
-  VoScrollLayer* node = sceneJson ? sceneJson->getSubScrollLayer(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoScrollLayer* CookingStep::findScrollLayer(const char* name) { return lookup().scrollLayer(name); }
 
-VoSkeletonAnimation* CookingStep::findSkeleton(const char* name) {
-  VoSkeletonAnimation* node = sceneJson ? sceneJson->getSubSkeleton(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoSkeletonAnimation* CookingStep::findSkeleton(const char* name) { return lookup().skeleton(name); }
 
-engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) {
-  engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) { return lookup().child(parent, name); }
 
 engine::Node* CookingStep::showOnlyNumberedChild(engine::Node* parent, const char* format, int number, int count) {
   engine::Node* shown = nullptr;
   for (int n = 1; n <= count; ++n) {
-    engine::Node* child = findChild(parent, numberedName(format, n).c_str());
+    engine::Node* child = findChild(parent, NumberedText::of(format, n).c_str());
     if (!child) continue;
     child->setVisible(n == number);
     if (n == number) shown = child;

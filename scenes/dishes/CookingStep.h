@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "document/SceneLookup.h"
 #include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
 #include "shell/DishSteps.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
+#include "shell/ZOrder.h"
 
 class QeClippingNode;
 class VoScrollLayer;
@@ -22,7 +24,9 @@ class VoTouchEvent;
 class CookingStep : public PBase {
  public:
   // Fixed z-order, on the layout root, of the clone that follows a dragged board tool.
-  static constexpr int kDraggedToolZOrder = 99999;
+  static constexpr int kDraggedToolZOrder = ZOrder::kPopup;
+  // Z-order, on the layout root, of a step's progress bar at its "progressBar_pos".
+  static constexpr int kProgressBarZOrder = 100;
   // A board tool in hand swells to this much of its saved scale.
   static constexpr float kHoldScale = 1.1f;
   // A list item counts as dragged out only past these (length ratio, cross limit, distance).
@@ -74,8 +78,6 @@ class CookingStep : public PBase {
   // The name of a board item's part: the item's name with its "layer_" prefix replaced
   // ("layer_wine" with "ani_" gives "ani_wine"); a name without the prefix gets it put in front.
   static std::string derivedName(const std::string& itemName, const char* prefix);
-  // A document name with a number in it ("steak%02d" with 2 gives "steak02").
-  static std::string numberedName(const char* format, int number);
 
   // ----- dragging an item out of a list -----
   static bool isListDragOut(const VoTouchEvent* event);
@@ -154,7 +156,8 @@ class CookingStep : public PBase {
   static QeClippingNode* clipToOutline(VoSprite* outline);
 
  private:
-  void logMissing(const char* name);
+  // The step's document lookups, named by the step's number and document in the log.
+  SceneLookup lookup();
   // Lets a dragged tool or list item go of its clone. The two hold each other while it is out,
   // so a scene left mid-drag lets go of them itself.
   static void dropClone(VoBase* tool);

@@ -16,6 +16,7 @@
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
@@ -29,7 +30,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kDocument = "game/json/p002_steak01.json";
-constexpr int kBarZOrder = 100;
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kSteakBoardOutDelay = 0.5f;
 constexpr float kSeasoningBoardInDelay = 0.5f;
@@ -93,7 +93,7 @@ void P002_01::setUpStep() {
     bar_ = ProgressDefault::create(sceneJson);
     if (bar_) {
       bar_->setPosition(place->getPosition());
-      sceneJson->addChild(bar_, kBarZOrder);
+      sceneJson->addChild(bar_, kProgressBarZOrder);
       ProgressDefault* bar = bar_;
       bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
       bar_->setOnProgressHide([this] { progressHideCallBack(); });
@@ -121,7 +121,7 @@ void P002_01::setUpStep() {
 void P002_01::setUpSteaks() {
   if ((steakBoard_ = findLayer("layer_sidebar01"))) initBoardLayer(steakBoard_);
   for (int i = 0; i < kSteakCount; ++i) {
-    if (VoSprite* steak = findSprite(numberedName("steak%02d", i + 1).c_str())) {
+    if (VoSprite* steak = findSprite(NumberedText::of("steak%02d", i + 1).c_str())) {
       steak->setTag(i);
       steak->noClickMoveEffect();
       steak->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSteakTouchAble(node, event); });
@@ -129,10 +129,12 @@ void P002_01::setUpSteaks() {
       steak->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSteakTouchEnded(node, event); });
       steaks_.push_back(steak);
     }
-    if ((steakSkeletons_[i] = findSkeleton(numberedName("aniSteak%02d", i + 1).c_str()))) {
+    if ((steakSkeletons_[i] = findSkeleton(NumberedText::of("aniSteak%02d", i + 1).c_str()))) {
       steakSkeletons_[i]->setVisible(false);
     }
-    if ((steakBoxes_[i] = findSprite(numberedName("steak_box%02d", i + 1).c_str()))) steakBoxes_[i]->setVisible(false);
+    if ((steakBoxes_[i] = findSprite(NumberedText::of("steak_box%02d", i + 1).c_str()))) {
+      steakBoxes_[i]->setVisible(false);
+    }
   }
 }
 
@@ -242,12 +244,12 @@ bool P002_01::onSteakWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     steak->runAction(engine::ScaleTo::create(kSteakLiftSeconds, steak->getSavedScaleX() * kSteakLiftScale,
                                              steak->getSavedScaleY() * kSteakLiftScale));
     engine::Action* toFinger = engine::MoveTo::create(kSteakLiftSeconds, inParent);
-    toFinger->setTag(kToFingerTag);
+    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
     steak->runAction(toFinger);
     pickUpBoardTool(steak, 0.f);
     return false;
   }
-  steak->stopActionByTag(kToFingerTag);
+  steak->stopActionByTag(SeasoningToolStyle::kToFingerTag);
   steak->setPosition(inParent);
   const int kind = steak->getTag();
   if (kind >= 0 && kind < kSteakCount) {

@@ -19,6 +19,10 @@ struct VoTouchEvent;
 // finger, strokes and flies home. The steak's values are the defaults of steakShaker() and
 // steakBrush(); a dish whose tools feel otherwise fills in its own.
 struct SeasoningToolStyle {
+  // The action tag of the short move that carries a picked-up tool, steak, ware or dish to the
+  // finger.
+  static constexpr int kToFingerTag = 20160802;
+
   // Taken: swells to holdScale times its saved scale (or to holdScale itself). With a tag of 0 or
   // more only the action of that tag stops first, and the swelling takes it.
   float holdScale = 1.1f;
@@ -34,7 +38,7 @@ struct SeasoningToolStyle {
   bool liftFromSaved = true;
   float liftScaleSeconds = 0.1f;
   float liftMoveSeconds = 0.1f;
-  int liftMoveTag = 20160802;
+  int liftMoveTag = kToFingerTag;
   bool liftTurns = false;
   float liftRotation = -120.f;
   float liftRotateSeconds = 0.2f;

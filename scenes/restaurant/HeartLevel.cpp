@@ -3,6 +3,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/VoUtils.h"
+#include "shell/SettingsKeys.h"
 #include "tables/UpgradeTemplate.h"
 
 namespace {
@@ -13,13 +14,13 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 }  // namespace
 
-int HeartLevel::level() { return settings()->getIntegerForKey("heartLevel", 0); }
+int HeartLevel::level() { return settings()->getIntegerForKey(SettingsKeys::kHeartLevel, 0); }
 
-int HeartLevel::count() { return settings()->getIntegerForKey("heartCount", 0); }
+int HeartLevel::count() { return settings()->getIntegerForKey(SettingsKeys::kHeartCount, 0); }
 
 bool HeartLevel::canGetHeart() { return level() < kTopLevel; }
 
-void HeartLevel::addHearts(int n) { settings()->setIntegerForKey("heartCount", count() + n); }
+void HeartLevel::addHearts(int n) { settings()->setIntegerForKey(SettingsKeys::kHeartCount, count() + n); }
 
 int HeartLevel::target(int level) {
   if (level < 1) return kFirstLevelTarget;

@@ -19,6 +19,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SettingsKeys.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void P051::onStartButtonClicked() {
   if (startButton) startButton->setEnabled(false, true);
   fadeWings(sceneJson, false);
   VoUtils::hideMoreGameButton();
-  chefNotChosen = engine::UserDefault::getInstance()->getIntegerForKey("npcSelected", -1) < 0;
+  chefNotChosen = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, -1) < 0;
   g_isGoToHome = false;
   if (VoUtils::getPlatformStoreName() != "Oppo") {
     Common::showChartBoostOnPlayButton();

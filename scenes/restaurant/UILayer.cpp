@@ -1,6 +1,5 @@
 #include "scenes/restaurant/UILayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "document/SceneLookup.h"
@@ -18,10 +17,13 @@
 #include "engine/skeleton/Animation.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
 #include "shell/Common.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/LevelTemplate.h"
 
 namespace {
@@ -43,7 +45,7 @@ constexpr float kBookDropTimeScale = 1.8f;
 constexpr float kGiftSlideSeconds = 0.5f;
 constexpr float kHeartFlightSeconds = 0.5f;
 constexpr float kHeartArrivedScale = 0.8f;
-constexpr int kParticleZ = 999999;
+constexpr int kParticleZ = ZOrder::kOverPopups;
 constexpr int kBadgeTag = 2;
 // The ring is drawn from the bottom, like the picture's opening.
 constexpr float kRingRotation = -180.f;
@@ -155,9 +157,9 @@ float UILayer::ringPercentage(int level, int experience) {
 }
 
 void UILayer::updateNpcHead() {
-  const bool boy = settings()->getIntegerForKey("npcSelected", 1) == 1;
-  const int level = settings()->getIntegerForKey(boy ? "boyLevel" : "girlLevel", 1);
-  const int experience = settings()->getIntegerForKey(boy ? "boyExp" : "girlExp", 0);
+  const bool boy = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
+  const int level = settings()->getIntegerForKey(SettingsKeys::chefLevel(boy), 1);
+  const int experience = settings()->getIntegerForKey(SettingsKeys::chefExp(boy), 0);
   const SceneLookup find("UILayer", layout_);
   if (Node* face = find.sprite("boy")) face->setVisible(boy);
   if (Node* face = find.sprite("girl")) face->setVisible(!boy);
@@ -200,7 +202,7 @@ void UILayer::updateLevelUpBadge() {
     up->setPosition(up->getSavedPosition());
     up->setVisible(false);
   }
-  if (!settings()->getBoolForKey("isRoleUpdate", false)) return;
+  if (!settings()->getBoolForKey(SettingsKeys::kIsRoleUpdate, false)) return;
   if (light) {
     light->setVisible(true);
     light->saveCurrentScale();
@@ -254,7 +256,7 @@ void UILayer::showUILayer(bool animated) {
   }
   if (!book_) return;
   book_->setVisible(true);
-  if (settings()->getIntegerForKey("lastPokedexGotFoodIdx", -1) < 0) {
+  if (settings()->getIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1) < 0) {
     // At rest: the drop's last pose.
     if (engine::skel::TrackEntry* drop = book_->playAnimation("aniDrop", false, 1)) {
       const engine::skel::Animation* animation = book_->getAnimation("aniDrop");
@@ -301,9 +303,7 @@ void UILayer::updateHeartNum() {
   const int level = HeartLevel::level();
   if (level < HeartLevel::kTopLevel) {
     if (engine::Label* label = find.label("heart_num")) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%d/%d", HeartLevel::count(), HeartLevel::target(level));
-      label->setString(text);
+      label->setString(NumberedText::of("%d/%d", HeartLevel::count(), HeartLevel::target(level)));
     }
     return;
   }

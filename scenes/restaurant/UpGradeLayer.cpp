@@ -22,6 +22,8 @@
 #include "scenes/restaurant/RestaurantPopup.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/ClothTemplate.h"
 #include "tables/CookToolTemplate.h"
 #include "tables/MessageTemplate.h"
@@ -41,7 +43,7 @@ constexpr float kFlightInterval = 0.2f;
 constexpr float kFlightSeconds = 1.f;
 constexpr float kFlightScale = 0.5f;
 constexpr float kMaskFadeSeconds = 0.3f;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr const char* kButtonSound = "Common:button";
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
@@ -84,7 +86,7 @@ bool UpGradeLayer::initJson() {
         engine::EaseSineInOut::create(engine::ScaleTo::create(kLightPulseSeconds, kLightPulseScale)),
         engine::EaseSineInOut::create(engine::ScaleTo::create(kLightPulseSeconds, 1.f)))));
   }
-  const bool boy = settings()->getIntegerForKey("npcSelected", 1) == 1;
+  const bool boy = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
   initChef(boy);
   initItems(boy);
   return true;
@@ -99,7 +101,7 @@ void UpGradeLayer::initChef(bool boy) {
   if (VoSprite* head = find.sprite("head")) {
     head->loadSpriteTexture(boy ? "game/p059_choose/Z_boy.png" : "game/p059_choose/Z_girl.png", false, true);
   }
-  const int level = settings()->getIntegerForKey(boy ? "boyLevel" : "girlLevel", 1);
+  const int level = settings()->getIntegerForKey(SettingsKeys::chefLevel(boy), 1);
   if (engine::Label* text = find.label("text_lv")) {
     text->setString(VoUtils::replace(messageText("p031:level").c_str(), "%d", std::to_string(level)));
   }

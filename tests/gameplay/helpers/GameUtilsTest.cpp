@@ -9,32 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "engine/testing/TestHarness.h"
-#include "document/VoSkeletonAnimation.h"
-#include "engine/skeleton/Skeleton.h"
 #include "framework/VoLayer.h"
-#include "platform/JavaBridge.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/UnionData.h"
+#include "platform/JavaBridge.h"
 #include "platform/ResourceFolders.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -292,6 +293,34 @@ TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange)
   std::vector<int> one = {7};
   GameUtils::MakeRandomVector(one);
   EXPECT_EQ(one, std::vector<int>{7});
+}
+
+TEST_F(GameUtilsTest, TheShuffleDrawsFromTheScriptableRandSoOneSeedRepeatsIt) {
+  // Entry i swaps with entry rand() mod (i + 1): 1 % 2 keeps "b", 0 % 3 swaps "c" with "a",
+  // 7 % 4 swaps "d" with the last.
+  engine::Random::scriptRand({1, 0, 7});
+  std::vector<std::string> names = {"a", "b", "c", "d"};
+  GameUtils::MakeRandomVector(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a", "d"}));
+  EXPECT_EQ(engine::Random::scriptedRandLeft(), 0u);
+  // A list too short to shuffle draws nothing.
+  engine::Random::scriptRand({3});
+  std::vector<int> none;
+  GameUtils::MakeRandomVector(none);
+  std::vector<int> one = {7};
+  GameUtils::MakeRandomVector(one);
+  EXPECT_EQ(engine::Random::scriptedRandLeft(), 1u);
+  engine::Random::scriptRand({});
+  // The shuffled text lists take the same draws.
+  engine::Random::scriptRand({1, 0, 7});
+  EXPECT_EQ(GameUtils::getListByString("1,2,3,4", true), (std::vector<int>{3, 2, 1, 4}));
+  engine::Random::seed(42);
+  std::vector<int> first = {1, 2, 3, 4, 5, 6, 7, 8};
+  GameUtils::MakeRandomVector(first);
+  engine::Random::seed(42);
+  std::vector<int> again = {1, 2, 3, 4, 5, 6, 7, 8};
+  GameUtils::MakeRandomVector(again);
+  EXPECT_EQ(first, again);
 }
 
 TEST_F(GameUtilsTest, IntListsKeepTheirTextFormsAndEditsStayInsideTheList) {

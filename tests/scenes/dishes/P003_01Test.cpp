@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "SeasoningFingers.h"
+#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressDefault.h"
+#include "platform/NumberedText.h"
 #include "scenes/dishes/P003_02.h"
 #include "scenes/dishes/P003_03.h"
 #include "scenes/dishes/SeasoningStage.h"
@@ -19,8 +22,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
-#include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -55,10 +56,10 @@ class P003_01Test : public ::testing::Test {
   }
   // Where a cut line starts, in the knife's parent's space.
   Vec2 lineStart(int number) {
-    engine::Node* area = game.findNode(CookingStep::numberedName("area%02d", number));
+    engine::Node* area = game.findNode(NumberedText::of("area%02d", number));
     return knife()->getParent()->convertToNodeSpace(CookingStep::worldPositionOf(area));
   }
-  engine::Node* area(int number) { return game.findNode(CookingStep::numberedName("area%02d", number)); }
+  engine::Node* area(int number) { return game.findNode(NumberedText::of("area%02d", number)); }
   // The cut is over when the knife has finished it and stands at the next one (or home).
   void waitForCut(int done) {
     ASSERT_TRUE(game.stepUntil([&] { return scene->getCutCount() == done; }, 3.f));
