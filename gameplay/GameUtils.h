@@ -186,6 +186,16 @@ class GameUtils {
   static void playFingerTipRound(engine::Node* finger, const engine::Vec2& from, const engine::Vec2& to,
                                  float delay, float pause, bool forever, int count, float speed);
 
+  // A hint over several start sprites towards one world point: `delay` after the call, each cycle
+  // strokes `count` times (3 for 0 or less) from the first sprite of a freshly shuffled copy of the
+  // list (where it was saved to stand) to the target, then with `forever` pauses and starts the
+  // next cycle from a new first sprite. The glide's time is fixed at the call, from the first start
+  // point's distance at 500 points per second. The finger is the scene's own (gameplay code cannot
+  // see the scene base, so its caller makes the finger); nothing without a finger or a start.
+  static void playFingerTipFromNodes(engine::Node* finger, const std::vector<VoSprite*>& starts,
+                                     const engine::Vec2& target, float delay, float pause, bool forever,
+                                     int count);
+
   // ----- labels, sounds, random picks -----
   // A new TrueType label like the given one; with useText it shows the current language's text of
   // "common:" + grade key with a white outline (8 perfect, 6 great, 5 good, 4 else). The caller

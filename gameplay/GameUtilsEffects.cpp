@@ -70,6 +70,39 @@ void playFinger(Node* finger, const Vec2& from, const Vec2& to, float delay, flo
   finger->runAction(wrapper);
 }
 
+constexpr float kFromNodesSpeed = 500.f;
+
+// Where a start sprite was saved to stand, in world space.
+Vec2 savedWorldPosition(VoSprite* sprite) {
+  Node* parent = sprite->getParent();
+  return parent ? parent->convertToWorldSpace(sprite->getSavedPosition()) : sprite->getSavedPosition();
+}
+
+// One cycle of the hint over several start sprites; with `forever` it ends by starting the next.
+void runFromNodesCycle(Node* finger, std::vector<VoSprite*> starts, const Vec2& target, float time, float pause,
+                       bool forever, unsigned int strokes) {
+  using namespace engine;
+  Node* space = finger->getParent();
+  const Vec2 from = space ? space->convertToNodeSpace(savedWorldPosition(starts.front())) : savedWorldPosition(starts.front());
+  const Vec2 to = space ? space->convertToNodeSpace(target) : target;
+  finger->setPosition(from);
+  FiniteTimeAction* stroke = Sequence::create(Place::create(from), FadeIn::create(kFingerFade),
+                                              EaseQuadraticActionOut::create(MoveTo::create(time, to)),
+                                              FadeOut::create(kFingerFade), Place::create(from));
+  std::vector<FiniteTimeAction*> cycle = {Repeat::create(stroke, strokes)};
+  if (forever) {
+    cycle.push_back(DelayTime::create(pause));
+    cycle.push_back(CallFunc::create([finger, starts, target, time, pause, strokes] {
+      std::vector<VoSprite*> next = starts;
+      GameUtils::MakeRandomVector(next);
+      runFromNodesCycle(finger, next, target, time, pause, true, strokes);
+    }));
+  }
+  Action* run = Sequence::create(cycle);
+  run->setTag(GameUtils::kFingerTipTag);
+  finger->runAction(run);
+}
+
 // The named particle "particles/<name>.plist" with its sound, added to the node; null when the
 // list does not load.
 ParticleSystemQuadEx* addNamedParticle(Node* node, const char* name, const Vec2& position, const std::string& child,
@@ -174,6 +207,36 @@ void GameUtils::playFingerTip(Node* finger, const Vec2& from, const Vec2& to, fl
 void GameUtils::playFingerTipRound(Node* finger, const Vec2& from, const Vec2& to, float delay, float pause,
                                    bool forever, int count, float speed) {
   playFinger(finger, from, to, delay, pause, forever, count, speed, true);
+}
+
+void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*>& starts, const Vec2& target,
+                                       float delay, float pause, bool forever, int count) {
+  using namespace engine;
+  if (!finger) return;
+  stopFingerTip(finger);
+  std::vector<VoSprite*> list;
+  for (VoSprite* sprite : starts) {
+    if (sprite) list.push_back(sprite);
+  }
+  if (list.empty()) return;
+  MakeRandomVector(list);
+  const float time = savedWorldPosition(list.front()).distance(target) / kFromNodesSpeed;
+  const unsigned int strokes = static_cast<unsigned int>(count > 0 ? count : 3);
+  Node* space = finger->getParent();
+  const Vec2 first = savedWorldPosition(list.front());
+  finger->setPosition(space ? space->convertToNodeSpace(first) : first);
+  finger->setVisible(true);
+  finger->setOpacity(0);
+  auto start = [finger, list, target, time, pause, forever, strokes] {
+    runFromNodesCycle(finger, list, target, time, pause, forever, strokes);
+  };
+  if (delay <= 0.f) {
+    start();
+    return;
+  }
+  Action* wrapper = Sequence::create(DelayTime::create(delay), CallFunc::create(start));
+  wrapper->setTag(kFingerTipDelayTag);
+  finger->runAction(wrapper);
 }
 
 // ----- labels, sounds, random picks -----
