@@ -152,6 +152,7 @@ class GameSaveData final {
 
   // The picture (or skeleton base name) of each equipped kitchen tool of the chosen chef.
   std::string getEquipedPlate();
+  // "truner%02d.png": the turners' pictures keep their own spelling.
   std::string getEquipedTurner();
   std::string getEquipedSaltBottle();
   std::string getEquipedPeperBottle();

@@ -133,6 +133,7 @@ void P001::initProgressDefault() {
 
 void P001::initBowl() {
   tossDone_ = false;
+  // "bolw_salad" is how the salad's document spells the bowl's two nodes.
   bowl_ = findLayer("bolw_salad");
   bowlBackground_ = findSprite("bolw_salad_bg");
   spotLayer_ = findNode("spotLayer");

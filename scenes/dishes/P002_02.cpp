@@ -82,6 +82,7 @@ void P002_02::initScenceDate() {
     engine::log("P002_02: the doneness pointer could not be made; the stove never reaches its end");
   }
 
+  // "truner" is the document's own name for the turner.
   turner_ = findSprite("truner");
   if (turner_) {
     turner_->setPositionX(visibleRect.getMaxX() + kTurnerParkOffset);

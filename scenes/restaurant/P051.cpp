@@ -102,6 +102,7 @@ void P051::initSceneJson(const char* file) {
 
   // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
   if (engine::Node* board = findNode("boardLayer")) {
+    // "protrait" is the document's own spelling of the portrait.
     portrait = dynamic_cast<VoSprite*>(board->getChildByName("protrait"));
     foodBoard = dynamic_cast<VoSprite*>(board->getChildByName("food_board"));
   }
