@@ -9,6 +9,7 @@
 
 #include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
+#include "engine/core/TransitionScene.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/testing/TestHarness.h"
@@ -72,9 +73,16 @@ void step(int frames) {
 
 void stepSeconds(float seconds) { step(static_cast<int>(seconds / kFrame) + 1); }
 
-// Steps until no switch runs any more, at most the given time.
+// Whether a switch or its closing fade still runs.
+bool switching() {
+  return Loading::isSwitching() ||
+         dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+}
+
+// Steps until no switch runs any more and its fade has ended, at most the given time: the game
+// never replaces a scene during a fade, so neither do the targets.
 void settleSwitch(float seconds) {
-  for (int frames = static_cast<int>(seconds / kFrame); frames > 0 && Loading::isSwitching(); --frames) step(1);
+  for (int frames = static_cast<int>(seconds / kFrame); frames > 0 && switching(); --frames) step(1);
 }
 
 // A new player on the pack, with `documents` (when not empty) searched ahead of it.

@@ -191,11 +191,7 @@ int GameSaveData::addPlayGameCount() {
 }
 
 int GameSaveData::getLastPokedexGotFoodIdx() {
-  const int food = store()->getIntegerForKey("lastPokedexGotFoodIdx", -1, -1, kFoodCount);
-  // 0 is no food number, and nothing the game writes: it reads as none, like the rest outside.
-  if (food != 0) return food;
-  warnStored("lastPokedexGotFoodIdx", "0", "read as -1");
-  return -1;
+  return store()->getIntegerForKey("lastPokedexGotFoodIdx", -1, -1, kFoodCount);
 }
 
 int GameSaveData::getDeskCloth(int floor, int fallback) {

@@ -134,7 +134,7 @@ class GameSaveData final {
   // at the largest int instead of turning negative.
   int addPlayGameCount();
   // The food number (1 to 10) whose recipe variant was discovered last, "lastPokedexGotFoodIdx";
-  // -1 when none waits.
+  // -1 when none waits (the head-up display takes a 0 for a waiting one, the book for none).
   int getLastPokedexGotFoodIdx();
   // The table cloth (1 to 6) stored for a restaurant floor ("deskCloth%02d"), `fallback` when
   // none is.

@@ -61,7 +61,7 @@ TEST_F(HostileStoredValuesTest, EveryNumberOutsideItsRangeReadsAsItsDefaultWithA
       {"lastPokedexGotFoodIdx", 10, lastFood, 10, false},
       {"lastPokedexGotFoodIdx", -1, lastFood, -1, false},
       {"lastPokedexGotFoodIdx", 11, lastFood, -1, true},
-      {"lastPokedexGotFoodIdx", 0, lastFood, -1, true},
+      {"lastPokedexGotFoodIdx", 0, lastFood, 0, false},
       {"lastPokedexGotFoodIdx", INT_MIN, lastFood, -1, true},
       // table cloths 1 to 6, each floor with its default
       {"deskCloth02", 6, desk(2, 2), 6, false},
