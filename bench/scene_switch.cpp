@@ -33,7 +33,7 @@ void preloadTen() {
 }
 
 engine::Node* createFromTen(void* data) {
-  EmptyScene* scene = EmptyScene::create(GAME_P020, data);
+  EmptyScene* scene = PBase::createScene<EmptyScene>(data, GAME_P020);
   for (int i = 1; i <= kDocuments; ++i) {
     if (VoLayerJson* layer = VoLayerJson::create(document(i).c_str())) scene->addChild(layer);
   }

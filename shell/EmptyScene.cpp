@@ -4,18 +4,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "shell/Common.h"
-#include "shell/PLoader.h"
-
-EmptyScene* EmptyScene::create(GameNumber number, void* data) {
-  // As every scene's create function: the number and the data are set before the initialisation
-  // (the base's reads the number), and the scene is returned whatever it answered.
-  EmptyScene* scene = new EmptyScene();
-  scene->gameNumber_ = number;
-  scene->sceneData = data;
-  scene->autorelease();
-  scene->init();
-  return scene;
-}
 
 bool EmptyScene::init() {
   if (!PBase::init()) {
@@ -35,8 +23,7 @@ bool EmptyScene::init() {
 
 namespace {
 
-#define EMPTY_SCENE(number) \
-  PLoader s_empty##number(number, &EmptyScene::createSceneNode<number>, &EmptyScene::asyncLoadSceneResource)
+#define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
 
 EMPTY_SCENE(GAME_P004_01);
 EMPTY_SCENE(GAME_P004_02);

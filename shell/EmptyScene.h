@@ -9,19 +9,14 @@
 // the scene base it has the standard buttons, the music and the back-button routing of its number.
 class EmptyScene : public PBase {
  public:
-  // The registry's create function of a stand-in.
-  template <GameNumber Number>
-  static engine::Node* createSceneNode(void* data) {
-    return create(Number, data);
-  }
+  // Made through PBase::createScene with the number it stands in for.
+  explicit EmptyScene(GameNumber number) : gameNumber_(number) {}
   // Its preload function: a stand-in has no documents.
   static void asyncLoadSceneResource() {}
-
-  static EmptyScene* create(GameNumber number, void* data);
 
   GameNumber getGameNumber() override { return gameNumber_; }
   bool init() override;
 
  private:
-  GameNumber gameNumber_ = GAME_NONE;
+  GameNumber gameNumber_;
 };

@@ -21,6 +21,7 @@
 #include "platform/KuToolbar.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/DishSteps.h"
 #include "shell/GameSaveData.h"
 #include "shell/PLoader.h"
 
@@ -87,16 +88,10 @@ Loading* Loading::gotoPhase(GameNumber number, void* data, Phase phase) {
 }
 
 Loading::LoadingType Loading::getLoadingType(GameNumber number) {
-  switch (number) {
-    case 1: case 2: case 5: case 8: case 10: case 14: case 17: case 21: case 25: case 29:
-      return LOADING_COOKING;
-    case 3: case 4: case 6: case 7: case 9: case 11: case 12: case 13: case 15: case 16: case 18:
-    case 19: case 20: case 22: case 23: case 24: case 26: case 27: case 28: case 30: case 31:
-    case 32: case 37:
-      return LOADING_WHITE;
-    default:
-      return GameSaveData::getInstance()->getLoadingP051NeedWhite() ? LOADING_WHITE : LOADING_CHARACTER;
-  }
+  if (DishSteps::isFirstStep(number)) return LOADING_COOKING;
+  // The later steps, the tart's unbuilt fourth number and the dish result.
+  if (DishSteps::dishOf(number) >= 0 || number == GAME_P010_04 || number == GAME_P021) return LOADING_WHITE;
+  return GameSaveData::getInstance()->getLoadingP051NeedWhite() ? LOADING_WHITE : LOADING_CHARACTER;
 }
 
 bool Loading::isSwitching() { return s_switching != nullptr; }

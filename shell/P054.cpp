@@ -15,7 +15,6 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -26,17 +25,9 @@ constexpr int kSkipTag = 1;
 constexpr float kSkipFadeSeconds = 0.5f;
 constexpr int kAgeBadgeZOrder = 150;
 
-PLoader s_loader(GAME_P054, &P054::createSceneNode, &P054::asyncLoadSceneResource);
+const PBase::Registration<P054> s_loader(GAME_P054);
 
 }  // namespace
-
-engine::Node* P054::createSceneNode(void* data) {
-  P054* scene = new P054();
-  scene->sceneData = data;
-  scene->autorelease();
-  scene->init();
-  return scene;
-}
 
 void P054::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kStoryDocument, nullptr, {}); }
 

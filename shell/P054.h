@@ -13,7 +13,6 @@ class VoTouchEvent;
 // game goes to the restaurant through the loading screen, once.
 class P054 : public PBase {
  public:
-  static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
   // Registers the story's two sounds ahead of it (the splash does, while it is shown).
   static void preloadEffect();

@@ -12,6 +12,7 @@
 #include "platform/KuToolbar.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/DishSteps.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 
@@ -23,53 +24,32 @@ constexpr float kPlayableWidth = 1363.f;
 constexpr float kPlayableHeight = 768.f;
 constexpr int kBackKeyAction = 16;
 
-struct Music {
-  const char* key;
-  int dishIndex;  // -1: none stored
-};
-
-// The music of each game number that has one, and the dish it cooks.
-const Music* musicOf(int number) {
-  static const Music kSalad{"BGM:p001_salad", 0}, kSteak{"BGM:p002_steak", 1}, kCod{"BGM:p003_cod", 2},
-      kChicken{"BGM:p004_chicken", 3}, kDrink{"BGM:p005_drink", 4}, kPastry{"BGM:p006_pastry", 5},
-      kLiver{"BGM:p007_liver", 6}, kSnail{"BGM:p008_snail", 7}, kSoup{"BGM:p009_soup", 8},
-      kTart{"BGM:p010_Bread", 9}, kRepair{"BGM:p011_repair", -1}, kArrange{"BGM:p012_arrangement", -1},
-      kHygiene{"BGM:p013_hygiene", -1}, kScore{"BGM:p021_score", -1}, kStaff{"BGM:p031_information", -1},
-      kRestaurant{"BGM:p051_scene", -1}, kBook{"BGM:p053_menu", -1};
-  if (number == 1) return &kSalad;
-  if (number >= 2 && number <= 4) return &kSteak;
-  if (number >= 5 && number <= 7) return &kCod;
-  if (number == 8 || number == 9) return &kChicken;
-  if (number >= 10 && number <= 13) return &kDrink;
-  if (number >= 14 && number <= 16) return &kPastry;
-  if (number >= 17 && number <= 20) return &kLiver;
-  if (number >= 21 && number <= 24) return &kSnail;
-  if (number >= 25 && number <= 28) return &kSoup;
-  if (number >= 29 && number <= 31) return &kTart;
+// The music of each game number that has one; every step of a dish plays its dish's music.
+const char* musicOf(int number) {
+  static const char* const kDishes[DishSteps::kDishCount] = {
+      "BGM:p001_salad", "BGM:p002_steak", "BGM:p003_cod",   "BGM:p004_chicken", "BGM:p005_drink",
+      "BGM:p006_pastry", "BGM:p007_liver", "BGM:p008_snail", "BGM:p009_soup",    "BGM:p010_Bread"};
+  const int dish = DishSteps::dishOf(static_cast<GameNumber>(number));
+  if (dish >= 0) return kDishes[dish];
   switch (number) {
-    case 33: return &kRepair;
-    case 34: return &kArrange;
-    case 35: return &kHygiene;
-    case 37: return &kScore;
-    case 40: return &kStaff;
-    case 45: return &kRestaurant;
-    case 46: return &kBook;
+    case 33: return "BGM:p011_repair";
+    case 34: return "BGM:p012_arrangement";
+    case 35: return "BGM:p013_hygiene";
+    case 37: return "BGM:p021_score";
+    case 40: return "BGM:p031_information";
+    case 45: return "BGM:p051_scene";
+    case 46: return "BGM:p053_menu";
     default: return nullptr;
   }
 }
 
 // The analytics key of the dish (or mini-game) a game number belongs to; "" for other scenes.
 std::string dishKeyOf(int number) {
-  if (number == 1) return "p001_salad";
-  if (number >= 2 && number <= 4) return "p002_steak";
-  if (number >= 5 && number <= 7) return "p003_cod";
-  if (number == 8 || number == 9) return "p004_sauteedChicken";
-  if (number >= 10 && number <= 13) return "p005_juice";
-  if (number >= 14 && number <= 16) return "p006_napoleon";
-  if (number >= 17 && number <= 20) return "p007_foieGras";
-  if (number >= 21 && number <= 24) return "p008_snail";
-  if (number >= 25 && number <= 28) return "p009_soup";
-  if (number >= 29 && number <= 31) return "p010_tart";
+  static const char* const kDishes[DishSteps::kDishCount] = {
+      "p001_salad",    "p002_steak",    "p003_cod",   "p004_sauteedChicken", "p005_juice",
+      "p006_napoleon", "p007_foieGras", "p008_snail", "p009_soup",           "p010_tart"};
+  const int dish = DishSteps::dishOf(static_cast<GameNumber>(number));
+  if (dish >= 0) return kDishes[dish];
   if (number == 33) return "p011_repair";
   if (number == 34) return "p012_arrangement";
   if (number == 35) return "p013_hygiene";
@@ -77,13 +57,8 @@ std::string dishKeyOf(int number) {
 }
 
 bool isFirstStepOrMiniGame(int number) {
-  switch (number) {
-    case 1: case 2: case 5: case 8: case 10: case 14: case 17: case 21: case 25: case 29:
-    case 33: case 34: case 35:
-      return true;
-    default:
-      return false;
-  }
+  return DishSteps::isFirstStep(static_cast<GameNumber>(number)) || number == GAME_P011 || number == GAME_P012 ||
+         number == GAME_P013;
 }
 
 }  // namespace
@@ -179,10 +154,13 @@ void PBase::delayExecute(float seconds, const std::function<void()>& function) {
 // ----- music, banner, analytics, timers -----
 
 void PBase::playGameBgMusic() {
-  const Music* music = musicOf(getGameNumber());
+  const GameNumber number = getGameNumber();
+  const char* music = musicOf(number);
   if (!music) return;
-  Common::sound.playBackgroundMusic(music->key, -1.f);
-  if (music->dishIndex >= 0) GameSaveData::getInstance()->setFoodIdxIntoGame(music->dishIndex);
+  Common::sound.playBackgroundMusic(music, -1.f);
+  // A dish step also records the dish it cooks.
+  const int dish = DishSteps::dishOf(number);
+  if (dish >= 0) GameSaveData::getInstance()->setFoodIdxIntoGame(dish);
 }
 
 void PBase::showGameAds() {

@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "shell/GameNumber.h"
+#include "shell/PLoader.h"
 
 namespace engine {
 class CallFunc;
@@ -37,7 +38,9 @@ using SCORE_TYPE = int;
 //
 // A scene overrides getGameNumber, its init (calling PBase::init first, then initSceneJson with
 // its document) and usually the entry and exit hooks (calling the base first); many override
-// onNextButtonClick. Its create function stores sceneData right after construction.
+// onNextButtonClick. It gives a static asyncLoadSceneResource and registers itself with one line
+// in its source, `const PBase::Registration<P051> s_loader(GAME_P051);`, which makes it through
+// createScene.
 class PBase : public VoLayer {
  public:
   // Depths of the scene's own children.
@@ -60,6 +63,33 @@ class PBase : public VoLayer {
 
   PBase();
   ~PBase() override;
+
+  // ----- making and registering a scene -----
+  // How every scene is made: built from the arguments (a scene that serves several numbers takes
+  // its number here), the switch's data stored, then initialised, so that the base's initialisation
+  // already sees both. A scene whose initialisation fails is not handed out at all (the autorelease
+  // pool frees it): the switch shows its stand-in rather than a half-built scene.
+  template <typename Scene, typename... Args>
+  static Scene* createScene(void* data, Args&&... args) {
+    Scene* scene = new Scene(std::forward<Args>(args)...);
+    scene->sceneData = data;
+    scene->autorelease();
+    return static_cast<PBase*>(scene)->init() ? scene : nullptr;
+  }
+  // The registry's create function of a scene class; values after the class are its constructor's
+  // arguments.
+  template <typename Scene, auto... Args>
+  static engine::Node* createSceneNode(void* data) {
+    return createScene<Scene>(data, Args...);
+  }
+  // A scene's record in the registry under its number, made by createScene and preloaded by the
+  // class's asyncLoadSceneResource.
+  template <typename Scene, auto... Args>
+  class Registration : public PLoader {
+   public:
+    explicit Registration(GameNumber number)
+        : PLoader(number, &createSceneNode<Scene, Args...>, &Scene::asyncLoadSceneResource) {}
+  };
 
   // ----- life cycle -----
   // The frame of every scene; false (and nothing else) when the layer cannot be made.

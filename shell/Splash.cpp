@@ -45,7 +45,7 @@ void Splash::createNextScene(float) {
     return;
   }
   engine::Scene* scene = engine::Scene::create();
-  if (engine::Node* story = P054::createSceneNode(nullptr)) {
+  if (engine::Node* story = PBase::createSceneNode<P054>(nullptr)) {
     scene->addChild(story);
   }
   nextScene_ = scene;

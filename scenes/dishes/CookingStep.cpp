@@ -323,10 +323,11 @@ void CookingStep::runDishEndSequence() {
   dishEnding_ = true;
   hideBackButton();
   if (sceneJson) sceneJson->setEnabled(false, true);
+  const GameNumber next = nextScene();
   runAction(engine::Sequence::create(engine::DelayTime::create(kEndParticleDelay),
                                      engine::CallFunc::create([this] { playEndParticle(sceneJson, engine::Vec2::ZERO); }),
                                      engine::DelayTime::create(kEndToResultDelay),
-                                     engine::CallFunc::create([] { Loading::gotoScene(kDishResultScene, nullptr); }),
+                                     engine::CallFunc::create([next] { Loading::gotoScene(next, nullptr); }),
                                      nullptr));
 }
 

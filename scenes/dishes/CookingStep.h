@@ -6,6 +6,7 @@
 
 #include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
+#include "shell/DishSteps.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
 
@@ -14,9 +15,9 @@ class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoTouchEvent;
 
-// What every cooking step scene shares: how it is made from its registration, the set-up order
-// around its layout document, the two ways a thing is dragged (a tool off a side board, an item
-// out of a scrolling list), how a stage is graded and how the last step of a dish ends it.
+// What every cooking step scene shares: the set-up order around its layout document, the two ways
+// a thing is dragged (a tool off a side board, an item out of a scrolling list), how a stage is
+// graded and how the last step of a dish ends it.
 // A step derives from this, names its document and fills in its set-up routine.
 class CookingStep : public PBase {
  public:
@@ -24,28 +25,20 @@ class CookingStep : public PBase {
   static constexpr int kDraggedToolZOrder = 99999;
   // A board tool in hand swells to this much of its saved scale.
   static constexpr float kHoldScale = 1.1f;
-  // Where a dish goes when its last step is done.
-  static constexpr GameNumber kDishResultScene = GAME_P021;
   // A list item counts as dragged out only past these (length ratio, cross limit, distance).
   static constexpr float kDragOutRatio = 20.f;
   static constexpr float kDragOutCross = 50.f;
   static constexpr float kDragOutDistance = 10.f;
 
-  // The create function of a step's registration. A step whose initialisation fails makes no
-  // scene, so the switch puts its empty stand-in there instead of a half-built step.
-  template <typename Step>
-  static engine::Node* createStep(void* data) {
-    auto* scene = new Step();
-    scene->sceneData = data;
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
   // The preload function of a step's registration: its layout document, in the background.
   static void preloadDocument(const char* file);
 
   bool init() override;
   void onExit() override;
   void initSceneJson(const char* file) override;
+
+  // Where this step hands over: the dish's next step, or the dish result after its last one.
+  GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
 
   // ----- grading -----
   // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.

@@ -23,7 +23,6 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 using engine::CallFunc;
 using engine::Node;
@@ -31,7 +30,7 @@ using engine::Vec2;
 
 namespace {
 
-PLoader s_loader(GAME_P001, &CookingStep::createStep<P001>, &P001::asyncLoadSceneResource);
+const PBase::Registration<P001> s_loader(GAME_P001);
 
 constexpr int kLeafCount = 6;
 constexpr int kLeafKinds = 3;

@@ -23,7 +23,6 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ constexpr float kPointerHintAfterHit = 7.f;
 constexpr float kPerfectBelow = 17.f;
 constexpr float kGreatBelow = 25.f;
 
-PLoader s_loader(GAME_P002_01, &CookingStep::createStep<P002_01>, &P002_01::asyncLoadSceneResource);
+const PBase::Registration<P002_01> s_loader(GAME_P002_01);
 
 // A node's place in another node's space, through the world.
 Vec2 placeIn(engine::Node* space, const Vec2& world) { return space->convertToNodeSpace(world); }
@@ -549,7 +548,8 @@ void P002_01::nextStep() {
     sceneJson->setEnabled(false, true);
     // An action of the board (or of the scene): a scene left before the board is out never asks
     // for the frying.
-    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay, [] { Loading::gotoScene(GAME_P002_02, nullptr); });
+    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay,
+                   [next = nextScene()] { Loading::gotoScene(next, nullptr); });
   }
 }
 

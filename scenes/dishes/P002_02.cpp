@@ -20,11 +20,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P002_02, &CookingStep::createStep<P002_02>, &P002_02::asyncLoadSceneResource);
+const PBase::Registration<P002_02> s_loader(GAME_P002_02);
 
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kUpdateFixKey = "updateFix";
@@ -417,7 +416,7 @@ void P002_02::completeGame() {
   sceneJson->setEnabled(false, true);
   save->setP002FoodOpacity1(firstOverlay_ ? firstOverlay_->getOpacity() : 0.f);
   save->setP002FoodOpacity2(secondOverlay_ ? secondOverlay_->getOpacity() : 0.f);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }
 
 // ----- arrows -----

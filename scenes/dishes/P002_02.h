@@ -20,7 +20,6 @@ class Touch;
 // overlays' opacities.
 class P002_02 : public CookingStep {
  public:
-  static constexpr GameNumber kNextStep = GAME_P002_03;
   static constexpr const char* kDocument = "game/json/p002_steak02.json";
   // Tag under which the step before leaves its seasoning layer.
   static constexpr int kCarriedSeasoningTag = 20160718;
@@ -65,7 +64,7 @@ class P002_02 : public CookingStep {
 
  protected:
   P002_02() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -19,11 +19,10 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P002_03, &CookingStep::createStep<P002_03>, &P002_03::asyncLoadSceneResource);
+const PBase::Registration<P002_03> s_loader(GAME_P002_03);
 
 constexpr int kSauceBarZOrder = 500;
 constexpr float kBoardSlideSeconds = 0.5f;

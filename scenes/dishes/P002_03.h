@@ -81,7 +81,7 @@ class P002_03 : public CookingStep {
 
  protected:
   P002_03() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -20,11 +20,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P003_01, &CookingStep::createStep<P003_01>, &P003_01::asyncLoadSceneResource);
+const PBase::Registration<P003_01> s_loader(GAME_P003_01);
 
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;
@@ -445,5 +444,5 @@ void P003_01::PFinish() {
   }
   sceneJson->setEnabled(false, true);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

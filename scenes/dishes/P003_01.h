@@ -20,7 +20,6 @@ class ProgressDefault;
 // the layer of seasoning marks to the frying, under this step's game number.
 class P003_01 : public CookingStep {
  public:
-  static constexpr GameNumber kNextStep = GAME_P003_02;
   static constexpr const char* kDocument = "game/json/p003_fish_01.json";
   static constexpr int kCuts = 3;
 
@@ -66,7 +65,7 @@ class P003_01 : public CookingStep {
 
  protected:
   P003_01() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

@@ -28,11 +28,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P003_02, &CookingStep::createStep<P003_02>, &P003_02::asyncLoadSceneResource);
+const PBase::Registration<P003_02> s_loader(GAME_P003_02);
 
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kFryingSound = "P003:004";
@@ -565,5 +564,5 @@ void P003_02::PFinish() {
   carried->setReplaceNodeNames(names);
   carried->setReplaceNodeOpacitys(opacities);
   sceneJson->setEnabled(false, true);
-  delayExecute(kHandOverDelay, [] { Loading::gotoScene(kNextStep, nullptr); });
+  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

@@ -20,7 +20,6 @@ class ParticleSystemQuad;
 // their opacities, the first cooked look first.
 class P003_02 : public CookingStep {
  public:
-  static constexpr GameNumber kNextStep = GAME_P003_03;
   static constexpr const char* kDocument = "game/json/p003_fish_02.json";
   static constexpr const char* kCookedImage = "game/p003_cod/fish/cod_back_cook.png";
   static constexpr const char* kSecondLookImage = "game/p003_cod/fish/cod_back_cook2.png";
@@ -78,7 +77,7 @@ class P003_02 : public CookingStep {
 
  protected:
   P003_02() = default;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

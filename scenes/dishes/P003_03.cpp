@@ -24,11 +24,10 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P003_03, &CookingStep::createStep<P003_03>, &P003_03::asyncLoadSceneResource);
+const PBase::Registration<P003_03> s_loader(GAME_P003_03);
 
 using CodToppingRules::kPepper;
 using CodToppingRules::kToppingCount;
@@ -793,5 +792,5 @@ void P003_03::handOver() {
   } else {
     engine::log("P003_03: no food layer to hand on as the finished cod");
   }
-  Loading::gotoScene(kDishResultScene, nullptr);
+  Loading::gotoScene(nextScene(), nullptr);
 }

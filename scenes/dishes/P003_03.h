@@ -107,7 +107,7 @@ class P003_03 : public CookingStep {
  protected:
   P003_03();
   ~P003_03() override;
-  friend class CookingStep;
+  friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;

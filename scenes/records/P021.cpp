@@ -25,11 +25,10 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 
 namespace {
 
-PLoader s_loader(GAME_P021, &P021::createSceneNode, &P021::asyncLoadSceneResource);
+const PBase::Registration<P021> s_loader(GAME_P021);
 
 // The panel and the dish share the design width; the panel stands 441 wide at the right.
 constexpr float kDesignWidth = 1363.f;
@@ -74,14 +73,6 @@ void sendAnalytics(const char* event, const std::string& value) {
 }
 
 }  // namespace
-
-engine::Node* P021::createSceneNode(void* data) {
-  auto* scene = new P021();
-  scene->sceneData = data;
-  scene->autorelease();
-  // A scene that could not be built is not handed to the switch, which shows its stand-in.
-  return scene->init() ? scene : nullptr;
-}
 
 void P021::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
 

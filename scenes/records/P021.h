@@ -29,7 +29,6 @@ class P021 : public PBase {
   // The plates a tap cycles through.
   static constexpr int kPlateCount = GameSaveData::kPlateCount;
 
-  static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
 
   ~P021() override;
@@ -64,6 +63,7 @@ class P021 : public PBase {
 
  protected:
   P021() = default;
+  friend class PBase;
   // The layout document the scene is built from.
   virtual const char* getLayoutDocument() const { return kDocument; }
 

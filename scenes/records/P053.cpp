@@ -29,12 +29,11 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PLoader.h"
 #include "tables/UpgradeTemplate.h"
 
 namespace {
 
-PLoader s_loader(GAME_P053, &P053::createSceneNode, &P053::asyncLoadSceneResource);
+const PBase::Registration<P053> s_loader(GAME_P053);
 
 constexpr int kFirstPage = 1;
 constexpr int kBookTrack = 1;
@@ -111,14 +110,6 @@ const P053::SlotNames P053::dynamicPageSlots{"lpic1", "rpic2", "rpic3", "rpic4",
 const P053::SlotNames P053::staticPageSlots{"lpic1_1", "rpic2_1", "rpic3_1",     "rpic4_1",    "rpic6_1",
                                             "rpic5_1", "gg2_1",   "gg4_1",       "gg1_1",      "gg5_1",
                                             "gg3_1",   "pf_1",    "jiaobiao1_1", "jiaobiao2_1"};
-
-engine::Node* P053::createSceneNode(void* data) {
-  auto* scene = new P053();
-  scene->sceneData = data;
-  scene->autorelease();
-  // A book that could not be built is not handed to the switch, which shows its stand-in.
-  return scene->init() ? scene : nullptr;
-}
 
 void P053::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
 

@@ -46,7 +46,6 @@ class P053 : public PBase {
   static const SlotNames dynamicPageSlots;
   static const SlotNames staticPageSlots;
 
-  static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
 
   // The page of a dish; page 1 for a value that is no dish of the book.
@@ -123,6 +122,7 @@ class P053 : public PBase {
 
  protected:
   P053() = default;
+  friend class PBase;
   // The layout document the book is built from.
   virtual const char* getLayoutDocument() const { return kDocument; }
   // The heart-level gift pop-up: made on first use, given onGiftFly as its icon callback, and

@@ -14,7 +14,6 @@
 #include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 
 namespace {
 
@@ -35,18 +34,11 @@ constexpr int kThirdFloorWaterTag = 3;
 // Every return from another scene counts this much towards the problems at once.
 constexpr int kReturnCount = 3;
 
-PLoader s_loader(GAME_P051, &P051::createSceneNode, &P051::asyncLoadSceneResource);
+const PBase::Registration<P051> s_loader(GAME_P051);
 
 }  // namespace
 
 bool P051::moreButtonUsed = false;
-
-engine::Node* P051::createSceneNode(void* data) {
-  P051* scene = new P051();
-  scene->sceneData = data;
-  scene->autorelease();
-  return scene->init() ? scene : nullptr;
-}
 
 void P051::asyncLoadSceneResource() {
   VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {});

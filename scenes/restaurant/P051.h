@@ -85,7 +85,6 @@ class P051 : public PBase, public ModelOwner {
 
   static constexpr const char* kDocument = "game/json/p051_scene.json";
 
-  static engine::Node* createSceneNode(void* data);
   static void asyncLoadSceneResource();
 
   // Where a released floor drag settles: the view, the root's y, its target y for the view and the

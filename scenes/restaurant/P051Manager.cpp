@@ -7,6 +7,7 @@
 
 #include "engine/platform/Random.h"
 #include "platform/VoUtils.h"
+#include "shell/DishSteps.h"
 #include "shell/GameNumber.h"
 #include "shell/GameSaveData.h"
 
@@ -15,7 +16,6 @@ namespace {
 using IntList = GameSaveData::IntList;
 
 constexpr int kGuestCount = 7;
-constexpr int kDishCount = 10;
 // A counter stops growing at its first value above this; the problem's next step is then due.
 constexpr int kCounterLimit = 24;
 
@@ -241,7 +241,7 @@ void P051Manager::initSomeGamePriority() {
   GameSaveData& d = data();
   if (d.getIsInitFoodPriority()) return;
   d.setIsInitFoodPriority(true);
-  const IntList order = shuffledIds(kDishCount);
+  const IntList order = shuffledIds(DishSteps::kDishCount);
   IntList priority = d.getFoodIdxPriority();
   for (size_t place = 0; place < 2; ++place) {
     if (inList(priority, order[place])) priority[static_cast<size_t>(order[place])] = 6;
@@ -299,9 +299,5 @@ int P051Manager::getP012ShowIdx() { return kWater.getShowIdx(); }
 int P051Manager::getP013ShowIdx() { return kDirt.getShowIdx(); }
 
 int P051Manager::getGameNumberByFoodIdx(int foodIdx) {
-  static constexpr int kFirstSteps[kDishCount] = {
-      GAME_P001,    GAME_P002_01, GAME_P003_01, GAME_P004_01, GAME_P005_01,
-      GAME_P006_01, GAME_P007_01, GAME_P008_01, GAME_P009_01, GAME_P010_01};
-  if (foodIdx < 0 || foodIdx >= kDishCount) return GAME_P001;
-  return kFirstSteps[foodIdx];
+  return DishSteps::firstStepOf(foodIdx);
 }

@@ -43,11 +43,7 @@ class ScopedSceneRegistration {
 template <GameNumber Number>
 class StandInScene : public PBase {
  public:
-  static engine::Node* create(void*) {
-    auto* scene = new StandInScene();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<StandInScene>(data); }
   static void preload() {}
   GameNumber getGameNumber() override { return Number; }
 };

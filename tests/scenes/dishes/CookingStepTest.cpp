@@ -49,7 +49,7 @@ class CookingStepTest : public ::testing::Test {
   FrameStep* enterStep() { return dynamic_cast<FrameStep*>(game.enterScene(GAME_P001)); }
 
   GameHarness game;
-  ScopedSceneRegistration step{GAME_P001, &CookingStep::createStep<FrameStep>, &FrameStep::preload};
+  ScopedSceneRegistration step{GAME_P001, &PBase::createSceneNode<FrameStep>, &FrameStep::preload};
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
 };
 

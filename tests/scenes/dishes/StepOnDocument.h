@@ -22,7 +22,7 @@ class StepOnDocument : public Step {
     test_support::ScopedSceneRegistration registration_;
   };
 
-  static engine::Node* create(void* data) { return CookingStep::createStep<StepOnDocument<Step>>(data); }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<StepOnDocument<Step>>(data); }
   static void preload() {}
 
  protected:

@@ -38,11 +38,7 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 class P021OnOtherDocument : public P021 {
  public:
   static inline std::string document;
-  static engine::Node* create(void*) {
-    auto* scene = new P021OnOtherDocument();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<P021OnOtherDocument>(data); }
   static void preload() {}
 
  protected:
@@ -495,7 +491,7 @@ TEST_F(P021Test, AResultSceneWithoutItsDocumentIsNotBuiltAndOneWithoutItsNodesRu
 }
 
 TEST_F(P021Test, ADishEndedByTheLastCookingStepArrivesAndIsShown) {
-  ScopedSceneRegistration step(GAME_P001, &CookingStep::createStep<LastStep>, &LastStep::preload);
+  ScopedSceneRegistration step(GAME_P001, &PBase::createSceneNode<LastStep>, &LastStep::preload);
   seedDish(400);
   auto* scene = dynamic_cast<LastStep*>(game.enterScene(GAME_P001));
   ASSERT_NE(scene, nullptr);

@@ -42,11 +42,7 @@ std::string picture(const char* pattern, int a, int b = 0) {
 class P053OnOtherDocument : public P053 {
  public:
   static inline std::string document;
-  static engine::Node* create(void*) {
-    auto* scene = new P053OnOtherDocument();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<P053OnOtherDocument>(data); }
   static void preload() {}
 
  protected:

@@ -689,11 +689,7 @@ namespace {
 // the finished salad, and goes on to the result scene.
 class QuickSalad : public PBase {
  public:
-  static engine::Node* create(void*) {
-    auto* scene = new QuickSalad();
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<QuickSalad>(data); }
   static void preload() {}
   GameNumber getGameNumber() override { return GAME_P001; }
   void onEnterTransitionDidFinish() override {

@@ -393,12 +393,7 @@ class RecordingRestaurant : public P051 {
   static inline std::vector<int> problemViews;
   static inline std::string document = P051::kDocument;
 
-  static engine::Node* create(void* data) {
-    auto* scene = new RecordingRestaurant();
-    scene->sceneData = data;
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<RecordingRestaurant>(data); }
   void initSceneJson(const char*) override { P051::initSceneJson(document.c_str()); }
 
  protected:

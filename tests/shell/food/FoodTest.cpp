@@ -87,7 +87,7 @@ class FoodTest : public ::testing::Test {
  protected:
   GameHarness game;
   // The result screen's part is played by hand here, on a plain stand-in.
-  test_support::ScopedSceneRegistration result{GAME_P021, &EmptyScene::createSceneNode<GAME_P021>,
+  test_support::ScopedSceneRegistration result{GAME_P021, &PBase::createSceneNode<EmptyScene, GAME_P021>,
                                                &EmptyScene::asyncLoadSceneResource};
 };
 

@@ -29,12 +29,7 @@ using test_support::ScopedSceneRegistration;
 template <GameNumber N>
 class MenuScene : public PBase {
  public:
-  static engine::Node* create(void* data) {
-    auto* scene = new MenuScene();
-    scene->sceneData = data;
-    scene->autorelease();
-    return scene->init() ? scene : nullptr;
-  }
+  static engine::Node* create(void* data) { return PBase::createSceneNode<MenuScene>(data); }
   static void preload() {}
   bool init() override {
     if (!PBase::init()) return false;

@@ -13,6 +13,7 @@
 #include "framework/VoSprite.h"
 #include "platform/JavaBridge.h"
 #include "platform/KuPopupMenu.h"
+#include "platform/KuToolbar.h"
 #include "platform/KuSnapshotLayer.h"
 #include "platform/VoUtils.h"
 #include "gameplay/Interaction.h"
@@ -37,11 +38,8 @@ class BaseScene : public PBase {
   static inline BaseScene* last = nullptr;
 
   static engine::Node* create(void* data) {
-    auto* scene = new BaseScene();
-    scene->sceneData = data;
-    scene->autorelease();
-    if (!scene->init()) return nullptr;
-    last = scene;
+    BaseScene* scene = PBase::createScene<BaseScene>(data);
+    if (scene) last = scene;
     return scene;
   }
   static void preload() {}
@@ -86,6 +84,65 @@ class PBaseTest : public ::testing::Test {
   ScopedSceneRegistration result{GAME_P021, &BaseScene<GAME_P021>::create, &BaseScene<GAME_P021>::preload};
   ScopedSceneRegistration lastDrink{GAME_P005_04, &BaseScene<GAME_P005_04>::create, &BaseScene<GAME_P005_04>::preload};
 };
+
+// A scene that notes what its initialisation found already settled, and fails it when asked.
+class SettledScene : public PBase {
+ public:
+  static inline bool failInit = false;
+  static inline void* dataSeen = nullptr;
+  static inline GameNumber numberSeen = GAME_NONE;
+
+  explicit SettledScene(GameNumber number) : number_(number) {}
+  static void asyncLoadSceneResource() {}
+  bool init() override {
+    dataSeen = sceneData;
+    numberSeen = getGameNumber();
+    return PBase::init() && !failInit;
+  }
+  GameNumber getGameNumber() override { return number_; }
+
+ private:
+  GameNumber number_;
+};
+
+TEST_F(PBaseTest, TheCreateTemplateSettlesNumberAndDataBeforeInitAndAFailedInitMakesNoScene) {
+  int data = 0;
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "succeeding");
+    SettledScene::failInit = fail;
+    SettledScene::dataSeen = nullptr;
+    SettledScene::numberSeen = GAME_NONE;
+    SettledScene* scene = PBase::createScene<SettledScene>(&data, GAME_P031);
+    EXPECT_EQ(SettledScene::dataSeen, &data);
+    EXPECT_EQ(SettledScene::numberSeen, GAME_P031);
+    EXPECT_EQ(scene != nullptr, !fail);
+  }
+  SettledScene::failInit = false;
+  // The pool frees the scene that was not handed out.
+  game.step();
+}
+
+TEST_F(PBaseTest, TheSwitchMakesASceneThroughTheTemplateAndShowsAStandInForOneThatFails) {
+  for (bool fail : {false, true}) {
+    SCOPED_TRACE(fail ? "failing" : "succeeding");
+    SettledScene::failInit = fail;
+    {
+      // What a scene source's one-line registration puts in the registry.
+      ScopedSceneRegistration registration{GAME_P013, &PBase::createSceneNode<SettledScene, GAME_P013>,
+                                           &SettledScene::asyncLoadSceneResource};
+      int data = 0;
+      ASSERT_NE(Loading::gotoScene(GAME_P013, &data), nullptr);
+      ASSERT_TRUE(game.stepUntil([&] { return !Loading::isSwitching() && game.sceneRoot(); }, 10.f));
+      engine::Node* root = game.sceneRoot();
+      EXPECT_EQ(dynamic_cast<SettledScene*>(root) != nullptr, !fail);
+      EXPECT_EQ(SettledScene::dataSeen, &data);
+      EXPECT_EQ(SettledScene::numberSeen, GAME_P013);
+      EXPECT_TRUE(KuToolbar::s_backKeyEnabled);
+      game.enterScene(GAME_P051);
+    }
+  }
+  SettledScene::failInit = false;
+}
 
 TEST_F(PBaseTest, TheBackButtonLeavesForTheBookOrTheRestaurant) {
   struct Case {

@@ -44,7 +44,7 @@ int s_createCount = 0;
 engine::Node* createCounted(void* data) {
   ++s_createCount;
   s_createdAt = engine::Clock::milliseconds();
-  return EmptyScene::create(GAME_P020, data);
+  return PBase::createScene<EmptyScene>(data, GAME_P020);
 }
 
 engine::Node* createNothing(void*) { return nullptr; }
