@@ -1,6 +1,10 @@
 // Targets that play the game itself on outside data: the settings store as another program or a
 // damaged file left it, a scene's own layout document, and the manifests the pack is made from.
+#include <unistd.h>
+
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,9 +30,7 @@
 #include "shell/GameNumber.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/PBase.h"
 #include "tables/ConfigLanguageSetting.h"
-#include "tools/pack/ManifestReader.h"
 #include "tools/pack/PackBuilder.h"
 
 namespace pomel_fuzz {
@@ -44,7 +46,10 @@ engine::TestHarness*& harnessSlot() {
   return harness;
 }
 
-std::string scratchStore() { return (fs::temp_directory_path() / ("pomel-fuzz-store-" + std::to_string(::getpid()) + ".sqlite")).string(); }
+// The settings store of this process's runs, made anew for each.
+std::string scratchStore() {
+  return (fs::temp_directory_path() / ("pomel-fuzz-store-" + std::to_string(::getpid()) + ".sqlite")).string();
+}
 
 // Game state that outlives a scene, put back to what a new process has.
 void resetGameState() {
