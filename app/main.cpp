@@ -1,85 +1,42 @@
 // The game as the main job: makes the engine's view, launches the game's application and runs the
-// frame loop. Headless by default (off-screen GL, frames of exactly 1/60 s on a settable clock, so
-// every run is the same); in a window with --window when a display exists, on the real clock,
-// with the mouse as a finger and Escape as the back key. Saves the frames asked for and exits 0.
+// frame loop. Headless by default: off-screen GL, frames of exactly 1/60 s on a settable clock, a
+// fixed calendar (so a fixed random seed), and before each frame the background workers finish
+// what they hold, so that every headless run of the same command shows the same frames. In a
+// window with --window when a display exists, on the real clock, paced to 60 frames a second,
+// with the mouse as a finger and Escape as the back key. Saves the frames asked for; exits 0, or 2
+// for an argument it refuses, or 1 when the game did not launch or a frame asked for was not saved.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
+#include "HostOptions.h"
+#include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventKeyboard.h"
+#include "engine/core/FramePacer.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Graphics.h"
 #include "engine/core/TouchInput.h"
 #include "engine/platform/Clock.h"
+#include "engine/renderer/GLContext.h"
+#include "engine/renderer/TextureCache.h"
 #include "platform/ResourceFolders.h"
 #include "shell/GameApplication.h"
 
 namespace {
 
-struct Screenshot {
-  double atSeconds;
-  std::string path;
-  bool saved = false;
-};
+// The window's title, as the game names its view.
+constexpr const char* kTitle = "Pomel Game";
 
-struct Settings {
-  std::string resources;
-  float width = 1363.f;
-  float height = 768.f;
-  double seconds = 16.0;
-  bool window = false;
-  std::vector<Screenshot> screenshots;
-};
+// The calendar of a headless run, 2026-01-01 00:00 UTC: the game's random seed comes from it.
+constexpr int64_t kHeadlessCalendarSeconds = 1767225600;
 
-void usage(FILE* out, const char* program) {
-  std::fprintf(out,
-               "usage: %s [--resources DIR] [--size WxH] [--seconds S] [--screenshot S:FILE]... [--window]\n"
-               "  --resources DIR     a resource folder ahead of the placeholder pack\n"
-               "  --size WxH          the frame size in pixels (1363x768 by default)\n"
-               "  --seconds S         how long to run, in game seconds (16 by default)\n"
-               "  --screenshot S:FILE saves the frame shown at S seconds (PNG, or JPEG by extension)\n"
-               "  --window            a window instead of off-screen frames, when a display exists\n",
-               program);
-}
-
-bool parse(int argc, char** argv, Settings& settings) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    const bool hasValue = i + 1 < argc;
-    if (arg == "--resources" && hasValue) {
-      settings.resources = argv[++i];
-    } else if (arg == "--size" && hasValue) {
-      if (std::sscanf(argv[++i], "%fx%f", &settings.width, &settings.height) != 2 || settings.width < 1.f ||
-          settings.height < 1.f) {
-        return false;
-      }
-    } else if (arg == "--seconds" && hasValue) {
-      settings.seconds = std::atof(argv[++i]);
-    } else if (arg == "--screenshot" && hasValue) {
-      const std::string value = argv[++i];
-      const size_t colon = value.find(':');
-      if (colon == std::string::npos || colon + 1 >= value.size()) {
-        return false;
-      }
-      settings.screenshots.push_back({std::atof(value.substr(0, colon).c_str()), value.substr(colon + 1)});
-    } else if (arg == "--window") {
-      settings.window = true;
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool hasDisplay() {
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+int refuse(const std::string& error, const char* program) {
+  std::fprintf(stderr, "pomel: %s\n%s", error.c_str(), HostOptions::usage(program).c_str());
+  return 2;
 }
 
 // The mouse is finger 0 while a button is held; Escape is the back key. False when the window
@@ -125,49 +82,81 @@ bool pumpWindowEvents() {
   return open;
 }
 
-void saveDue(std::vector<Screenshot>& screenshots, double elapsed) {
-  for (Screenshot& shot : screenshots) {
-    if (shot.saved || elapsed + 1e-9 < shot.atSeconds) {
+// Saves the frames whose time has come; false when one of them could not be saved.
+bool saveDue(std::vector<HostScreenshot>& screenshots, double elapsed) {
+  bool allSaved = true;
+  for (HostScreenshot& shot : screenshots) {
+    if (shot.done || elapsed + 1e-9 < shot.atSeconds) {
       continue;
     }
-    shot.saved = true;
-    if (engine::Graphics::saveLastFrame(shot.path)) {
+    shot.done = true;
+    if (!engine::Graphics::hasLastFrame()) {
+      std::fprintf(stderr, "pomel: --screenshot %s: no frame to save, none was drawn\n", shot.argument.c_str());
+      allSaved = false;
+    } else if (engine::Graphics::saveLastFrame(shot.path)) {
       std::printf("pomel: frame at %.2f s saved to %s\n", elapsed, shot.path.c_str());
     } else {
-      std::fprintf(stderr, "pomel: no frame to save to %s\n", shot.path.c_str());
+      std::fprintf(stderr, "pomel: --screenshot %s: could not write %s\n", shot.argument.c_str(), shot.path.c_str());
+      allSaved = false;
     }
   }
+  return allSaved;
+}
+
+// The frames the run ended before; false when there was one.
+bool reportMissed(const std::vector<HostScreenshot>& screenshots, double elapsed) {
+  bool none = true;
+  for (const HostScreenshot& shot : screenshots) {
+    if (shot.done) continue;
+    std::fprintf(stderr, "pomel: --screenshot %s: not saved, the run ended at %.2f s\n", shot.argument.c_str(),
+                 elapsed);
+    none = false;
+  }
+  return none;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Settings settings;
-  if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    usage(stdout, argv[0]);
+  HostOptions options;
+  std::string error;
+  if (!options.parse(argc - 1, argv + 1, error)) {
+    return refuse(error, argv[0]);
+  }
+  if (options.help) {
+    std::fputs(HostOptions::usage(argv[0]).c_str(), stdout);
     return 0;
   }
-  if (!parse(argc, argv, settings)) {
-    usage(stderr, argv[0]);
-    return 2;
-  }
-  const bool window = settings.window && hasDisplay();
-  if (settings.window && !window) {
+  const bool window = options.window && engine::GLContext::hasDisplay();
+  if (options.window && !window) {
     std::fprintf(stderr, "pomel: no display, running off-screen\n");
   }
   if (!window) {
     engine::Clock::useManualTime(10000);
+    engine::Clock::useFixedCalendar(kHeadlessCalendarSeconds);
     // Sound still runs, unheard, so that its timings hold as on a device.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
   }
-  ResourceFolders::use(settings.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+
+  ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+
+  // Checked before any buffer of that size is made: some drivers write past their own memory
+  // when asked for a larger one instead of refusing it.
+  int largestSide = engine::Graphics::largestFrameSide(window, kTitle);
+  if (largestSide <= 0) {
+    largestSide = HostOptions::kLargestSideWithoutGL;
+  }
+  if (!options.checkFrameSize(largestSide, error)) {
+    return refuse(error, argv[0]);
+  }
 
   GameApplication app;
   app.initGLContextAttrs();
   engine::Director* director = engine::Director::getInstance();
-  engine::GLView* view = engine::GLView::create("Pomel Game", engine::Size(settings.width, settings.height));
+  engine::GLView* view = engine::GLView::create(
+      kTitle, engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
   director->setOpenGLView(view);
-  if (!settings.screenshots.empty()) {
+  if (!options.screenshots.empty()) {
     engine::Graphics::setKeepLastFrame(window);
   }
   if (!engine::Graphics::start(view, window)) {
@@ -180,24 +169,32 @@ int main(int argc, char** argv) {
 
   const double interval = director->getAnimationInterval();
   const int64_t start = engine::Clock::milliseconds();
+  engine::FramePacer pacer(interval);
   double elapsed = 0.0;
-  while (elapsed < settings.seconds) {
+  bool saved = true;
+  while (elapsed < options.seconds) {
     if (window) {
       if (!pumpWindowEvents()) {
         break;
       }
       director->mainLoop();
-      SDL_Delay(static_cast<Uint32>(interval * 1000.0));
     } else {
+      // The workers run on real time and the frames on the settable clock: a result taken one
+      // frame later would end the loading one frame later. With every result in before each
+      // frame, they are taken on the same frames in every run; the clock waits meanwhile.
+      VoLayerJsonPreload::getInstance()->waitUntilIdle();
+      engine::TextureCache::getInstance()->waitUntilIdle();
       director->mainLoop(static_cast<float>(interval));
     }
+    pacer.frameDone(window);
     elapsed = static_cast<double>(engine::Clock::milliseconds() - start) / 1000.0;
-    saveDue(settings.screenshots, elapsed);
+    saved = saveDue(options.screenshots, elapsed) && saved;
     if (director->isEnded()) {
       break;
     }
   }
-  saveDue(settings.screenshots, settings.seconds);
-  std::printf("pomel: ran %.2f s in %llu frames\n", elapsed, static_cast<unsigned long long>(director->getTotalFrames()));
-  return 0;
+  saved = reportMissed(options.screenshots, elapsed) && saved;
+  std::printf("pomel: ran %.2f s in %llu frames; %s\n", elapsed, static_cast<unsigned long long>(pacer.frames()),
+              pacer.summary().c_str());
+  return saved ? 0 : 1;
 }

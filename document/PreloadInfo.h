@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,4 +28,6 @@ struct PreloadInfo {
   // The image premultiplication switch as it stood when the request was made; the workers
   // decode the request's images with it, as a background texture load would.
   bool premultiplyAlpha = true;
+  // The order in which the main thread queued the request; results are taken in this order.
+  uint64_t sequence = 0;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,4 +20,7 @@ struct PreloadJsonResourceInfo {
   std::set<std::string> jsonFiles;
   // A worker has built the skeletons.
   bool done = false;
+  // The sequence of the request a worker last answered with this result (its skeleton phase's,
+  // once it has one).
+  uint64_t sequence = 0;
 };

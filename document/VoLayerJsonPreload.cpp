@@ -79,6 +79,7 @@ void VoLayerJsonPreload::startRequest(const std::string& file, const std::string
 }
 
 void VoLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
+  request->sequence = ++nextSequence_;
   {
     std::lock_guard<std::mutex> lock(requestMutex_);
     requests_.push_back(std::move(request));
@@ -106,6 +107,7 @@ void VoLayerJsonPreload::workerLoop() {
         if (!requests_.empty()) {
           request = std::move(requests_.front());
           requests_.pop_front();
+          ++inFlight_;
         }
       }
       if (!request) {
@@ -115,14 +117,31 @@ void VoLayerJsonPreload::workerLoop() {
       }
     }
     std::unique_ptr<PreloadJsonResourceInfo> result = runRequest(std::move(request));
-    std::lock_guard<std::mutex> lock(resultMutex_);
-    results_.push_back(std::move(result));
+    {
+      // In the order of the requests, whichever worker finished first: the main thread then
+      // takes the results in one order however the work was shared out.
+      std::lock_guard<std::mutex> lock(resultMutex_);
+      auto later = std::find_if(results_.begin(), results_.end(),
+                                [&](const auto& queued) { return queued->sequence > result->sequence; });
+      results_.insert(later, std::move(result));
+    }
+    {
+      std::lock_guard<std::mutex> lock(requestMutex_);
+      --inFlight_;
+    }
+    resultCondition_.notify_all();
   }
+}
+
+void VoLayerJsonPreload::waitUntilIdle() {
+  std::unique_lock<std::mutex> lock(requestMutex_);
+  resultCondition_.wait(lock, [this] { return stopping_ || (requests_.empty() && inFlight_ == 0); });
 }
 
 std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::unique_ptr<PreloadInfo> request) {
   if (request->phaseResult) {
     std::unique_ptr<PreloadJsonResourceInfo> result(request->phaseResult);
+    result->sequence = request->sequence;
     // Failures are logged by the cache; the skeleton then loads when a node is made for it.
     for (const auto& [json, atlas] : result->skeletons)
       VoSkeletonDataCache::getInstance()->addSkeletonData(json.c_str(), atlas.c_str());
@@ -130,6 +149,7 @@ std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::uni
     return result;
   }
   auto result = std::make_unique<PreloadJsonResourceInfo>();
+  result->sequence = request->sequence;
   result->request = std::move(request);
   const PreloadInfo& asked = *result->request;
   if (!asked.atlasFileName.empty()) {

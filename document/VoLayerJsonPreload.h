@@ -43,6 +43,11 @@ class VoLayerJsonPreload : public engine::Ref {
   // result's textures, skeletons or completion are done.
   int getTaskCount() const { return static_cast<int>(taskCount_); }
 
+  // Waits until the workers hold no request: each one queued so far has its result waiting for
+  // the main thread. Main thread; for a host whose frames must not depend on how fast the
+  // workers are.
+  void waitUntilIdle();
+
   // Adds the atlas's page images that exist (its folder + each page name) to the result's
   // textures; a missing or empty atlas adds none. Safe on worker threads. Always true.
   static bool parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo* result);
@@ -79,9 +84,14 @@ class VoLayerJsonPreload : public engine::Ref {
   std::list<std::thread> workers_;
   // Set under the request mutex when a preloader with its own workers goes away.
   bool stopping_ = false;
+  // Requests taken by a worker whose result is not queued yet; guarded by the request mutex.
+  int inFlight_ = 0;
+  // Told whenever a worker has queued a result.
+  std::condition_variable resultCondition_;
 
   // Main thread only.
   uint32_t taskCount_ = 0;
+  uint64_t nextSequence_ = 0;
   bool busy_ = false;
   uint32_t loadedCount_ = 0;
   std::unique_ptr<PreloadJsonResourceInfo> current_;

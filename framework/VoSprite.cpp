@@ -57,6 +57,18 @@ VoSprite* VoSprite::create(const std::string& file, bool premultipliedAlpha) {
 
 VoSprite* VoSprite::spriteWithFile(const std::string& file) { return create(file, true); }
 
+VoSprite* VoSprite::createOrPlaceholder(const std::string& file, bool premultipliedAlpha) {
+  if (VoSprite* sprite = create(file, premultipliedAlpha)) return sprite;
+  engine::Texture2D* placeholder = engine::TextureCache::getInstance()->addImage(kPlaceholderFile);
+  VoSprite* sprite = placeholder ? createWithTexture(placeholder) : nullptr;
+  engine::logPrint(engine::LogPriority::WARN, "VoUtils", "%s: %s", "VoSprite",
+                   (file + (sprite ? std::string(" cannot be loaded; the placeholder ") + kPlaceholderFile +
+                                         " is drawn instead"
+                                   : std::string(" cannot be loaded, nor the placeholder ") + kPlaceholderFile))
+                       .c_str());
+  return sprite;
+}
+
 VoSprite* VoSprite::spriteWithoutLoad(const char* file) {
   auto* sprite = new VoSprite();
   sprite->loadLazySpriteTexture();

@@ -28,6 +28,10 @@ class VoSprite : public VoProtectedNodeHost<engine::Sprite>, public VoBase {
   static VoSprite* create(const std::string& file, bool premultipliedAlpha);
   // The same with premultiplied alpha.
   static VoSprite* spriteWithFile(const std::string& file);
+  // A sprite showing the file or, when it cannot be loaded, the placeholder picture (logged with
+  // the file), so that a button made of it is still there to be tapped; null only when the
+  // placeholder cannot be loaded either.
+  static VoSprite* createOrPlaceholder(const std::string& file, bool premultipliedAlpha);
   // A sprite that shows the placeholder and loads the file only when asked to.
   static VoSprite* spriteWithoutLoad(const char* file);
   // A sprite showing the frame, whose later loads go through the sprite-frame cache; null for a

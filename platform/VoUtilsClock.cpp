@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <ctime>
 
 #include "engine/nodes/Node.h"
 #include "engine/platform/Clock.h"
@@ -9,7 +8,8 @@
 int64_t VoUtils::millisecond() { return engine::Clock::milliseconds(); }
 
 void VoUtils::randomize() {
-  engine::Random::seed(static_cast<uint32_t>(std::time(nullptr)));
+  // The engine's calendar is the system's unless a host or a test fixed it for repeatable runs.
+  engine::Random::seed(static_cast<uint32_t>(engine::Clock::calendarSeconds()));
 }
 
 int VoUtils::randomInt(int n) {

@@ -20,11 +20,11 @@ if [ ${#need[@]} -gt 0 ]; then
   sudo_cmd=""
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd="sudo"; fi
   export DEBIAN_FRONTEND=noninteractive
-  $sudo_cmd apt-get update -q
-  $sudo_cmd apt-get install -y -q --no-install-recommends "${need[@]}"
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 update -q
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "${need[@]}"
   if [ -z "$clang_version" ]; then
     clang_version="$(clang++ -dumpversion | cut -d. -f1)"
-    $sudo_cmd apt-get install -y -q --no-install-recommends "libclang-rt-${clang_version}-dev" || true
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=300 install -y -q --no-install-recommends "libclang-rt-${clang_version}-dev" || true
   fi
 fi
 

@@ -12,7 +12,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerCustom.h"
 #include "engine/core/TransitionFade.h"
-#include "engine/nodes/Layer.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
@@ -22,6 +21,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/DishSteps.h"
+#include "shell/EmptyScene.h"
 #include "shell/GameSaveData.h"
 #include "shell/PLoader.h"
 
@@ -305,13 +305,9 @@ void Loading::loadNextSceneSound() { Common::loadCommonEffect(); }
 engine::Node* Loading::createNextSceneNode() {
   PLoader* loader = PLoader::getLoader(target_);
   PLoader::CreateSceneSelector create = loader ? loader->getCreateSceneSelector() : nullptr;
-  engine::Node* root = create ? create(data_) : nullptr;
-  if (!root) {
-    // The switch still ends in a scene, with the back key on again.
-    engine::log("Loading: scene %d made no node, an empty scene stands in", static_cast<int>(target_));
-    root = engine::Layer::create();
-  }
-  return root;
+  // A scene that could not be built still ends the switch in a page that leads on, with the
+  // back key on again.
+  return EmptyScene::createOrStandIn(create, target_, data_);
 }
 
 void Loading::createAndShowNextScene() {

@@ -131,15 +131,29 @@ void PBase::onExit() {
   VoUtils::hideAds();
 }
 
+namespace {
+std::string& lastUnbuilt() {
+  static std::string document;
+  return document;
+}
+}  // namespace
+
+const std::string& PBase::lastUnbuiltDocument() { return lastUnbuilt(); }
+
+void PBase::forgetUnbuiltDocument() { lastUnbuilt().clear(); }
+
 void PBase::initSceneJson(const char* file) {
   if (sceneJson) return;
   g_isHomeGoTo = false;
   sceneJson = VoLayerJson::create(file);
   if (!sceneJson) {
+    unbuiltDocument_ = file ? file : "(null)";
+    lastUnbuilt() = unbuiltDocument_;
     engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "PBase::initSceneJson",
                      (std::string("no layout document ") + (file ? file : "(null)")).c_str());
     return;
   }
+  unbuiltDocument_.clear();
   sceneJson->setIgnoreAnchorPointForPosition(false);
   sceneJson->setAnchorPoint(Vec2(0.5f, 0.5f));
   sceneJson->setPosition(Vec2(winSize.width / 2.f, winSize.height / 2.f));

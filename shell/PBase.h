@@ -104,6 +104,13 @@ class PBase : public VoLayer {
   // Builds the scene's layout document at the centre of the window; only the first call that
   // succeeds does so. A document that cannot be built leaves the scene empty, and sceneJson null.
   virtual void initSceneJson(const char* file);
+  // The layout document initSceneJson could not build; "" when it built or none was asked for.
+  // Such a scene has nothing to play: the switch shows the stand-in page in its place.
+  const std::string& getUnbuiltDocument() const { return unbuiltDocument_; }
+  // The layout document a scene last could not build, kept after the scene is gone (a scene
+  // whose create function gives up on it returns no scene to ask); "" once forgotten.
+  static const std::string& lastUnbuiltDocument();
+  static void forgetUnbuiltDocument();
 
   // ----- delayed calls -----
   // Calls the function once, `seconds` from now, as an action of this scene: it never runs after
@@ -268,4 +275,6 @@ class PBase : public VoLayer {
   static std::string appConstant(const std::string& key);
   void slideBoard(VoLayer* board, const engine::Vec2& target, float delay, float duration,
                   engine::CallFunc* end, bool in);
+
+  std::string unbuiltDocument_;
 };

@@ -52,7 +52,7 @@ void PBase::initBackButton() {
   const int number = getGameNumber();
   if (number == GAME_P054 || number == GAME_P021) return;
   const char* image = number == GAME_P053 || number == GAME_P031 ? "button/home.png" : "button/back.png";
-  backButton = VoSprite::create(image, true);
+  backButton = VoSprite::createOrPlaceholder(image, true);
   if (!backButton) return;
   backButton->setScale(TO_SCALE_HEIGHT);
   backButton->setAnchorPoint(Vec2(0, 1));
@@ -92,7 +92,7 @@ void PBase::onBackNoClick(engine::Node*, VoTouchEvent*) {
 // ----- next button -----
 
 void PBase::initNextButton() {
-  VoSprite* next = VoSprite::create("button/next.png", true);
+  VoSprite* next = VoSprite::createOrPlaceholder("button/next.png", true);
   if (!next) return;
   nextButton = next;
   nextButton->setScale(TO_SCALE_HEIGHT);

@@ -4,6 +4,7 @@
 #include "engine/nodes/Scene.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/EmptyScene.h"
 #include "shell/P054.h"
 
 namespace {
@@ -45,7 +46,8 @@ void Splash::createNextScene(float) {
     return;
   }
   engine::Scene* scene = engine::Scene::create();
-  if (engine::Node* story = PBase::createSceneNode<P054>(nullptr)) {
+  // A story that cannot be built gives its stand-in page, which leads on to the restaurant.
+  if (engine::Node* story = EmptyScene::createOrStandIn(&PBase::createSceneNode<P054>, GAME_P054, nullptr)) {
     scene->addChild(story);
   }
   nextScene_ = scene;

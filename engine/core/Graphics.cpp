@@ -55,8 +55,9 @@ bool Graphics::start(GLView* view, bool window) {
   if (!context) {
     if (!g_headless) {
       g_headless = GLContext::createHeadless(w, h);
-    } else if (g_headless->makeCurrent()) {
-      g_headless->resize(w, h);
+    } else if (g_headless->makeCurrent() && !g_headless->resize(w, h)) {
+      logPrint(LogPriority::ERROR, "engine", "Graphics: no frame of %dx%d", w, h);
+      return false;
     }
     context = g_headless.get();
   }
@@ -84,6 +85,21 @@ void Graphics::stop() {
 }
 
 GLContext* Graphics::getContext() { return g_context; }
+
+int Graphics::largestFrameSide(bool window, const std::string& windowTitle) {
+  // Only the context that will draw is made: an off-screen one made beside a window's keeps some
+  // drivers from making the window's current.
+  GLContext* context = nullptr;
+  if (window) {
+    if (!g_window) g_window = GLContext::createWindow(windowTitle, 1, 1);
+    if (g_window && g_window->makeCurrent()) context = g_window.get();
+  }
+  if (!context) {
+    if (!g_headless) g_headless = GLContext::createHeadless(1, 1);
+    if (g_headless && g_headless->makeCurrent()) context = g_headless.get();
+  }
+  return context ? context->getLargestFrameSide() : 0;
+}
 
 void Graphics::drawScene(Scene* scene) {
   if (!g_context) return;
@@ -127,6 +143,8 @@ void Graphics::drawScene(Scene* scene) {
 
 void Graphics::setKeepLastFrame(bool keep) { g_keepLastFrame = keep; }
 
+bool Graphics::hasLastFrame() { return g_context && g_drewFrame; }
+
 bool Graphics::readLastFrame(std::vector<uint8_t>& pixels, int& width, int& height) {
   if (!g_context || !g_drewFrame) return false;
   if (g_context->isHeadless()) {
@@ -146,7 +164,11 @@ bool Graphics::saveLastFrame(const std::string& path) {
   std::vector<uint8_t> pixels;
   int w = 0, h = 0;
   if (!readLastFrame(pixels, w, h)) {
-    logPrint(LogPriority::WARN, "engine", "Graphics: no frame to save to %s", path.c_str());
+    if (hasLastFrame()) {
+      logPrint(LogPriority::WARN, "engine", "Graphics: the last frame could not be read back for %s", path.c_str());
+    } else {
+      logPrint(LogPriority::WARN, "engine", "Graphics: no frame to save to %s", path.c_str());
+    }
     return false;
   }
   Image image;

@@ -24,12 +24,18 @@ class Graphics {
   // Removes the draw hook and detaches the context from the view (the off-screen one stays).
   static void stop();
   static GLContext* getContext();
+  // The longest frame side the GL takes, in pixels, asked of the context start would make (a
+  // window of that title when asked and a display exists, else the off-screen one): made now at
+  // one pixel when it is not there yet, and reused by start. 0 when no GL is available.
+  static int largestFrameSide(bool window = false, const std::string& windowTitle = "");
 
   // One frame of the scene into the view's framebuffer, as the draw hook does it.
   static void drawScene(Scene* scene);
 
   // Keeps a copy of every frame before it is shown; needed to read the last frame of a window.
   static void setKeepLastFrame(bool keep);
+  // Whether a frame was drawn since the last start.
+  static bool hasLastFrame();
   // The last frame drawn, RGBA rows from the top; false when nothing was drawn yet.
   static bool readLastFrame(std::vector<uint8_t>& pixels, int& width, int& height);
   // Saves the last frame as PNG (or JPEG by extension); false when there is none or the write fails.

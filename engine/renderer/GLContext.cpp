@@ -18,13 +18,30 @@ GLContext::~GLContext() {
 GLContext* GLContext::current() { return g_current; }
 void GLContext::setCurrent(GLContext* context) { g_current = context; }
 
-std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, int width, int height) {
+bool GLContext::hasDisplay() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 && *x11) || (wayland && *wayland)) {
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, int width, int height) {
+  if (hasDisplay()) {
     if (auto window = createWindow(title, width, height)) return window;
   }
   return createHeadless(width, height);
+}
+
+int GLContext::getLargestFrameSide() const {
+  GLint renderbuffer = 0, texture = 0;
+  GLint viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  GLint side = renderbuffer;
+  for (GLint limit : {texture, viewport[0], viewport[1]}) {
+    if (limit > 0 && (side <= 0 || limit < side)) side = limit;
+  }
+  return side > 0 ? side : 0;
 }
 
 bool GLContext::readPixels(int x, int y, int width, int height, std::vector<uint8_t>& out,

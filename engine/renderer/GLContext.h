@@ -18,7 +18,9 @@ class GLContext {
   static std::unique_ptr<GLContext> createHeadless(int width, int height);
   // A GLES 2 context on an SDL2 window; null when there is no display.
   static std::unique_ptr<GLContext> createWindow(const std::string& title, int width, int height);
-  // The window when a display is present (DISPLAY or WAYLAND_DISPLAY set), otherwise headless.
+  // Whether a display is present to open windows on (DISPLAY or WAYLAND_DISPLAY set).
+  static bool hasDisplay();
+  // The window when a display is present, otherwise headless.
   static std::unique_ptr<GLContext> createDefault(const std::string& title, int width, int height);
 
   // Makes the context current on the calling thread.
@@ -32,6 +34,10 @@ class GLContext {
   virtual bool isHeadless() const = 0;
   // Polls window events; false once the window was asked to close.
   virtual bool pollEvents() { return true; }
+
+  // The longest side, in pixels, a frame of this context can have: the smallest of the GL's
+  // largest renderbuffer, texture and viewport sides. The context must be current.
+  int getLargestFrameSide() const;
 
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }

@@ -78,6 +78,13 @@ class HeadlessGLContext final : public GLContext {
   bool resize(int width, int height) override {
     if (width <= 0 || height <= 0) return false;
     if (framebuffer_ && width == width_ && height == height_) return true;
+    // Larger buffers are not refused by every driver: some write past their own memory instead.
+    const int largest = getLargestFrameSide();
+    if (width > largest || height > largest) {
+      logPrint(LogPriority::ERROR, "engine", "EGL: a frame of %dx%d is larger than the GL's %d pixels a side", width,
+               height, largest);
+      return false;
+    }
     destroyTargets();
     width_ = width;
     height_ = height;

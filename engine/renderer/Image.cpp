@@ -375,11 +375,17 @@ bool Image::saveToFile(const std::string& filename, bool isToRGB) const {
     logPrint(LogPriority::WARN, "engine", "Image: nothing to save to %s", filename.c_str());
     return false;
   }
+  if (!canSaveAs(filename)) {
+    logPrint(LogPriority::WARN, "engine", "Image: unknown extension to save: %s", filename.c_str());
+    return false;
+  }
   const std::string ext = lowerExtension(filename);
-  if (ext == ".png") return savePng(filename, isToRGB);
-  if (ext == ".jpg" || ext == ".jpeg") return saveJpeg(filename);
-  logPrint(LogPriority::WARN, "engine", "Image: unknown extension to save: %s", filename.c_str());
-  return false;
+  return ext == ".png" ? savePng(filename, isToRGB) : saveJpeg(filename);
+}
+
+bool Image::canSaveAs(const std::string& filename) {
+  const std::string ext = lowerExtension(filename);
+  return ext == ".png" || ext == ".jpg" || ext == ".jpeg";
 }
 
 bool Image::savePng(const std::string& path, bool toRGB) const {

@@ -45,6 +45,8 @@ class Image : public Ref {
   // Writes a PNG or a JPEG by the extension (".png", ".jpg", ".jpeg", any case); with
   // `isToRGB` the alpha channel is dropped. False when the write fails or the extension is unknown.
   bool saveToFile(const std::string& filename, bool isToRGB = true) const;
+  // Whether saveToFile knows the file name's extension.
+  static bool canSaveAs(const std::string& filename);
 
   // Reads the pixel size from the file's header without decoding it; false when unreadable.
   static bool getImageSize(const std::string& path, int& width, int& height);

@@ -130,18 +130,26 @@ void TextureCache::postResult(Result result, bool decodedByWorker) {
   MainThreadPoster poster;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
-    if (decodedByWorker) --decoding_;
     results_.push_back(std::move(result));
     // An image prepared before any background load was asked for still finds its way back.
     if (!poster_) poster_ = mainThreadPoster();
     poster = poster_;
   }
-  if (!poster) return;
-  const uint64_t generation = generation_;
-  poster([generation] {
-    TextureCache* cache = g_cache.load();
-    if (cache && cache->generation_ == generation) cache->processAsyncResults();
-  });
+  if (poster) {
+    const uint64_t generation = generation_;
+    poster([generation] {
+      TextureCache* cache = g_cache.load();
+      if (cache && cache->generation_ == generation) cache->processAsyncResults();
+    });
+  }
+  if (!decodedByWorker) return;
+  // Counted as finished only once posted: a waiter that sees no decode left knows the main
+  // thread has been asked to take every result.
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    --decoding_;
+  }
+  idleCondition_.notify_all();
 }
 
 std::string TextureCache::getTextureFilePath(Texture2D* texture) const {
@@ -280,6 +288,11 @@ void TextureCache::processAsyncResults() {
 bool TextureCache::hasPendingLoads() const {
   std::lock_guard<std::mutex> lock(queueMutex_);
   return !requests_.empty() || decoding_ > 0 || !results_.empty();
+}
+
+void TextureCache::waitUntilIdle() {
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  idleCondition_.wait(lock, [this] { return quit_ || (requests_.empty() && decoding_ == 0); });
 }
 
 void TextureCache::finishPendingLoads() {

@@ -76,6 +76,10 @@ class TextureCache {
   void processAsyncResults();
   // Whether background loads are still queued or decoding.
   bool hasPendingLoads() const;
+  // Waits until the worker has decoded every queued file and handed it to the main thread, so
+  // that the next frame's start makes their textures; nothing runs here. For a host whose frames
+  // must not depend on how fast the worker is.
+  void waitUntilIdle();
   // Waits for every background load and runs its callback now (main thread; for shutdown and
   // the end of a test, so that no callback outlives what it was meant for).
   void finishPendingLoads();
@@ -109,6 +113,8 @@ class TextureCache {
 
   mutable std::mutex queueMutex_;
   std::condition_variable queueCondition_;
+  // Told whenever the worker has handed a decode over.
+  std::condition_variable idleCondition_;
   std::deque<std::pair<std::string, bool>> requests_;  // full path, premultiply
   std::deque<Result> results_;
   size_t decoding_ = 0;

@@ -58,7 +58,15 @@ class WindowGLContext final : public GLContext {
   bool isHeadless() const override { return false; }
   bool resize(int width, int height) override {
     if (width <= 0 || height <= 0) return false;
+    const int largest = getLargestFrameSide();
+    if (width > largest || height > largest) {
+      logPrint(LogPriority::ERROR, "engine", "SDL: a window of %dx%d is larger than the GL's %d pixels a side", width,
+               height, largest);
+      return false;
+    }
     SDL_SetWindowSize(window_, width, height);
+    // A window made small before its frame size was known still opens in the middle.
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     width_ = width;
     height_ = height;
     return true;

@@ -6,7 +6,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -70,9 +69,8 @@ void P051::initStartButton() {
   if (!play || !play->getParent()) {
     return;
   }
-  startButton = VoSprite::create("game/p051_scene/play.png", true);
+  startButton = VoSprite::createOrPlaceholder("game/p051_scene/play.png", true);
   if (!startButton) {
-    engine::log("P051: no start button picture");
     return;
   }
   startButton->setName("startButton");

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,22 +14,50 @@
 
 namespace {
 
-std::string scratch(const std::string& name) {
+// The path of a scratch file of this test program.
+std::string scratchPath(const std::string& name) {
   std::filesystem::path folder = std::filesystem::path(std::getenv("POMEL_TEST_TMP")) / "host";
   std::filesystem::create_directories(folder);
-  std::filesystem::remove(folder / name);
   return (folder / name).string();
 }
 
-int runHost(const std::string& arguments) {
+// The same, with any file of an earlier run removed.
+std::string scratch(const std::string& name) {
+  const std::string path = scratchPath(name);
+  std::filesystem::remove(path);
+  return path;
+}
+
+// Runs the host with the arguments, its output going to the file; its exit code.
+int runHostInto(const std::string& arguments, const std::string& output) {
   // Headless whatever the machine has: no window, no sound card. The host has no test harness to
   // build the rule for the software rasteriser's threads in, so a ThreadSanitizer build reads it
   // from the file (other builds ignore the setting).
   const std::string command =
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy TSAN_OPTIONS='suppressions=") +
-      POMEL_TSAN_SUPPRESSIONS + "' " + POMEL_HOST_PROGRAM + " " + arguments + " > /dev/null 2>&1";
+      POMEL_TSAN_SUPPRESSIONS + "' " + POMEL_HOST_PROGRAM + " " + arguments + " > " + output + " 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int runHost(const std::string& arguments) { return runHostInto(arguments, "/dev/null"); }
+
+struct HostRun {
+  int exitCode;
+  std::string output;  // standard output and error together
+};
+
+HostRun runHostAndRead(const std::string& arguments, const std::string& name) {
+  const std::string output = scratch(name + ".txt");
+  HostRun run{runHostInto(arguments, output), ""};
+  std::ifstream in(output);
+  run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return run;
+}
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // How many different colours the picture shows; 1 for a blank frame.
@@ -72,6 +103,124 @@ TEST(Host, RefusesUnknownArgumentsWithItsUsage) {
   EXPECT_EQ(runHost("--frames-per-banana 3"), 2);
   EXPECT_EQ(runHost("--size 0x0"), 2);
   EXPECT_EQ(runHost("--help"), 0);
+}
+
+// ----- the options -----
+
+TEST(Host, RefusesEveryArgumentItCannotTakeByNameWithExitCodeTwo) {
+  struct Case {
+    const char* arguments;
+    const char* says;  // in the line that names the argument
+  };
+  const Case cases[] = {
+      {"--size 1e8x768", "--size 1e8x768: not a frame size"},
+      {"--size 1e9x1e9", "--size 1e9x1e9: not a frame size"},
+      {"--size 1363x1e9", "--size 1363x1e9: not a frame size"},
+      {"--size nanxnan", "--size nanxnan: not a frame size"},
+      {"--size 3e9x768", "--size 3e9x768: not a frame size"},
+      {"--size 1363.5x768", "--size 1363.5x768: not a frame size"},
+      {"--size -5x768", "--size -5x768: not a frame size"},
+      {"--size 1363", "--size 1363: not a frame size"},
+      {"--size 0x768", "--size 0x768: a side is at least 1 pixel"},
+      {"--size 100000x768", "--size 100000x768: larger than the largest frame the GL takes"},
+      {"--size 768x123456789012", "--size 768x123456789012: far larger than any frame"},
+      {"--size", "--size: needs a value"},
+      {"--seconds -1", "--seconds -1: not a positive number of seconds"},
+      {"--seconds abc", "--seconds abc: not a positive number of seconds"},
+      {"--seconds 0", "--seconds 0: not a positive number of seconds"},
+      {"--seconds nan", "--seconds nan: not a positive number of seconds"},
+      {"--seconds 1e999", "--seconds 1e999: not a positive number of seconds"},
+      {"--seconds 15 --screenshot 20:shot.png", "--screenshot 20:shot.png: 20 s is after the run's end at 15 s"},
+      {"--screenshot 1:shot.gif", "--screenshot 1:shot.gif: the file does not end in .png, .jpg or .jpeg"},
+      {"--screenshot -1:shot.png", "--screenshot -1:shot.png: the time is not a number of seconds from 0"},
+      {"--screenshot shot.png", "--screenshot shot.png: not a time and a file"},
+      {"--resources /no/such/folder", "--resources /no/such/folder: no such folder"},
+      {"--frames-per-banana 3", "--frames-per-banana: unknown argument"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const HostRun run = runHostAndRead(c.arguments, "refused" + std::to_string(n++));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(std::string("pomel: ") + c.says), std::string::npos) << run.output;
+  }
+}
+
+TEST(Host, AFrameAskedForAndNotSavedIsNamedAndFailsTheRun) {
+  const std::string saved = scratch("saved.png");
+  const HostRun run = runHostAndRead(
+      "--size 64x48 --seconds 0.1 --screenshot 0.05:/no/such/folder/shot.png --screenshot 0.05:" + saved, "unsaved");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("pomel: --screenshot 0.05:/no/such/folder/shot.png: could not write"), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("no frame to save"), std::string::npos) << "a frame was drawn";
+  // The other one is saved all the same (the splash: black).
+  engine::Image image;
+  ASSERT_TRUE(image.initWithImageFile(saved));
+  EXPECT_EQ(image.getWidth(), 64);
+  EXPECT_EQ(image.getHeight(), 48);
+}
+
+TEST(Host, EndsWithTheFramesTheSecondsAndTheFrameRate) {
+  const HostRun run = runHostAndRead("--size 64x48 --seconds 0.5", "rate");
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("pomel: ran 0.50 s in 30 frames; "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" frames a second, frame time mean "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(" ms, worst "), std::string::npos) << run.output;
+}
+
+// ----- what it shows -----
+
+TEST(Host, TwoHeadlessRunsOfTheSameCommandSaveTheSameFramesByteForByte) {
+  // The frames of the scripted run: the splash, the story, its loading screen and the restaurant's
+  // street, whose loading ends on the same frame only if the workers' results do.
+  const char* const times[] = {"2", "5", "9", "13", "14.5"};
+  const auto run = [&](const std::string& name) {
+    std::string arguments = "--seconds 15";
+    for (const char* time : times) arguments += std::string(" --screenshot ") + time + ":" + scratch(name + time + ".png");
+    return runHost(arguments);
+  };
+  // At the same time, so that the two compete for the machine as any two runs may.
+  auto first = std::async(std::launch::async, run, "first");
+  auto second = std::async(std::launch::async, run, "second");
+  ASSERT_EQ(first.get(), 0);
+  ASSERT_EQ(second.get(), 0);
+  for (const char* time : times) {
+    SCOPED_TRACE(time);
+    const std::string a = fileBytes(scratchPath("first" + std::string(time) + ".png"));
+    const std::string b = fileBytes(scratchPath("second" + std::string(time) + ".png"));
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the frames at " << time << " s differ";
+  }
+}
+
+// The colour of a pixel of a saved frame, 0xRRGGBB.
+uint32_t pixel(const engine::Image& image, int x, int y) {
+  const uint8_t* p = image.getData() + (static_cast<size_t>(y) * image.getWidth() + x) * 4;
+  return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+}
+
+TEST(Host, AWideFrameIsBlackUntilTheFirstSceneAndThenHasWhiteBarsBesideThePlayableArea) {
+  const std::string splash = scratch("wide_splash.png");
+  const std::string story = scratch("wide_story.png");
+  ASSERT_EQ(runHost("--size 2160x1080 --seconds 5 --screenshot 1:" + splash + " --screenshot 5:" + story), 0);
+  engine::Image first, later;
+  ASSERT_TRUE(first.initWithImageFile(splash));
+  ASSERT_TRUE(later.initWithImageFile(story));
+  // The splash draws nothing of its own: the clear colour, black, everywhere.
+  EXPECT_EQ(colourCount(first), 1u);
+  EXPECT_EQ(pixel(first, 5, 540), 0x000000u);
+  EXPECT_EQ(pixel(first, 1080, 540), 0x000000u);
+  // 1080 pixels for 768 units: bars of (1536 - 1363) / 2 = 86.5 units are about 121 pixels wide.
+  for (int y : {5, 540, 1074}) {
+    SCOPED_TRACE(y);
+    EXPECT_EQ(pixel(later, 2, y), 0xffffffu);
+    EXPECT_EQ(pixel(later, 119, y), 0xffffffu);
+    EXPECT_EQ(pixel(later, 2040, y), 0xffffffu);
+    EXPECT_EQ(pixel(later, 2157, y), 0xffffffu);
+    EXPECT_NE(pixel(later, 124, y), 0xffffffu) << "the story's own backdrop begins";
+    EXPECT_NE(pixel(later, 2035, y), 0xffffffu);
+  }
 }
 
 }  // namespace

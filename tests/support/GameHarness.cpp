@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
@@ -385,6 +386,15 @@ bool GameHarness::useFileText(const std::string& file, const std::string& text) 
   std::ofstream(out) << text;
   ResourceFolders::use(folder, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
   return true;
+}
+
+bool GameHarness::useCutFile(const std::string& file) {
+  std::ifstream in(std::filesystem::path(POMEL_PACK_DIR) / file, std::ios::binary);
+  if (!in) {
+    return false;
+  }
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return useFileText(file, whole.substr(0, whole.size() / 2));
 }
 
 int GameHarness::removeDocumentNode(nlohmann::json& document, const std::string& name) {

@@ -144,6 +144,9 @@ class GameHarness : public engine::TestHarness {
   // Puts a file of that text ahead of the pack's, in the same scratch folder: a document that is
   // not a document at all.
   bool useFileText(const std::string& file, const std::string& text);
+  // Puts the first half of the pack's file ahead of it, as a broken copy leaves it. False when
+  // the pack has no such file.
+  bool useCutFile(const std::string& file);
   // Takes every node of that name out of a layout document; how many went.
   static int removeDocumentNode(nlohmann::json& document, const std::string& name);
   // The first node of that name in a layout document, depth first; null when there is none.

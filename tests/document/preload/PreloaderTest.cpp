@@ -268,5 +268,44 @@ TEST_F(PreloadTest, RequestsQueuedWhileBothWorkersAreBusyAllComplete) {
     EXPECT_TRUE(engine::TextureCache::getInstance()->getTextureForKey(dir + "image" + std::to_string(i) + ".png"));
 }
 
+TEST_F(PreloadTest, AHostThatWaitsForTheWorkersBeforeEachFrameSeesTheSameFramesEveryTime) {
+  // A large document first, so that on two workers the small ones after it are often done first.
+  Json many = Json::array();
+  for (int i = 0; i < 3000; ++i) many.push_back({{"ctype", "SpriteObjectData"}, {"Name", "n" + std::to_string(i)}});
+  copy("skeleton/hero.png", "pic.png");
+  const std::vector<std::string> docs = {
+      write("large.json", format2(many)),
+      write("small1.json", format2(Json::array())),
+      write("small2.json", format2({{{"ctype", "SpriteObjectData"}, {"FileData", file(dir + "pic.png")}}})),
+      write("small3.json", format2(Json::array())),
+  };
+  std::vector<int> users(docs.size());
+  // The frames, counted from the requests, on which each request completed.
+  const auto round = [&] {
+    seen.clear();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    const uint64_t first = frame();
+    for (size_t i = 0; i < docs.size(); ++i) preload->asyncPreload(docs[i], &users[i], recorder());
+    for (int frames = 0; frames < 600 && completed() < static_cast<int>(docs.size()); ++frames) {
+      preload->waitUntilIdle();
+      engine::TextureCache::getInstance()->waitUntilIdle();
+      harness.step(1);
+    }
+    std::vector<uint64_t> frames;
+    for (int& user : users) {
+      const int at = indexOf(Seen::Complete, &user);
+      frames.push_back(at < 0 ? 0 : seen[at].frame - first);
+    }
+    return frames;
+  };
+  const std::vector<uint64_t> once = round();
+  for (size_t i = 0; i < docs.size(); ++i) {
+    SCOPED_TRACE(docs[i]);
+    ASSERT_GT(once[i], 0u) << "completed";
+    if (i > 0) EXPECT_GT(once[i], once[i - 1]) << "taken in the order asked";
+  }
+  EXPECT_EQ(round(), once);
+}
+
 }  // namespace
 }  // namespace preload_test

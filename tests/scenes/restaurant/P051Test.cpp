@@ -54,6 +54,21 @@ class RestaurantTest : public ::testing::Test {
 
 // ----- the street -----
 
+TEST_F(RestaurantTest, AStartButtonWhosePictureIsCutIsThePlaceholderPictureAndStillStarts) {
+  LogCapture log;
+  ASSERT_TRUE(game.useCutFile("game/p051_scene/play.png"));
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  ASSERT_NE(scene->startButton, nullptr);
+  EXPECT_EQ(log.count("game/p051_scene/play.png cannot be loaded; the placeholder base/none.png is drawn instead"), 1);
+  EXPECT_GT(scene->startButton->getContentSize().width, 0.f);
+  game.stepSeconds(kStreetShownSeconds);
+  ASSERT_TRUE(game.tapNode("startButton"));
+  EXPECT_TRUE(game.wasSoundAsked("P051:030"));
+  game.stepSeconds(kIntoHallSeconds);
+  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+}
+
 TEST_F(RestaurantTest, AFreshVisitBuildsTheStreetAndPopsTheStartButtonInAfterTheTitle) {
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);

@@ -236,14 +236,16 @@ TEST_F(SceneSwitch, StrayCompletionsNeitherTakeTheCountBelowZeroNorBuildTwice) {
   EXPECT_EQ(s_createCount, 1);
 }
 
-TEST_F(SceneSwitch, ASceneThatMakesNoNodeEndsInAnEmptySceneWithTheBackKeyOn) {
+TEST_F(SceneSwitch, ASceneThatMakesNoNodeEndsInItsStandInPageWithTheBackKeyOn) {
   ScopedSceneRegistration scene(GAME_P053, &createNothing, &preloadNothing);
   test_support::LogCapture log;
   ASSERT_NE(Loading::gotoScene(GAME_P053, nullptr), nullptr);
   EXPECT_TRUE(game.stepUntil([&] { return !Loading::isSwitching() && game.sceneRoot(); }, 10.f));
-  EXPECT_NE(game.sceneRoot(), nullptr);
+  auto* page = game.sceneAs<EmptyScene>();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->getGameNumber(), GAME_P053);
   EXPECT_TRUE(KuToolbar::s_backKeyEnabled);
-  EXPECT_EQ(log.count("made no node"), 1);
+  EXPECT_EQ(log.count("the scene could not be made; the stand-in page \"P053\" is shown instead"), 1);
 }
 
 TEST_F(SceneSwitch, TheCharacterScreenFollowsTheChosenChef) {

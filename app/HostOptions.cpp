@@ -1,0 +1,161 @@
+#include "HostOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/renderer/Image.h"
+
+namespace {
+
+// A side of up to this many digits cannot overflow an int; longer ones are refused as too large.
+constexpr size_t kMostSideDigits = 9;
+
+std::string formatSeconds(double seconds) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
+
+// A whole number of pixels written with digits only ("768"; not "7.68e2", "+768" or "0x300").
+// False for anything else; `tooLong` tells a side with too many digits to hold.
+bool readSide(const std::string& text, int& side, bool& tooLong) {
+  tooLong = false;
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  const size_t first = text.find_first_not_of('0');
+  if (first != std::string::npos && text.size() - first > kMostSideDigits) {
+    tooLong = true;
+    return false;
+  }
+  side = static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+  return true;
+}
+
+// A finite decimal number making up the whole text; strtod alone would take "nan", "inf",
+// "0x1p3" and a number followed by anything.
+bool readNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+    if (!allowed) return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size() && errno == 0 && std::isfinite(value);
+}
+
+}  // namespace
+
+bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](const char* what, std::string& out) {
+      if (i + 1 >= argc) {
+        error = arg + ": needs a value (" + what + ")";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    std::string text;
+    if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--window") {
+      window = true;
+    } else if (arg == "--resources") {
+      if (!value("a folder", text)) return false;
+      std::error_code ignored;
+      if (text.empty() || !std::filesystem::is_directory(text, ignored)) {
+        error = "--resources " + text + ": no such folder";
+        return false;
+      }
+      resources = text;
+    } else if (arg == "--size") {
+      if (!value("WxH", text)) return false;
+      const std::string named = "--size " + text + ": ";
+      const size_t x = text.find('x');
+      int w = 0, h = 0;
+      bool wideTooLong = false, highTooLong = false;
+      const bool wideRead = x != std::string::npos && readSide(text.substr(0, x), w, wideTooLong);
+      const bool highRead = x != std::string::npos && readSide(text.substr(x + 1), h, highTooLong);
+      if (wideTooLong || highTooLong) {
+        error = named + "far larger than any frame the GL takes";
+        return false;
+      }
+      if (!wideRead || !highRead) {
+        error = named + "not a frame size: two whole numbers of pixels, WxH (1363x768)";
+        return false;
+      }
+      if (w < 1 || h < 1) {
+        error = named + "a side is at least 1 pixel";
+        return false;
+      }
+      width = w;
+      height = h;
+      sizeArgument = text;
+    } else if (arg == "--seconds") {
+      if (!value("a number of seconds", text)) return false;
+      double s = 0.0;
+      if (!readNumber(text, s) || s <= 0.0) {
+        error = "--seconds " + text + ": not a positive number of seconds";
+        return false;
+      }
+      seconds = s;
+    } else if (arg == "--screenshot") {
+      if (!value("S:FILE", text)) return false;
+      const std::string named = "--screenshot " + text + ": ";
+      const size_t colon = text.find(':');
+      double at = 0.0;
+      if (colon == std::string::npos || colon + 1 >= text.size()) {
+        error = named + "not a time and a file, S:FILE";
+        return false;
+      }
+      if (!readNumber(text.substr(0, colon), at) || at < 0.0) {
+        error = named + "the time is not a number of seconds from 0";
+        return false;
+      }
+      const std::string path = text.substr(colon + 1);
+      if (!engine::Image::canSaveAs(path)) {
+        error = named + "the file does not end in .png, .jpg or .jpeg";
+        return false;
+      }
+      screenshots.push_back({at, path, text, false});
+    } else {
+      error = arg + ": unknown argument";
+      return false;
+    }
+  }
+  if (help) return true;
+  // Known before the run starts: a frame after its end can never be saved.
+  for (const HostScreenshot& shot : screenshots) {
+    if (shot.atSeconds > seconds) {
+      error = "--screenshot " + shot.argument + ": " + formatSeconds(shot.atSeconds) + " s is after the run's end at " +
+              formatSeconds(seconds) + " s (--seconds)";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool HostOptions::checkFrameSize(int largestSide, std::string& error) const {
+  if (width <= largestSide && height <= largestSide) return true;
+  error = "--size " + (sizeArgument.empty() ? std::to_string(width) + "x" + std::to_string(height) : sizeArgument) +
+          ": larger than the largest frame the GL takes, " + std::to_string(largestSide) + " pixels a side";
+  return false;
+}
+
+std::string HostOptions::usage(const char* program) {
+  return std::string("usage: ") + program +
+         " [--resources DIR] [--size WxH] [--seconds S] [--screenshot S:FILE]... [--window]\n"
+         "  --resources DIR     a resource folder ahead of the placeholder pack\n"
+         "  --size WxH          the frame size in whole pixels (1363x768 by default)\n"
+         "  --seconds S         how long to run, in game seconds (16 by default)\n"
+         "  --screenshot S:FILE saves the frame shown at S seconds (.png, .jpg or .jpeg)\n"
+         "  --window            a window instead of off-screen frames, when a display exists\n";
+}

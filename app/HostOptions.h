@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A frame the host was asked to save: the one shown at a time of the run, into a file.
+struct HostScreenshot {
+  double atSeconds = 0.0;
+  std::string path;
+  // The argument as given, for the lines that report on it.
+  std::string argument;
+  bool done = false;
+};
+
+// The host's command line, read and checked. Every refusal is one line that names the argument
+// and why; the caller prints it and exits with 2.
+struct HostOptions {
+  // Longest frame side taken when GL cannot be asked for its own: the GL of every machine this
+  // runs on takes at least that many.
+  static constexpr int kLargestSideWithoutGL = 16384;
+  static constexpr int kDefaultWidth = 1363;
+  static constexpr int kDefaultHeight = 768;
+  static constexpr double kDefaultSeconds = 16.0;
+
+  std::string resources;
+  int width = kDefaultWidth;
+  int height = kDefaultHeight;
+  // The --size argument as given; empty for the default size.
+  std::string sizeArgument;
+  double seconds = kDefaultSeconds;
+  bool window = false;
+  bool help = false;
+  std::vector<HostScreenshot> screenshots;
+
+  // Reads the arguments after the program name; false with `error` set on the first refusal.
+  // The frame size is checked here as whole numbers of pixels from 1; how large the GL takes
+  // them is for checkFrameSize, once GL can be asked.
+  bool parse(int argc, const char* const* argv, std::string& error);
+  // Refuses a frame size above the GL's largest frame side; true when it fits.
+  bool checkFrameSize(int largestSide, std::string& error) const;
+  // The help text.
+  static std::string usage(const char* program);
+};
