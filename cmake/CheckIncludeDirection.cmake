@@ -22,6 +22,7 @@ set(layers
   "stage           75 ^shell/${POMEL_SHELL_SCENE_SIDE}[^/]*$"
   "shell           60 ^shell/"
   "gameplay        70 ^gameplay/"
+  "minigames       85 ^scenes/minigames/"
   "scenes          80 ^scenes/"
   "engine_testing  90 ^engine/testing/"
   "programs       100 ^(app|bench|tests)/")

@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
+#include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 
 namespace {
@@ -46,6 +47,10 @@ engine::Label* SceneLookup::label(const char* name) const {
 
 VoSkeletonAnimation* SceneLookup::skeleton(const char* name) const {
   return lookUp<VoSkeletonAnimation>(*this, document_, name, &VoLayerJson::getSubSkeleton);
+}
+
+VoScrollLayer* SceneLookup::scrollLayer(const char* name) const {
+  return lookUp<VoScrollLayer>(*this, document_, name, &VoLayerJson::getSubScrollLayer);
 }
 
 engine::Node* SceneLookup::child(engine::Node* parent, const char* name) const {

@@ -11,6 +11,7 @@ class Label;
 class VoButton;
 class VoLayer;
 class VoLayerJson;
+class VoScrollLayer;
 class VoSkeletonAnimation;
 class VoSprite;
 
@@ -27,6 +28,15 @@ class SceneLookup {
   VoButton* button(const char* name) const;
   engine::Label* label(const char* name) const;
   VoSkeletonAnimation* skeleton(const char* name) const;
+  VoScrollLayer* scrollLayer(const char* name) const;
+  // The named node as the kind the caller needs; null (logged) when missing or of another kind.
+  template <typename T>
+  T* nodeAs(const char* name) const {
+    engine::Node* found = node(name);
+    auto* typed = dynamic_cast<T*>(found);
+    if (found && !typed) logMissing(name);
+    return typed;
+  }
   // A child of the parent by name; null (logged) when either is missing.
   engine::Node* child(engine::Node* parent, const char* name) const;
   template <typename T>

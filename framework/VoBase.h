@@ -345,8 +345,10 @@ class VoBase {
   // with cloneOthers).
   static void cloneSubNodes(engine::Node* sourceNode, engine::Node* targetNode, bool copyEvents,
                             bool cloneOthers);
+  // The z-order for cloneToNode that keeps this node's own local z-order.
+  static constexpr int kKeepZOrder = -99999;
   // Clones this node into another parent so that it looks the same on screen; a zOrder of
-  // -99999 keeps this node's local z-order.
+  // kKeepZOrder keeps this node's local z-order.
   VoBase* cloneToNode(engine::Node* parent, int zOrder, bool copyEvents, bool cloneOthers);
 
   // The id of the touch that holds a framework node now, -1 when none does.

@@ -593,6 +593,6 @@ VoBase* VoBase::cloneToNode(Node* parent, int zOrder, bool copyEvents, bool clon
   const Vec2 scale = getScaleInNode(parent);
   copyNode->setScaleX(scale.x);
   copyNode->setScaleY(scale.y);
-  parent->addChild(copyNode, zOrder == -99999 ? node->getLocalZOrder() : zOrder);
+  parent->addChild(copyNode, zOrder == kKeepZOrder ? node->getLocalZOrder() : zOrder);
   return copy;
 }

@@ -325,10 +325,9 @@ void VoCanvas::clearWithRandomColor() {
     clear(c.r / 255.f, c.g / 255.f, c.b / 255.f, 1.f);
     return;
   }
-  constexpr float kUnit = 1.f / 2147483648.f;
-  const float r = static_cast<float>(engine::Random::rand()) * kUnit;
-  const float g = static_cast<float>(engine::Random::rand()) * kUnit;
-  const float b = static_cast<float>(engine::Random::rand()) * kUnit;
+  const float r = static_cast<float>(engine::Random::randUnit());
+  const float g = static_cast<float>(engine::Random::randUnit());
+  const float b = static_cast<float>(engine::Random::randUnit());
   clear(r, g, b, 1.f);
 }
 

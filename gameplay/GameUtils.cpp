@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -16,6 +17,8 @@
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonBounds.h"
@@ -23,12 +26,12 @@
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "framework/VoLayer.h"
-#include "document/VoSkeletonAnimation.h"
 #include "framework/VoSprite.h"
-#include "gameplay/UnionData.h"
 #include "gameplay/Interaction.h"
+#include "gameplay/UnionData.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/SoundTemplate.h"
 
@@ -379,7 +382,7 @@ void GameUtils::createLayerColor(Node* node, Node* space, const engine::Size& fa
     const uint8_t g = channel();
     const uint8_t b = channel();
     overlay = engine::LayerColor::create(engine::Color4B(r, g, b, 50));
-    space->addChild(overlay, 99999, tag);
+    space->addChild(overlay, ZOrder::kPopup, tag);
   }
   const Rect rect = getCollideRectInNode(node, space, factors);
   overlay->setContentSize(rect.size);

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "engine/platform/Random.h"
 
 namespace engine {
 class CallFunc;
@@ -185,6 +186,16 @@ class GameUtils {
   static void playFingerTipRound(engine::Node* finger, const engine::Vec2& from, const engine::Vec2& to,
                                  float delay, float pause, bool forever, int count, float speed);
 
+  // A hint over several start sprites towards one world point: `delay` after the call, each cycle
+  // strokes `count` times (3 for 0 or less) from the first sprite of a freshly shuffled copy of the
+  // list (where it was saved to stand) to the target, then with `forever` pauses and starts the
+  // next cycle from a new first sprite. The glide's time is fixed at the call, from the first start
+  // point's distance at 500 points per second. The finger is the scene's own (gameplay code cannot
+  // see the scene base, so its caller makes the finger); nothing without a finger or a start.
+  static void playFingerTipFromNodes(engine::Node* finger, const std::vector<VoSprite*>& starts,
+                                     const engine::Vec2& target, float delay, float pause, bool forever,
+                                     int count);
+
   // ----- labels, sounds, random picks -----
   // A new TrueType label like the given one; with useText it shows the current language's text of
   // "common:" + grade key with a white outline (8 perfect, 6 great, 5 good, 4 else). The caller
@@ -216,14 +227,12 @@ class GameUtils {
   static std::string getStringFromVector(const std::vector<int>& list);
   static std::vector<int> getVectorFromString(const std::string& text);
 
-  // Shuffles the list in place.
+  // Shuffles the list in place: each entry from the second on swaps with one at or before it,
+  // drawn by rand() modulo the count so far, so one seed (or a rand() script) repeats the order.
   template <typename T>
   static void MakeRandomVector(std::vector<T>& list) {
-    if (list.size() < 2) return;
-    std::mt19937 generator{std::random_device{}()};
     for (size_t i = 1; i < list.size(); ++i) {
-      std::uniform_int_distribution<size_t> pick(0, i);
-      std::swap(list[i], list[pick(generator)]);
+      std::swap(list[i], list[static_cast<size_t>(engine::Random::rand()) % (i + 1)]);
     }
   }
 };

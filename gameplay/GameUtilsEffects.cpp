@@ -10,19 +10,20 @@
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Node.h"
-#include "engine/skeleton/Skeleton.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
-#include "engine/platform/UserDefault.h"
+#include "engine/skeleton/Skeleton.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
+#include "shell/ZOrder.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/MessageTemplate.h"
 
@@ -67,6 +68,39 @@ void playFinger(Node* finger, const Vec2& from, const Vec2& to, float delay, flo
                                      CallFunc::create([finger, held] { finger->runAction(held.get()); }));
   wrapper->setTag(GameUtils::kFingerTipDelayTag);
   finger->runAction(wrapper);
+}
+
+constexpr float kFromNodesSpeed = 500.f;
+
+// Where a start sprite was saved to stand, in world space.
+Vec2 savedWorldPosition(VoSprite* sprite) {
+  Node* parent = sprite->getParent();
+  return parent ? parent->convertToWorldSpace(sprite->getSavedPosition()) : sprite->getSavedPosition();
+}
+
+// One cycle of the hint over several start sprites; with `forever` it ends by starting the next.
+void runFromNodesCycle(Node* finger, std::vector<VoSprite*> starts, const Vec2& target, float time, float pause,
+                       bool forever, unsigned int strokes) {
+  using namespace engine;
+  Node* space = finger->getParent();
+  const Vec2 from = space ? space->convertToNodeSpace(savedWorldPosition(starts.front())) : savedWorldPosition(starts.front());
+  const Vec2 to = space ? space->convertToNodeSpace(target) : target;
+  finger->setPosition(from);
+  FiniteTimeAction* stroke = Sequence::create(Place::create(from), FadeIn::create(kFingerFade),
+                                              EaseQuadraticActionOut::create(MoveTo::create(time, to)),
+                                              FadeOut::create(kFingerFade), Place::create(from));
+  std::vector<FiniteTimeAction*> cycle = {Repeat::create(stroke, strokes)};
+  if (forever) {
+    cycle.push_back(DelayTime::create(pause));
+    cycle.push_back(CallFunc::create([finger, starts, target, time, pause, strokes] {
+      std::vector<VoSprite*> next = starts;
+      GameUtils::MakeRandomVector(next);
+      runFromNodesCycle(finger, next, target, time, pause, true, strokes);
+    }));
+  }
+  Action* run = Sequence::create(cycle);
+  run->setTag(GameUtils::kFingerTipTag);
+  finger->runAction(run);
 }
 
 // The named particle "particles/<name>.plist" with its sound, added to the node; null when the
@@ -175,6 +209,36 @@ void GameUtils::playFingerTipRound(Node* finger, const Vec2& from, const Vec2& t
   playFinger(finger, from, to, delay, pause, forever, count, speed, true);
 }
 
+void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*>& starts, const Vec2& target,
+                                       float delay, float pause, bool forever, int count) {
+  using namespace engine;
+  if (!finger) return;
+  stopFingerTip(finger);
+  std::vector<VoSprite*> list;
+  for (VoSprite* sprite : starts) {
+    if (sprite) list.push_back(sprite);
+  }
+  if (list.empty()) return;
+  MakeRandomVector(list);
+  const float time = savedWorldPosition(list.front()).distance(target) / kFromNodesSpeed;
+  const unsigned int strokes = static_cast<unsigned int>(count > 0 ? count : 3);
+  Node* space = finger->getParent();
+  const Vec2 first = savedWorldPosition(list.front());
+  finger->setPosition(space ? space->convertToNodeSpace(first) : first);
+  finger->setVisible(true);
+  finger->setOpacity(0);
+  auto start = [finger, list, target, time, pause, forever, strokes] {
+    runFromNodesCycle(finger, list, target, time, pause, forever, strokes);
+  };
+  if (delay <= 0.f) {
+    start();
+    return;
+  }
+  Action* wrapper = Sequence::create(DelayTime::create(delay), CallFunc::create(start));
+  wrapper->setTag(kFingerTipDelayTag);
+  finger->runAction(wrapper);
+}
+
 // ----- labels, sounds, random picks -----
 
 engine::Label* GameUtils::cloneTTFLabel(engine::Label* label, const char* gradeKey, bool useText,
@@ -243,11 +307,7 @@ std::vector<int> GameUtils::getListByKey(const char* key) {
 std::vector<int> GameUtils::getListByString(const std::string& text, bool shuffle) {
   std::vector<int> list;
   if (!text.empty()) VoUtils::parseIntString(text, list);
-  if (shuffle) {
-    for (size_t i = 1; i < list.size(); ++i) {
-      std::swap(list[i], list[static_cast<size_t>(engine::Random::rand()) % (i + 1)]);
-    }
-  }
+  if (shuffle) MakeRandomVector(list);
   return list;
 }
 
@@ -322,7 +382,7 @@ void GameUtils::playBeginNum(Node* parent, const std::function<void()>& done) {
   const engine::Size size = Common::getVisibleSize();
   number->setPosition(Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f));
   number->setScale(0.01f);
-  parent->addChild(number, 999);
+  parent->addChild(number, ZOrder::kAboveSiblings);
   auto next = [number](const char* sound, const char* image) {
     return CallFunc::create([number, sound, image] {
       Common::sound.play(sound);

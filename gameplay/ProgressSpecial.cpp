@@ -1,7 +1,6 @@
 #include "gameplay/ProgressSpecial.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
@@ -9,6 +8,7 @@
 #include "engine/platform/Log.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressLayout.h"
+#include "platform/NumberedText.h"
 
 namespace {
 constexpr float kGlideTime = 0.1f;
@@ -56,10 +56,8 @@ void ProgressSpecial::initProgress() {
 
 void ProgressSpecial::initMark() {
   for (int i = 0; i < 2; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "youbiao_%02d", i + 1);
     marks_[i] = Mark{};
-    marks_[i].sprite = layout_->getSubSprite(name);
+    marks_[i].sprite = layout_->getSubSprite(NumberedText::of("youbiao_%02d", i + 1).c_str());
     marks_[i].time = time_;
   }
   if (!twoMarkers_ && marks_[1].sprite) marks_[1].sprite->setVisible(false);

@@ -41,7 +41,7 @@ QeClippingNode* QeClippingNode::cloneToNode(engine::Node* parent, VoSprite* spri
   node->setPosition(sprite->getPosition());
   parent->addChild(node, zOrder);
   VoLayer* copy = nullptr;
-  if (contentLayer_) copy = dynamic_cast<VoLayer*>(contentLayer_->cloneToNode(node, -99999, false, true));
+  if (contentLayer_) copy = dynamic_cast<VoLayer*>(contentLayer_->cloneToNode(node, VoBase::kKeepZOrder, false, true));
   node->setContentLayer(copy);
   return node;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/VoLayer.h"
+#include "shell/ZOrder.h"
 
 class KuModalDialogEx;
 class KuToolbar;
@@ -22,7 +23,7 @@ enum kPopupType : int {
 class BasePopup : public VoLayer {
  public:
   static constexpr const char* kLayoutFile = "game/json/p106_popup.json";
-  static constexpr int kDialogZOrder = 99999;
+  static constexpr int kDialogZOrder = ZOrder::kPopup;
 
   // The pop-up in its dialog on the parent, hidden; null for a null parent or a missing layout.
   static BasePopup* create(engine::Node* parent, kPopupType kind);

@@ -1,19 +1,20 @@
 #include "shell/Food.h"
 
-#include <cstdio>
 #include <new>
 
 #include "document/VoSkeletonAnimation.h"
-#include "engine/skeleton/Animation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/ClippingNode.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "engine/skeleton/Animation.h"
 #include "framework/VoSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 using engine::Node;
 
@@ -32,17 +33,8 @@ constexpr float kPieceAtMouthSeconds = 2.f;
 
 bool knownType(FoodType type) { return type >= 1 && type <= kTypeCount; }
 
-std::string numbered(const char* format, int number) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, number);
-  return text;
-}
-
 // The bite-mark picture k (1 to 4).
-std::string bitePicture(int k) { return numbered("game/p051_scene/food_small/food%02d.png", k); }
-
-// A draw in [0, 1) from the generator behind VoUtils::randomInt.
-double uniformDraw() { return static_cast<double>(engine::Random::rand()) / 2147483648.0; }
+std::string bitePicture(int k) { return NumberedText::of("game/p051_scene/food_small/food%02d.png", k); }
 
 // The platform's temporary folder with a separator after it, whatever the platform returns.
 std::string temporaryFolder() {
@@ -160,7 +152,7 @@ Node* Food::getP051Food(int seat) {
 
 std::string Food::savePicture(float x, float y, float width, float height, const std::string& stem, int seat) {
   if (!VoUtils::captureScreen(node_, engine::Rect(x, y, width, height), false)) return kNoPicture;
-  const std::string path = temporaryFolder() + stem + numbered("_%02d.png", seat);
+  const std::string path = temporaryFolder() + stem + NumberedText::of("_%02d.png", seat);
   // The restaurant shows the picture only when it was written; "have" makes it show the dish.
   return VoUtils::saveLastScreenShot(path, false, true) ? path : kNoPicture;
 }
@@ -178,7 +170,7 @@ void Food::bitePiece(VoSkeletonAnimation* eater, const std::string& picture) {
   }
   VoSprite* piece = VoSprite::create(picture, true);
   if (!piece) return;
-  eater->addChild(piece, 999);
+  eater->addChild(piece, ZOrder::kAboveSiblings);
   piece->setName("foodGua");
   eater->bindNodeToBone(piece, "food", engine::Vec2::ZERO, false, 0.f, false, 1.f);
   piece->runAction(engine::Sequence::create(
@@ -200,13 +192,13 @@ void Food::eatFood(int bite, VoSkeletonAnimation* eater) {
     if (!mark) return;
     const float width = node_->getContentSize().width * node_->getScaleX();
     const float height = node_->getContentSize().height * node_->getScaleY();
-    const double r1 = uniformDraw();
-    const double r2 = uniformDraw();
+    const double r1 = engine::Random::randUnit();
+    const double r2 = engine::Random::randUnit();
     mark->setPosition(static_cast<float>(width * r1 - width / 2.f), static_cast<float>(height * r2 - height / 2.f));
     clipping->getStencil()->addChild(mark);
   } else if (needOneByOne()) {
     Node* plate = node_->getChildByName("plate");
-    Node* piece = plate ? plate->getChildByName(numbered("snail%02d_back", bite)) : nullptr;
+    Node* piece = plate ? plate->getChildByName(NumberedText::of("snail%02d_back", bite)) : nullptr;
     if (!piece) return;
     piece->setVisible(false);
     if (eater) bitePiece(eater, bitePicture(VoUtils::randomInt(4) + 1));
@@ -243,7 +235,7 @@ void Food::setOneByOneVisible(bool shown) {
   Node* plate = node_ ? node_->getChildByName("plate") : nullptr;
   if (!plate) return;
   for (int i = 1; i <= kSnailCount; ++i) {
-    if (Node* piece = plate->getChildByName(numbered("snail%02d_back", i))) piece->setVisible(shown);
+    if (Node* piece = plate->getChildByName(NumberedText::of("snail%02d_back", i))) piece->setVisible(shown);
   }
 }
 

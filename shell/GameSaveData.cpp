@@ -1,7 +1,6 @@
 #include "shell/GameSaveData.h"
 
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -9,7 +8,9 @@
 #include "engine/base/Text.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "platform/NumberedText.h"
 #include "shell/Food.h"
+#include "shell/SettingsKeys.h"
 
 namespace {
 
@@ -21,12 +22,6 @@ constexpr const char* kPlateDefault = "1:1:1:1";
 constexpr const char* kNewItemsDefault = "-1";
 
 engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
-
-std::string withNumber(const char* format, int value) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 const char* chefPrefix(bool isBoy) { return isBoy ? "boy" : "girl"; }
 
@@ -166,36 +161,36 @@ int GameSaveData::getSaveCloth(int part, bool isBoy) {
 }
 
 void GameSaveData::saveCookToolEquip(bool isBoy, int toolType, int grade) {
-  store()->setIntegerForKey(chefKey(isBoy, withNumber("Equiped%02d", toolType).c_str()), grade);
+  store()->setIntegerForKey(chefKey(isBoy, NumberedText::of("Equiped%02d", toolType).c_str()), grade);
 }
 
 int GameSaveData::getCookToolEquiped(bool isBoy, int toolType) {
-  return store()->getIntegerForKey(chefKey(isBoy, withNumber("Equiped%02d", toolType).c_str()), 1, 1, kToolGradeCount);
+  return store()->getIntegerForKey(chefKey(isBoy, NumberedText::of("Equiped%02d", toolType).c_str()), 1, 1, kToolGradeCount);
 }
 
-int GameSaveData::getNpcSelected(int fallback) { return store()->getIntegerForKey("npcSelected", fallback); }
+int GameSaveData::getNpcSelected(int fallback) { return store()->getIntegerForKey(SettingsKeys::kNpcSelected, fallback); }
 
 int GameSaveData::getChefLevel(bool isBoy) {
-  return store()->getIntegerForKey(chefKey(isBoy, "Level"), 1, 1, kChefTopLevel);
+  return store()->getIntegerForKey(SettingsKeys::chefLevel(isBoy), 1, 1, kChefTopLevel);
 }
 
 int GameSaveData::getChefExp(bool isBoy) {
-  return store()->getIntegerForKey(chefKey(isBoy, "Exp"), 0, 0, kChefExpLimit);
+  return store()->getIntegerForKey(SettingsKeys::chefExp(isBoy), 0, 0, kChefExpLimit);
 }
 
 int GameSaveData::addPlayGameCount() {
-  const int count = store()->getIntegerForKey("playGameCount", 0, 0, INT_MAX);
+  const int count = store()->getIntegerForKey(SettingsKeys::kPlayGameCount, 0, 0, INT_MAX);
   const int counted = engine::saturatingAdd(count, 1);
-  store()->setIntegerForKey("playGameCount", counted);
+  store()->setIntegerForKey(SettingsKeys::kPlayGameCount, counted);
   return counted;
 }
 
 int GameSaveData::getLastPokedexGotFoodIdx() {
-  return store()->getIntegerForKey("lastPokedexGotFoodIdx", -1, -1, kFoodCount);
+  return store()->getIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1, -1, kFoodCount);
 }
 
 int GameSaveData::getDeskCloth(int floor, int fallback) {
-  return store()->getIntegerForKey(withNumber("deskCloth%02d", floor), fallback, 1, kDeskClothCount);
+  return store()->getIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, floor), fallback, 1, kDeskClothCount);
 }
 
 bool GameSaveData::getiIsGotNewCloth(bool isBoy) {
@@ -240,14 +235,14 @@ void GameSaveData::deleteOneNewCookTool(bool isBoy, int itemNumber) {
 
 void GameSaveData::setPokedexByFoodIdxAndPokedexIdx(int foodNumber, int recipe, int state) {
   if (recipe <= 0) return;
-  const std::string key = withNumber("pokedex_%03d", foodNumber);
+  const std::string key = NumberedText::of("pokedex_%03d", foodNumber);
   IntList states = readList(key, kPokedexDefault, kPokedexEntry);
   const int position = recipe - 1;
   if (inList(states, position)) {
     if (state == 1) {
       // A variant once made is never announced as new again.
       if (states[position] != 0) return;
-      store()->setIntegerForKey("lastPokedexGotFoodIdx", foodNumber);
+      store()->setIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, foodNumber);
       setGotNewPokedex(recipe);
     }
     states[position] = state;
@@ -256,7 +251,7 @@ void GameSaveData::setPokedexByFoodIdxAndPokedexIdx(int foodNumber, int recipe, 
 }
 
 void GameSaveData::setInitPokedex(int foodNumber) {
-  const std::string key = withNumber("pokedex_%03d", foodNumber);
+  const std::string key = NumberedText::of("pokedex_%03d", foodNumber);
   std::string text = store()->getStringForKey(key, kPokedexDefault);
   const size_t back = text.find('3');
   if (back != std::string::npos) text[back] = '2';
@@ -264,7 +259,7 @@ void GameSaveData::setInitPokedex(int foodNumber) {
 }
 
 GameSaveData::IntList GameSaveData::getPokedexByFoodIdx(int foodNumber) {
-  return readList(withNumber("pokedex_%03d", foodNumber), kPokedexDefault, kPokedexEntry);
+  return readList(NumberedText::of("pokedex_%03d", foodNumber), kPokedexDefault, kPokedexEntry);
 }
 
 int GameSaveData::getRankByFoodIdx(int foodNumber) {
@@ -300,30 +295,30 @@ int GameSaveData::equippedGradeOfChosenChef(int toolType) {
 }
 
 std::string GameSaveData::getEquipedPlate() {
-  return withNumber("game/common/plate/plate_small%02d.png", equippedGradeOfChosenChef(1));
+  return NumberedText::of("game/common/plate/plate_small%02d.png", equippedGradeOfChosenChef(1));
 }
 
 std::string GameSaveData::getEquipedTurner() {
-  return withNumber("game/p008_snail/truner%02d.png", equippedGradeOfChosenChef(2) - 1);
+  return NumberedText::of("game/p008_snail/truner%02d.png", equippedGradeOfChosenChef(2) - 1);
 }
 
 std::string GameSaveData::getEquipedSaltBottle() {
   const int grade = equippedGradeOfChosenChef(3);
   if (grade == 1) return "game/p002_steak/seasoning/bottle_salt.png";
-  return withNumber("game/p002_steak/seasoning/bottle_salt%02d.png", grade);
+  return NumberedText::of("game/p002_steak/seasoning/bottle_salt%02d.png", grade);
 }
 
 std::string GameSaveData::getEquipedPeperBottle() {
   const int grade = equippedGradeOfChosenChef(3);
   if (grade == 1) return "game/p002_steak/seasoning/bottle_pepper.png";
-  return withNumber("game/p002_steak/seasoning/bottle_pepper%02d.png", grade);
+  return NumberedText::of("game/p002_steak/seasoning/bottle_pepper%02d.png", grade);
 }
 
 std::string GameSaveData::getEquipedBoard() {
   // The board pictures were numbered so that the third design has the plain name.
   const int grade = equippedGradeOfChosenChef(4);
   if (grade == 3) return "game/common/chopping_board.png";
-  return withNumber("game/common/chopping_board%02d.png", grade);
+  return NumberedText::of("game/common/chopping_board%02d.png", grade);
 }
 
 std::string GameSaveData::getEquipedOilBottle() {
@@ -340,13 +335,13 @@ std::string GameSaveData::getEquipedOilBottle() {
 std::string GameSaveData::getEquipedKnifeFlat() {
   const int grade = equippedGradeOfChosenChef(6);
   if (grade == 1) return "game/common/knife_flat.png";
-  return withNumber("game/common/knife_flat%02d.png", grade);
+  return NumberedText::of("game/common/knife_flat%02d.png", grade);
 }
 
 std::string GameSaveData::getEquipedKnifeStand() {
   const int grade = equippedGradeOfChosenChef(6);
   if (grade == 1) return "game/common/knife_stand.png";
-  return withNumber("game/common/knife_stand%02d.png", grade);
+  return NumberedText::of("game/common/knife_stand%02d.png", grade);
 }
 
 void GameSaveData::split(const std::string& text, const std::string& delimiter, StringList& out) {

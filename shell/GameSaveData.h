@@ -60,6 +60,7 @@ class Ref;
   X(int, GotNewPokedex, -1)                                                 \
   X(int, PreNpcSelectedIdx, -1)                                             \
   X(std::string, GameUmengName, )                                           \
+  X(std::string, GameUmengLabel, )                                          \
   X(bool, MaxLvInP053, false)                                               \
   X(std::string, MiniGameNode, )                                            \
   X(int, IntoGameCount, 0)

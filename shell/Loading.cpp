@@ -24,6 +24,8 @@
 #include "shell/EmptyScene.h"
 #include "shell/GameSaveData.h"
 #include "shell/PLoader.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 bool g_isHomeGoTo = false;
 bool g_isGoToHome = false;
@@ -35,7 +37,7 @@ constexpr float kSoundWaitSeconds = 2.f;
 constexpr float kBeforeWorkSeconds = 0.1f;
 constexpr int64_t kLeastWorkMilliseconds = 500;
 constexpr float kPlayableWidth = 1363.f;
-constexpr int kSideBarZOrder = 999999;
+constexpr int kSideBarZOrder = ZOrder::kOverPopups;
 constexpr int kThingCount = 13;
 constexpr int kThingEveryDegrees = 27;
 constexpr float kThingsDegreesPerFrame = 1.5f;
@@ -48,7 +50,7 @@ Loading* s_switching = nullptr;
 
 // The chosen chef: 1 the boy, 2 the girl, 0 before the choice. The layout and the sound are named
 // by it, so anything else the store holds reads as no choice.
-int chosenChef() { return engine::UserDefault::getInstance()->getIntegerForKey("npcSelected", 0, 0, 2); }
+int chosenChef() { return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, 0, 0, 2); }
 
 void replaceWithFade(engine::Node* root) {
   engine::Scene* scene = engine::Scene::create();

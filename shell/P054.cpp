@@ -23,7 +23,6 @@ constexpr int kStoryLayerCount = 7;
 constexpr int kLayoutTag = -1;
 constexpr int kSkipTag = 1;
 constexpr float kSkipFadeSeconds = 0.5f;
-constexpr int kAgeBadgeZOrder = 150;
 
 const PBase::Registration<P054> s_loader(GAME_P054);
 

@@ -22,6 +22,8 @@ using engine::Vec2;
 
 constexpr float kPlayableWidth = 1363.f;
 constexpr float kPlayableHeight = 768.f;
+// The label of the entry event ("gameIn_" + label), kept with the scene's analytics key.
+constexpr const char* kGameInLabel = "dish";
 constexpr int kBackKeyAction = 16;
 
 // The music of each game number that has one; every step of a dish plays its dish's music.
@@ -271,8 +273,10 @@ std::string PBase::getGameBackKey() { return dishKeyOf(getGameNumber()); }
 void PBase::setGameUmengIn() {
   const std::string key = getGameInKey();
   if (key.empty()) return;
+  // The label goes with the key: a finished mini-game sends its own event under the same label.
   GameSaveData::getInstance()->setGameUmengName(key);
-  VoUtils::umengEvent1("gameIn_dish", key.c_str());
+  GameSaveData::getInstance()->setGameUmengLabel(kGameInLabel);
+  VoUtils::umengEvent1((std::string("gameIn_") + kGameInLabel).c_str(), key.c_str());
 }
 
 void PBase::setGameUmengBack() {

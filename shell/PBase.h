@@ -10,6 +10,7 @@
 #include "framework/VoLayer.h"
 #include "shell/GameNumber.h"
 #include "shell/PLoader.h"
+#include "shell/ZOrder.h"
 
 namespace engine {
 class CallFunc;
@@ -46,15 +47,17 @@ class PBase : public VoLayer {
   // Depths of the scene's own children.
   static constexpr int kSceneJsonZOrder = 0;
   static constexpr int kUiLayerZOrder = 1000;
+  // The age rating badge of the story and the restaurant.
+  static constexpr int kAgeBadgeZOrder = 150;
   static constexpr int kAdsBannerZOrder = 8000;
   static constexpr int kSnapshotZOrder = 9000;
-  static constexpr int kParticleZOrder = 999999;
-  static constexpr int kSideBarZOrder = 999999;
-  static constexpr int kScoreZOrder = 9999999;
+  static constexpr int kParticleZOrder = ZOrder::kOverPopups;
+  static constexpr int kSideBarZOrder = ZOrder::kOverPopups;
+  static constexpr int kScoreZOrder = ZOrder::kFront;
   // Depths inside the UI layers and the layout document.
   static constexpr int kButtonZOrder = 1000;
   static constexpr int kPhotoButtonZOrder = 11;
-  static constexpr int kFingerZOrder = 9999999;
+  static constexpr int kFingerZOrder = ZOrder::kFront;
   // Action tags of the banner check and of the banner slides.
   static constexpr int kBannerCheckTag = 2547;
   static constexpr int kBannerMoveTag = 2548;

@@ -26,8 +26,9 @@ using engine::Vec2;
 // Debug buttons and the developer's menu are compiled out of the game.
 constexpr bool DEBUG_APP = false;
 
-constexpr int kHomeTag = 3105;
-constexpr int kMusicTag = 3102;
+// The back key clicks the home button as the toolbar's second back button.
+constexpr int kHomeTag = KuToolbar::kBackButtonTag2;
+constexpr int kMusicTag = KuToolbar::kMusicButtonTag;
 constexpr int kCameraTag = 109;
 constexpr int kRateTag = 111;
 constexpr int kMoreGamesTag = 125;

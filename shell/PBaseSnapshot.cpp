@@ -35,7 +35,7 @@ constexpr const char* kPackageId = "com.example.pomelrestaurant";
 constexpr const char* kStoreDetailsPrefix = "market://details?id=";
 constexpr const char* kAlbumName = "Marvenne";
 
-constexpr int kCloseTag = 3104;
+constexpr int kCloseTag = KuSnapshotLayer::kCloseButtonTag;
 constexpr int kShareTag = 104;
 constexpr int kMailTag = 102;
 constexpr int kAlbumTag = 110;

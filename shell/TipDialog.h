@@ -12,7 +12,7 @@ class VoLayerJson;
 // banner back when it had hidden it.
 class TipDialog : public KuModalDialog {
  public:
-  static constexpr int kCloseButtonTag = 3104;
+  static constexpr int kCloseButtonTag = KuModalDialog::kBackButtonTag2;
 
   // Null when the layout cannot be built.
   static TipDialog* create(const std::string& layoutFile);

@@ -34,6 +34,8 @@ void Random::scriptRand(std::vector<int> draws) { script().assign(draws.begin(),
 
 size_t Random::scriptedRandLeft() { return script().size(); }
 
+double Random::randUnit() { return static_cast<double>(rand()) / 2147483648.0; }
+
 float Random::uniform01() {
   // 24 bits fill a float's mantissa exactly, so the result can never round up to 1.
   return static_cast<float>(generator()() >> 8) * (1.0f / 16777216.0f);

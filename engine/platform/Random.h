@@ -14,8 +14,11 @@ class Random {
   static void seed(uint32_t value);
   // A draw from 0 to RAND_MAX inclusive, like std::rand.
   static int rand();
-  // A float in [0, 1).
+  // A float in [0, 1), from the twister (a scripted rand() does not reach it).
   static float uniform01();
+  // rand() divided by 2^31: a draw in [0, 1) that a rand() script decides. Taken as a float it is
+  // the float of rand() times 2^-31 exactly, which rounds up to 1 for the topmost draws.
+  static double randUnit();
   // An integer from min to max inclusive (the bounds may come in either order).
   static int randomInt(int min, int max);
   // A float between min and max.

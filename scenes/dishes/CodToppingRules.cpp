@@ -1,22 +1,14 @@
 #include "scenes/dishes/CodToppingRules.h"
 
+#include "scenes/dishes/CookingStep.h"
+
 namespace CodToppingRules {
 
 const std::array<const char*, kToppingCount> kToppingNodes = {"layer_lemon", "layer_tomato", "layer_fish",
                                                               "layer_water", "layer_pepper"};
 const std::array<const char*, kToppingCount> kToppingNames = {"lemon", "tomato", "fish", "water", "pepper"};
 
-int largestTopping(const std::array<float, kToppingCount>& amounts) {
-  int best = 0;
-  float bestAmount = -1.f;
-  for (int k = 0; k < kToppingCount; ++k) {
-    if (amounts[static_cast<std::size_t>(k)] >= bestAmount) {
-      bestAmount = amounts[static_cast<std::size_t>(k)];
-      best = k;
-    }
-  }
-  return best;
-}
+int largestTopping(const std::array<float, kToppingCount>& amounts) { return CookingStep::largestLaterWins(amounts); }
 
 int codVariant(int dishNumber, int topping) {
   struct Pair {

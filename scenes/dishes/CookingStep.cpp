@@ -1,12 +1,18 @@
 #include "scenes/dishes/CookingStep.h"
 
-#include <cstdio>
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+
+#include <cmath>
 #include <string_view>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
 #include "framework/VoLayer.h"
@@ -16,6 +22,7 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -171,12 +178,6 @@ std::string CookingStep::derivedName(const std::string& itemName, const char* pr
   return std::string(prefix ? prefix : "") + std::string(rest);
 }
 
-std::string CookingStep::numberedName(const char* format, int number) {
-  char name[128];
-  std::snprintf(name, sizeof name, format, number);
-  return name;
-}
-
 // ----- list items -----
 
 bool CookingStep::isListDragOut(const VoTouchEvent* event) {
@@ -285,6 +286,105 @@ void CookingStep::showNextButtonWhile(bool shown) {
   }
 }
 
+// ----- physics -----
+
+void CookingStep::setBodyBitMask(b2Body* body, int value) {
+  if (!body) return;
+  for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    b2Filter filter;
+    filter.categoryBits = static_cast<uint16>(value);
+    filter.maskBits = static_cast<uint16>(value);
+    filter.groupIndex = 0;
+    fixture->SetFilterData(filter);
+  }
+}
+
+// ----- the hammer's feedback -----
+
+namespace {
+
+constexpr float kMissShakeSeconds = 0.03f;
+constexpr float kMissShakeWidth = 15.f;
+constexpr int kMissShakes = 3;
+
+}  // namespace
+
+void CookingStep::stopTapHint(VoSkeletonAnimation* finger) {
+  if (!finger) return;
+  finger->stopAllActions();
+  finger->stopAllAnimation();
+  finger->setVisible(false);
+}
+
+void CookingStep::playTapHint(VoSkeletonAnimation* finger, float delay) {
+  if (!finger) return;
+  stopTapHint(finger);
+  auto start = [finger] {
+    finger->setVisible(true);
+    finger->playAnimation("aniClick", true);
+  };
+  if (delay > 0.f) {
+    // An action of the finger: it goes with the finger.
+    finger->runActionDelay(delay, start);
+  } else {
+    start();
+  }
+}
+
+engine::FiniteTimeAction* CookingStep::missedBlowShake() {
+  using engine::Vec2;
+  engine::FiniteTimeAction* shake =
+      engine::Sequence::create(engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
+                               engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
+  return engine::Repeat::create(shake, kMissShakes);
+}
+
+// ----- amounts -----
+
+int CookingStep::largestLaterWins(std::span<const float> amounts) {
+  int best = 0;
+  for (size_t k = 1; k < amounts.size(); ++k) {
+    if (amounts[k] >= amounts[static_cast<size_t>(best)]) best = static_cast<int>(k);
+  }
+  return best;
+}
+
+// ----- dials -----
+
+namespace {
+
+// A turn reported as more than this crossed the 0/360 seam the short way.
+constexpr float kSeamJump = 300.f;
+
+}  // namespace
+
+float CookingStep::turnDegrees(const engine::Vec2& centre, const engine::Vec2& previous,
+                               const engine::Vec2& current) {
+  const float before = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(previous, centre));
+  const float now = VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(current, centre));
+  float turn = before - now;
+  if (std::fabs(turn) > kSeamJump) turn = turn > 0.f ? -(360.f - std::fabs(turn)) : 360.f - std::fabs(turn);
+  return turn;
+}
+
+float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
+  if (!dial || !touch || !dial->getParent()) return 0.f;
+  engine::Node* space = dial->getParent();
+  return turnDegrees(dial->getPosition(), space->convertToNodeSpace(touch->getPreviousLocation()),
+                     space->convertToNodeSpace(touch->getLocation()));
+}
+
+// ----- hand-over -----
+
+void CookingStep::handOverAfter(float seconds) {
+  if (handingOver_) return;
+  handingOver_ = true;
+  if (backButton) backButton->setEnabled(false, true);
+  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+}
+
 // ----- places -----
 
 engine::Vec2 CookingStep::worldPositionOf(const engine::Node* node) {
@@ -333,51 +433,28 @@ void CookingStep::runDishEndSequence() {
 
 // ----- lookups -----
 
-void CookingStep::logMissing(const char* name) {
-  engine::log("CookingStep: scene %d: no node \"%s\" in \"%s\"; what needs it is skipped",
-              static_cast<int>(getGameNumber()), name, getLayoutDocument());
+SceneLookup CookingStep::lookup() {
+  const std::string scene =
+      NumberedText::of("CookingStep: scene %d on \"%s\"", static_cast<int>(getGameNumber()), getLayoutDocument());
+  return SceneLookup(scene.c_str(), sceneJson);
 }
 
-engine::Node* CookingStep::findNode(const char* name) {
-  engine::Node* node = sceneJson ? sceneJson->getSubNode(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+engine::Node* CookingStep::findNode(const char* name) { return lookup().node(name); }
 
-VoSprite* CookingStep::findSprite(const char* name) {
-  VoSprite* node = sceneJson ? sceneJson->getSubSprite(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoSprite* CookingStep::findSprite(const char* name) { return lookup().sprite(name); }
 
-VoLayer* CookingStep::findLayer(const char* name) {
-  VoLayer* node = sceneJson ? sceneJson->getSubLayer(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoLayer* CookingStep::findLayer(const char* name) { return lookup().layer(name); }
 
-VoScrollLayer* CookingStep::findScrollLayer(const char* name) {
-  VoScrollLayer* node = sceneJson ? sceneJson->getSubScrollLayer(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoScrollLayer* CookingStep::findScrollLayer(const char* name) { return lookup().scrollLayer(name); }
 
-VoSkeletonAnimation* CookingStep::findSkeleton(const char* name) {
-  VoSkeletonAnimation* node = sceneJson ? sceneJson->getSubSkeleton(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+VoSkeletonAnimation* CookingStep::findSkeleton(const char* name) { return lookup().skeleton(name); }
 
-engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) {
-  engine::Node* node = parent ? parent->getChildByName(name) : nullptr;
-  if (!node) logMissing(name);
-  return node;
-}
+engine::Node* CookingStep::findChild(engine::Node* parent, const char* name) { return lookup().child(parent, name); }
 
 engine::Node* CookingStep::showOnlyNumberedChild(engine::Node* parent, const char* format, int number, int count) {
   engine::Node* shown = nullptr;
   for (int n = 1; n <= count; ++n) {
-    engine::Node* child = findChild(parent, numberedName(format, n).c_str());
+    engine::Node* child = findChild(parent, NumberedText::of(format, n).c_str());
     if (!child) continue;
     child->setVisible(n == number);
     if (n == number) shown = child;

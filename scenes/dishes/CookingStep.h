@@ -1,15 +1,23 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "document/SceneLookup.h"
 #include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
 #include "shell/DishSteps.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
+#include "shell/ZOrder.h"
 
+class b2Body;
+namespace engine {
+class FiniteTimeAction;
+class Touch;
+}  // namespace engine
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -22,7 +30,9 @@ class VoTouchEvent;
 class CookingStep : public PBase {
  public:
   // Fixed z-order, on the layout root, of the clone that follows a dragged board tool.
-  static constexpr int kDraggedToolZOrder = 99999;
+  static constexpr int kDraggedToolZOrder = ZOrder::kPopup;
+  // Z-order, on the layout root, of a step's progress bar at its "progressBar_pos".
+  static constexpr int kProgressBarZOrder = 100;
   // A board tool in hand swells to this much of its saved scale.
   static constexpr float kHoldScale = 1.1f;
   // A list item counts as dragged out only past these (length ratio, cross limit, distance).
@@ -74,8 +84,6 @@ class CookingStep : public PBase {
   // The name of a board item's part: the item's name with its "layer_" prefix replaced
   // ("layer_wine" with "ani_" gives "ani_wine"); a name without the prefix gets it put in front.
   static std::string derivedName(const std::string& itemName, const char* prefix);
-  // A document name with a number in it ("steak%02d" with 2 gives "steak02").
-  static std::string numberedName(const char* format, int number);
 
   // ----- dragging an item out of a list -----
   static bool isListDragOut(const VoTouchEvent* event);
@@ -115,6 +123,39 @@ class CookingStep : public PBase {
   // The next button while something lies on the plate, none otherwise.
   void showNextButtonWhile(bool shown);
 
+  // ----- physics -----
+  // Sets category and mask to the value (group 0) on every fixture of the body, so that a shape
+  // of several parts filters as one; nothing for a null body.
+  static void setBodyBitMask(b2Body* body, int value);
+  // ----- the hammer's feedback -----
+  // The tapping finger's hint: hidden and still, or after the delay (at once for none) shown and
+  // tapping ("aniClick") until stopped. Nothing for a null finger.
+  static void playTapHint(VoSkeletonAnimation* finger, float delay);
+  static void stopTapHint(VoSkeletonAnimation* finger);
+  // A hammer that missed shakes three times across, each shake four 0.03 s moves.
+  static engine::FiniteTimeAction* missedBlowShake();
+
+  // ----- amounts -----
+  // The index of the largest amount, a later one winning a tie (so equal amounts give the last);
+  // 0 for none.
+  static int largestLaterWins(std::span<const float> amounts);
+
+  // ----- turning a dial -----
+  // The signed turn, in degrees, from the previous to the current finger point about a centre
+  // (all in one space): clockwise is positive, as a node's rotation is, and a jump of more than
+  // 300 degrees is read as the short way across the 0/360 seam.
+  static float turnDegrees(const engine::Vec2& centre, const engine::Vec2& previous, const engine::Vec2& current);
+  // The turn one move of the touch gives a dial: both points taken into the dial's parent space
+  // about the dial's position. 0 without a dial, a parent or a touch.
+  static float getDtDegree(engine::Node* dial, engine::Touch* touch);
+
+  // ----- handing over to the next step -----
+  // From here the step is leaving: the back button (and with it the back key) is off, and after
+  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
+  // meanwhile asks for nothing; a second call is ignored.
+  void handOverAfter(float seconds);
+  bool isHandingOver() const { return handingOver_; }
+
   // ----- places -----
   // Where the node stands in world space.
   static engine::Vec2 worldPositionOf(const engine::Node* node);
@@ -131,13 +172,6 @@ class CookingStep : public PBase {
   // The end sequence alone, for a step that stored its food and variant earlier.
   void runDishEndSequence();
 
- protected:
-  CookingStep() = default;
-  // The step's layout document.
-  virtual const char* getLayoutDocument() const = 0;
-  // The step's set-up, run once its document is in the scene.
-  virtual void setUpStep() = 0;
-
   // Document lookups that name what is missing in the log; the callers skip the work then.
   engine::Node* findNode(const char* name);
   VoSprite* findSprite(const char* name);
@@ -153,12 +187,21 @@ class CookingStep : public PBase {
   // it; null when there is no outline or no clipping node can be made.
   static QeClippingNode* clipToOutline(VoSprite* outline);
 
+ protected:
+  CookingStep() = default;
+  // The step's layout document.
+  virtual const char* getLayoutDocument() const = 0;
+  // The step's set-up, run once its document is in the scene.
+  virtual void setUpStep() = 0;
+
  private:
-  void logMissing(const char* name);
+  // The step's document lookups, named by the step's number and document in the log.
+  SceneLookup lookup();
   // Lets a dragged tool or list item go of its clone. The two hold each other while it is out,
   // so a scene left mid-drag lets go of them itself.
   static void dropClone(VoBase* tool);
 
   std::vector<VoBase*> toolsOut_;
   bool dishEnding_ = false;
+  bool handingOver_ = false;
 };

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "engine/core/Touch.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -20,9 +19,11 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 using engine::CallFunc;
 using engine::Node;
@@ -37,7 +38,7 @@ constexpr int kLeafKinds = 3;
 constexpr int kLeavesPoints = 100;
 // The leaf plate waits this far above its place until the bowl is in.
 constexpr float kPlateLift = 275.f;
-constexpr int kPlateZOrder = 999;
+constexpr int kPlateZOrder = ZOrder::kAboveSiblings;
 constexpr int kTopLeafZOrder = 106;
 constexpr int kBowlBackgroundZOrder = 100;
 constexpr int kSpotLayerZOrder = 958;
@@ -68,18 +69,6 @@ constexpr float kHeldBottleRotation = -90.f;
 constexpr float kSpotStartScale = 0.65f;
 constexpr float kSpotGrowSeconds = 0.2f;
 constexpr float kSwellScale = 1.1f;
-
-std::string numbered(const char* format, int number) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, number);
-  return buffer;
-}
-
-std::string numbered(const char* format, int first, int second) {
-  char buffer[128];
-  std::snprintf(buffer, sizeof buffer, format, first, second);
-  return buffer;
-}
 
 // The point of the touch in the node's space; the origin without either.
 Vec2 touchIn(Node* node, const VoTouchEvent* event) {
@@ -170,7 +159,7 @@ void P001::initBowl() {
   }
   std::shuffle(leafOrder_.begin(), leafOrder_.end(), engine::Random::generator());
   leafKind_ = VoUtils::randomInt(kLeafKinds);
-  const std::string leafImage = numbered("game/p001_salad/lettuce_leaf%02d.png", leafKind_ + 1);
+  const std::string leafImage = NumberedText::of("game/p001_salad/lettuce_leaf%02d.png", leafKind_ + 1);
   if (bowlBackground_) {
     bowlBackground_->setLocalZOrder(kBowlBackgroundZOrder);
     bowlBackground_->setVisible(false);
@@ -187,7 +176,7 @@ void P001::initBowl() {
     bowl_->setOnTouchEnded([this](Node* n, VoTouchEvent* e) { onBowlLayerTouchEnded(n, e); });
     bowlCentre_ = bowl_->getPositionWorld();
     for (int i = 0; i < kLeafCount; ++i) {
-      auto* slot = dynamic_cast<VoSprite*>(findChild(bowl_, numbered("pos%02d", leafOrder_[i] + 1).c_str()));
+      auto* slot = dynamic_cast<VoSprite*>(findChild(bowl_, NumberedText::of("pos%02d", leafOrder_[i] + 1).c_str()));
       if (!slot) continue;
       slot->loadSpriteTexture(leafImage, false, false);
       slot->setVisible(false);
@@ -201,7 +190,8 @@ void P001::initBowl() {
     leafPlate_->setLocalZOrder(kPlateZOrder);
     ware_ = dynamic_cast<VoSprite*>(findChild(leafPlate_, "ware"));
     for (int i = 0; i < kLeafCount; ++i) {
-      auto* leaf = dynamic_cast<VoSprite*>(findChild(leafPlate_, numbered("leaf%02d", leafOrder_[i] + 1).c_str()));
+      auto* leaf =
+          dynamic_cast<VoSprite*>(findChild(leafPlate_, NumberedText::of("leaf%02d", leafOrder_[i] + 1).c_str()));
       if (!leaf) continue;
       leaf->saveCurrentScale();
       leaf->loadSpriteTexture(leafImage, false, false);
@@ -238,11 +228,11 @@ void P001::initFoodScrollLayer() {
     ++number;
     Node* content = item ? item->getContentNode() : nullptr;
     if (!content) continue;
-    if (auto* plate = dynamic_cast<VoSprite*>(findChild(foodList_, numbered("plate%02d", number).c_str()))) {
+    if (auto* plate = dynamic_cast<VoSprite*>(findChild(foodList_, NumberedText::of("plate%02d", number).c_str()))) {
       if (!plateImage.empty()) plate->loadSpriteTexture(plateImage, false, false);
     }
     for (int i = 0; i < kPiecesPerFood; ++i) {
-      auto* piece = dynamic_cast<VoSprite*>(findChild(content, numbered("food%02d", i + 1).c_str()));
+      auto* piece = dynamic_cast<VoSprite*>(findChild(content, NumberedText::of("food%02d", i + 1).c_str()));
       if (!piece) continue;
       piece->noClickMoveEffect();
       piece->setTouchSwallowsTouches(true);
@@ -348,8 +338,8 @@ void P001::stopLeafArrowTip() {
 bool P001::onLeafTouchAble(Node*, VoTouchEvent* event) {
   if (leafInHand_ || !ware_ || !bowl_ || ware_->getTag() >= kLeafCount) return false;
   const int number = leafOrder_[static_cast<size_t>(ware_->getTag())] + 1;
-  auto* leaf = dynamic_cast<VoSprite*>(findChild(leafPlate_, numbered("leaf%02d", number).c_str()));
-  Node* slot = findChild(bowl_, numbered("pos%02d", number).c_str());
+  auto* leaf = dynamic_cast<VoSprite*>(findChild(leafPlate_, NumberedText::of("leaf%02d", number).c_str()));
+  Node* slot = findChild(bowl_, NumberedText::of("pos%02d", number).c_str());
   if (!leaf || !slot) return false;
   Common::sound.play("Common:take");
   stopLeafArrowTip();
@@ -533,9 +523,9 @@ void P001::onFoodTouchEnded(Node* node, VoTouchEvent* event) {
       const auto& children = cloneNode->getChildren();
       if (children.size() > 1) {
         // One spread for the whole piece, so its bits scatter a little apart in the bowl.
-        const float spread = 1.f + 0.5f * static_cast<float>(engine::Random::rand()) / 2147483648.f;
+        const float spread = 1.f + 0.5f * static_cast<float>(engine::Random::randUnit());
         for (size_t i = 0; i < children.size(); ++i) {
-          if (Node* bit = cloneNode->getChildByName(numbered("%02d", static_cast<int>(i) + 1))) {
+          if (Node* bit = cloneNode->getChildByName(NumberedText::of("%02d", static_cast<int>(i) + 1))) {
             bit->setPosition(bit->getPosition() * spread);
           }
         }
@@ -616,7 +606,7 @@ bool P001::pourAt(Node* clone, int sauce) {
   repeatFade(circle_, 0, false, kReturnSeconds, kDragActionTag);
   ++markedCells_;
   if (!spotLayer_) return true;
-  VoSprite* spot = VoSprite::create(numbered("game/p001_salad/spot/spot%02d.png", sauce + 1), false);
+  VoSprite* spot = VoSprite::create(NumberedText::of("game/p001_salad/spot/spot%02d.png", sauce + 1), false);
   if (!spot) return true;
   spot->setPosition(spotLayer_->convertToNodeSpace(bowl_->convertToWorldSpace(point)));
   spot->setRotation(static_cast<float>(VoUtils::randomInt(360)));
@@ -663,14 +653,15 @@ void P001::initSaladByFoodsAndSauece() {
   const int variant = getSaladIdx(sauce);
   recordVariant(FOOD_SALAD, variant);
   for (int k = 1; k <= kPictureCount; ++k) {
-    VoSprite* picture = VoSprite::create(numbered("game/p001_salad/salad/salad%02d_%02d.png", variant, k), false);
+    VoSprite* picture =
+        VoSprite::create(NumberedText::of("game/p001_salad/salad/salad%02d_%02d.png", variant, k), false);
     if (!picture) continue;
     picture->setVisible(true);
     picture->setOpacity(0);
     copyUserPropertiesAndAddedToParent(bowl_, picture);
     pictures_[static_cast<size_t>(k - 1)] = picture;
     if (VoSprite* dressing =
-            VoSprite::create(numbered("game/p001_salad/salad/sauece%02d_%02d.png", sauce + 1, k), false)) {
+            VoSprite::create(NumberedText::of("game/p001_salad/salad/sauece%02d_%02d.png", sauce + 1, k), false)) {
       dressing->setAnchorPoint(Vec2(0.5f, 0.5f));
       const engine::Size size = picture->getContentSize();
       dressing->setPosition(size.width / 2.f, size.height / 2.f);

@@ -16,6 +16,7 @@
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
@@ -29,7 +30,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kDocument = "game/json/p002_steak01.json";
-constexpr int kBarZOrder = 100;
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kSteakBoardOutDelay = 0.5f;
 constexpr float kSeasoningBoardInDelay = 0.5f;
@@ -56,9 +56,6 @@ constexpr int kPopInSquash = 3;
 constexpr float kHammerFlySeconds = 0.1f;
 constexpr float kHammerFadeSeconds = 0.5f;
 constexpr float kMissFadeSeconds = 0.2f;
-constexpr float kMissShakeSeconds = 0.03f;
-constexpr float kMissShakeWidth = 15.f;
-constexpr int kMissShakes = 3;
 constexpr float kMeatShownSeconds = 1.f;
 constexpr float kMeatFadeSeconds = 0.1f;
 constexpr float kSplashScales[] = {0.6f, 0.8f, 1.f};
@@ -93,7 +90,7 @@ void P002_01::setUpStep() {
     bar_ = ProgressDefault::create(sceneJson);
     if (bar_) {
       bar_->setPosition(place->getPosition());
-      sceneJson->addChild(bar_, kBarZOrder);
+      sceneJson->addChild(bar_, kProgressBarZOrder);
       ProgressDefault* bar = bar_;
       bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
       bar_->setOnProgressHide([this] { progressHideCallBack(); });
@@ -121,7 +118,7 @@ void P002_01::setUpStep() {
 void P002_01::setUpSteaks() {
   if ((steakBoard_ = findLayer("layer_sidebar01"))) initBoardLayer(steakBoard_);
   for (int i = 0; i < kSteakCount; ++i) {
-    if (VoSprite* steak = findSprite(numberedName("steak%02d", i + 1).c_str())) {
+    if (VoSprite* steak = findSprite(NumberedText::of("steak%02d", i + 1).c_str())) {
       steak->setTag(i);
       steak->noClickMoveEffect();
       steak->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSteakTouchAble(node, event); });
@@ -129,10 +126,12 @@ void P002_01::setUpSteaks() {
       steak->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSteakTouchEnded(node, event); });
       steaks_.push_back(steak);
     }
-    if ((steakSkeletons_[i] = findSkeleton(numberedName("aniSteak%02d", i + 1).c_str()))) {
+    if ((steakSkeletons_[i] = findSkeleton(NumberedText::of("aniSteak%02d", i + 1).c_str()))) {
       steakSkeletons_[i]->setVisible(false);
     }
-    if ((steakBoxes_[i] = findSprite(numberedName("steak_box%02d", i + 1).c_str()))) steakBoxes_[i]->setVisible(false);
+    if ((steakBoxes_[i] = findSprite(NumberedText::of("steak_box%02d", i + 1).c_str()))) {
+      steakBoxes_[i]->setVisible(false);
+    }
   }
 }
 
@@ -242,12 +241,12 @@ bool P002_01::onSteakWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     steak->runAction(engine::ScaleTo::create(kSteakLiftSeconds, steak->getSavedScaleX() * kSteakLiftScale,
                                              steak->getSavedScaleY() * kSteakLiftScale));
     engine::Action* toFinger = engine::MoveTo::create(kSteakLiftSeconds, inParent);
-    toFinger->setTag(kToFingerTag);
+    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
     steak->runAction(toFinger);
     pickUpBoardTool(steak, 0.f);
     return false;
   }
-  steak->stopActionByTag(kToFingerTag);
+  steak->stopActionByTag(SeasoningToolStyle::kToFingerTag);
   steak->setPosition(inParent);
   const int kind = steak->getTag();
   if (kind >= 0 && kind < kSteakCount) {
@@ -446,12 +445,7 @@ void P002_01::errorHammer(const Vec2& point) {
       return;
     }
     clone->playAnimation("aniBeat", false);
-    engine::FiniteTimeAction* shake = engine::Sequence::create(
-        engine::MoveBy::create(kMissShakeSeconds, Vec2(-kMissShakeWidth, 0.f)),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2(kMissShakeWidth, 0.f)),
-        engine::MoveBy::create(kMissShakeSeconds, Vec2::ZERO), nullptr);
-    clone->runAction(engine::Sequence::create(engine::Repeat::create(shake, kMissShakes),
+    clone->runAction(engine::Sequence::create(missedBlowShake(),
                                               engine::FadeOut::create(kMissFadeSeconds),
                                               engine::CallFunc::create([this] { hammerReady_ = true; }),
                                               engine::RemoveSelf::create(), nullptr));
@@ -492,27 +486,9 @@ int P002_01::getPatScore(float seconds) {
   return pointsForGrade(grade);
 }
 
-void P002_01::stopHintFingerTipAni() {
-  if (!finger_) return;
-  finger_->stopAllActions();
-  finger_->stopAllAnimation();
-  finger_->setVisible(false);
-}
+void P002_01::stopHintFingerTipAni() { stopTapHint(finger_); }
 
-void P002_01::playHintFingerTipAni(float delay) {
-  if (!finger_) return;
-  stopHintFingerTipAni();
-  auto start = [this] {
-    if (!finger_) return;
-    finger_->setVisible(true);
-    finger_->playAnimation("aniClick", true);
-  };
-  if (delay > 0.f) {
-    finger_->runActionDelay(delay, start);
-  } else {
-    start();
-  }
-}
+void P002_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
 
 // ----- stage changes -----
 

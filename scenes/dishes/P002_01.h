@@ -29,8 +29,6 @@ class P002_01 : public CookingStep {
   static constexpr int kGridRows = 6;
   // The tag the seasoning layer carries to the frying step.
   static constexpr int kSeasoningLayerTag = 20160718;
-  // The action tag of the move that carries a picked-up steak to the finger.
-  static constexpr int kToFingerTag = 20160802;
   // What a pounding hit adds: a new cell, or one pounded before.
   static constexpr float kNewCellGain = 8.f;
   static constexpr float kPoundedCellGain = 2.f;

@@ -14,12 +14,14 @@
 #include "gameplay/ProgressPointer.h"
 #include "gameplay/QeClippingNode.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SteakFryingRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ const PBase::Registration<P002_02> s_loader(GAME_P002_02);
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kUpdateFixKey = "updateFix";
 constexpr float kUpdateFixInterval = 0.1f;
-constexpr int kPointerZOrder = 999;
+constexpr int kPointerZOrder = ZOrder::kAboveSiblings;
 constexpr float kTurnerParkOffset = 400.f;
 constexpr float kArrowRestRotation = -45.f;
 constexpr float kArrowPause = 3.f;
@@ -130,10 +132,10 @@ void P002_02::initSteakData() {
   engine::Node* chosen = showOnlyNumberedChild(steakLayer_, "steak%02d", number, 3);
   if (!chosen) return;
 
-  gravy_ = findChild(chosen, numberedName("pos_gravy%02d", number).c_str());
-  steak_ = findChild(chosen, numberedName("pos_steak%02d_01", number).c_str());
-  firstOverlay_ = findChild(chosen, numberedName("pos_steak%02d_02", number).c_str());
-  secondOverlay_ = findChild(chosen, numberedName("pos_steak%02d_03", number).c_str());
+  gravy_ = findChild(chosen, NumberedText::of("pos_gravy%02d", number).c_str());
+  steak_ = findChild(chosen, NumberedText::of("pos_steak%02d_01", number).c_str());
+  firstOverlay_ = findChild(chosen, NumberedText::of("pos_steak%02d_02", number).c_str());
+  secondOverlay_ = findChild(chosen, NumberedText::of("pos_steak%02d_03", number).c_str());
   if (gravy_) gravy_->setScale(0.f);
   if (steak_) steak_->setOpacity(255);
   if (firstOverlay_) firstOverlay_->setOpacity(0);
@@ -149,7 +151,7 @@ void P002_02::initSteakData() {
   }
 
   QeClippingNode* clipping =
-      clipToOutline(dynamic_cast<VoSprite*>(findChild(chosen, numberedName("steak_box%02d", number).c_str())));
+      clipToOutline(dynamic_cast<VoSprite*>(findChild(chosen, NumberedText::of("steak_box%02d", number).c_str())));
 
   // Only the step before's seasoning layer is taken over; anything else carried is not this
   // step's to use or to drop.

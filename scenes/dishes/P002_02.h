@@ -4,6 +4,7 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/P002_01.h"
 
 class ProgressPointer;
 class TipArrowSprite;
@@ -22,7 +23,7 @@ class P002_02 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p002_steak02.json";
   // Tag under which the step before leaves its seasoning layer.
-  static constexpr int kCarriedSeasoningTag = 20160718;
+  static constexpr int kCarriedSeasoningTag = P002_01::kSeasoningLayerTag;
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P002_02; }

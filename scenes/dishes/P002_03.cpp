@@ -1,6 +1,5 @@
 #include "scenes/dishes/P002_03.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "document/VoLayerJson.h"
@@ -16,9 +15,12 @@
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/SeasoningTool.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -35,16 +37,16 @@ constexpr float kQuick = 0.1f;
 constexpr float kFlyBackSeconds = 0.2f;
 constexpr float kSauceFadeSeconds = 1.f;
 constexpr float kFaceFadeSeconds = 1.f;
-constexpr int kFaceUpZOrder = 99999;
-constexpr int kFaceDownZOrder = -99999;
+constexpr int kFaceUpZOrder = ZOrder::kPopup;
+constexpr int kFaceDownZOrder = -ZOrder::kPopup;
 constexpr float kFullPercent = 100.f;
 // Side dishes.
 constexpr float kPlateRadius = 190.f;
 constexpr uint8_t kDishOutOpacity = 178;
 constexpr uint8_t kCopyAwayOpacity = 127;
 constexpr float kDishPlaceSeconds = 0.2f;
-constexpr int kPlacedParticleZOrder = 999999;
-constexpr int kPlatedZOrderLift = 999999;
+constexpr int kPlacedParticleZOrder = ZOrder::kOverPopups;
+constexpr int kPlatedZOrderLift = ZOrder::kOverPopups;
 constexpr float kDishHintFirstDelay = 1.f;
 constexpr float kDishHintDelay = 3.f;
 constexpr float kDishHintPause = 3.f;
@@ -64,8 +66,8 @@ void P002_03::initScenceDate() {
   plate_ = findSprite("plate");
   if (plate_) plate_->setVisible(false);
   for (int n = 1; n <= 3; ++n) {
-    faceUps_[n - 1] = findSprite(numberedName("face_up%02d", n).c_str());
-    faceDowns_[n - 1] = findSprite(numberedName("face_down%02d", n).c_str());
+    faceUps_[n - 1] = findSprite(NumberedText::of("face_up%02d", n).c_str());
+    faceDowns_[n - 1] = findSprite(NumberedText::of("face_down%02d", n).c_str());
     for (VoSprite* face : {faceUps_[n - 1], faceDowns_[n - 1]}) {
       if (face) face->setVisible(false);
     }
@@ -99,7 +101,7 @@ void P002_03::initScenceDate() {
   }
   const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
   for (int n = 1; n <= 8; ++n) {
-    if (VoSprite* dish = findSprite(numberedName("dishes%02d", n).c_str())) {
+    if (VoSprite* dish = findSprite(NumberedText::of("dishes%02d", n).c_str())) {
       dish->setTag(n - 1);
       dish->noClickMoveEffect();
       dish->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
@@ -110,7 +112,7 @@ void P002_03::initScenceDate() {
       // Keeps every dish at the index of its tag.
       boardDishes_.push_back(nullptr);
     }
-    if (VoSprite* plate = findSprite(numberedName("plate%02d", n).c_str())) {
+    if (VoSprite* plate = findSprite(NumberedText::of("plate%02d", n).c_str())) {
       plate->loadSpriteTexture(plateImage, false, true);
     }
   }
@@ -152,13 +154,13 @@ void P002_03::initSteakData() {
   steakLayer_->setVisible(false);
   engine::Node* chosen = showOnlyNumberedChild(steakLayer_, "steak%02d", number, 3);
   if (!chosen) return;
-  steak_ = findChild(chosen, numberedName("pos_steak%02d_01", number).c_str());
-  secondSteak_ = findChild(chosen, numberedName("pos_steak%02d_02", number).c_str());
+  steak_ = findChild(chosen, NumberedText::of("pos_steak%02d_01", number).c_str());
+  secondSteak_ = findChild(chosen, NumberedText::of("pos_steak%02d_02", number).c_str());
   if (steak_) steak_->setOpacity(static_cast<uint8_t>(save->getP002FoodOpacity1()));
   if (secondSteak_) secondSteak_->setOpacity(static_cast<uint8_t>(save->getP002FoodOpacity2()));
 
-  if (QeClippingNode* clipping =
-          clipToOutline(dynamic_cast<VoSprite*>(findChild(chosen, numberedName("steak_box%02d", number).c_str())))) {
+  auto* outline = dynamic_cast<VoSprite*>(findChild(chosen, NumberedText::of("steak_box%02d", number).c_str()));
+  if (QeClippingNode* clipping = clipToOutline(outline)) {
     topSauce_ = clipping->getContentLayer();
   }
   if (steak_ && steak_->getParent()) {
@@ -238,7 +240,7 @@ bool P002_03::onWareWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     ware->stopAllActions();
     pickUpBoardTool(ware, kPickedUpScale);
     auto* toFinger = engine::MoveTo::create(kToFingerSeconds, finger);
-    toFinger->setTag(kToFingerTag);
+    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
     ware->runAction(toFinger);
     if (VoSkeletonAnimation* pump = copySkeleton(ware)) {
       const int number = ware->getTag();
@@ -249,7 +251,7 @@ bool P002_03::onWareWillMoveTo(engine::Node* node, VoTouchEvent* event) {
       pump->playAnimation("aniIdle", false, 0);
     }
   } else {
-    ware->stopActionByTag(kToFingerTag);
+    ware->stopActionByTag(SeasoningToolStyle::kToFingerTag);
     ware->setPosition(finger);
   }
   return false;
@@ -360,9 +362,7 @@ void P002_03::showFace() {
     if (!face.sprite) continue;
     GameUtils::layerChange(face.sprite, steakLayer_, 0.f);
     face.sprite->setLocalZOrder(face.zOrder);
-    char image[128];
-    std::snprintf(image, sizeof image, face.format, prefix.c_str(), kind + 1);
-    face.sprite->loadSpriteTexture(image, false, true);
+    face.sprite->loadSpriteTexture(NumberedText::of(face.format, prefix.c_str(), kind + 1), false, true);
     face.sprite->setVisible(true);
     face.sprite->setOpacity(0);
     face.sprite->runAction(engine::FadeIn::create(kFaceFadeSeconds));
@@ -418,11 +418,11 @@ bool P002_03::onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     dish->setOpacity(kDishOutOpacity);
     dish->runAction(engine::ScaleTo::create(kQuick, kPickedUpScale));
     auto* toFinger = engine::MoveTo::create(kQuick, finger);
-    toFinger->setTag(kToFingerTag);
+    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
     dish->runAction(toFinger);
     takeListItem(dish, dishList_, nullptr, nextDishZOrder_++);
   } else if (dishList_->isScrollPaused() && dish->getUserRef()) {
-    dish->stopActionByTag(kToFingerTag);
+    dish->stopActionByTag(SeasoningToolStyle::kToFingerTag);
     dish->setPosition(finger);
     auto* copy = dynamic_cast<engine::Node*>(dish->getUserRef());
     const bool overPlate = isNearPlate(event->touch);

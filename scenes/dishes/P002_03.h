@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SteakSauceRules.h"
+#include "shell/ZOrder.h"
 
 class ProgressDefault;
 class VoSkeletonAnimation;
@@ -26,8 +27,6 @@ class P002_03 : public CookingStep {
   static constexpr const char* kWareSkeleton = "game/skeleton/p002_steak/ware/ware";
   // The repeating pump tick, an action of the scene.
   static constexpr int kPumpTickTag = 20160718;
-  // The short move of a picked-up ware or dish to the finger.
-  static constexpr int kToFingerTag = 20160802;
   static constexpr int kMostPlated = 3;
 
   static void asyncLoadSceneResource();
@@ -120,7 +119,7 @@ class P002_03 : public CookingStep {
   float pumpTotal_ = 0.f;
   std::vector<VoBase*> plated_;
   std::vector<VoSprite*> boardDishes_;
-  int nextDishZOrder_ = 99999;
+  int nextDishZOrder_ = ZOrder::kPopup;
   VoSprite* plate_ = nullptr;
   VoLayer* steakLayer_ = nullptr;
   bool completed_ = false;

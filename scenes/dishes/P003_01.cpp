@@ -14,6 +14,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
 #include "shell/Common.h"
@@ -32,7 +33,6 @@ constexpr int kFishLayerZOrder = 300;
 constexpr int kKnifeZOrder = 301;
 constexpr int kSlantedPieceZOrder = 302;
 constexpr int kSeasoningClipZOrder = 303;
-constexpr int kBarZOrder = 100;
 constexpr float kFishDropHeight = 500.f;
 constexpr float kFishDropSeconds = 0.3f;
 constexpr float kKnifeAfterFishDelay = 0.3f;
@@ -209,7 +209,7 @@ void P003_01::initProgressDefault() {
     return;
   }
   if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-  sceneJson->addChild(bar_, kBarZOrder);
+  sceneJson->addChild(bar_, kProgressBarZOrder);
   bar_->setOnProgressHide([this] { showNextButton(); });
   bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
   seasoning_.setBar(bar_);
@@ -251,7 +251,7 @@ engine::Vec2 P003_01::inKnifeParent(const engine::Vec2& worldPoint) const {
 }
 
 bool P003_01::cutLine(int number, CodCuttingRules::Line& line) const {
-  engine::Node* area = sceneJson->getSubNode(numberedName("area%02d", number).c_str());
+  engine::Node* area = sceneJson->getSubNode(NumberedText::of("area%02d", number).c_str());
   if (!area) return false;
   line.start = inKnifeParent(worldPositionOf(area));
   line.size = area->getContentSize();
@@ -267,7 +267,7 @@ void P003_01::knifeMove() {
   if (cutCount_ < 2) {
     if (cutCount_ == 0) knife_->loadSpriteTexture(standingKnifeImage_, false, true);
     if (!cutLine(next, line)) {
-      findNode(numberedName("area%02d", next).c_str());  // names it in the log; the knife stays off
+      findNode(NumberedText::of("area%02d", next).c_str());  // names it in the log; the knife stays off
       return;
     }
     knife_->runAction(engine::Sequence::create(engine::MoveTo::create(kKnifeMoveSeconds, line.start),
@@ -275,7 +275,7 @@ void P003_01::knifeMove() {
     showKnifeTip();
   } else if (cutCount_ == 2) {
     if (!cutLine(next, line)) {
-      findNode(numberedName("area%02d", next).c_str());
+      findNode(NumberedText::of("area%02d", next).c_str());
       return;
     }
     knife_->runAction(engine::Sequence::create(
@@ -303,7 +303,7 @@ void P003_01::knifeMove() {
 
 void P003_01::showKnifeTip() {
   // A cut without its hint layer is only shown no hint.
-  engine::Node* tip = sceneJson->getSubNode(numberedName("tip%02d", cutCount_ + 1).c_str());
+  engine::Node* tip = sceneJson->getSubNode(NumberedText::of("tip%02d", cutCount_ + 1).c_str());
   if (!tip) return;
   const engine::Vec2 from = worldPositionOf(tip);
   const engine::Size size = tip->getContentSize();
@@ -346,7 +346,7 @@ void P003_01::onKnifeTouchEnded(engine::Node*, VoTouchEvent*) {
   Common::sound.play("Common:cut");
   knife_->setEnabled(false, true);
   CodCuttingRules::Line line;
-  engine::Node* area = sceneJson->getSubNode(numberedName("area%02d", cutCount_ + 1).c_str());
+  engine::Node* area = sceneJson->getSubNode(NumberedText::of("area%02d", cutCount_ + 1).c_str());
   if (!area || !cutLine(cutCount_ + 1, line)) return;
   engine::Vec2 end;
   float seconds = 0.f;
@@ -368,7 +368,7 @@ void P003_01::onKnifeTouchEnded(engine::Node*, VoTouchEvent*) {
 
 void P003_01::removeCuttedFish() {
   if (cutCount_ < 2) {
-    engine::Node* piece = findNode(numberedName("cod_%02d", cutCount_ + 1).c_str());
+    engine::Node* piece = findNode(NumberedText::of("cod_%02d", cutCount_ + 1).c_str());
     if (!piece) return;
     const float slide = cutCount_ == 0 ? kPieceSlide : -kPieceSlide;
     piece->runAction(engine::Spawn::create(

@@ -28,6 +28,7 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ constexpr const char* kFryingSound = "P003:004";
 constexpr int kSideBoardZOrder = 500;
 constexpr int kDraggedGingerZOrder = 501;
 constexpr int kWokFrontZOrder = 510;
-constexpr int kPointerZOrder = 999;
-constexpr int kCarriedSeasoningZOrder = 999;
+constexpr int kPointerZOrder = ZOrder::kAboveSiblings;
+constexpr int kCarriedSeasoningZOrder = ZOrder::kAboveSiblings;
 // The pick-up and fly-back of the ginger and the wok front; each new one stops the one before.
 constexpr int kPieceMoveTag = 1;
 constexpr float kQuick = 0.1f;

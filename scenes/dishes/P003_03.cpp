@@ -18,6 +18,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningShaker.h"
 #include "shell/Common.h"
@@ -34,7 +35,6 @@ using CodToppingRules::kToppingCount;
 
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;
-constexpr int kToppingBarZOrder = 100;
 constexpr float kFullPercent = 100.f;
 constexpr float kBoardSlideSeconds = 0.5f;
 constexpr float kNextStageDelay = 0.6f;
@@ -128,7 +128,7 @@ void P003_03::initProgress() {
     return;
   }
   if (engine::Node* place = findNode("progressBar_pos")) toppingBar_->setPosition(place->getPosition());
-  sceneJson->addChild(toppingBar_, kToppingBarZOrder);
+  sceneJson->addChild(toppingBar_, kProgressBarZOrder);
   toppingBar_->setOnProgressComplete([this] {
     gradeUnmeasuredStage(worldPositionOf(cod_));
     toppingBar_->hideProgress();
@@ -205,9 +205,9 @@ void P003_03::initItemBoard(VoLayer* board, const char* itemFormat, int count, f
   }
   const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
   for (int n = 1; n <= count; ++n) {
-    auto* plate = dynamic_cast<VoSprite*>(list ? findChild(list, numberedName("plate%02d", n).c_str()) : nullptr);
+    auto* plate = dynamic_cast<VoSprite*>(list ? findChild(list, NumberedText::of("plate%02d", n).c_str()) : nullptr);
     if (plate) plate->loadSpriteTexture(plateImage, false, true);
-    VoBase* item = VoBase::convertToVoBase(plate ? findChild(plate, numberedName(itemFormat, n).c_str()) : nullptr);
+    VoBase* item = VoBase::convertToVoBase(plate ? findChild(plate, NumberedText::of(itemFormat, n).c_str()) : nullptr);
     // Keeps every item at the index of its tag.
     items.push_back(item);
     if (!item) continue;
@@ -368,9 +368,7 @@ void P003_03::step01Finish() {
   for (const Face& f : {Face{faceUp_, "game/p003_cod/face/face_%sUp.png"},
                         Face{faceDown_, "game/p003_cod/face/face_%sDown.png"}}) {
     if (!f.sprite) continue;
-    char image[128];
-    std::snprintf(image, sizeof image, f.format, face.c_str());
-    f.sprite->loadSpriteTexture(image, false, true);
+    f.sprite->loadSpriteTexture(NumberedText::of(f.format, face.c_str()), false, true);
     f.sprite->setVisible(true);
     f.sprite->setOpacity(0);
     f.sprite->runAction(engine::FadeIn::create(kFadeSeconds));
@@ -649,7 +647,7 @@ void P003_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
       copy->runActionFadeOut(kDishFadeSeconds);
       keepListItemClone(item, list, false);
       dishNumber_ = copyNode->getTag() + 1;
-      const std::string name = numberedName("ani_dishes%02d", static_cast<int>(item->getUserTag()));
+      const std::string name = NumberedText::of("ani_dishes%02d", static_cast<int>(item->getUserTag()));
       if (VoSkeletonAnimation* animation = findSkeleton(name.c_str()); animation && foodLayer_) {
         GameUtils::layerChange(animation, foodLayer_, 0.f);
         animation->setName(kDishAnimation);

@@ -3,9 +3,11 @@
 #include <utility>
 
 #include "engine/actions/ActionInterval.h"
+#include "engine/platform/Log.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
@@ -15,7 +17,6 @@ namespace {
 
 constexpr const char* kBrushPrefix = "brush_";
 constexpr const char* kMarkPrefix = "f_";
-constexpr const char* kSpotSound = "Common:spot";
 // A fresh mark lies a little small and see-through at a random turn, settles within 10 degrees of
 // it at full size, then fades to a trace.
 constexpr float kMarkStartScale = 0.8f;
@@ -43,6 +44,17 @@ std::unique_ptr<SeasoningBrush> SeasoningBrush::create(SeasoningStage& stage, Vo
   return std::unique_ptr<SeasoningBrush>(new SeasoningBrush(stage, sprite, point, std::move(style)));
 }
 
+std::unique_ptr<SeasoningBrush> SeasoningBrush::createOnTool(SeasoningStage& stage, VoSprite* tool,
+                                                            SeasoningToolStyle style) {
+  engine::Node* point = tool ? tool->getChildByName(kWorkingPointName) : nullptr;
+  if (!point) {
+    engine::log("SeasoningBrush: \"%s\" has no \"%s\"; that tool is left out", tool ? tool->getName().c_str() : "?",
+                kWorkingPointName);
+    return nullptr;
+  }
+  return std::unique_ptr<SeasoningBrush>(new SeasoningBrush(stage, tool, point, std::move(style)));
+}
+
 SeasoningBrush::SeasoningBrush(SeasoningStage& stage, VoSprite* brush, engine::Node* workingPoint,
                                SeasoningToolStyle style)
     : SeasoningTool(stage, brush, workingPoint, std::move(style)) {}
@@ -53,12 +65,16 @@ void SeasoningBrush::stroke(const engine::Vec2& worldPoint, VoBase* clone, engin
 
 void SeasoningBrush::doBrushPickle(const engine::Vec2& worldPoint, VoBase* clone, engine::Touch* touch) {
   if (!clone || !stage_.passesTimeGate()) return;
-  if (style_.soundBeforePlaceGates) GameUtils::playSound(kSpotSound);
+  const char* sound = style_.strokeSound.c_str();
+  if (style_.soundBeforePlaceGates) GameUtils::playSound(sound);
   engine::Vec2 inTarget;
   if (!stage_.passesPlaceGates(worldPoint, style_.minDistance, inTarget)) return;
-  if (!style_.soundBeforePlaceGates) GameUtils::playSound(kSpotSound);
+  if (!style_.soundBeforePlaceGates) GameUtils::playSound(sound);
   stage_.gain(style_.gain, touchNode_->nodeInstance(), touch);
-  const std::string image = kMarkFolder + markName(clone->nodeInstance()->getName()) + ".png";
+  const std::string image =
+      style_.markFormat.empty()
+          ? kMarkFolder + markName(clone->nodeInstance()->getName()) + ".png"
+          : NumberedText::of(style_.markFormat.c_str(), touchNode_->nodeInstance()->getTag() + 1);
   if (VoSprite* mark = stage_.addMark(image, worldPoint)) {
     const float rotation = 180.f - static_cast<float>(VoUtils::randomInt(360));
     mark->setScale(kMarkStartScale);

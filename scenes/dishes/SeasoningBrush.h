@@ -18,6 +18,9 @@ class SeasoningBrush : public SeasoningTool {
   static std::unique_ptr<SeasoningBrush> create(SeasoningStage& stage, VoLayer* layer,
                                                 SeasoningToolStyle style = SeasoningToolStyle::steakBrush());
 
+  // The brush of a tool sprite that holds its working point; null (logged) without one.
+  static std::unique_ptr<SeasoningBrush> createOnTool(SeasoningStage& stage, VoSprite* tool, SeasoningToolStyle style);
+
   // "layer_wine" gives "brush_wine"; a brush's mark picture replaces "brush_" by "f_".
   static std::string brushName(const std::string& layerName);
   static std::string markName(const std::string& brushName);

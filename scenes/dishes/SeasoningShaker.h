@@ -4,6 +4,7 @@
 #include <string>
 
 #include "scenes/dishes/SeasoningTool.h"
+#include "shell/ZOrder.h"
 
 class VoLayer;
 class VoSprite;
@@ -17,7 +18,7 @@ class SeasoningShaker : public SeasoningTool {
  public:
   // The pouring particle turns against the tipped bottle by this much.
   static constexpr float kParticleRotation = 120.f;
-  static constexpr int kParticleZOrder = 999;
+  static constexpr int kParticleZOrder = ZOrder::kAboveSiblings;
 
   // The shaker of the layer, its bottle showing the image (none: the document's); null (logged)
   // when the layer lacks its bottle or the bottle its working point.

@@ -24,9 +24,7 @@ int SeasoningStage::cellOf(const engine::Vec2& point, const engine::Size& size, 
   return cell >= 0.0 && cell < static_cast<double>(columns) * rows ? static_cast<int>(cell) : -1;
 }
 
-bool SeasoningStage::isStrokeLateEnough(int64_t now, int64_t lastTime) {
-  return now - lastTime >= kStrokeGapMilliseconds;
-}
+bool SeasoningStage::isStrokeLateEnough(int64_t now, int64_t lastTime, int64_t gap) { return now - lastTime >= gap; }
 
 bool SeasoningStage::isStrokeFarEnough(const engine::Vec2& point, const engine::Vec2& lastPoint, float minDistance) {
   return point.distance(lastPoint) >= minDistance;
@@ -49,12 +47,22 @@ int SeasoningStage::cellAtWorld(const engine::Vec2& worldPoint, engine::Vec2* in
 }
 
 bool SeasoningStage::isOverTarget(const engine::Vec2& worldPoint) const {
-  return CookingStep::isWorldPointOn(target_, worldPoint);
+  if (settings_.zoneCentre) {
+    return worldPoint.distance(CookingStep::worldPositionOf(settings_.zoneCentre)) < settings_.zoneRadius;
+  }
+  return CookingStep::isWorldPointOn(zone_ ? zone_ : target_, worldPoint);
 }
 
-bool SeasoningStage::passesTimeGate() const { return isStrokeLateEnough(VoUtils::millisecond(), lastTime_); }
+bool SeasoningStage::passesTimeGate() const {
+  return isStrokeLateEnough(VoUtils::millisecond(), lastTime_, settings_.strokeGapMilliseconds);
+}
 
 bool SeasoningStage::passesPlaceGates(const engine::Vec2& worldPoint, float minDistance, engine::Vec2& inTarget) {
+  if (settings_.zoneCentre) {
+    if (!isStrokeFarEnough(worldPoint, lastPoint_, minDistance) || !isOverTarget(worldPoint)) return false;
+    inTarget = worldPoint;
+    return true;
+  }
   engine::Vec2 point;
   const int cell = cellAtWorld(worldPoint, &point);
   if (!isStrokeFarEnough(point, lastPoint_, minDistance)) return false;
@@ -69,8 +77,8 @@ void SeasoningStage::noteStroke(const engine::Vec2& inTarget) {
   lastPoint_ = inTarget;
 }
 
-void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch) {
-  progress_ += amount;
+void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded) {
+  if (!bounded || settings_.gainBound <= 0.f || progress_ < settings_.gainBound) progress_ += amount;
   if (bar_) bar_->setPercentage(progress_);
   if (settings_.onGain) settings_.onGain(node, touch);
 }

@@ -39,6 +39,23 @@ SeasoningToolStyle SeasoningToolStyle::steakShaker() {
   return style;
 }
 
+SeasoningToolStyle SeasoningToolStyle::wokShaker() {
+  SeasoningToolStyle style;
+  style.liftSound = "Common:saltcellar";
+  style.liftScale = 1.5f;
+  style.liftScaleSeconds = 0.1f;
+  style.liftMoveSeconds = 0.1f;
+  style.liftTurns = true;
+  style.liftRotation = -120.f;
+  style.liftRotateSeconds = 0.1f;
+  style.minDistance = 10.f;
+  style.gain = 6.f;
+  style.releaseMoveSeconds = 0.1f;
+  style.releaseScaleSeconds = 0.1f;
+  style.releaseRotateSeconds = 0.1f;
+  return style;
+}
+
 SeasoningToolStyle SeasoningToolStyle::steakBrush() {
   SeasoningToolStyle style;
   style.liftSound = "Common:002";
@@ -112,7 +129,11 @@ void SeasoningTool::lift(const engine::Vec2& inParent) {
   engine::Action* move = engine::MoveTo::create(style_.liftMoveSeconds, inParent);
   if (style_.liftMoveTag >= 0) move->setTag(style_.liftMoveTag);
   node_->runAction(move);
-  if (style_.liftTurns) node_->runAction(engine::RotateTo::create(style_.liftRotateSeconds, style_.liftRotation));
+  if (style_.liftTurns && style_.liftRotateSeconds > 0.f) {
+    node_->runAction(engine::RotateTo::create(style_.liftRotateSeconds, style_.liftRotation));
+  } else if (style_.liftTurns) {
+    node_->setRotation(style_.liftRotation);
+  }
   step->pickUpBoardTool(touchNode_, 0.f);
 }
 
@@ -131,6 +152,11 @@ void SeasoningTool::onTouchEnded(engine::Node*, VoTouchEvent*) {
     // Landing turns the tool on again, which a step that is already handing over has switched off.
     if (stage_.isClosed()) {
       touchNode_->setEnabled(false, true);
+      return;
+    }
+    if (stage_.isFull() && stage_.getSettings().onFullLanding) {
+      touchNode_->setEnabled(false, true);
+      stage_.getSettings().onFullLanding();
       return;
     }
     stage_.hintAgain();

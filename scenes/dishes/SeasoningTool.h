@@ -19,6 +19,10 @@ struct VoTouchEvent;
 // finger, strokes and flies home. The steak's values are the defaults of steakShaker() and
 // steakBrush(); a dish whose tools feel otherwise fills in its own.
 struct SeasoningToolStyle {
+  // The action tag of the short move that carries a picked-up tool, steak, ware or dish to the
+  // finger.
+  static constexpr int kToFingerTag = 20160802;
+
   // Taken: swells to holdScale times its saved scale (or to holdScale itself). With a tag of 0 or
   // more only the action of that tag stops first, and the swelling takes it.
   float holdScale = 1.1f;
@@ -34,9 +38,10 @@ struct SeasoningToolStyle {
   bool liftFromSaved = true;
   float liftScaleSeconds = 0.1f;
   float liftMoveSeconds = 0.1f;
-  int liftMoveTag = 20160802;
+  int liftMoveTag = kToFingerTag;
   bool liftTurns = false;
   float liftRotation = -120.f;
+  // 0: the turn is at once.
   float liftRotateSeconds = 0.2f;
 
   // Later moves: whether the framework moves the tool (true) or the tool's callback places it at
@@ -51,6 +56,10 @@ struct SeasoningToolStyle {
   float minDistance = 10.f;
   float gain = 6.f;
   bool soundBeforePlaceGates = false;
+  // A brush's: the sound of a counted stroke, and the picture of its mark as a format taking the
+  // tool's tag + 1 ("sauce%02d.png"); without one the mark is named after the tool.
+  std::string strokeSound = "Common:spot";
+  std::string markFormat;
 
   // Released: the times of the way home (move, scale, turn) and a scale to go back to instead of
   // the saved one (0: the saved one).
@@ -61,6 +70,9 @@ struct SeasoningToolStyle {
 
   static SeasoningToolStyle steakShaker();
   static SeasoningToolStyle steakBrush();
+  // A shaker over a wok: tipped and grown to 1.5 times in 0.1 s, home in 0.1 s, and each new pour
+  // adds 6 (bounded by the stage).
+  static SeasoningToolStyle wokShaker();
 };
 
 // A tool taken off a seasoning board and drawn over the food: at rest (on, at its saved place),

@@ -1,12 +1,11 @@
 #include "scenes/records/DishGrading.h"
 
-#include <cstdio>
-
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "shell/GameNumber.h"
+#include "shell/SettingsKeys.h"
 #include "tables/ClothTemplate.h"
 #include "tables/CookToolTemplate.h"
 #include "tables/LevelTemplate.h"
@@ -20,20 +19,9 @@ constexpr int kEarnedAtLevel = 1;
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
-std::string withNumber(const char* format, int value) { return NumberedText::of(format, value); }
-
-std::string withPrefixAndNumber(const std::string& prefix, int value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%s:%03d", prefix.c_str(), value);
-  return text;
-}
-
 const LevelTemplate* levelRow(int level) {
-  return ConfigDataTemplate<LevelTemplate>::Find(withNumber("level%02d", level));
+  return ConfigDataTemplate<LevelTemplate>::Find(NumberedText::of("level%02d", level));
 }
-
-std::string levelKey(const DishGrading::Chef& chef) { return chef.prefix + "Level"; }
-std::string expKey(const DishGrading::Chef& chef) { return chef.prefix + "Exp"; }
 
 // The experience after the gain, in floating point as the level-up test compares it.
 float expAfter(const DishGrading::Chef& chef, int expGain) {
@@ -61,7 +49,7 @@ DishGrading::Grade DishGrading::gradeDish() {
   // A dish that arrives without its index (a test start, a lost hand-over) counts as the first.
   const int foodIdx = data->getFoodIdxIntoGame();
   const int dishNumber = foodIdx == -1 ? 1 : foodIdx + 1;
-  const ScoreTemplate* row = ConfigDataTemplate<ScoreTemplate>::Find(withNumber("p%03d", dishNumber));
+  const ScoreTemplate* row = ConfigDataTemplate<ScoreTemplate>::Find(NumberedText::of("p%03d", dishNumber));
   if (row == nullptr) {
     engine::logPrint(engine::LogPriority::WARN, "P021", "no score row for dish %d: graded lowest", dishNumber);
   }
@@ -70,7 +58,7 @@ DishGrading::Grade DishGrading::gradeDish() {
   return grade;
 }
 
-std::string DishGrading::sealPicture(int seal) { return withNumber("game/p021_finish/seal%02d.png", seal); }
+std::string DishGrading::sealPicture(int seal) { return NumberedText::of("game/p021_finish/seal%02d.png", seal); }
 
 DishGrading::Chef DishGrading::readChef() {
   Chef chef;
@@ -109,17 +97,18 @@ DishGrading::LevelUp DishGrading::decideLevelUp(int expGain) {
 
   const Chef& chef = decision.chef;
   GameSaveData* data = GameSaveData::getInstance();
-  settings()->setBoolForKey("isRoleUpdate", true);
+  settings()->setBoolForKey(SettingsKeys::kIsRoleUpdate, true);
   const int newLevel = chef.level + 1;
   for (int i = 1; i <= kClothRows; ++i) {
-    const ClothTemplate* row = ConfigDataTemplate<ClothTemplate>::Find(withPrefixAndNumber(chef.prefix, i));
+    const ClothTemplate* row =
+        ConfigDataTemplate<ClothTemplate>::Find(NumberedText::of("%s:%03d", chef.prefix.c_str(), i));
     if (row == nullptr || row->unlockType != kEarnedAtLevel || row->unlockLevel != newLevel) continue;
     decision.cloths.push_back(i - 1);
     data->addOneNewCloth(chef.isBoy, i);
   }
   // Tools are earned by level alone: the starting grade has level 0, which no new level matches.
   for (int i = 1; i <= kCookToolRows; ++i) {
-    const CookToolTemplate* row = ConfigDataTemplate<CookToolTemplate>::Find(withNumber("ct%02d", i));
+    const CookToolTemplate* row = ConfigDataTemplate<CookToolTemplate>::Find(NumberedText::of("ct%02d", i));
     if (row == nullptr || row->unlockLevel != newLevel) continue;
     decision.cookTools.push_back(i - 1);
     data->addOneNewCookTool(chef.isBoy, i);
@@ -143,14 +132,15 @@ DishGrading::Chef DishGrading::storeLevelAndExp(int expGain) {
   if (reachesNextLevel(chef, expGain)) {
     const int newLevel = chef.level + 1;
     if (newLevel == 5 || newLevel == 10 || newLevel == 15) {
-      VoUtils::umengEvent1(withNumber("level_%d", newLevel).c_str(), chef.prefix.c_str());
+      VoUtils::umengEvent1(NumberedText::of("level_%d", newLevel).c_str(), chef.prefix.c_str());
     }
     // One level per dish: whatever lies beyond the need is carried, even past the next need.
-    settings()->setIntegerForKey(levelKey(chef), newLevel);
-    settings()->setIntegerForKey(expKey(chef), static_cast<int>(after - static_cast<float>(chef.need)));
+    settings()->setIntegerForKey(SettingsKeys::chefLevel(chef.isBoy), newLevel);
+    settings()->setIntegerForKey(SettingsKeys::chefExp(chef.isBoy),
+                                 static_cast<int>(after - static_cast<float>(chef.need)));
   } else {
-    settings()->setIntegerForKey(levelKey(chef), chef.level);
-    settings()->setIntegerForKey(expKey(chef), static_cast<int>(after));
+    settings()->setIntegerForKey(SettingsKeys::chefLevel(chef.isBoy), chef.level);
+    settings()->setIntegerForKey(SettingsKeys::chefExp(chef.isBoy), static_cast<int>(after));
   }
   return chef;
 }
@@ -161,7 +151,7 @@ int DishGrading::countFinishedGame() {
   if (count == 5) {
     VoUtils::umengEvent0("game_5");
   } else if (count % 10 == 0 && count <= 90) {
-    VoUtils::umengEvent0(withNumber("game_%d", count).c_str());
+    VoUtils::umengEvent0(NumberedText::of("game_%d", count).c_str());
   }
   return count;
 }

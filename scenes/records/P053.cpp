@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "document/SceneLookup.h"
@@ -21,14 +20,16 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/UpgradeTemplate.h"
 
 namespace {
@@ -64,10 +65,10 @@ constexpr float kBadgePause = 2.f;
 constexpr float kCoverTimeScale = 1.8f;
 constexpr int64_t kCoverThrottleMs = 1000;
 constexpr int64_t kUnmadeThrottleMs = 3100;
-constexpr int kHeartZOrder = 99999;
+constexpr int kHeartZOrder = ZOrder::kPopup;
 constexpr float kHeartWait = 2.f;
 constexpr float kHeartFlightSeconds = 0.5f;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr float kMoreRestScale = 0.25f;
 constexpr float kMoreSwell = 0.5f;
 constexpr float kMoreRise = 10.f;
@@ -76,7 +77,7 @@ constexpr float kMoreFadeSeconds = 0.5f;
 constexpr float kFlipSeconds = 0.2f;
 constexpr float kGiftAside = 168.f;
 constexpr float kGiftSlideSeconds = 0.5f;
-constexpr int kGiftPopupZOrder = 99999;
+constexpr int kGiftPopupZOrder = ZOrder::kPopup;
 constexpr float kGiftFlightSeconds = 1.f;
 constexpr float kGiftShrinkSeconds = 0.5f;
 constexpr float kGiftShrink = 0.5f;
@@ -294,7 +295,7 @@ void P053::openBook() {
   const int discovered = save->getLastPokedexGotFoodIdx();
   if (discovered > 0) {
     page_ = getPageIdxByFoodIdx(discovered);
-    settings()->setIntegerForKey("lastPokedexGotFoodIdx", -1);
+    settings()->setIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1);
   }
   turnDirection_ = 2;
   page_ = std::clamp(page_, kFirstPage, kPageCount);
@@ -845,11 +846,8 @@ void P053::onGiftFly(engine::Node* icon) {
     std::getline(std::istringstream(row->nodes), node, ':');
     settings()->setIntegerForKey(row->placementKey.c_str(), level);
     save->setRoomIdxIntoGame(row->floor);
-    char x[32];
-    char y[32];
-    std::snprintf(x, sizeof x, "%f", row->giftOffsetX);
-    std::snprintf(y, sizeof y, "%f", row->giftOffsetY);
-    save->setShowNodeName(GameSaveData::StringList{node, row->giftKind, x, y});
+    save->setShowNodeName(GameSaveData::StringList{node, row->giftKind, NumberedText::of("%f", row->giftOffsetX),
+                                                   NumberedText::of("%f", row->giftOffsetY)});
   } else {
     engine::log("P053: heart level %d has no row; the gift is placed nowhere", level);
   }

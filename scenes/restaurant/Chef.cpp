@@ -4,6 +4,7 @@
 
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
 #include "engine/skeleton/Animation.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
@@ -163,7 +164,7 @@ void Chef::playAniIdleFront() {
   figure->playAnimation("aniIdle", false, kTrack0);
   setSkeletonCompleteListener([this](int track) {
     if (track != kTrack0) return;
-    const float r = randomUnit();
+    const float r = static_cast<float>(engine::Random::randUnit());
     const char* name = r <= kSpecialShare ? "aniSpecial01" : r <= 2 * kSpecialShare ? "aniSpecial02" : "aniIdle";
     // A figure without the special idle keeps idling instead of standing still.
     if (!getSkeleton()->playAnimation(name, false, kTrack0)) getSkeleton()->playAnimation("aniIdle", false, kTrack0);
@@ -217,7 +218,7 @@ float Chef::playAnimationHappy() {
 float Chef::playAnimationCloth() {
   VoSkeletonAnimation* figure = getSkeleton();
   if (!figure || std::string(figure->getPlayingAnimationName(kTrack0)) == "aniRun") return 0.f;
-  const float r = randomUnit();
+  const float r = static_cast<float>(engine::Random::randUnit());
   const char* name = r < 0.25f ? "aniCoth01" : r < 0.5f ? "aniCoth02" : r < 0.75f ? "aniHappy01" : "aniHappy02";
   return playThenIdle(name);
 }

@@ -22,6 +22,8 @@
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/RestaurantPopup.h"
 #include "shell/Common.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -42,7 +44,7 @@ constexpr float kLightPulseSeconds = 1.f;
 constexpr int kBursts = 5;
 constexpr float kBurstInterval = 0.3f;
 constexpr float kCupOkAfterLastBurst = 1.f;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr float kBoxFadeSeconds = 0.2f;
 constexpr float kDialogFadeSeconds = 0.5f;
 // The level-up events the store counts: the tenth gift and the last one.
@@ -138,7 +140,7 @@ void GiftLayer::updateData() {
     heartRow_->removeAllChildren();
     if (!heartSlot_) return;
     for (int i = 0; i < target; ++i) {
-      VoBase* slot = heartSlot_->cloneToNode(heartRow_, -99999, false, true);
+      VoBase* slot = heartSlot_->cloneToNode(heartRow_, VoBase::kKeepZOrder, false, true);
       engine::Node* node = slot ? slot->nodeInstance() : nullptr;
       if (!node) continue;
       node->setPosition(kSlotSpacing * static_cast<float>(i) - kSlotSpacing / 2.f * static_cast<float>(target - 1), 0.f);
@@ -149,8 +151,8 @@ void GiftLayer::updateData() {
 
   if (level == kLastGiftLevel) VoUtils::umengEvent0("gift_all");
   if (level == kTenthGiftLevel) VoUtils::umengEvent0("gift_10");
-  settings()->setIntegerForKey("heartCount", hearts - target);
-  settings()->setIntegerForKey("heartLevel", level + 1);
+  settings()->setIntegerForKey(SettingsKeys::kHeartCount, hearts - target);
+  settings()->setIntegerForKey(SettingsKeys::kHeartLevel, level + 1);
   levelUp_ = true;
   showNode(closeLayer_, false);
   showNode(openLayer_, true);

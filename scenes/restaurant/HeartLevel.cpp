@@ -6,6 +6,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/VoUtils.h"
+#include "shell/SettingsKeys.h"
 #include "tables/UpgradeTemplate.h"
 
 namespace {
@@ -16,15 +17,15 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 }  // namespace
 
-int HeartLevel::level(int fallback) { return settings()->getIntegerForKey("heartLevel", fallback, 0, kTopLevel); }
+int HeartLevel::level(int fallback) { return settings()->getIntegerForKey(SettingsKeys::kHeartLevel, fallback, 0, kTopLevel); }
 
-int HeartLevel::count() { return settings()->getIntegerForKey("heartCount", 0, 0, INT_MAX); }
+int HeartLevel::count() { return settings()->getIntegerForKey(SettingsKeys::kHeartCount, 0, 0, INT_MAX); }
 
 int HeartLevel::placedLevel(const char* key) { return settings()->getIntegerForKey(key, 0, 0, kTopLevel); }
 
 bool HeartLevel::canGetHeart() { return level() < kTopLevel; }
 
-void HeartLevel::addHearts(int n) { settings()->setIntegerForKey("heartCount", engine::saturatingAdd(count(), n)); }
+void HeartLevel::addHearts(int n) { settings()->setIntegerForKey(SettingsKeys::kHeartCount, engine::saturatingAdd(count(), n)); }
 
 int HeartLevel::target(int level) {
   if (level < 1) return kFirstLevelTarget;

@@ -19,6 +19,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -234,7 +235,6 @@ void Model::playAndGoOn(const char* name, int track) {
   });
 }
 
-float Model::randomUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
 
 void Model::playVoice(const char* line) const {
   const std::string group = voiceGroup(modelNO_);
@@ -309,7 +309,7 @@ void Model::playAniSeat() {
   skeleton_->playAnimation("aniSeatidle", false, kIdleTrack);
   setSkeletonCompleteListener([this](int track) {
     if (track != kIdleTrack) return;
-    const char* name = randomUnit() >= 0.2f ? "aniSeatidle" : "aniSeatspecial";
+    const char* name = static_cast<float>(engine::Random::randUnit()) >= 0.2f ? "aniSeatidle" : "aniSeatspecial";
     skeleton_->playAnimation(name, false, kIdleTrack);
     playOnOverlay(name);
   });
@@ -338,7 +338,8 @@ void Model::playAniEat() {
   const std::string eat = numbered("aniEat", eatKind_);
   // The soup has no full animation: it sits on, drawing its idle each time.
   auto full = [this] {
-    const char* name = eatKind_ != 3 ? "aniFull" : (randomUnit() < 0.5f ? "aniSeatidle" : "aniSeatspecial");
+    const char* name = "aniFull";
+    if (eatKind_ == 3) name = static_cast<float>(engine::Random::randUnit()) < 0.5f ? "aniSeatidle" : "aniSeatspecial";
     skeleton_->playAnimation(name, false, kFullTrack);
     playOnOverlay(name);
   };
@@ -361,11 +362,11 @@ void Model::playAniEat() {
   });
   playAndGoOn(happy.c_str(), kHappyTrack);
   if (seatSkeleton_) seatSkeleton_->playAnimation(happy.c_str(), false, kIdleTrack);
-  playVoice(randomUnit() > 0.5f ? "happy" : "ready");
+  playVoice(static_cast<float>(engine::Random::randUnit()) > 0.5f ? "happy" : "ready");
 }
 
 void Model::playAniLeave(float seconds) {
-  playVoice(randomUnit() > 0.4f ? "thank" : "happy");
+  playVoice(static_cast<float>(engine::Random::randUnit()) > 0.4f ? "thank" : "happy");
   if (!skeleton_) return;
   skeleton_->stopAllAnimation();
   if (seatSkeleton_) seatSkeleton_->stopAllAnimation();
@@ -431,7 +432,7 @@ void Model::addFood(Node* plateLayer) {
   }
   if (food->needHidePlate() && plate) plate->setVisible(false);
   if (dish) GameUtils::onPlayParticle(dish, "hit", Vec2::ZERO, "xxx", 0);
-  if (plate) GameUtils::playParticle(plate, "particles/food.plist", Vec2::ZERO, 999999, true);
+  if (plate) GameUtils::playParticle(plate, "particles/food.plist", Vec2::ZERO, ZOrder::kOverPopups, true);
 }
 
 void Model::eatFood() {

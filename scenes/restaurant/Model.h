@@ -150,8 +150,6 @@ class Model : public VoLayer {
   // Plays the animation once on the figure; when the figure lacks it, its completion is
   // reported on the next frame, so a chain of animations goes on without the missing one.
   void playAndGoOn(const char* name, int track);
-  // rand() / 2^31, in [0, 1), from the engine's one random source.
-  static float randomUnit();
   // The character's sound key for the line ("%s:hi" and the like), played through the sound
   // controller.
   void playVoice(const char* line) const;

@@ -14,16 +14,16 @@
 #include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 using engine::Vec2;
 
 constexpr const char* kReadyDocument = "game/json/p022_ready.json";
-constexpr int kMoreButtonZOrder = 999999;
+constexpr int kMoreButtonZOrder = ZOrder::kOverPopups;
 constexpr float kMoreButtonInset = 90.f;
 constexpr int kMoreGamesAction = 7000;
-constexpr int kAgeBadgeZOrder = 150;
 constexpr float kAgeBadgeScale = 0.5f;
 constexpr float kAgeBadgeInset = 50.f;
 constexpr int kMenuBoardPictures = 10;
@@ -229,17 +229,9 @@ void P051::onSnapshotAfter() {
 
 // ----- lookups -----
 
-engine::Node* P051::findNode(const char* name) const {
-  engine::Node* node = sceneJson ? sceneJson->getSubNode(name) : nullptr;
-  if (!node) {
-    engine::log("P051: the layout has no node \"%s\"; what needs it is skipped", name);
-  }
-  return node;
-}
+SceneLookup P051::lookup() const { return SceneLookup("P051", sceneJson); }
 
-void P051::logWrongKind(const char* name) {
-  engine::log("P051: the layout node \"%s\" is not of the kind the restaurant needs; it is skipped", name);
-}
+engine::Node* P051::findNode(const char* name) const { return lookup().node(name); }
 
 engine::Vec2 P051::getNodePosition(const std::string& name) {
   if (name.empty()) {

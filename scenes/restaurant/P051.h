@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/ModelOwner.h"
 #include "shell/PBase.h"
+#include "shell/ZOrder.h"
 #include "tables/TransportTemplate.h"
 
 class Chef;
@@ -80,7 +82,7 @@ class P051 : public PBase, public ModelOwner {
   static int floorOfSeat(int seat) { return seat < kFirstSeatOfThirdFloor ? kSecondFloor : kThirdFloor; }
   static bool validSeat(int seat) { return seat >= 0 && seat < kSeats; }
   static constexpr int kWaitSpots = 2;
-  static constexpr int kReadyLayerZOrder = 99999;
+  static constexpr int kReadyLayerZOrder = ZOrder::kPopup;
   static constexpr const char* kVehicleFolder = "game/skeleton/p051_scene/";
 
   static constexpr const char* kDocument = "game/json/p051_scene.json";
@@ -304,15 +306,10 @@ class P051 : public PBase, public ModelOwner {
   VoSprite* puddleOf(int floor) const;
 
   // The layout node of that name, typed; a missing one is logged and gives null.
+  SceneLookup lookup() const;
   engine::Node* findNode(const char* name) const;
   template <typename T>
-  T* findAs(const char* name) const {
-    engine::Node* node = findNode(name);
-    T* typed = dynamic_cast<T*>(node);
-    if (node && !typed) logWrongKind(name);
-    return typed;
-  }
-  static void logWrongKind(const char* name);
+  T* findAs(const char* name) const { return lookup().nodeAs<T>(name); }
 
   // The scroll from the street into the hall every arrival ends in.
   void scrollIntoHall(float delay, float duration, bool withGuest);

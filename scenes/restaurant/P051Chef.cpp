@@ -8,12 +8,14 @@
 #include "scenes/restaurant/P059.h"
 #include "scenes/restaurant/UILayer.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 constexpr int kBoyChoice = 1;
 constexpr int kUILayerZOrder = 100;
-constexpr int kChefChoiceZOrder = 9999999;
+constexpr int kChefChoiceZOrder = ZOrder::kFront;
 constexpr const char* kBoyPortrait = "game/p051_scene/floor1/boy.png";
 constexpr const char* kGirlPortrait = "game/p051_scene/floor1/girl.png";
 // The sparkle of a chef that has just come, above its feet.
@@ -64,7 +66,7 @@ void P051::initChef(bool afterChoice) {
   chef = placeChef(shown);
   showPortrait(shown);
   if (!chef) return;
-  if (engine::UserDefault::getInstance()->getBoolForKey("isRoleUpdate", false)) {
+  if (engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsRoleUpdate, false)) {
     chef->showFaceBubble(findNode("role_think_sk"), chef->getScale());
   }
   if (afterChoice) {

@@ -18,6 +18,8 @@
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/DynamicItemTemplate.h"
 #include "tables/UpgradeTemplate.h"
@@ -27,11 +29,10 @@ namespace {
 using engine::Vec2;
 
 constexpr int kDecorationSpots = 19;
-constexpr const char* kPlainPicture = "0";
 constexpr float kGiftFlightSeconds = 1.f;
 // The carrier stays a moment after the arrival, so the burst starts under the gift.
 constexpr float kCarrierLingerSeconds = 0.1f;
-constexpr int kFlyingCloneZOrder = 999999;
+constexpr int kFlyingCloneZOrder = ZOrder::kOverPopups;
 // A decoration placed from another scene bursts just in front of it.
 constexpr int kNewDecorationBurstZOffset = 5;
 // The entries of a decoration placed elsewhere: node, particle, x, y.
@@ -91,7 +92,7 @@ Vec2 worldPositionOf(const engine::Node* node) {
 }  // namespace
 
 void P051::decorateSpot(engine::Node* node, const std::string& picture, const std::string& kind) {
-  if (kind != kPlainPicture) {
+  if (kind != UpgradeTemplate::kPropPicture) {
     addDynamicAnimations(node, picture, kind);
     return;
   }
@@ -161,17 +162,17 @@ void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, 
     VoSprite* icon = findAs<VoSprite>(floor == kSecondFloor ? "p011_f2_icon" : "p011_f3_icon");
     return skeletonHelper->getLight(node, findNode(farName.c_str()), floor, icon, file.c_str());
   };
-  if (kind == "1") {
+  if (kind == UpgradeTemplate::kPropBalloon) {
     rebuild(balloonProp, false, [&] { return skeletonHelper->getBalloon(node, file.c_str()); });
-  } else if (kind == "22") {
+  } else if (kind == UpgradeTemplate::kPropPlantSecondFloor) {
     rebuild(plantF2, false, [&] { return plant(kSecondFloor); });
-  } else if (kind == "23") {
+  } else if (kind == UpgradeTemplate::kPropPlantThirdFloor) {
     rebuild(plantF3, false, [&] { return plant(kThirdFloor); });
-  } else if (kind == "3") {
+  } else if (kind == UpgradeTemplate::kPropBoard) {
     rebuild(boardProp, false, [&] { return skeletonHelper->getBoard(node, file.c_str()); });
-  } else if (kind == "42") {
+  } else if (kind == UpgradeTemplate::kPropLampSecondFloor) {
     rebuild(lightF2, true, [&] { return lamp(kSecondFloor); });
-  } else if (kind == "43") {
+  } else if (kind == UpgradeTemplate::kPropLampThirdFloor) {
     rebuild(lightF3, true, [&] { return lamp(kThirdFloor); });
   }
 }

@@ -10,20 +10,21 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/QeClippingNode.h"
-#include "scenes/records/NumberedText.h"
+#include "platform/NumberedText.h"
 #include "scenes/restaurant/DeskPopLayer.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
 #include "scenes/restaurant/UpGradeLayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 using engine::Vec2;
 
-constexpr int kPopupZOrder = 99999;
-constexpr const char* kClothKey = "deskCloth%02d";
+constexpr int kPopupZOrder = ZOrder::kPopup;
 constexpr const char* kClothPicture = "game/p051_scene/cloth%02d.png";
 // What a floor shows before the player ever chose a cloth for it.
 constexpr int kSecondFloorDefaultCloth = 2;
@@ -134,13 +135,14 @@ void P051::updateDesk(bool changed, int cloth) {
   if (deskPopLayer) deskPopLayer->soundEnabled = false;
   Common::sound.play("Effect:step01");
   VoSprite* shown = onSecondFloor ? f2Cloth : f3Cloth;
-  engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(kClothKey, sceneIndex).c_str(), cloth);
+  engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, sceneIndex).c_str(),
+                                                       cloth);
   if (!shown || !shown->getParent()) {
     engine::log("P051: the cloth of floor %d is missing; the choice is kept for the next visit", sceneIndex);
     return;
   }
   // The old cloth stays on top as a copy and fades away while the new one appears beneath it.
-  if (VoBase* old = shown->cloneToNode(shown->getParent(), -99999, false, true)) {
+  if (VoBase* old = shown->cloneToNode(shown->getParent(), VoBase::kKeepZOrder, false, true)) {
     engine::Node* copy = old->nodeInstance();
     copy->setPosition(shown->getPosition());
     copy->runAction(

@@ -13,8 +13,8 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/P051Manager.h"
@@ -23,6 +23,7 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr float kFadeInSeconds = 0.5f;
 constexpr float kDriveAwayVolume = 0.5f;
 constexpr float kLeaveWithHeartSeconds = 0.5f;
 constexpr float kLeaveWithoutHeartSeconds = 0.8f;
-constexpr int kGuestAboveFloorsZOrder = 999;
+constexpr int kGuestAboveFloorsZOrder = ZOrder::kAboveSiblings;
 constexpr int kVehicleStartTrack = 1;
 
 bool hasAnimation(VoSkeletonAnimation* skeleton, const char* name) {

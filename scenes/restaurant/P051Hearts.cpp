@@ -3,19 +3,20 @@
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "platform/VoUtils.h"
 #include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "scenes/restaurant/UILayer.h"
+#include "shell/ZOrder.h"
 #include "tables/ConfigDataTemplate.h"
 #include "tables/UpgradeTemplate.h"
-#include "platform/VoUtils.h"
 
 namespace {
 
-constexpr int kGiftLayerZOrder = 99999;
+constexpr int kGiftLayerZOrder = ZOrder::kPopup;
 // The cup follows the last gift once that gift has flown off.
 constexpr float kCupShowDelay = 1.6f;
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/platform/Random.h"
+#include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "shell/DishSteps.h"
 #include "shell/GameNumber.h"
@@ -36,9 +37,6 @@ IntList shuffledIds(int count) {
   }
   return ids;
 }
-
-// A draw in [0, 1] from the full 31 bits, as the vehicle choice has always drawn it.
-float drawUnit() { return static_cast<float>(engine::Random::rand()) * (1.0f / 2147483648.0f); }
 
 // Writes one entry of a list of the save data back whole; an index outside the list changes
 // nothing, as the callers only ever pass spots and seats they got from this bookkeeping.
@@ -132,17 +130,17 @@ int P051Manager::getCarIdxByGuest(int guest) {
     case 0:
       return 4;
     case 1:
-      if (drawUnit() <= 0.33) return 1;
-      return drawUnit() <= 0.5 ? 2 : 3;
+      if (static_cast<float>(engine::Random::randUnit()) <= 0.33) return 1;
+      return static_cast<float>(engine::Random::randUnit()) <= 0.5 ? 2 : 3;
     case 2:
       return 5;
     case 3:
     case 5:
-      return drawUnit() <= 0.5 ? 1 : 2;
+      return static_cast<float>(engine::Random::randUnit()) <= 0.5 ? 1 : 2;
     case 4:
-      return drawUnit() <= 0.5 ? 1 : 3;
+      return static_cast<float>(engine::Random::randUnit()) <= 0.5 ? 1 : 3;
     case 6:
-      return drawUnit() <= 0.5 ? 2 : 3;
+      return static_cast<float>(engine::Random::randUnit()) <= 0.5 ? 2 : 3;
     default:
       return -1;
   }
@@ -171,10 +169,7 @@ int P051Manager::getEatIdx(int guest) {
     if (eat[i] < 0) empty.push_back(static_cast<int>(i));
   }
   if (empty.empty()) return -1;
-  for (size_t k = 1; k < empty.size(); ++k) {
-    const size_t j = static_cast<size_t>(engine::Random::rand()) % (k + 1);
-    std::swap(empty[k], empty[j]);
-  }
+  GameUtils::MakeRandomVector(empty);
   const int seat = empty.front();
   eat[static_cast<size_t>(seat)] = guest;
   data().setGuestEat(std::move(eat));

@@ -3,7 +3,7 @@
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
 #include "framework/VoSprite.h"
-#include "scenes/records/NumberedText.h"
+#include "platform/NumberedText.h"
 #include "scenes/restaurant/P051.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"

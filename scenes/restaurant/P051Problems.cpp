@@ -8,12 +8,14 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoSprite.h"
-#include "scenes/records/NumberedText.h"
+#include "platform/NumberedText.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -25,10 +27,8 @@ constexpr int kDirtEntry = 4;
 constexpr int kRecipeBookEntry = 5;
 constexpr int kGiftEntry = 6;
 
-// A draw of rand() as a number in [0, 1).
-constexpr float kRandUnit = 1.f / 2147483648.f;
 // The heart a mini-game leaves stands in front of what it was left at.
-constexpr int kMiniGameHeartZAbove = 999;
+constexpr int kMiniGameHeartZAbove = ZOrder::kAboveSiblings;
 constexpr int kHeartComeTrack = 1;
 constexpr const char* kMiniGameHeartParticle = "correct02";
 
@@ -95,7 +95,7 @@ void P051::updateProblemsForView(int view) {
     if (view == kThirdFloor) {
       floor = kSecondFloor;
     } else if (view != kSecondFloor) {
-      floor = static_cast<float>(engine::Random::rand()) * kRandUnit < 0.5f ? kSecondFloor : kThirdFloor;
+      floor = static_cast<float>(engine::Random::randUnit()) < 0.5f ? kSecondFloor : kThirdFloor;
     }
     if (VoSprite* puddle = puddleOf(floor)) {
       P051Manager::setP012ShowIdx(floor);
@@ -159,12 +159,12 @@ void P051::gotoOtherScene(int type) {
   engine::UserDefault* settings = engine::UserDefault::getInstance();
   const int roomBefore = save->getRoomIdxIntoGame();
   const std::string nodeBefore = save->getMiniGameNode();
-  const bool roleUpdateBefore = settings->getBoolForKey("isRoleUpdate", false);
+  const bool roleUpdateBefore = settings->getBoolForKey(SettingsKeys::kIsRoleUpdate, false);
 
   save->setRoomIdxIntoGame(sceneIndex);
   switch (type) {
     case kStaffEntry:
-      settings->setBoolForKey("isRoleUpdate", false);
+      settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, false);
       settings->flush();
       break;
     case kLampEntry:
@@ -187,7 +187,7 @@ void P051::gotoOtherScene(int type) {
   save->setRoomIdxIntoGame(roomBefore);
   save->setMiniGameNode(nodeBefore);
   if (type == kStaffEntry && roleUpdateBefore) {
-    settings->setBoolForKey("isRoleUpdate", true);
+    settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, true);
     settings->flush();
   }
   handingOver = false;

@@ -19,6 +19,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SettingsKeys.h"
 
 namespace {
 

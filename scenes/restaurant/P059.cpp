@@ -17,6 +17,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
+#include "shell/SettingsKeys.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void P059::onScenceTouchEnded(Node*, VoTouchEvent*) {}
 void P059::storeChoice(const std::string& side) {
   VoUtils::umengEvent1("choose", side.c_str());
   engine::UserDefault* settings = engine::UserDefault::getInstance();
-  settings->setIntegerForKey("npcSelected", side == "boy" ? 1 : 2);
+  settings->setIntegerForKey(SettingsKeys::kNpcSelected, side == "boy" ? 1 : 2);
   // The choice is the player's first progress: kept even if the game stops right after.
   settings->flush();
 }

@@ -16,11 +16,12 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/KuToolbar.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/records/NumberedText.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
+#include "shell/ZOrder.h"
 #include "tables/CookBookTemplate.h"
 #include "tables/MessageTemplate.h"
 
@@ -29,7 +30,7 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kScene = "ReadyLayer";
-constexpr int kLeaveQuestionZOrder = 999;
+constexpr int kLeaveQuestionZOrder = ZOrder::kAboveSiblings;
 constexpr int kBackKeyZOrder = -1;
 constexpr float kCardSlideSeconds = 0.3f;
 constexpr float kFloorZoomSeconds = 0.5f;
@@ -270,9 +271,7 @@ std::string ReadyLayer::getFoodPrice(const std::string& options) {
       }
     }
   }
-  char line[64];
-  std::snprintf(line, sizeof line, kPriceFormat, price);
-  return line;
+  return NumberedText::of(kPriceFormat, price);
 }
 
 void ReadyLayer::split(const std::string& text, const std::string& separator, std::vector<std::string>& list) {

@@ -10,12 +10,13 @@
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 constexpr const char* kLightBrokenSound = "P051:023";
 constexpr const char* kPlateParticle = "particles/plate01.plist";
-constexpr int kParticleZOrder = 999999;
+constexpr int kParticleZOrder = ZOrder::kOverPopups;
 constexpr const char* kWaterIcon = "waterIcon";
 constexpr const char* kDirtIcon = "p013_icon";
 constexpr int kDirtFloor = 1;

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "engine/base/RefPtr.h"
+#include "platform/KuToolbar.h"
+#include "shell/ZOrder.h"
 
 class KuToolbar;
 class VoTouchEvent;
@@ -22,8 +24,8 @@ class ToolBarAndDialog : public std::enable_shared_from_this<ToolBarAndDialog> {
   static constexpr int kForParentsTag = 131;
   static constexpr int kInfoTag = 126;
   static constexpr int kPrivacyTag = 132;
-  static constexpr int kMusicTag = 3102;
-  static constexpr int kToolbarZOrder = 99999;
+  static constexpr int kMusicTag = KuToolbar::kMusicButtonTag;
+  static constexpr int kToolbarZOrder = ZOrder::kPopup;
   // How far beyond the bottom (or top) edge a parked button waits.
   static constexpr float kParkDistance = 100.f;
 

@@ -1,6 +1,5 @@
 #include "scenes/restaurant/UILayer.h"
 
-#include <cstdio>
 #include <string>
 
 #include "document/SceneLookup.h"
@@ -18,11 +17,14 @@
 #include "engine/skeleton/Animation.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/LevelTemplate.h"
 
 namespace {
@@ -44,7 +46,7 @@ constexpr float kBookDropTimeScale = 1.8f;
 constexpr float kGiftSlideSeconds = 0.5f;
 constexpr float kHeartFlightSeconds = 0.5f;
 constexpr float kHeartArrivedScale = 0.8f;
-constexpr int kParticleZ = 999999;
+constexpr int kParticleZ = ZOrder::kOverPopups;
 constexpr int kBadgeTag = 2;
 // The ring is drawn from the bottom, like the picture's opening.
 constexpr float kRingRotation = -180.f;
@@ -202,7 +204,7 @@ void UILayer::updateLevelUpBadge() {
     up->setPosition(up->getSavedPosition());
     up->setVisible(false);
   }
-  if (!settings()->getBoolForKey("isRoleUpdate", false)) return;
+  if (!settings()->getBoolForKey(SettingsKeys::kIsRoleUpdate, false)) return;
   if (light) {
     light->setVisible(true);
     light->saveCurrentScale();
@@ -303,9 +305,7 @@ void UILayer::updateHeartNum() {
   const int level = HeartLevel::level();
   if (level < HeartLevel::kTopLevel) {
     if (engine::Label* label = find.label("heart_num")) {
-      char text[32];
-      std::snprintf(text, sizeof text, "%d/%d", HeartLevel::count(), HeartLevel::target(level));
-      label->setString(text);
+      label->setString(NumberedText::of("%d/%d", HeartLevel::count(), HeartLevel::target(level)));
     }
     return;
   }

@@ -22,6 +22,8 @@
 #include "scenes/restaurant/RestaurantPopup.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 #include "tables/ClothTemplate.h"
 #include "tables/CookToolTemplate.h"
 #include "tables/MessageTemplate.h"
@@ -41,7 +43,7 @@ constexpr float kFlightInterval = 0.2f;
 constexpr float kFlightSeconds = 1.f;
 constexpr float kFlightScale = 0.5f;
 constexpr float kMaskFadeSeconds = 0.3f;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr const char* kButtonSound = "Common:button";
 
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }

@@ -1,4 +1,8 @@
 #include "LayerJsonTestSupport.h"
+
+#include <functional>
+
+#include "document/SceneLookup.h"
 #include "document/VoSkeletonAnimation.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/base/AutoreleasePool.h"
@@ -6,6 +10,7 @@
 #include "engine/testing/TestHarness.h"
 #include "framework/VoButton.h"
 #include "framework/VoHScrollLayer.h"
+#include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoSpriteImageView.h"
 #include "framework/VoVScrollLayer.h"
@@ -176,6 +181,35 @@ TEST_F(LayerJsonTest, UnknownNullAndOutOfRangeLookupsGiveNothing) {
   layer->replaceSubNode("missing", VoSprite::create(), true);
   EXPECT_EQ(layer->getSubNodeCount(), 1);
   EXPECT_EQ(log.count("missing"), 0) << "an unknown name is no wrong kind";
+}
+
+TEST_F(LayerJsonTest, TheSceneLookupNamesEachMissOrWrongKindOnce) {
+  engine::Node* image = build(layer, "image", JsonNodeTypeSprite);
+  engine::Node* list = build(layer, "list", JsonNodeTypeScrollView, true);
+  const SceneLookup find("Menu", layer);
+  LogCapture log;
+  EXPECT_EQ(find.scrollLayer("list"), list);
+  EXPECT_EQ(find.nodeAs<VoSprite>("image"), image);
+  EXPECT_EQ(find.nodeAs<VoScrollLayer>("list"), list);
+  EXPECT_EQ(log.count("Menu"), 0);
+  struct Case {
+    const char* what;
+    std::function<engine::Node*()> look;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"sprite as a list", [&] { return find.scrollLayer("image"); }, "\"image\""},
+      {"sprite as a layer", [&] { return find.nodeAs<VoLayer>("image"); }, "\"image\""},
+      {"list as a button", [&] { return find.nodeAs<VoButton>("list"); }, "\"list\""},
+      {"a missing name", [&] { return find.nodeAs<VoSprite>("gone"); }, "\"gone\""},
+      {"no document", [] { return SceneLookup("Menu", nullptr).nodeAs<VoSprite>("image"); }, "\"image\""},
+  };
+  for (const Case& c : cases) {
+    LogCapture one;
+    EXPECT_EQ(c.look(), nullptr) << c.what;
+    EXPECT_EQ(one.count(c.logged), 1) << c.what;
+    EXPECT_EQ(one.count("Menu: no node"), 1) << c.what;
+  }
 }
 
 TEST_F(LayerJsonTest, RemovingTheMiddleEntryMovesTheLaterOnesUp) {

@@ -127,3 +127,32 @@ TEST(RandomTest, AScriptedRandGivesItsValuesInOrderThenTheTwisterAgain) {
   Random::scriptRand({});
   EXPECT_EQ(Random::scriptedRandLeft(), 0u);
 }
+
+TEST(RandomTest, TheUnitDrawIsRandOverTwoToTheThirtyOneAndFollowsTheScript) {
+  struct Case {
+    int draw;
+    double unit;
+    float asFloat;
+  };
+  const std::vector<Case> cases = {
+      {0, 0.0, 0.f},
+      {1 << 29, 0.25, 0.25f},
+      {1 << 30, 0.5, 0.5f},
+      {(1 << 30) - 1, 0.49999999953433871, 0.5f},  // a float of it rounds onto the half
+      {RAND_MAX, 0.99999999953433871, 1.f},       // below 1, yet 1 as a float
+  };
+  for (const Case& c : cases) {
+    Random::scriptRand({c.draw});
+    const double unit = Random::randUnit();
+    EXPECT_DOUBLE_EQ(unit, c.unit) << c.draw;
+    EXPECT_LT(unit, 1.0) << c.draw;
+    EXPECT_EQ(static_cast<float>(unit), c.asFloat) << c.draw;
+    // The float of the draw is what the float of rand() times 2^-31 always was.
+    EXPECT_EQ(static_cast<float>(unit), static_cast<float>(c.draw) * (1.f / 2147483648.f)) << c.draw;
+  }
+  EXPECT_EQ(Random::scriptedRandLeft(), 0u);
+  Random::seed(11);
+  const int draw = Random::rand();
+  Random::seed(11);
+  EXPECT_EQ(Random::randUnit(), static_cast<double>(draw) / 2147483648.0);
+}

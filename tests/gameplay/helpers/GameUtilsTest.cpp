@@ -9,32 +9,33 @@
 #include <string>
 #include <vector>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/nodes/ParticleSystem.h"
+#include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Scene.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/UserDefault.h"
-#include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/UserDefault.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
+#include "engine/skeleton/Skeleton.h"
 #include "engine/testing/GraphicsHarness.h"
 #include "engine/testing/TestHarness.h"
-#include "document/VoSkeletonAnimation.h"
-#include "engine/skeleton/Skeleton.h"
 #include "framework/VoLayer.h"
-#include "platform/JavaBridge.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/UnionData.h"
+#include "platform/JavaBridge.h"
 #include "platform/ResourceFolders.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -269,6 +270,65 @@ TEST_F(GameUtilsTest, TheFingerStrokesThreeTimesAtItsSpeedAndStopsTransparent) {
   GameUtils::stopFingerTip(nullptr);
 }
 
+TEST_F(GameUtilsTest, TheFingerOverSeveralStartsBeginsEachCycleAtAFreshlyShuffledFirstOne) {
+  Node* finger = box(scene, Vec2::ZERO, Size(10, 10));
+  std::vector<VoSprite*> starts;
+  for (float x : {0.f, 100.f, 200.f}) {
+    VoSprite* start = VoSprite::create();
+    start->setPosition(Vec2(x, 0.f));
+    start->saveCurrentPosition();
+    // Where it stands now does not count: the hint goes from where it was saved.
+    start->setPosition(Vec2(x, 300.f));
+    scene->addChild(start);
+    starts.push_back(start);
+  }
+  const Vec2 target(100.f, 500.f);
+  const auto startSeen = [&] { return finger->getPosition(); };
+  const auto onAStart = [](const Vec2& p) {
+    return std::fabs(p.y) < 0.5f && (std::fabs(p.x) < 0.5f || std::fabs(p.x - 100.f) < 0.5f || std::fabs(p.x - 200.f) < 0.5f);
+  };
+
+  engine::Random::seed(7);
+  GameUtils::playFingerTipFromNodes(finger, starts, target, 3.f, 3.f, true, 3);
+  const Vec2 first = startSeen();
+  EXPECT_TRUE(onAStart(first)) << first.x << "," << first.y;
+  EXPECT_TRUE(finger->isVisible());
+  EXPECT_EQ(finger->getOpacity(), 0);
+  EXPECT_NE(finger->getActionByTag(GameUtils::kFingerTipDelayTag), nullptr);
+  EXPECT_EQ(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+  // The same seed, the same first start.
+  engine::Random::seed(7);
+  GameUtils::playFingerTipFromNodes(finger, starts, target, 3.f, 3.f, true, 3);
+  EXPECT_EQ(startSeen(), first);
+
+  // Three strokes of a glide timed from the first start at 500 points a second, then a pause.
+  const float glide = first.distance(target) / 500.f;
+  const float cycle = 3.f * (0.2f + glide) + 3.f;
+  run(3.05f);
+  EXPECT_NE(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+  EXPECT_EQ(startSeen(), first);
+  run(0.05f + glide + 0.02f);
+  EXPECT_NEAR(finger->getPositionX(), target.x, 1.f);
+  EXPECT_NEAR(finger->getPositionY(), target.y, 1.f);
+  std::set<float> cycleStarts{first.x};
+  for (int c = 1; c <= 8; ++c) {
+    run(cycle - (0.05f + glide + 0.02f));
+    const Vec2 at = startSeen();
+    EXPECT_TRUE(onAStart(at)) << "cycle " << c << ": " << at.x << "," << at.y;
+    cycleStarts.insert(at.x);
+    run(0.05f + glide + 0.02f);
+  }
+  EXPECT_GE(cycleStarts.size(), 2u);
+
+  GameUtils::stopFingerTip(finger);
+  EXPECT_EQ(finger->getOpacity(), 0);
+  EXPECT_EQ(finger->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+  // Nothing without a finger or a start.
+  GameUtils::playFingerTipFromNodes(nullptr, starts, target, 0.f, 1.f, true, 3);
+  GameUtils::playFingerTipFromNodes(finger, {}, target, 0.f, 1.f, true, 3);
+  EXPECT_EQ(finger->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange) {
   GameUtils::playSound("Common:button");
   ASSERT_EQ(Common::sound.playRecords.count("Common:button"), 1u);
@@ -292,6 +352,34 @@ TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange)
   std::vector<int> one = {7};
   GameUtils::MakeRandomVector(one);
   EXPECT_EQ(one, std::vector<int>{7});
+}
+
+TEST_F(GameUtilsTest, TheShuffleDrawsFromTheScriptableRandSoOneSeedRepeatsIt) {
+  // Entry i swaps with entry rand() mod (i + 1): 1 % 2 keeps "b", 0 % 3 swaps "c" with "a",
+  // 7 % 4 swaps "d" with the last.
+  engine::Random::scriptRand({1, 0, 7});
+  std::vector<std::string> names = {"a", "b", "c", "d"};
+  GameUtils::MakeRandomVector(names);
+  EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "a", "d"}));
+  EXPECT_EQ(engine::Random::scriptedRandLeft(), 0u);
+  // A list too short to shuffle draws nothing.
+  engine::Random::scriptRand({3});
+  std::vector<int> none;
+  GameUtils::MakeRandomVector(none);
+  std::vector<int> one = {7};
+  GameUtils::MakeRandomVector(one);
+  EXPECT_EQ(engine::Random::scriptedRandLeft(), 1u);
+  engine::Random::scriptRand({});
+  // The shuffled text lists take the same draws.
+  engine::Random::scriptRand({1, 0, 7});
+  EXPECT_EQ(GameUtils::getListByString("1,2,3,4", true), (std::vector<int>{3, 2, 1, 4}));
+  engine::Random::seed(42);
+  std::vector<int> first = {1, 2, 3, 4, 5, 6, 7, 8};
+  GameUtils::MakeRandomVector(first);
+  engine::Random::seed(42);
+  std::vector<int> again = {1, 2, 3, 4, 5, 6, 7, 8};
+  GameUtils::MakeRandomVector(again);
+  EXPECT_EQ(first, again);
 }
 
 TEST_F(GameUtilsTest, IntListsKeepTheirTextFormsAndEditsStayInsideTheList) {

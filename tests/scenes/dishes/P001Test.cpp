@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressDefault.h"
+#include "platform/NumberedText.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -26,12 +26,6 @@ using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
 
 namespace {
-
-std::string numbered(const char* format, int number) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, format, number);
-  return buffer;
-}
 
 // Plays the salad through the real switch with the fingers of a child: the nodes are found by
 // their document names, the clock is the harness's.
@@ -50,7 +44,7 @@ class SaladPlay {
   int nextLeaf() const {
     int best = 0, bestZ = -1;
     for (int n = 1; n <= 6; ++n) {
-      Node* leaf = node(numbered("leaf%02d", n), node("layer_ware"));
+      Node* leaf = node(NumberedText::of("leaf%02d", n), node("layer_ware"));
       if (leaf && leaf->isVisible() && leaf->getLocalZOrder() > bestZ) {
         best = n;
         bestZ = leaf->getLocalZOrder();
@@ -63,7 +57,7 @@ class SaladPlay {
     game_.drag({game_.worldPoint("ware"), at}, 0.3f);
     game_.stepSeconds(0.5f);
   }
-  Vec2 slotPoint(int leaf) const { return game_.worldPoint(numbered("pos%02d", leaf)); }
+  Vec2 slotPoint(int leaf) const { return game_.worldPoint(NumberedText::of("pos%02d", leaf)); }
 
   // A piece still in the food list for the food, on screen within the list's window.
   Node* pieceOf(int food) const {
@@ -75,7 +69,7 @@ class SaladPlay {
       Node* content = item->getContentNode();
       if (content->getTag() != food) continue;
       for (int i = 1; i <= 5; ++i) {
-        Node* piece = content->getChildByName(numbered("food%02d", i));
+        Node* piece = content->getChildByName(NumberedText::of("food%02d", i));
         if (piece && piece->isVisible() && window.containsPoint(GameHarness::worldPoint(piece))) return piece;
       }
     }
@@ -190,24 +184,24 @@ TEST_F(P001Test, TheSaladPlaysFromTheFirstLeafToTheHandOverToTheDishResult) {
   // ----- leaves: one let go beside the bowl first, then all six into their slots -----
   const int first = play.nextLeaf();
   ASSERT_GT(first, 0);
-  Node* firstLeaf = play.node(numbered("leaf%02d", first));
+  Node* firstLeaf = play.node(NumberedText::of("leaf%02d", first));
   const Vec2 leafHome = firstLeaf->getPosition();
   play.dropLeaf({700.f, 700.f});
   EXPECT_EQ(save->getScore(), startScore);
   EXPECT_TRUE(firstLeaf->isVisible());
   EXPECT_FLOAT_EQ(firstLeaf->getPositionX(), leafHome.x);
   EXPECT_FLOAT_EQ(firstLeaf->getPositionY(), leafHome.y);
-  EXPECT_FALSE(play.node(numbered("pos%02d", first))->isVisible());
+  EXPECT_FALSE(play.node(NumberedText::of("pos%02d", first))->isVisible());
   EXPECT_EQ(play.nextLeaf(), first);
 
   for (int placed = 0; placed < 6; ++placed) {
     const int leaf = play.nextLeaf();
     ASSERT_GT(leaf, 0) << "leaf " << placed;
     play.dropLeaf(play.slotPoint(leaf));
-    Node* slot = play.node(numbered("pos%02d", leaf));
+    Node* slot = play.node(NumberedText::of("pos%02d", leaf));
     EXPECT_TRUE(slot->isVisible());
     EXPECT_EQ(slot->getOpacity(), 255);
-    EXPECT_FALSE(play.node(numbered("leaf%02d", leaf))->isVisible());
+    EXPECT_FALSE(play.node(NumberedText::of("leaf%02d", leaf))->isVisible());
   }
   EXPECT_EQ(save->getScore(), startScore + 100);
   EXPECT_TRUE(game.wasSoundAsked("Common:put_item"));

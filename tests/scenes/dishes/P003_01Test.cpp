@@ -10,10 +10,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "SeasoningFingers.h"
+#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressDefault.h"
+#include "platform/NumberedText.h"
 #include "scenes/dishes/P003_02.h"
 #include "scenes/dishes/P003_03.h"
 #include "scenes/dishes/SeasoningStage.h"
@@ -22,8 +25,6 @@
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
-#include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -58,10 +59,10 @@ class P003_01Test : public ::testing::Test {
   }
   // Where a cut line starts, in the knife's parent's space.
   Vec2 lineStart(int number) {
-    engine::Node* area = game.findNode(CookingStep::numberedName("area%02d", number));
+    engine::Node* area = game.findNode(NumberedText::of("area%02d", number));
     return knife()->getParent()->convertToNodeSpace(CookingStep::worldPositionOf(area));
   }
-  engine::Node* area(int number) { return game.findNode(CookingStep::numberedName("area%02d", number)); }
+  engine::Node* area(int number) { return game.findNode(NumberedText::of("area%02d", number)); }
   // The cut is over when the knife has finished it and stands at the next one (or home).
   void waitForCut(int done) {
     ASSERT_TRUE(game.stepUntil([&] { return scene->getCutCount() == done; }, 3.f));

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "platform/NumberedText.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SteakFryingRules.h"
 #include "scenes/dishes/SteakSauceRules.h"
@@ -95,7 +96,7 @@ TEST(SteakSauceRulesTest, ABoardItemsPartsAreNamedAfterItWithoutItsLayerPrefix) 
   EXPECT_EQ(CookingStep::derivedName(g_wareName[3], "ani_"), "ani_chesse");
   EXPECT_EQ(CookingStep::derivedName(g_wareName[1], "f_"), "f_bepper");
   EXPECT_EQ(CookingStep::derivedName("wine", "face_"), "face_wine");
-  EXPECT_EQ(CookingStep::numberedName("pos_steak%02d_01", 3), "pos_steak03_01");
+  EXPECT_EQ(NumberedText::of("pos_steak%02d_01", 3), "pos_steak03_01");
 }
 
 }  // namespace

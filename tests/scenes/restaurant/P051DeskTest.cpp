@@ -8,7 +8,7 @@
 #include "engine/platform/UserDefault.h"
 #include "framework/VoSprite.h"
 #include "gameplay/QeClippingNode.h"
-#include "scenes/records/NumberedText.h"
+#include "platform/NumberedText.h"
 #include "scenes/restaurant/DeskPopLayer.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"

@@ -58,7 +58,9 @@ const PageCase kPages[] = {
     {"cod step from the book", GAME_P003_01, "game/json/p003_fish_01.json", 2, GAME_P053, GAME_P053, false},
     {"dish result", GAME_P021, "game/json/p021_finish.json", -1, GAME_P051, GAME_NONE, false},
     {"recipe book", GAME_P053, "game/json/p053_pokedex.json", -1, GAME_P051, GAME_P051, false},
-    {"lamp repair, not built yet", GAME_P011, nullptr, -1, GAME_P051, GAME_P051, false},
+    {"lamp repair", GAME_P011, "game/json/p011_repair.json", -1, GAME_P051, GAME_P051, false},
+    {"cleaning", GAME_P013, "game/json/p013_hygiene.json", -1, GAME_P051, GAME_P051, false},
+    {"table arrangement, not built yet", GAME_P012, nullptr, -1, GAME_P051, GAME_P051, false},
 };
 
 // Reaches the scene through the real switch with its document cut in half.

@@ -1,0 +1,706 @@
+#include "scenes/dishes/P006_01.h"
+
+#include <algorithm>
+#include <string>
+
+#include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/skeleton/Animation.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
+#include "gameplay/QeClippingNode.h"
+#include "gameplay/TipArrowSprite.h"
+#include "platform/NumberedText.h"
+#include "platform/VoUtils.h"
+#include "scenes/dishes/SeasoningStage.h"
+#include "shell/Common.h"
+#include "shell/GameSaveData.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* kDocument = "game/json/p006_pastry_01.json";
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kSlideDelay = 0.5f;
+constexpr float kOffScreen = 200.f;
+constexpr float kSlideOutBeyond = 400.f;
+
+// Rolling.
+constexpr const char* kRollSound = "P006:001";
+constexpr const char* kStickPicture = "game/p006_pastry/stick/stick%02d.png";
+constexpr int kStickPictures = 5;
+constexpr float kFirstDoughGrowth = 0.005f;
+constexpr float kSecondDoughGrowth = 0.0025f;
+constexpr float kFoldedDoughGrowth = 0.004f;
+constexpr float kRollerFadeSeconds = 0.15f;
+constexpr float kArrowsBackAfter = 3.f;
+constexpr float kArrowReach = 100.f;
+constexpr float kArrowPause = 3.f;
+constexpr const char* kArrowPicture = "game/common/arrowSmall.png";
+constexpr float kArrowRotations[] = {0.f, 180.f, -90.f, 90.f};
+constexpr int kArrowAboveStick = 10;
+
+// Butter and folds.
+constexpr const char* kButterSound = "P006:002";
+constexpr const char* kFoldSound = "P006:003";
+constexpr const char* kButterBone = "guadian";
+constexpr float kButterHoldSeconds = 0.1f;
+constexpr float kButterHomeSeconds = 0.2f;
+constexpr int kLinearMove = 2;
+constexpr int kPulse = 0;
+constexpr int kBlink = 1;
+constexpr float kPulseDelay = 3.f;
+constexpr float kPulsePause = 3.f;
+constexpr float kFoldHintDelay = 1.f;
+constexpr float kFoldedDoughWait = 1.f;
+constexpr float kFoldedDoughMoveSeconds = 0.2f;
+
+// The hint finger of the folds.
+constexpr float kFingerPause = 3.f;
+constexpr int kFingerStrokes = 3;
+constexpr float kFingerSpeed = 500.f;
+
+// The hammer.
+constexpr const char* kBlowSound = "P006:004";
+constexpr const char* kHitParticle = "particles/hit.plist";
+constexpr float kHammerFlySeconds = 0.1f;
+constexpr float kHammerSpeed = 6.f;
+constexpr float kHammerFadeSeconds = 0.5f;
+constexpr float kMissFadeSeconds = 0.2f;
+constexpr float kSplashDrop = 50.f;
+constexpr uint8_t kSplashOpacity = 76;
+constexpr float kSplashFadeSeconds = 0.5f;
+constexpr float kTapHintAfterBlow = 7.f;
+constexpr float kTapHintAtStart = 2.f;
+constexpr float kFullBar = 100.f;
+constexpr float kDoneDoughFadeSeconds = 0.5f;
+constexpr float kHandOverDelay = 3.f;
+
+// Grade limits, in seconds.
+constexpr float kRollingPerfectBelow = 16.f;
+constexpr float kRollingGreatBelow = 25.f;
+constexpr float kHammeringPerfectBelow = 12.f;
+constexpr float kHammeringGreatBelow = 20.f;
+
+const PBase::Registration<P006_01> s_loader(GAME_P006_01);
+
+SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
+  if (seconds < perfectBelow) return 0;
+  if (seconds < greatBelow) return 1;
+  return 2;
+}
+
+}  // namespace
+
+void P006_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
+
+const char* P006_01::getLayoutDocument() const { return kDocument; }
+
+// ----- rules -----
+
+P006_01::RollerMove P006_01::rollerMoveOf(float distance) {
+  if (distance <= kPictureTurnsAbove) return RollerMove::nothing;
+  return distance < kDoughGrowsFrom ? RollerMove::picture : RollerMove::grows;
+}
+
+bool P006_01::isFoldSwipe(int fold, const Vec2& delta) {
+  switch (fold) {
+    case 1:
+      return delta.x >= kSwipeLength;
+    case 2:
+      return delta.x <= -kSwipeLength;
+    case 3:
+      return delta.y <= -kSwipeLength;
+    default:
+      return false;
+  }
+}
+
+float P006_01::blowPoints(int cellState) { return (cellState == 0 ? kFreshCellGain : kStruckCellGain) + kBlowGain; }
+
+SCORE_TYPE P006_01::rollingGrade(float seconds) {
+  return gradeBelow(seconds, kRollingPerfectBelow, kRollingGreatBelow);
+}
+
+SCORE_TYPE P006_01::hammeringGrade(float seconds) {
+  return gradeBelow(seconds, kHammeringPerfectBelow, kHammeringGreatBelow);
+}
+
+// ----- set-up -----
+
+void P006_01::setUpStep() { initScenceDate(); }
+
+void P006_01::initScenceDate() {
+  const float right = visibleRect.getMaxX();
+  if ((choppingBoard_ = findSprite("chopping_board"))) {
+    choppingBoard_->setVisible(false);
+    choppingBoard_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedBoard(), false, true);
+  }
+  if ((aniDough_ = findSkeleton("ani_dough"))) aniDough_->setVisible(false);
+  if (engine::Node* place = findNode("progressBar_pos")) {
+    if ((bar_ = ProgressDefault::create(sceneJson))) {
+      bar_->setPosition(place->getPosition());
+      sceneJson->addChild(bar_, kProgressBarZOrder);
+      ProgressDefault* bar = bar_;
+      bar_->setOnProgressComplete([bar] { bar->hideProgress(); });
+    }
+  }
+  if ((dough_ = findSprite("dough"))) dough_->setVisible(false);
+  auto bindRoller = [this](VoSprite* roller) {
+    roller->noClickMoveEffect();
+    roller->setTag(0);
+    roller->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onStickTouchAble(node, event); });
+    roller->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onStickWillMoveTo(node, event); });
+    roller->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onStickTouchEnded(node, event); });
+  };
+  if ((stick_ = findSprite("stick"))) {
+    stick_->setVisible(false);
+    stick_->setPositionX(right + kOffScreen);
+    stick_->setVerticalMove(false);
+    bindRoller(stick_);
+    renewRollerRect(stick_, dough_, true);
+  }
+  if ((sidebarLayer_ = findLayer("layer_sidebar"))) {
+    initBoardLayer(sidebarLayer_);
+    if ((butter_ = dynamic_cast<VoSprite*>(findChild(sidebarLayer_, "butter")))) {
+      butter_->noClickMoveEffect();
+      butter_->setOnTouchAble(
+          [this](engine::Node* node, VoTouchEvent* event) { return onButterTouchAble(node, event); });
+      butter_->setOnWillMoveTo(
+          [this](engine::Node* node, VoTouchEvent* event) { return onButterWillMoveTo(node, event); });
+      butter_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onButterTouchEnded(node, event); });
+    }
+  }
+  if ((dough02_ = findSprite("dough_02"))) {
+    dough02_->setVisible(true);
+    dough02_->setOpacity(0);
+  }
+  if ((stick02_ = findSprite("stick_02"))) {
+    stick02_->setPositionY(visibleRect.getMinY() - kOffScreen);
+    stick02_->setVisible(false);
+    stick02_->setHorizontalMove(false);
+    bindRoller(stick02_);
+    renewRollerRect(stick02_, dough02_, false);
+  }
+  splash_ = findSprite("splash");
+  hammer_ = findSkeleton("hammer");
+  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+
+  sceneJson->setEnabled(false, false);
+  sceneJson->noClickMoveEffect();
+  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
+  sceneJson->setOnWillMoveTo(
+      [this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
+  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
+
+  if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
+  const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + kArrowAboveStick;
+  for (size_t i = 0; i < arrows_.size(); ++i) {
+    TipArrowSprite* arrow = TipArrowSprite::create(kArrowPicture, Vec2::ZERO, 0.f, 1.f);
+    if (!arrow) continue;
+    sceneJson->addChild(arrow, arrowZ);
+    arrow->setVisible(false);
+    arrow->updateRotation(kArrowRotations[i]);
+    arrows_[i] = arrow;
+  }
+  if ((dough03_ = findSprite("dough_03"))) {
+    dough03_->setVisible(true);
+    dough03_->setOpacity(0);
+  }
+  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
+  butterTarget_ = findNode("butter_touch_layer");
+}
+
+// ----- entrance and slides -----
+
+void P006_01::onEnterTransitionDidFinish() {
+  CookingStep::onEnterTransitionDidFinish();
+  if (choppingBoard_) pushPopNodeToList(choppingBoard_, 1);
+  if (dough_) pushPopNodeToList(dough_, 2);
+  if (popNodeList.empty()) {
+    nextStep();
+    return;
+  }
+  showPopNode([this] { nextStep(); });
+}
+
+// A node the document lacks (logged at set-up) is only waited for, so that the stages go on.
+void P006_01::moveInObject(VoBase* node, float delay, const std::function<void()>& end) {
+  if (!node) {
+    delayExecute(delay + kSlideSeconds, end);
+    return;
+  }
+  engine::Node* moved = node->nodeInstance();
+  node->setEnabled(false, true);
+  moved->setVisible(true);
+  GameUtils::moveInSlaverLayer(moved, node->getSavedPosition(), delay, kSlideSeconds, engine::CallFunc::create(end));
+}
+
+void P006_01::moveOutObject(VoBase* node, float delay, const std::function<void()>& end) {
+  if (!node) {
+    delayExecute(delay + kSlideSeconds, end);
+    return;
+  }
+  engine::Node* moved = node->nodeInstance();
+  node->setEnabled(false, true);
+  moved->setVisible(true);
+  GameUtils::moveOutSlaverLayer(moved, Vec2(visibleRect.getMaxX() + kSlideOutBeyond, moved->getPositionY()), delay,
+                                kSlideSeconds, engine::CallFunc::create(end));
+}
+
+// ----- stages -----
+
+void P006_01::nextStep() {
+  switch (step_) {
+    case 0:
+      rollDone_ = false;
+      step_ = 1;
+      moveInObject(stick_, kSlideDelay, [this] {
+        if (stick_) stick_->setEnabled(true, true);
+        playStickTip(0, 0.f);
+      });
+      break;
+    case 1:
+      step_ = 2;
+      if (aniDough_) aniDough_->setVisible(true);
+      if (dough_) dough_->setVisible(false);
+      moveInObject(sidebarLayer_, kSlideDelay, [this] {
+        pulseButter(kPulseDelay);
+        if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
+      });
+      break;
+    case 2:
+      step_ = 3;
+      if (butterCopy_) butterCopy_->setVisible(false);
+      if (aniDough_) aniDough_->playAnimation("aniFold01", false);
+      moveOutObject(sidebarLayer_, kSlideDelay, [this] {
+        sceneJson->setEnabled(true, false);
+        playRollTip(0, kFoldHintDelay);
+      });
+      break;
+    case 3:
+      step_ = 4;
+      sceneJson->setEnabled(false, false);
+      rollDone_ = false;
+      delayExecute(kFoldedDoughWait, [this] {
+        auto rollerIn = [this] {
+          moveInObject(stick02_, kSlideDelay, [this] {
+            playStickTip(1, 0.f);
+            if (stick02_) stick02_->setEnabled(true, true);
+          });
+        };
+        if (!aniDough_ || !dough02_) {
+          rollerIn();
+          return;
+        }
+        aniDough_->runAction(engine::Sequence::create(
+            engine::EaseSineIn::create(engine::MoveTo::create(kFoldedDoughMoveSeconds, dough02_->getPosition())),
+            engine::CallFunc::create(rollerIn), nullptr));
+      });
+      break;
+    case 4:
+      step_ = 5;
+      stopFingerTip();
+      getStickScore();
+      timerIdle_ = true;
+      playHintFingerTipAni(kTapHintAtStart);
+      initClliper();
+      if (bar_) bar_->showProgress(true);
+      sceneJson->setEnabled(true, false);
+      hammerReady_ = true;
+      break;
+    case 5:
+      step_ = 6;
+      if (dough03_) {
+        dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
+        dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
+      } else {
+        nextStep();
+      }
+      break;
+    case 6:
+      sceneJson->setEnabled(false, true);
+      playStepParticle(sceneJson, Vec2::ZERO);
+      handOverAfter(kHandOverDelay);
+      break;
+    default:
+      break;
+  }
+}
+
+// ----- rolling -----
+
+void P006_01::renewRollerRect(VoSprite* roller, VoSprite* dough, bool alongX) {
+  if (!roller || !dough) return;
+  const engine::Rect box = dough->getBoundingBox();
+  if (alongX) {
+    roller->setMoveAbleRect(engine::Rect(box.getMinX(), roller->getPositionY(), box.size.width, 0.f));
+  } else {
+    roller->setMoveAbleRect(engine::Rect(roller->getPositionX(), box.getMinY(), 0.f, box.size.height));
+  }
+}
+
+bool P006_01::onStickTouchAble(engine::Node* node, VoTouchEvent*) {
+  if ((step_ != 1 || node != stick_) && (step_ != 4 || node != stick02_)) return false;
+  stopFingerTip();
+  stickLastPos_ = node->getPosition();
+  return true;
+}
+
+bool P006_01::onStickWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  if (!event) return false;
+  stopStickTip();
+  bool ended = false;
+  if (step_ == 1 && node == stick_) {
+    if (timerIdle_) {
+      timerIdle_ = false;
+      timerStart_ = VoUtils::millisecond();
+    }
+    ended = scaleDough(stick_, dough_, event->point, event->touch);
+    renewRollerRect(stick_, dough_, true);
+  } else if (step_ == 4 && node == stick02_) {
+    ended = scaleDough(stick02_, dough02_, event->point, event->touch);
+    renewRollerRect(stick02_, dough02_, false);
+  } else {
+    return false;
+  }
+  if (ended) return false;
+  GameUtils::playSound(kRollSound);
+  stickLastPos_ = event->point;
+  return true;
+}
+
+bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engine::Touch* touch) {
+  // The move measured is the one being made: from where the roller stood to where it goes.
+  const RollerMove move = rollerMoveOf(to.distance(stickLastPos_));
+  if (move != RollerMove::nothing) showStickLoopByIndex(roller);
+  if (move != RollerMove::grows || !dough) return false;
+  if (dough->getScale() >= 1.f) {
+    roller->endThisTouch(touch);
+    roller->setEnabled(false, true);
+    roller->runAction(
+        engine::Sequence::create(engine::FadeOut::create(kRollerFadeSeconds), engine::Hide::create(), nullptr));
+    rollDone_ = true;
+    nextStep();
+    return true;
+  }
+  if (step_ == 4) {
+    dough->setScale(dough->getScale() + kSecondDoughGrowth);
+    if (aniDough_) aniDough_->setScale(aniDough_->getScale() + kFoldedDoughGrowth);
+    const float gap = 1.f - dough->getScale();
+    const float folded = doughScaleGap_ > 0.f ? gap * 255.f / doughScaleGap_ : 0.f;
+    const uint8_t shown = folded <= 0.f ? 0 : static_cast<uint8_t>(std::min(folded, 255.f));
+    if (aniDough_) aniDough_->setOpacity(shown);
+    dough->setOpacity(folded <= 0.f ? 255 : static_cast<uint8_t>(255 - shown));
+  } else {
+    dough->setScale(dough->getScale() + kFirstDoughGrowth);
+  }
+  return false;
+}
+
+void P006_01::showStickLoopByIndex(VoSprite* roller) {
+  roller->setTag((roller->getTag() + 1) % kStickPictures);
+  roller->loadSpriteTexture(NumberedText::of(kStickPicture, roller->getTag() + 1), false, true);
+}
+
+void P006_01::onStickTouchEnded(engine::Node*, VoTouchEvent*) {
+  if (rollDone_) return;
+  playStickTip(step_ == 4 ? 1 : 0, kArrowsBackAfter);
+}
+
+void P006_01::playStickTip(int which, float delay) {
+  VoSprite* roller = which == 0 ? stick_ : stick02_;
+  if (!roller) return;
+  const Vec2 at = sceneJson->convertToNodeSpace(worldPositionOf(roller));
+  const size_t first = which == 0 ? 0 : 2;
+  const Vec2 offsets[] = {which == 0 ? Vec2(-kArrowReach, 0.f) : Vec2(0.f, -kArrowReach),
+                          which == 0 ? Vec2(kArrowReach, 0.f) : Vec2(0.f, kArrowReach)};
+  for (size_t i = 0; i < 2; ++i) {
+    TipArrowSprite* arrow = arrows_[first + i];
+    if (!arrow) continue;
+    arrow->updatePosition(at + offsets[i]);
+    arrow->playTipAni(KuAniTypeArrowSlide, true, delay, kArrowPause, 1.f);
+  }
+}
+
+void P006_01::stopStickTip() {
+  for (TipArrowSprite* arrow : arrows_) {
+    if (arrow) arrow->stopTipAni();
+  }
+}
+
+void P006_01::playRollTip(int index, float delay) {
+  if (!dough_) return;
+  const engine::Rect box = dough_->getBoundingBox();
+  const Vec2 centre(box.getMidX(), box.getMidY());
+  const Vec2 starts[] = {Vec2(box.getMinX(), box.getMidY()), Vec2(box.getMaxX(), box.getMidY()),
+                         Vec2(box.getMidX(), box.getMaxY())};
+  if (index < 0 || index > 2 || !dough_->getParent()) return;
+  engine::Node* space = dough_->getParent();
+  playFingerTip(space->convertToWorldSpace(starts[index]), space->convertToWorldSpace(centre), delay, kFingerPause,
+                true, kFingerStrokes, kFingerSpeed);
+}
+
+// ----- butter -----
+
+void P006_01::pulseButter(float delay) {
+  if (butter_) Interaction::tip(butter_, kPulse, delay, 3, true, kPulsePause, 1.f, nullptr, nullptr);
+}
+
+bool P006_01::onButterTouchAble(engine::Node*, VoTouchEvent*) {
+  if (step_ != 2 || !butter_) return false;
+  Interaction::stopTip(butter_);
+  stopFingerTip();
+  if (butterTip_) Interaction::tip(butterTip_, kBlink, 0.f, 3, true, kPulsePause, 1.f, nullptr, nullptr);
+  butterOnTarget_ = false;
+  holdBoardTool(butter_);
+  return true;
+}
+
+bool P006_01::onButterWillMoveTo(engine::Node*, VoTouchEvent* event) {
+  if (!butter_ || !event || !event->touch || !butter_->getParent()) return false;
+  const Vec2 inParent = butter_->getParent()->convertToNodeSpace(event->touch->getLocation());
+  if (!butter_->getUserRef()) {
+    event->setIsClick(false);
+    Common::sound.play("Common:take");
+    butter_->runAction(engine::ScaleTo::create(kButterHoldSeconds, 1.f));
+    engine::Action* toFinger = engine::MoveTo::create(kButterHoldSeconds, inParent);
+    toFinger->setTag(kToFingerTag);
+    butter_->runAction(toFinger);
+    pickUpBoardTool(butter_, 0.f);
+    return false;
+  }
+  butter_->stopActionByTag(kToFingerTag);
+  butter_->setPosition(inParent);
+  butterOnTarget_ = butterTarget_ && GameUtils::isTouchInsideNode(event->touch, butterTarget_);
+  return false;
+}
+
+void P006_01::onButterTouchEnded(engine::Node*, VoTouchEvent*) {
+  if (!butter_) return;
+  butter_->stopAllActions();
+  if (butterTip_) Interaction::stopTip(butterTip_);
+  if (butter_->getUserRef() && butterOnTarget_) {
+    VoBase* copy = keepListItemClone(butter_, nullptr, false);
+    engine::Node* slab = copy ? copy->nodeInstance() : nullptr;
+    if (!slab) return;
+    butterCopy_ = slab;
+    slab->stopAllActions();
+    Common::sound.play(kButterSound);
+    const Vec2 bone = aniDough_ ? aniDough_->getBoneWorldPosition(kButterBone) : worldPositionOf(slab);
+    Interaction::moveWithEndFunc(slab, kLinearMove, slab->getParent()->convertToNodeSpace(bone),
+                                 engine::CallFunc::create([this] {
+                                   if (aniDough_) aniDough_->playAnimation("aniFold01", false);
+                                   nextStep();
+                                 }));
+    return;
+  }
+  FlyBack home;
+  home.moveSeconds = kButterHomeSeconds;
+  home.moveType = kLinearMove;
+  home.scaleSeconds = kButterHomeSeconds;
+  home.arrived = [this] { pulseButter(kPulseDelay); };
+  flyBoardToolBack(butter_, home);
+}
+
+// ----- folds and the hammer, on the layout -----
+
+bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
+  if (!event || !event->touch) return false;
+  if (step_ == 3) {
+    swipeAccepted_ = false;
+    if (foldReady_) swipeStart_ = event->touch->getLocation();
+    return true;
+  }
+  if (step_ != 5 || !hammerReady_ || !dough02_) return false;
+  const Vec2 world = event->touch->getLocation();
+  if (!GameUtils::isTouchInsideNode(event->touch, dough02_)) {
+    errorHammer(world);
+    return true;
+  }
+  if (!GameUtils::isOpacityPoint(dough02_, dough02_->convertToNodeSpace(world), Vec2(1.f, 1.f), true)) return false;
+  addBubble(world);
+  if (hammerTotal_ >= kFullBar) {
+    getJackScore();
+    hammerReady_ = false;
+    stopHintFingerTipAni();
+    if (finger_) {
+      finger_->removeFromParent();
+      finger_ = nullptr;
+    }
+    sceneJson->setEnabled(false, false);
+    nextStep();
+  }
+  return true;
+}
+
+bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
+  if (step_ != 3 || !foldReady_ || swipeAccepted_ || !event || !event->touch) return false;
+  if (isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
+    stopFingerTip();
+    swipeAccepted_ = true;
+    sceneJson->endThisTouch(event->touch);
+  }
+  return false;
+}
+
+void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
+  if (step_ != 3 || !swipeAccepted_) return;
+  Common::sound.play(kFoldSound);
+  foldReady_ = false;
+  swipeAccepted_ = false;
+  const int fold = ++foldIndex_;
+  const std::string name = NumberedText::of("aniFold%02d", fold);
+  const engine::skel::Animation* animation = aniDough_ ? aniDough_->getAnimation(name.c_str()) : nullptr;
+  if (aniDough_) {
+    aniDough_->playAnimation(name.c_str(), false);
+    aniDough_->runActionDelay(animation ? animation->getDuration() : 0.f, [this] { foldReady_ = true; });
+  } else {
+    foldReady_ = true;
+  }
+  if (fold > kFoldCount) {
+    nextStep();
+  } else {
+    playRollTip(fold - 1, kFoldHintDelay);
+  }
+}
+
+void P006_01::initClliper() {
+  if (!dough02_ || !dough02_->getParent()) return;
+  cells_.clear();
+  GameUtils::initBubble(dough02_, kGridColumns, kGridRows, cells_, true);
+  if ((clipper_ = QeClippingNode::create(dough02_->getSpriteFileName(), false))) {
+    clipper_->setPosition(dough02_->getPosition());
+    dough02_->getParent()->addChild(clipper_, dough02_->getLocalZOrder() + 1);
+    splashLayer_ = clipper_->getContentLayer();
+  }
+}
+
+void P006_01::addBubble(const Vec2& point) {
+  const Vec2 inDough = dough02_->convertToNodeSpace(point);
+  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), kGridColumns, kGridRows);
+  if (cell < 0 || cell >= static_cast<int>(cells_.size())) return;
+  int& state = cells_[static_cast<size_t>(cell)];
+  if (state < 0) {
+    errorHammer(point);
+    return;
+  }
+  if (timerIdle_) {
+    timerIdle_ = false;
+    timerStart_ = VoUtils::millisecond();
+  }
+  hammerTotal_ += blowPoints(state);
+  state = 1;
+  playHintFingerTipAni(kTapHintAfterBlow);
+  hammerReady_ = false;
+  // On the scene: a scene left within the rest is never called back.
+  delayExecute(kHammerRestSeconds, [this] {
+    if (step_ == 5) hammerReady_ = true;
+  });
+  showHammer(point);
+}
+
+VoSkeletonAnimation* P006_01::cloneHammer(float timeScale) {
+  VoBase* copy = hammer_ ? hammer_->cloneToNode(sceneJson, cloneZOrder_, false, true) : nullptr;
+  auto* clone = copy ? dynamic_cast<VoSkeletonAnimation*>(copy->nodeInstance()) : nullptr;
+  if (!clone) {
+    if (hammer_) engine::log("P006_01: the hammer could not be cloned; the blow goes on without it");
+    return nullptr;
+  }
+  clone->setTimeScale(timeScale);
+  return clone;
+}
+
+void P006_01::showHammer(const Vec2& point) {
+  VoSkeletonAnimation* clone = cloneHammer(kHammerSpeed);
+  auto struck = [this, clone, point] {
+    if (bar_) bar_->setPercentage(hammerTotal_);
+    Common::sound.play(kBlowSound);
+    if (!clone) {
+      addMeatToLayer(point);
+      return;
+    }
+    clone->playAnimation("aniBeat", false);
+    const engine::skel::Animation* beat = clone->getAnimation("aniBeat");
+    // A faded clone has no further use; it leaves the layout rather than piling up there.
+    clone->runAction(
+        engine::Sequence::create(engine::DelayTime::create(beat ? beat->getDuration() / kHammerSpeed : 0.f),
+                                 engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
+                                 engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
+    GameUtils::playParticle(clone, kHitParticle, Vec2::ZERO, clone->getLocalZOrder() - 1, false);
+  };
+  if (!clone) {
+    struck();
+    return;
+  }
+  Interaction::move(clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
+                    engine::CallFunc::create(struck));
+}
+
+void P006_01::errorHammer(const Vec2& point) {
+  hammerReady_ = false;
+  VoSkeletonAnimation* clone = cloneHammer(1.f);
+  if (!clone) {
+    hammerReady_ = true;
+    return;
+  }
+  Interaction::move(
+      clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
+      engine::CallFunc::create([this, clone] {
+        clone->playAnimation("aniBeat", false);
+        clone->runAction(engine::Sequence::create(missedBlowShake(), engine::FadeOut::create(kMissFadeSeconds),
+                                                  engine::CallFunc::create([this] {
+                                                    if (step_ == 5) hammerReady_ = true;
+                                                  }),
+                                                  engine::RemoveSelf::create(), nullptr));
+      }));
+}
+
+void P006_01::addMeatToLayer(const Vec2& point) {
+  if (!splash_ || !splashLayer_) return;
+  VoBase* copy = splash_->clone(false, true);
+  if (!copy) return;
+  engine::Node* mark = copy->nodeInstance();
+  mark->setOpacity(0);
+  mark->setVisible(true);
+  mark->setPosition(splashLayer_->convertToNodeSpace(point) - Vec2(0.f, kSplashDrop));
+  splashLayer_->addChild(mark, cloneZOrder_++);
+  mark->runAction(engine::FadeTo::create(kSplashFadeSeconds, kSplashOpacity));
+}
+
+void P006_01::stopHintFingerTipAni() { stopTapHint(finger_); }
+
+void P006_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
+
+// ----- grades -----
+
+float P006_01::secondsSinceTimerStart() const {
+  return static_cast<float>(VoUtils::millisecond() - timerStart_) / 1000.f;
+}
+
+int P006_01::getStickScore() {
+  const SCORE_TYPE grade = rollingGrade(secondsSinceTimerStart());
+  playStepParticle(dough_ ? static_cast<engine::Node*>(dough_) : sceneJson, Vec2::ZERO);
+  showScore(grade, worldPositionOf(dough_));
+  const int points = pointsForGrade(grade);
+  GameSaveData::getInstance()->addScore(points);
+  return points;
+}
+
+int P006_01::getJackScore() {
+  const SCORE_TYPE grade = hammeringGrade(secondsSinceTimerStart());
+  showScore(grade, worldPositionOf(dough_));
+  const int points = pointsForGrade(grade);
+  GameSaveData::getInstance()->addScore(points);
+  return points;
+}

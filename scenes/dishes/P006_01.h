@@ -1,0 +1,160 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "scenes/dishes/CookingStep.h"
+
+namespace engine {
+class Touch;
+}
+class ProgressDefault;
+class QeClippingNode;
+class TipArrowSprite;
+class VoSkeletonAnimation;
+
+// The pastry's first step: the player rolls a dough flat with a roller that slides left and
+// right, drags a slab of butter onto it, folds it three times with swipes, rolls it again with a
+// roller that slides up and down, and pounds it with a hammer until the bar is full. The two
+// rollings together and the pounding are graded by their time.
+class P006_01 : public CookingStep {
+ public:
+  // The hammer's grid over the dough.
+  static constexpr int kGridColumns = 5;
+  static constexpr int kGridRows = 3;
+  // What a roller move does, by its length: above the first the roller's picture turns on, from
+  // the second the dough grows too.
+  static constexpr float kPictureTurnsAbove = 2.f;
+  static constexpr float kDoughGrowsFrom = 7.f;
+  // A fold swipe is this long at least, along its direction.
+  static constexpr float kSwipeLength = 100.f;
+  // The gains of a blow on a dough cell: its cell (fresh or struck before), then the blow itself.
+  static constexpr float kFreshCellGain = 4.f;
+  static constexpr float kStruckCellGain = 0.5f;
+  static constexpr float kBlowGain = 4.f;
+  // Blows come at least this far apart.
+  static constexpr float kHammerRestSeconds = 0.5f;
+  static constexpr int kFoldCount = 3;
+  static constexpr int kToFingerTag = 20160802;
+
+  static void asyncLoadSceneResource();
+
+  // ----- the rules, without a scene -----
+  enum class RollerMove { nothing, picture, grows };
+  static RollerMove rollerMoveOf(float distance);
+  // Whether a swipe of that world delta makes fold 1 (right), 2 (left) or 3 (down).
+  static bool isFoldSwipe(int fold, const engine::Vec2& delta);
+  // What a blow on a dough cell in that state (0 fresh, 1 struck) adds to the hammering.
+  static float blowPoints(int cellState);
+  // The grades of the rolling (both rollers with the butter and folds between) and of the
+  // hammering, by their seconds.
+  static SCORE_TYPE rollingGrade(float seconds);
+  static SCORE_TYPE hammeringGrade(float seconds);
+
+  GameNumber getGameNumber() override { return GAME_P006_01; }
+  void onEnterTransitionDidFinish() override;
+
+  // Stage changes, by the stage number (0 to 6).
+  void nextStep();
+
+  int getStep() const { return step_; }
+  int getFoldIndex() const { return foldIndex_; }
+  bool isFoldReady() const { return foldReady_; }
+  bool isHammerReady() const { return hammerReady_; }
+  float getHammerTotal() const { return hammerTotal_; }
+  const std::vector<int>& getCells() const { return cells_; }
+  bool isTimerIdle() const { return timerIdle_; }
+  int64_t getTimerStart() const { return timerStart_; }
+
+  // Made by the registration's create function only.
+  P006_01() = default;
+
+ protected:
+  const char* getLayoutDocument() const override;
+  void setUpStep() override;
+
+ private:
+  void initScenceDate();
+  void moveInObject(VoBase* node, float delay, const std::function<void()>& end);
+  void moveOutObject(VoBase* node, float delay, const std::function<void()>& end);
+
+  // ----- rolling -----
+  bool onStickTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onStickWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onStickTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // The move of the roller to `to` over the dough; true when it ended the rolling.
+  bool scaleDough(VoSprite* roller, VoSprite* dough, const engine::Vec2& to, engine::Touch* touch);
+  void showStickLoopByIndex(VoSprite* roller);
+  // The roller slides over the dough's box only: along x for the first, along y for the second.
+  void renewRollerRect(VoSprite* roller, VoSprite* dough, bool alongX);
+  void playStickTip(int which, float delay);
+  void stopStickTip();
+  void playRollTip(int index, float delay);
+
+  // ----- butter -----
+  bool onButterTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onButterWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onButterTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void pulseButter(float delay);
+
+  // ----- the layout: folds and the hammer -----
+  bool onScenceTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onScenceWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onScenceTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void initClliper();
+  // The points are world points.
+  void addBubble(const engine::Vec2& point);
+  void showHammer(const engine::Vec2& point);
+  void errorHammer(const engine::Vec2& point);
+  void addMeatToLayer(const engine::Vec2& point);
+  // A hammer clone on the layout root at the z-order, its skeleton at the speed; null (with the
+  // reason logged) when there is none.
+  VoSkeletonAnimation* cloneHammer(float timeScale);
+  void playHintFingerTipAni(float delay);
+  void stopHintFingerTipAni();
+
+  // ----- grades -----
+  float secondsSinceTimerStart() const;
+  int getStickScore();
+  int getJackScore();
+
+  // Nodes of the layout.
+  VoSprite* choppingBoard_ = nullptr;
+  VoSkeletonAnimation* aniDough_ = nullptr;
+  VoSprite* dough_ = nullptr;
+  VoSprite* stick_ = nullptr;
+  VoLayer* sidebarLayer_ = nullptr;
+  VoSprite* butter_ = nullptr;
+  VoSprite* dough02_ = nullptr;
+  VoSprite* stick02_ = nullptr;
+  VoSprite* splash_ = nullptr;
+  VoSkeletonAnimation* hammer_ = nullptr;
+  VoSkeletonAnimation* finger_ = nullptr;
+  VoSprite* dough03_ = nullptr;
+  engine::Node* butterTip_ = nullptr;
+  engine::Node* butterTarget_ = nullptr;
+  ProgressDefault* bar_ = nullptr;
+  QeClippingNode* clipper_ = nullptr;
+  engine::Node* splashLayer_ = nullptr;
+  // The butter that went onto the dough.
+  engine::Node* butterCopy_ = nullptr;
+
+  int step_ = 0;
+  engine::Vec2 stickLastPos_;
+  int foldIndex_ = 1;
+  bool swipeAccepted_ = false;
+  engine::Vec2 swipeStart_;
+  bool foldReady_ = true;
+  bool hammerReady_ = false;
+  int cloneZOrder_ = 9999;
+  float hammerTotal_ = 0.f;
+  float doughScaleGap_ = 0.f;
+  std::array<TipArrowSprite*, 4> arrows_{};
+  bool rollDone_ = false;
+  bool butterOnTarget_ = false;
+  std::vector<int> cells_;
+  bool timerIdle_ = true;
+  int64_t timerStart_ = 0;
+};

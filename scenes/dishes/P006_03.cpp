@@ -1,0 +1,523 @@
+#include "scenes/dishes/P006_03.h"
+
+#include <cmath>
+#include <string>
+
+#include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "engine/skeleton/Animation.h"
+#include "framework/VoLayer.h"
+#include "framework/VoScrollLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
+#include "scenes/dishes/SeasoningBrush.h"
+#include "shell/Common.h"
+#include "shell/Food.h"
+#include "shell/GameSaveData.h"
+
+namespace {
+
+using engine::Vec2;
+
+constexpr const char* kDocument = "game/json/p006_pastry_03.json";
+constexpr float kBoardSeconds = 0.5f;
+constexpr float kBoardDelay = 0.5f;
+constexpr float kForkBoardFirstDelay = 1.f;
+constexpr float kSheetDropDelay = 0.5f;
+constexpr float kSheetStartAbove = 300.f;
+
+// The finger from a board to the pastry.
+constexpr float kHintDelay = 3.f;
+constexpr float kHintPause = 5.f;
+constexpr int kHintStrokes = 3;
+constexpr float kHintSpeed = 500.f;
+
+// Items in hand.
+constexpr float kLiftSeconds = 0.1f;
+constexpr float kCakeLiftScale = 1.f;
+constexpr float kOrnaLiftScale = 1.2f;
+constexpr float kHomeScaleSeconds = 0.1f;
+constexpr float kHomeMoveSeconds = 0.2f;
+constexpr int kEasedMove = 1;
+constexpr float kLaySeconds = 0.5f;
+constexpr float kCopyFadeSeconds = 0.5f;
+constexpr const char* kLaySound = "P006:006";
+constexpr const char* kCakePicture = "game/p006_pastry/cake/cake%02d.png";
+constexpr const char* kOrnaSound = "P006:%03d";
+constexpr int kFirstOrnaSound = 7;
+
+// A finished level.
+constexpr const char* kLevelParticle = "particles/correct03.plist";
+constexpr int kLevelParticleZOrder = ZOrder::kOverPopups;
+constexpr const char* kFacePicture = "game/p006_pastry/face/face%02d.png";
+constexpr float kFaceFadeSeconds = 0.5f;
+
+// Ornaments.
+constexpr float kFastOrnament = 50.f;
+constexpr const char* kOrnaPuts[] = {"aniPut01", "aniPut02", "aniPut03", "aniPut04"};
+
+// The dish.
+constexpr int kDishPoints = 100;
+constexpr SCORE_TYPE kDishGrade = 1;
+
+const PBase::Registration<P006_03> s_loader(GAME_P006_03);
+
+}  // namespace
+
+void P006_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
+
+const char* P006_03::getLayoutDocument() const { return kDocument; }
+
+// ----- rules -----
+
+bool P006_03::isCompleteThisStep(const Amounts& amounts, int& largest) {
+  largest = largestLaterWins(amounts);
+  float sum = 0.f;
+  for (float amount : amounts) sum += amount;
+  return sum >= kSauceComplete;
+}
+
+int P006_03::variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed) {
+  if (ornaUsed[0] && cakeUsed[1]) return 1;
+  if (ornaUsed[1] && sauceUsed[3]) return 2;
+  if (ornaUsed[2] && sauceUsed[0]) return 3;
+  if (ornaUsed[3] && cakeUsed[0]) return 4;
+  if (sauceUsed[1] && sauceUsed[2] && cakeUsed[2] && cakeUsed[3]) return 5;
+  return 0;
+}
+
+bool P006_03::isInDropBand(float x, float layerX) { return std::fabs(x - layerX) <= kDropBand; }
+
+SeasoningToolStyle P006_03::forkStyle() {
+  SeasoningToolStyle style = SeasoningToolStyle::steakBrush();
+  style.liftSound = "Common:002";
+  style.liftScale = 1.f;
+  style.liftFromSaved = false;
+  style.liftMoveSeconds = 0.1f;
+  style.liftTurns = true;
+  style.liftRotation = -75.f;
+  style.liftRotateSeconds = 0.f;
+  style.minDistance = kStampDistance;
+  style.gain = 1.f;
+  style.soundBeforePlaceGates = false;
+  style.strokeSound = "P006:005";
+  style.markFormat = "game/p006_pastry/sauce/sauce%02d.png";
+  style.releaseMoveSeconds = 0.2f;
+  style.releaseScaleSeconds = 0.1f;
+  style.releaseRotateSeconds = 0.1f;
+  return style;
+}
+
+// ----- set-up -----
+
+void P006_03::setUpStep() { initScenceDate(); }
+
+void P006_03::initScenceDate() {
+  cakeLayer_ = findNode("cake");
+  for (int n = 1; n <= 3; ++n) {
+    VoSprite* sheet = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("meringue%02d", n).c_str()));
+    if (sheet) sheet->setVisible(false);
+    sheets_[static_cast<size_t>(n - 1)] = sheet;
+  }
+  for (int n = 1; n <= kLevels; ++n) {
+    const size_t i = static_cast<size_t>(n - 1);
+    cakeLayers_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("cake%02d", n).c_str()));
+    masks_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("mask%02d", n).c_str()));
+    faces_[i] = dynamic_cast<VoSprite*>(findChild(cakeLayer_, NumberedText::of("face%02d", n).c_str()));
+    if (cakeLayers_[i]) cakeLayers_[i]->setVisible(false);
+    if (masks_[i]) masks_[i]->setVisible(false);
+  }
+  initClippingNode();
+  for (size_t i = 0; i < kLevels; ++i) {
+    if (masks_[i]) GameUtils::initBubble(masks_[i], kGridSide, kGridSide, sauceGrids_[i], false);
+  }
+  if (sheets_[0]) sheets_[0]->setVisible(true);
+  for (VoSprite* face : faces_) {
+    if (face) face->setVisible(false);
+  }
+  setUpBoards();
+  engine::Node* ornaments = findChild(cakeLayer_, "layer_aniOrna");
+  for (int n = 1; n <= kKinds; ++n) {
+    auto* ornament = dynamic_cast<VoSkeletonAnimation*>(findChild(ornaments, NumberedText::of("ani_orna%02d", n).c_str()));
+    if (ornament) ornament->setVisible(false);
+    ornaments_[static_cast<size_t>(n - 1)] = ornament;
+  }
+}
+
+void P006_03::initClippingNode() {
+  for (size_t i = 0; i < kLevels; ++i) {
+    VoSprite* mask = masks_[i];
+    if (!mask || !mask->getParent()) continue;
+    QeClippingNode* clipping = QeClippingNode::create(mask->getSpriteFileName(), false);
+    if (!clipping) continue;
+    clipping->setPosition(mask->getPosition());
+    mask->getParent()->addChild(clipping, mask->getLocalZOrder() + 1);
+    sauceLayers_[i] = clipping->getContentLayer();
+  }
+}
+
+void P006_03::setUpBoards() {
+  forkBoard_ = findLayer("layer_sidebar01");
+  cakeBoard_ = findLayer("layer_sidebar02");
+  ornaBoard_ = findLayer("layer_sidebar03");
+  for (VoLayer* board : {forkBoard_, cakeBoard_, ornaBoard_}) {
+    if (!board) continue;
+    initBoardLayer(board);
+    if (auto* list = dynamic_cast<VoScrollLayer*>(findChild(board, "ScrollView"))) {
+      list->pauseScroll();
+      if (board == forkBoard_) list->setFirstPageLoaded(true);
+    }
+  }
+
+  SeasoningStage::Settings settings;
+  settings.columns = kGridSide;
+  settings.rows = kGridSide;
+  settings.markZOrder = &stampZOrder_;
+  settings.strokeGapMilliseconds = kStampGapMilliseconds;
+  settings.onGain = [this](engine::Node* fork, engine::Touch* touch) { onStamp(fork, touch); };
+  settings.hintFrom = forkBoard_;
+  settings.hintDelay = kHintDelay;
+  settings.hintPause = kHintPause;
+  settings.hintCount = kHintStrokes;
+  settings.hintSpeed = kHintSpeed;
+  sauceStage_.setStep(this);
+  sauceStage_.setSettings(std::move(settings));
+  for (int n = 1; n <= kKinds; ++n) {
+    engine::Node* holder = findNode(NumberedText::of("layer_bottle%02d", n).c_str());
+    auto* fork = dynamic_cast<VoSprite*>(findChild(holder, NumberedText::of("fork%02d", n).c_str()));
+    if (!fork) continue;
+    fork->setTag(n - 1);
+    if (std::unique_ptr<SeasoningBrush> tool = SeasoningBrush::createOnTool(sauceStage_, fork, forkStyle())) {
+      forks_.push_back(std::move(tool));
+    }
+  }
+  sauceAmounts_.fill(0.f);
+
+  auto bindItems = [this](const char* format, std::array<VoSprite*, kKinds>& items, bool cake) {
+    for (int n = 1; n <= kKinds; ++n) {
+      auto* item = findSprite(NumberedText::of(format, n).c_str());
+      items[static_cast<size_t>(n - 1)] = item;
+      if (!item) continue;
+      item->setTag(n - 1);
+      item->noClickMoveEffect();
+      item->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onItemTouchAble(node, event); });
+      const float lift = cake ? kCakeLiftScale : kOrnaLiftScale;
+      item->setOnWillMoveTo(
+          [this, lift](engine::Node* node, VoTouchEvent* event) { return onItemWillMoveTo(node, event, lift); });
+      if (cake) {
+        item->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onCakeTouchEnded(node, event); });
+      } else {
+        item->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onOrnaTouchEnded(node, event); });
+      }
+    }
+  };
+  bindItems("cake_%02d", cakeItems_, true);
+  bindItems("orna_%02d", ornaItems_, false);
+}
+
+// ----- boards and sheets -----
+
+void P006_03::onEnterTransitionDidFinish() {
+  CookingStep::onEnterTransitionDidFinish();
+  nextStep();
+}
+
+// A board the document lacks (logged at set-up) is only waited for, so that the stages go on.
+void P006_03::moveInSidebar(VoLayer* board, float delay, const std::function<void()>& end) {
+  if (!board) {
+    delayExecute(delay + kBoardSeconds, end);
+    return;
+  }
+  board->setEnabled(false, true);
+  moveBoardLayerIn(board, delay, kBoardSeconds, end ? engine::CallFunc::create(end) : nullptr);
+}
+
+void P006_03::moveOutSidebar(VoLayer* board, float delay, const std::function<void()>& end) {
+  if (!board) {
+    delayExecute(delay + kBoardSeconds, end);
+    return;
+  }
+  board->setEnabled(false, true);
+  moveBoardLayerOut(board, delay, kBoardSeconds, end ? engine::CallFunc::create(end) : nullptr);
+}
+
+void P006_03::hintFromBoard(VoLayer* board, engine::Node* to) {
+  if (!board || !to) return;
+  playFingerTip(board->getPositionWorld(), worldPositionOf(to), kHintDelay, kHintPause, true, kHintStrokes, kHintSpeed);
+}
+
+void P006_03::boardIn(VoLayer* board, float delay) {
+  moveInSidebar(board, delay, [this, board] {
+    hintFromBoard(board, cakeLayer_);
+    if (board) board->setEnabled(true, true);
+  });
+}
+
+void P006_03::moveInMeringue(int index, float delay, const std::function<void()>& end) {
+  Common::sound.play(kLaySound, 0.f, 0.5f, false, nullptr, 1.f);
+  VoSprite* sheet = index >= 0 && index < 3 ? sheets_[static_cast<size_t>(index)] : nullptr;
+  if (!sheet) {
+    delayExecute(delay + kBoardSeconds, end);
+    return;
+  }
+  sheet->setPositionY(visibleRect.getMaxY() + kSheetStartAbove);
+  sheet->setVisible(true);
+  GameUtils::moveInSlaverLayer(sheet, sheet->getSavedPosition(), delay, kBoardSeconds, engine::CallFunc::create(end));
+}
+
+void P006_03::aimForksAt(int level) {
+  const size_t i = static_cast<size_t>(level);
+  sauceStage_.setTarget(masks_[i]);
+  sauceStage_.getCells() = sauceGrids_[i];
+  sauceStage_.setZone(sheets_[i]);
+  sauceStage_.setMarkLayer(sauceLayers_[i]);
+  sauceStage_.setHintTo(sheets_[i]);
+  sauceStage_.setProgress(0.f);
+}
+
+// ----- stages -----
+
+void P006_03::nextStep() {
+  switch (step_) {
+    case 0:
+      step_ = 2;
+      layerIndex_ = 0;
+      boardIn(cakeBoard_, kBoardDelay);
+      break;
+    case 2:
+      step_ = 1;
+      aimForksAt(0);
+      moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kForkBoardFirstDelay); });
+      break;
+    case 1:
+      step_ = 3;
+      completeLevel(0);
+      for (VoSprite* cake : cakeItems_) {
+        if (cake) cake->setVisible(true);
+      }
+      moveOutSidebar(forkBoard_, kBoardDelay, [this] {
+        moveInMeringue(1, kSheetDropDelay, [this] {
+          layerIndex_ = 1;
+          boardIn(cakeBoard_, kBoardDelay);
+        });
+      });
+      break;
+    case 3:
+      step_ = 4;
+      sauceDone_ = false;
+      sauceAmounts_.fill(0.f);
+      aimForksAt(1);
+      moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kBoardDelay); });
+      break;
+    case 4:
+      step_ = 6;
+      completeLevel(1);
+      moveOutSidebar(forkBoard_, kBoardDelay, [this] { moveInMeringue(2, kSheetDropDelay, [this] { nextStep(); }); });
+      break;
+    case 6:
+      step_ = 7;
+      boardIn(ornaBoard_, kBoardDelay);
+      break;
+    case 7:
+      step_ = 8;
+      nextStep();
+      break;
+    case 8:
+      finishDish();
+      break;
+    default:
+      break;
+  }
+}
+
+// ----- cakes and ornaments -----
+
+bool P006_03::onItemTouchAble(engine::Node* node, VoTouchEvent*) {
+  auto* item = dynamic_cast<VoSprite*>(node);
+  if (!item) return false;
+  stopFingerTip();
+  if (itemOnTarget_ == item) itemOnTarget_ = nullptr;
+  holdBoardTool(item);
+  return true;
+}
+
+bool P006_03::onItemWillMoveTo(engine::Node* node, VoTouchEvent* event, float liftScale) {
+  auto* item = dynamic_cast<VoSprite*>(node);
+  if (!item || !event || !event->touch || !item->getParent()) return false;
+  const Vec2 inParent = item->getParent()->convertToNodeSpace(event->touch->getLocation());
+  if (!item->getUserRef()) {
+    Common::sound.play("Common:take");
+    // A cake lies at its own size in hand; an ornament grows a little over its board size.
+    const bool fromSaved = liftScale != kCakeLiftScale;
+    item->runAction(engine::ScaleTo::create(kLiftSeconds, fromSaved ? item->getSavedScaleX() * liftScale : liftScale,
+                                            fromSaved ? item->getSavedScaleY() * liftScale : liftScale));
+    engine::Action* toFinger = engine::MoveTo::create(kLiftSeconds, inParent);
+    toFinger->setTag(kToFingerTag);
+    item->runAction(toFinger);
+    pickUpBoardTool(item, 0.f);
+    return false;
+  }
+  item->stopActionByTag(kToFingerTag);
+  item->setPosition(inParent);
+  VoSprite* layer = layerIndex_ >= 0 ? cakeLayers_[static_cast<size_t>(layerIndex_)] : nullptr;
+  if (layer && isInDropBand(event->touch->getLocation().x, worldPositionOf(layer).x)) {
+    itemOnTarget_ = item;
+    item->endThisTouch(event->touch);
+  }
+  return false;
+}
+
+void P006_03::resetItem(VoSprite* item) {
+  item->setPosition(item->getSavedPosition());
+  item->setScale(item->getSavedScaleX(), item->getSavedScaleY());
+  item->setEnabled(true, true);
+  item->setUserRef(nullptr);
+}
+
+void P006_03::flyItemBack(VoSprite* item, VoLayer* board) {
+  FlyBack home;
+  home.moveSeconds = kHomeMoveSeconds;
+  home.moveType = kEasedMove;
+  home.scaleSeconds = kHomeScaleSeconds;
+  home.arrived = [this, board] {
+    if (!nextButton || !nextButton->isVisible()) hintFromBoard(board, cakeLayer_);
+  };
+  flyBoardToolBack(item, home);
+}
+
+void P006_03::onCakeTouchEnded(engine::Node* node, VoTouchEvent*) {
+  auto* item = dynamic_cast<VoSprite*>(node);
+  if (!item) return;
+  const bool onTarget = itemOnTarget_ == item && item->getUserRef() && (step_ == 2 || step_ == 3);
+  itemOnTarget_ = nullptr;
+  VoSprite* layer = layerIndex_ >= 0 ? cakeLayers_[static_cast<size_t>(layerIndex_)] : nullptr;
+  if (!onTarget || !layer) {
+    flyItemBack(item, cakeBoard_);
+    return;
+  }
+  Common::sound.play(kLaySound);
+  const int tag = item->getTag();
+  if (VoBase* copy = keepListItemClone(item, nullptr, false)) {
+    engine::Node* slab = copy->nodeInstance();
+    slab->stopAllActions();
+    layer->loadSpriteTexture(NumberedText::of(kCakePicture, tag + 1), false, true);
+    const Vec2 target = slab->getParent()->convertToNodeSpace(worldPositionOf(layer));
+    slab->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::EaseSineIn::create(engine::MoveTo::create(kLaySeconds, target)),
+                              engine::ScaleTo::create(kLaySeconds, layer->getScaleX(), layer->getScaleY()), nullptr),
+        engine::CallFunc::create([layer, slab] {
+          layer->setVisible(true);
+          slab->setVisible(false);
+        }),
+        nullptr));
+  }
+  resetItem(item);
+  if (tag >= 0 && tag < kKinds) cakeUsed_[static_cast<size_t>(tag)] = 1;
+  nextStep();
+}
+
+void P006_03::onOrnaTouchEnded(engine::Node* node, VoTouchEvent*) {
+  auto* item = dynamic_cast<VoSprite*>(node);
+  if (!item) return;
+  const bool onTarget = itemOnTarget_ == item && item->getUserRef() && step_ == 7;
+  itemOnTarget_ = nullptr;
+  const int tag = item->getTag();
+  if (!onTarget || tag < 0 || tag >= kKinds) {
+    flyItemBack(item, ornaBoard_);
+    return;
+  }
+  if (VoBase* copy = keepListItemClone(item, nullptr, false)) {
+    engine::Node* slab = copy->nodeInstance();
+    slab->stopAllActions();
+    slab->runAction(engine::FadeOut::create(kCopyFadeSeconds));
+  }
+  ornaChoice_ = tag;
+  const float duration = playOranAnimation(ornaments_[static_cast<size_t>(tag)], tag, false);
+  Common::sound.play(NumberedText::of(kOrnaSound, tag + kFirstOrnaSound));
+  resetItem(item);
+  ornaUsed_[static_cast<size_t>(tag)] = 1;
+  moveOutSidebar(ornaBoard_, kBoardDelay, {});
+  // The pastry waits for its ornament to have settled, on the scene: a scene left meanwhile asks
+  // for nothing.
+  delayExecute(duration, [this] { nextStep(); });
+}
+
+float P006_03::playOranAnimation(VoSkeletonAnimation* skeleton, int index, bool fast) {
+  if (!skeleton) return 0.f;
+  skeleton->setVisible(true);
+  if (fast) skeleton->setTimeScale(kFastOrnament);
+  const int count = index == 0 ? 4 : 2;
+  float total = 0.f;
+  for (int i = 0; i < count; ++i) {
+    if (i == 0) {
+      skeleton->playAnimation(kOrnaPuts[i], false);
+    } else {
+      skeleton->addAnimation(kOrnaPuts[i], false);
+    }
+    if (const engine::skel::Animation* animation = skeleton->getAnimation(kOrnaPuts[i])) {
+      total += animation->getDuration();
+    }
+  }
+  return total;
+}
+
+// ----- sauces -----
+
+void P006_03::onStamp(engine::Node* fork, engine::Touch* touch) {
+  const int sauce = fork ? fork->getTag() : -1;
+  if (sauce < 0 || sauce >= kKinds) return;
+  sauceAmounts_[static_cast<size_t>(sauce)] += 1.f;
+  int largest = 0;
+  if (sauceDone_ || !isCompleteThisStep(sauceAmounts_, largest)) return;
+  sauceDone_ = true;
+  if (VoBase* base = VoBase::convertToVoBase(fork)) base->endThisTouch(touch);
+  sauceChoice_ = largest;
+  sauceUsed_[static_cast<size_t>(largest)] = 1;
+  nextStep();
+}
+
+void P006_03::completeLevel(int level) {
+  const size_t i = static_cast<size_t>(level);
+  if (VoSprite* face = faces_[i]) {
+    GameUtils::playParticle(face, kLevelParticle, Vec2::ZERO, kLevelParticleZOrder, true);
+    face->loadSpriteTexture(NumberedText::of(kFacePicture, sauceChoice_ + 1), false, true);
+    face->setVisible(true);
+    face->runActionFadeIn(kFaceFadeSeconds);
+  }
+  if (auto* sauce = dynamic_cast<VoLayer*>(sauceLayers_[i])) sauce->runActionFadeOut(kFaceFadeSeconds, 0.f, false);
+}
+
+// ----- the dish -----
+
+void P006_03::setFood() { recordVariant(FOOD_PASTRY, variantOf(ornaUsed_, cakeUsed_, sauceUsed_)); }
+
+void P006_03::finishDish() {
+  hideBackButton();
+  auto* cake = dynamic_cast<VoBase*>(cakeLayer_);
+  VoBase* copy = cake ? cake->clone(false, true) : nullptr;
+  if (copy) {
+    engine::Node* dish = copy->nodeInstance();
+    engine::Node* ornaments = dish->getChildByName("layer_aniOrna");
+    const std::string name = NumberedText::of("ani_orna%02d", ornaChoice_ + 1);
+    auto* ornament = ornaments ? dynamic_cast<VoSkeletonAnimation*>(ornaments->getChildByName(name)) : nullptr;
+    // The copy's ornament is at once in its last pose: the dish is looked at, not watched.
+    playOranAnimation(ornament, ornaChoice_, true);
+    GameSaveData::getInstance()->setFood(Food::create(dish, FOOD_PASTRY));
+  } else {
+    engine::log("P006_03: no \"cake\" to hand on as the finished pastry");
+  }
+  setFood();
+  sceneJson->setEnabled(false, true);
+  playStepParticle(sceneJson, Vec2::ZERO);
+  GameSaveData::getInstance()->addScore(kDishPoints);
+  showScore(kDishGrade, sceneJson->getPositionWorld());
+  runDishEndSequence();
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/SeasoningTool.h"
+
+namespace engine {
+class Touch;
+}
+class VoSkeletonAnimation;
+
+// The pastry's last step: on the first sheet the player lays a cake layer from the cake board and
+// brushes a sauce on with the forks, a second sheet drops on top, a second cake layer and sauce
+// follow, a third sheet drops and an ornament crowns it. The cakes, sauces and ornament chosen
+// decide the recipe; the finished pastry goes to the dish result.
+class P006_03 : public CookingStep {
+ public:
+  static constexpr int kKinds = 4;
+  static constexpr int kLevels = 2;
+  static constexpr int kGridSide = 20;
+  // A cake or ornament counts once the finger's world x comes this close to the cake layer's.
+  static constexpr float kDropBand = 20.f;
+  // A level's sauce is done once this many stamps are on it, whatever their sauces.
+  static constexpr float kSauceComplete = 100.f;
+  static constexpr int kToFingerTag = 20160802;
+  // Forks stamp at most this often (milliseconds) and this far apart (mask points).
+  static constexpr int64_t kStampGapMilliseconds = 10;
+  static constexpr float kStampDistance = 5.f;
+
+  static void asyncLoadSceneResource();
+
+  // ----- the rules, without a scene -----
+  using Amounts = std::array<float, kKinds>;
+  using Used = std::array<int, kKinds>;
+  // The sauce with the largest amount (a later one winning a tie), and whether the level is done.
+  static bool isCompleteThisStep(const Amounts& amounts, int& largest);
+  // The recipe variant of the choices: the first row of the recipe table that holds, else 0.
+  static int variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed);
+  // Whether a world x lies in the drop band about the cake layer's.
+  static bool isInDropBand(float x, float layerX);
+
+  GameNumber getGameNumber() override { return GAME_P006_03; }
+  void onEnterTransitionDidFinish() override;
+
+  // Stage changes (numbered 0, 2, 1, 3, 4, 6, 7, 8 in the order they come).
+  void nextStep();
+
+  int getStep() const { return step_; }
+  int getLayerIndex() const { return layerIndex_; }
+  const Amounts& getSauceAmounts() const { return sauceAmounts_; }
+  const std::vector<int>& getSauceGrid(int level) const { return sauceGrids_[static_cast<size_t>(level)]; }
+  SeasoningStage& getSauceStage() { return sauceStage_; }
+  engine::Node* getSauceLayer(int level) const { return sauceLayers_[static_cast<size_t>(level)]; }
+  int getSauceChoice() const { return sauceChoice_; }
+  int getOrnaChoice() const { return ornaChoice_; }
+  const Used& getCakeUsed() const { return cakeUsed_; }
+  const Used& getSauceUsed() const { return sauceUsed_; }
+  const Used& getOrnaUsed() const { return ornaUsed_; }
+
+  // The fork's feel: lifted to scale 1 and turned, stamping its sauce's picture with its sound.
+  static SeasoningToolStyle forkStyle();
+
+  // Made by the registration's create function only.
+  P006_03() = default;
+
+ protected:
+  const char* getLayoutDocument() const override;
+  void setUpStep() override;
+
+ private:
+  void initScenceDate();
+  void initClippingNode();
+  void setUpBoards();
+  void moveInSidebar(VoLayer* board, float delay, const std::function<void()>& end);
+  void moveOutSidebar(VoLayer* board, float delay, const std::function<void()>& end);
+  void moveInMeringue(int index, float delay, const std::function<void()>& end);
+  // The board comes in, then its hint and it is on.
+  void boardIn(VoLayer* board, float delay);
+  void hintFromBoard(VoLayer* board, engine::Node* to);
+  // The level's mask, sheet and sauce layer become the forks' target.
+  void aimForksAt(int level);
+
+  // ----- cakes and ornaments: both dropped onto the cake layer of the level -----
+  bool onItemTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onItemWillMoveTo(engine::Node* node, VoTouchEvent* event, float liftScale);
+  void flyItemBack(VoSprite* item, VoLayer* board);
+  void onCakeTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void onOrnaTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // The item goes back at once to its place on the board, on again.
+  void resetItem(VoSprite* item);
+
+  // ----- sauces -----
+  // A fork's stamp counted: credited to its sauce; the level's end once they add up.
+  void onStamp(engine::Node* fork, engine::Touch* touch);
+  void completeLevel(int level);
+
+  float playOranAnimation(VoSkeletonAnimation* skeleton, int index, bool fast);
+  void setFood();
+  void finishDish();
+
+  engine::Node* cakeLayer_ = nullptr;
+  std::array<VoSprite*, 3> sheets_{};
+  std::array<VoSprite*, kLevels> cakeLayers_{};
+  std::array<VoSprite*, kLevels> masks_{};
+  std::array<VoSprite*, kLevels> faces_{};
+  std::array<VoSkeletonAnimation*, kKinds> ornaments_{};
+  VoLayer* forkBoard_ = nullptr;
+  VoLayer* cakeBoard_ = nullptr;
+  VoLayer* ornaBoard_ = nullptr;
+  std::array<VoSprite*, kKinds> cakeItems_{};
+  std::array<VoSprite*, kKinds> ornaItems_{};
+  // The item whose finger is over the drop band now.
+  VoSprite* itemOnTarget_ = nullptr;
+
+  int step_ = 0;
+  int layerIndex_ = -1;
+  std::array<engine::Node*, kLevels> sauceLayers_{};
+  int stampZOrder_ = 500;
+  std::array<std::vector<int>, kLevels> sauceGrids_;
+  Amounts sauceAmounts_{};
+  bool sauceDone_ = false;
+  int sauceChoice_ = 0;
+  int ornaChoice_ = 0;
+  Used sauceUsed_{};
+  Used cakeUsed_{};
+  Used ornaUsed_{};
+
+  // The forks' grid, zone, marks and last stamp; one for both levels.
+  SeasoningStage sauceStage_;
+  std::vector<std::unique_ptr<SeasoningTool>> forks_;
+};

@@ -1,0 +1,232 @@
+#include "scenes/dishes/PumpWare.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SeasoningStage.h"
+#include "shell/Common.h"
+
+namespace {
+
+constexpr const char* kPlaceholder = "sprite";
+constexpr const char* kNozzle = "collision_pos";
+constexpr const char* kShadow = "shadow";
+constexpr const char* kPictureSlot = "t04";
+constexpr const char* kStreamSlot = "shui";
+constexpr const char* kIdle = "aniIdle";
+constexpr const char* kPress = "aniUse";
+constexpr const char* kPumping = "aniUseidle";
+constexpr const char* kLetGo = "aniUseback";
+constexpr const char* kLiftSound = "Common:saltcellar";
+constexpr size_t kLayerPrefixLength = 6;
+
+// The box of a rectangle of world space as seen from the node.
+engine::Rect worldRectInNode(const engine::Rect& world, engine::Node* node) {
+  const engine::Vec2 a = node->convertToNodeSpace(world.origin);
+  const engine::Vec2 b = node->convertToNodeSpace(world.origin + engine::Vec2(world.size.width, world.size.height));
+  return engine::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+}
+
+
+}  // namespace
+
+std::string PumpWare::wareNameOf(const std::string& layerName) {
+  return layerName.size() > kLayerPrefixLength ? layerName.substr(kLayerPrefixLength) : std::string();
+}
+
+std::unique_ptr<PumpWare> PumpWare::create(SeasoningStage& stage, VoLayer* layer, engine::Node* underLayer,
+                                           PumpWareStyle style) {
+  if (!layer) return nullptr;
+  const std::string wareName = wareNameOf(layer->getName());
+  if (auto* placeholder = dynamic_cast<VoSprite*>(layer->getChildByName(kPlaceholder))) {
+    layer->setCustomizeTouchRect(worldRectInNode(placeholder->getContentRectInWorld(), layer), true);
+    VoSkeletonAnimation* ware = VoSkeletonAnimation::createWithFile(style.skeleton);
+    if (!ware) {
+      engine::log("PumpWare: the ware skeleton \"%s\" cannot be loaded; \"%s\" is left out", style.skeleton.c_str(),
+                  layer->getName().c_str());
+      return nullptr;
+    }
+    ware->setPosition(placeholder->getPosition());
+    ware->setName(wareName);
+    ware->setScale(placeholder->getScaleX(), placeholder->getScaleY());
+    layer->addChild(ware);
+    ware->setAttachment(kPictureSlot, wareName.c_str());
+    ware->playAnimation(kIdle, false, 0);
+    placeholder->removeFromParent();
+  }
+  if (!dynamic_cast<VoSkeletonAnimation*>(layer->getChildByName(wareName))) {
+    engine::log("PumpWare: \"%s\" has no ware \"%s\"; it is left out", layer->getName().c_str(), wareName.c_str());
+    return nullptr;
+  }
+  if (!layer->getChildByName(kNozzle)) {
+    engine::log("PumpWare: \"%s\" has no \"%s\"; it is left out", layer->getName().c_str(), kNozzle);
+    return nullptr;
+  }
+  return std::unique_ptr<PumpWare>(new PumpWare(stage, layer, underLayer, wareName, std::move(style)));
+}
+
+PumpWare::PumpWare(SeasoningStage& stage, VoLayer* layer, engine::Node* underLayer, std::string wareName,
+                   PumpWareStyle style)
+    : stage_(stage),
+      layer_(layer),
+      node_(layer),
+      underLayer_(underLayer),
+      wareName_(std::move(wareName)),
+      style_(std::move(style)) {
+  layer_->noClickMoveEffect();
+  layer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWareTouchAble(n, e); });
+  layer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWareWillMoveTo(n, e); });
+  layer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWareTouchEnded(n, e); });
+}
+
+PumpWare::~PumpWare() {
+  stopTick();
+  layer_->setOnTouchAble({});
+  layer_->setOnWillMoveTo({});
+  layer_->setOnTouchEnded({});
+  if (VoSkeletonAnimation* copy = copySkeleton()) copy->setCompleteListener({});
+}
+
+VoSkeletonAnimation* PumpWare::copySkeleton() const {
+  auto* copy = dynamic_cast<engine::Node*>(layer_->getUserRef());
+  return copy ? dynamic_cast<VoSkeletonAnimation*>(copy->getChildByName(wareName_)) : nullptr;
+}
+
+void PumpWare::showShadow(bool shown) {
+  if (engine::Node* shadow = layer_->getChildByName(kShadow)) shadow->setVisible(shown);
+}
+
+bool PumpWare::onWareTouchAble(engine::Node*, VoTouchEvent* event) {
+  CookingStep* step = stage_.getStep();
+  if (!step || !event || !event->touch) return false;
+  CookingStep::holdBoardTool(layer_, style_.holdScale);
+  stage_.stopHint();
+  touch_ = event->touch;
+  stopTick();
+  auto* tick = engine::RepeatForever::create(engine::Sequence::create(
+      engine::DelayTime::create(style_.tickSeconds), engine::CallFunc::create([this] { pumpTick(); }), nullptr));
+  tick->setTag(style_.tickTag);
+  step->runAction(tick);
+  ticking_ = true;
+  return true;
+}
+
+bool PumpWare::onWareWillMoveTo(engine::Node*, VoTouchEvent* event) {
+  CookingStep* step = stage_.getStep();
+  engine::Node* parent = layer_->getParent();
+  if (!step || !event || !event->touch || !parent) return false;
+  const engine::Vec2 finger = parent->convertToNodeSpace(event->touch->getLocation());
+  if (!layer_->getUserRef() && event->isDragOutLeft(style_.dragOutRatio, style_.dragOutCross, style_.dragOutDistance)) {
+    GameUtils::playSound(kLiftSound);
+    showShadow(false);
+    layer_->stopAllActions();
+    layer_->runAction(engine::ScaleTo::create(0.1f, layer_->getSavedScaleX() * style_.liftScale,
+                                              layer_->getSavedScaleY() * style_.liftScale));
+    engine::Action* toFinger = engine::MoveTo::create(style_.liftMoveSeconds, finger);
+    toFinger->setTag(style_.liftMoveTag);
+    layer_->runAction(toFinger);
+    step->pickUpBoardTool(layer_, 0.f);
+    if (VoSkeletonAnimation* copy = copySkeleton()) {
+      copy->playAnimation(kIdle, false, 0);
+      copy->setAttachment(kPictureSlot, wareName_.c_str());
+      copy->setAttachment(kStreamSlot, (std::string(kStreamSlot) + wareName_).c_str());
+    }
+  }
+  if (layer_->getUserRef()) {
+    layer_->stopActionByTag(style_.liftMoveTag);
+    touch_ = event->touch;
+    layer_->setPosition(finger);
+  }
+  return false;
+}
+
+void PumpWare::letGo(VoSkeletonAnimation* skeleton) {
+  if (!skeleton || !skeleton->getUserData()) return;
+  skeleton->setUserData(nullptr);
+  skeleton->stopAllAnimation();
+  skeleton->playAnimation(kLetGo, false, 0);
+}
+
+void PumpWare::pumpTick() {
+  engine::Node* nozzle = layer_->getChildByName(kNozzle);
+  if (!nozzle) return;
+  const engine::Vec2 point = CookingStep::worldPositionOf(nozzle);
+  VoSkeletonAnimation* copy = copySkeleton();
+  if (!stage_.isOverTarget(point)) {
+    for (const std::string& key : style_.stopSoundsAway) Common::sound.stop(key);
+    letGo(copy);
+    return;
+  }
+  if (copy && !copy->getUserData()) {
+    copy->setUserData(copy);
+    busy_ = true;
+    copy->stopAllAnimation();
+    copy->playAnimation(kPress, false, 0);
+    copy->setCompleteListener([this, copy](int track, int) {
+      const char* name = copy->getAnimationName(0);
+      if (track != 0 || !name || std::strcmp(name, kPress) != 0) return;
+      busy_ = false;
+      copy->playAnimation(kPumping, true, 0);
+    });
+  }
+  if (!busy_ && copy) doPump(point, touch_);
+}
+
+void PumpWare::doPump(const engine::Vec2& point, engine::Touch* touch) {
+  char picture[256];
+  std::snprintf(picture, sizeof picture, style_.dropFormat.c_str(), wareName_.c_str());
+  addPumpBubble(point, picture);
+  // The gain moves the bar and lets the step end the touch once the stage is full.
+  stage_.gain(style_.gain, layer_, touch, false);
+}
+
+void PumpWare::addPumpBubble(const engine::Vec2& point, const std::string& picture) {
+  CookingStep::pourPumpDrops(point, picture, stage_.getMarkLayer(), underLayer_.get());
+  GameUtils::playSound(style_.pourSound.c_str());
+}
+
+void PumpWare::stopTick() {
+  if (!ticking_) return;
+  ticking_ = false;
+  if (CookingStep* step = stage_.getStep()) step->stopActionByTag(style_.tickTag);
+}
+
+void PumpWare::onWareTouchEnded(engine::Node*, VoTouchEvent*) {
+  CookingStep* step = stage_.getStep();
+  touch_ = nullptr;
+  layer_->stopAllActions();
+  letGo(copySkeleton());
+  if (step) {
+    CookingStep::FlyBack home;
+    home.moveType = 1;
+    home.moveSeconds = style_.releaseSeconds;
+    home.scaleSeconds = style_.releaseSeconds;
+    home.arrived = [this] {
+      showShadow(true);
+      if (stage_.isClosed()) {
+        layer_->setEnabled(false, true);
+        return;
+      }
+      if (stage_.isFull() && stage_.getSettings().onFullLanding) {
+        layer_->setEnabled(false, true);
+        stage_.getSettings().onFullLanding();
+        return;
+      }
+      stage_.hintAgain();
+    };
+    step->flyBoardToolBack(layer_, home);
+  }
+  stopTick();
+}

@@ -1,0 +1,42 @@
+#include "scenes/minigames/MiniGameEnding.h"
+
+#include <string>
+
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "framework/VoSprite.h"
+#include "platform/VoUtils.h"
+#include "scenes/records/DishGrading.h"
+#include "shell/GameNumber.h"
+#include "shell/GameSaveData.h"
+#include "shell/Loading.h"
+#include "shell/PBase.h"
+
+void MiniGameEnding::recordMiniGameFinished(PBase* scene) {
+  if (scene && scene->backButton) scene->backButton->setEnabled(false, true);
+  GameSaveData* save = GameSaveData::getInstance();
+  save->setIsMiniGameDone(true);
+  DishGrading::countFinishedGame();
+  const std::string label = save->getGameUmengLabel();
+  const std::string key = save->getGameUmengName();
+  if (!label.empty() && !key.empty()) {
+    VoUtils::umengEvent1(("gameFinish_" + label).c_str(), key.c_str());
+  }
+}
+
+void MiniGameEnding::returnToRestaurant(PBase* scene, float leadIn) {
+  if (!scene) return;
+  auto* back = engine::CallFunc::create([] { Loading::gotoScene(GAME_P051, nullptr); });
+  engine::Action* sequence = nullptr;
+  if (leadIn <= 0.f) {
+    scene->playEndParticle(nullptr, engine::Vec2::ZERO);
+    sequence = engine::Sequence::create(engine::DelayTime::create(kReturnSeconds), back);
+  } else {
+    sequence = engine::Sequence::create(
+        engine::DelayTime::create(leadIn),
+        engine::CallFunc::create([scene] { scene->playEndParticle(nullptr, engine::Vec2::ZERO); }),
+        engine::DelayTime::create(kReturnSeconds), back);
+  }
+  sequence->setTag(kReturnTag);
+  scene->runAction(sequence);
+}

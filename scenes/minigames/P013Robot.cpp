@@ -1,0 +1,257 @@
+// The cleaning's first stage: the robot vacuum, the litter it takes in, and its leaving.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
+
+#include "document/VoLayerJson.h"
+#include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionEase.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/platform/Log.h"
+#include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Joystick.h"
+#include "gameplay/SimpleBox2d.h"
+#include "platform/NumberedText.h"
+#include "platform/VoUtils.h"
+#include "scenes/minigames/P013.h"
+#include "shell/Common.h"
+#include "shell/ZOrder.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+
+constexpr float kMachineScale = 0.7f;
+constexpr int kHintArrowZOrder = 199;
+constexpr int kRobotZOrder = 200;
+constexpr int kLitterZOrder = 100;
+constexpr float kLitterScale = 0.6f;
+constexpr float kBelowCarpet = 100.f;
+constexpr float kGridStep = 20.f;
+
+float crossOf(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
+
+}  // namespace
+
+// ----- set-up -----
+
+void P013::initCleaner() {
+  playRect_ = visibleRect;
+  polisher_ = findSkeleton("polishmachine");
+  hintArrow_ = findSprite("dirtymachine_hint");
+  carpet_ = findSprite("carpet");
+  stain_ = findSprite("stain");
+  robot_ = findSkeleton("dirtymachine");
+  corner2_ = robot_ ? findChild(robot_, "node2") : nullptr;
+  corner1_ = robot_ ? findChild(robot_, "node1") : nullptr;
+  if (hintArrow_) {
+    hintArrow_->setVisible(false);
+    hintArrow_->setScale(kMachineScale);
+    hintArrow_->setLocalZOrder(kHintArrowZOrder);
+  }
+  if (robot_) {
+    robot_->setScale(kMachineScale);
+    robot_->setLocalZOrder(kRobotZOrder);
+  }
+  if (hintArrow_ && carpet_) {
+    const engine::Size size = hintArrow_->getContentScaleSize();
+    const float left = hintArrow_->getPositionWorld().x - size.width / 2.f;
+    startStrip_ = engine::Rect(left, 0.f, size.width, carpet_->getPositionY() - kBelowCarpet + size.height / 2.f);
+  }
+}
+
+void P013::initLitter() {
+  const float bottom = playRect_.getMinY() + 40.f;
+  const int columns = static_cast<int>((playRect_.getMaxX() - playRect_.getMinX() - 120.f) / kGridStep);
+  const int rows = static_cast<int>((playRect_.getMaxY() - bottom - 40.f) / kGridStep);
+  std::vector<Vec2> points;
+  for (int i = 0; i < columns; ++i) {
+    for (int j = 0; j < rows; ++j) {
+      const Vec2 point(playRect_.getMinX() + 60.f + kGridStep * static_cast<float>(i),
+                       bottom + kGridStep * static_cast<float>(j));
+      if (!startStrip_.containsPoint(point)) points.push_back(point);
+    }
+  }
+  std::array<int, kLitterKinds> counts{};
+  for (int n = 0; n < kLitterCount; ++n) {
+    if (points.empty()) {
+      // Too small a floor: the litter that fits is all there is, and the stage can still end.
+      engine::log("P013: room for only %d of %d pieces of litter", n, kLitterCount);
+      break;
+    }
+    createItem(counts, points);
+  }
+}
+
+void P013::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& points) {
+  int kind = VoUtils::randomInt(kLitterKinds);
+  while (counts[static_cast<size_t>(kind)] >= kMostOfAKind) kind = VoUtils::randomInt(kLitterKinds);
+  ++counts[static_cast<size_t>(kind)];
+  const std::string file = NumberedText::of("game/p012_arrangement/ort/ort_%02d.png", kind + 1);
+  VoSprite* piece = VoSprite::create(file, true);
+  const int pick = VoUtils::randomInt(static_cast<int>(points.size()));
+  const Vec2 point = points[static_cast<size_t>(pick)];
+  points.erase(points.begin() + pick);
+  if (!piece) {
+    engine::log("P013: no picture \"%s\" for a piece of litter; it is left out", file.c_str());
+    return;
+  }
+  piece->setScale(kLitterScale);
+  piece->setPosition(sceneJson->convertToNodeSpace(point));
+  sceneJson->addChild(piece, kLitterZOrder);
+  piece->setUserTag(static_cast<float>(kLying));
+  litter_.push_back(piece);
+}
+
+// ----- entrance and the start of the stage -----
+
+void P013::robotEntrance() {
+  if (!robot_ || !carpet_) {
+    engine::log("P013: no robot or no carpet; the cleaning cannot begin");
+    return;
+  }
+  Common::sound.play("Common:itemIn");
+  robot_->runAction(engine::Sequence::create(
+      engine::MoveTo::create(0.5f, Vec2(robot_->getPositionX(), carpet_->getPositionY() - kBelowCarpet)),
+      engine::DelayTime::create(0.3f), engine::EaseSineOut::create(engine::RotateBy::create(0.5f, 360.f)),
+      engine::CallFunc::create([this] {
+        Common::sound.play("P013:002");
+        robot_->setCompleteListener([this](int track, int loops) { onSomeAniComplete(track, loops, robot_); });
+        robot_->playAnimation("aniAction01", false, 0);
+      })));
+}
+
+void P013::onSomeAniComplete(int track, int, VoSkeletonAnimation* node) {
+  if (node != robot_ || stage_ != Stage::Entrance) return;
+  if (std::string(robot_->getAnimationName(track)) != "aniAction01") return;
+  stage_ = Stage::Robot;
+  physics_.reset(SimpleBox2d::creatSimpleBox2d(playRect_, true, 0.f));
+  if (!physics_ || !physics_->getWorld()) {
+    engine::log("P013: no physics world; the robot cannot drive");
+    return;
+  }
+  physics_->setBox2dGravity(b2Vec2(0.f, 0.f));
+  physics_->getWorld()->SetContactListener(this);
+  robot_->setRotation(0.f);
+  const float width = hintArrow_ ? hintArrow_->getContentScaleSize().width : robot_->getContentSize().width;
+  machineBody_ = physics_->addCircleBody(robot_, 1.f, 1.f, 1.f, width / 2.f - 10.f, 1.f, 0.8f, -1.5707964f);
+  if (machineBody_) machineBody_->SetFixedRotation(true);
+  robot_->playAnimation("aniAction02", true, 0);
+  if (joystick_) joystick_->Active();
+  startDriving();
+  // A floor with room for no more than the last pieces has nothing to take in.
+  if (static_cast<int>(litter_.size()) <= kLitterLeft) endRobotStage();
+}
+
+// ----- suction -----
+
+bool P013::isInSuctionTriangle(const Vec2& point, const Vec2& r, const Vec2& a, const Vec2& b) {
+  const float d1 = crossOf(a - r, point - r);
+  const float d2 = crossOf(b - a, point - a);
+  const float d3 = crossOf(r - b, point - b);
+  const bool negative = d1 < 0.f || d2 < 0.f || d3 < 0.f;
+  const bool positive = d1 > 0.f || d2 > 0.f || d3 > 0.f;
+  return !(negative && positive);
+}
+
+void P013::dealSuckLitter() {
+  if (stage_ != Stage::Robot || !robot_ || !corner1_ || !corner2_) return;
+  const Vec2 r = robot_->getPositionWorld();
+  const Vec2 a = robot_->convertToWorldSpace(corner1_->getPosition());
+  const Vec2 b = robot_->convertToWorldSpace(corner2_->getPosition());
+  for (VoSprite* piece : litter_) {
+    const int state = static_cast<int>(piece->getUserTag());
+    if (state != kLying && state != kLoosened) continue;
+    if (!isInSuctionTriangle(piece->getPositionWorld(), r, a, b)) {
+      if (state == kLoosened) piece->setUserTag(static_cast<float>(kLying));
+      continue;
+    }
+    if (piece->getActionByTag(kGestureTag)) continue;
+    engine::Action* gesture = nullptr;
+    if (state == kLying) {
+      piece->setUserTag(static_cast<float>(kShaking));
+      gesture = engine::Sequence::create(engine::RotateBy::create(0.05f, -15.f), engine::RotateBy::create(0.05f, 15.f),
+                                         engine::RotateBy::create(0.05f, -5.f), engine::RotateBy::create(0.05f, 5.f),
+                                         engine::CallFunc::create([piece] { piece->setUserTag(static_cast<float>(kLoosened)); }));
+    } else {
+      const Vec2 mouth = hintArrow_ ? piece->getPositionFromNode(hintArrow_) : piece->getPositionFromNode(robot_);
+      gesture = engine::Sequence::create(
+          engine::Spawn::create(engine::ScaleTo::create(0.1f, 0.3f),
+                                engine::EaseSineIn::create(engine::MoveTo::create(0.1f, mouth))),
+          engine::CallFunc::create([this, piece] {
+            piece->setUserTag(static_cast<float>(kTaken));
+            doEndWorkToLitter(piece);
+          }),
+          engine::RemoveSelf::create());
+    }
+    if (!Common::sound.isPlaying("P013:003")) Common::sound.play("P013:003");
+    gesture->setTag(kGestureTag);
+    piece->runAction(gesture);
+  }
+}
+
+void P013::doEndWorkToLitter(VoSprite* piece) {
+  auto found = std::find(litter_.begin(), litter_.end(), piece);
+  if (found == litter_.end()) return;
+  litter_.erase(found);
+  if (static_cast<int>(litter_.size()) <= kLitterLeft) endRobotStage();
+}
+
+void P013::endRobotStage() {
+  if (stage_ != Stage::Robot) return;
+  stage_ = Stage::RobotLeaving;
+  if (joystick_) joystick_->Inactive();
+  for (VoSprite* piece : litter_) {
+    piece->stopAllActions();
+    piece->runActionFadeOut(0.5f);
+    piece->setUserTag(static_cast<float>(kTaken));
+  }
+  litter_.clear();
+  runActionDelay(0.5f, [this] { StepToPolishmachine(); });
+}
+
+// ----- leaving -----
+
+Vec2 P013::chooseExitMove(const Vec2& robot, const Vec2& playMax) {
+  std::array<Vec2, 4> moves = {Vec2(-robot.x - 200.f, 0.f), Vec2(playMax.x - robot.x + 200.f, 0.f),
+                               Vec2(0.f, -robot.y - 200.f), Vec2(0.f, playMax.y - robot.y + 200.f)};
+  std::stable_sort(moves.begin(), moves.end(), CompareVec2Length);
+  return moves.front();
+}
+
+void P013::StepToPolishmachine() {
+  stopDriving();
+  destroyMachineBody();
+  if (hintArrow_) hintArrow_->setVisible(false);
+  if (joystick_) joystick_->Inactive();
+  if (!robot_) return;
+  const Vec2 r = robot_->getPositionWorld();
+  GameUtils::playParticleToNode(sceneJson, "particles/correct02.plist", r, true, ZOrder::kOverPopups);
+  const Vec2 exit = chooseExitMove(r, Vec2(playRect_.getMaxX(), playRect_.getMaxY()));
+  Vec2 facing = Vec2(1.f, 0.f);
+  if (corner1_ && corner2_) {
+    facing = robot_->convertToWorldSpace((corner1_->getPosition() + corner2_->getPosition()) / 2.f) - r;
+  }
+  const float turn = -(std::atan2(exit.y, exit.x) - std::atan2(facing.y, facing.x)) * 57.29578f;
+  robot_->runAction(engine::Sequence::create(
+      engine::DelayTime::create(0.3f), engine::RotateBy::create(0.5f, turn),
+      engine::CallFunc::create([] { Common::sound.play("Common:itemIn"); }), engine::MoveBy::create(0.5f, exit),
+      engine::CallFunc::create([this] {
+        Common::sound.stop("P013:002");
+        if (!carpet_) {
+          polisherComesIn();
+          return;
+        }
+        carpet_->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::MoveBy::create(0.5f, Vec2(-1500.f, 0.f))),
+                                                    engine::CallFunc::create([this] { polisherComesIn(); })));
+      })));
+}

@@ -1,0 +1,135 @@
+// The cleaning's last stage: new floor tiles dragged off a side board onto their places.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/VoLayerJson.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "platform/NumberedText.h"
+#include "scenes/minigames/P013.h"
+#include "shell/Common.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+
+constexpr int kHeldTileZOrder = 100;
+constexpr const char* kMoving = "movescale";
+
+}  // namespace
+
+void P013::initTile() {
+  std::vector<VoLayer*> boards;
+  for (int n = 1;; ++n) {
+    VoLayer* board = sceneJson->getSubLayer(NumberedText::of("layer_sidebar%02d", n).c_str());
+    if (!board) break;
+    boards.push_back(board);
+  }
+  GameUtils::MakeRandomVector(boards);
+  sideBoard_ = boards.empty() ? nullptr : boards.front();
+  if (!sideBoard_) engine::log("P013: no side board \"layer_sidebar01\"; every tile is renewed at once");
+  std::map<int, VoSprite*> byNumber;
+  if (sideBoard_) {
+    initBoardLayer(sideBoard_);
+    for (Node* child : sideBoard_->getChildren()) {
+      const std::string& name = child->getName();
+      if (name.empty() || name.find("sidebar") != std::string::npos) continue;
+      const char last = name.back();
+      if (last < '1' || last > '5') continue;
+      auto* piece = dynamic_cast<VoSprite*>(child);
+      if (!piece) continue;
+      // Of two pieces for one tile, the later one is the piece; the earlier stays on the board.
+      byNumber[last - '0'] = piece;
+    }
+  }
+  for (int u = 1; u <= kTiles; ++u) {
+    VoSprite* tile = findSprite(NumberedText::of("tile01_%02d", u).c_str());
+    if (!tile) continue;
+    tile->setVisible(true);
+    const std::string renewed = NumberedText::of("game/p013_hygiene/tile/tile03_%02d.png", u);
+    auto found = byNumber.find(u);
+    if (found == byNumber.end()) {
+      tile->loadSpriteTexture(renewed, false, true);
+      continue;
+    }
+    VoSprite* piece = found->second;
+    tile->setUserString(renewed);
+    pieces_[piece] = {piece, tile};
+    piece->noClickMoveEffect();
+    piece->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return do_Tile_TouchaAble(node, event); });
+    piece->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return do_Tile_WillMoveTo(node, event); });
+    piece->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { do_Tile_TouchEnded(node, event); });
+    piece->setEnabled(false, true);
+  }
+}
+
+void P013::showSideBoard() {
+  if (pieces_.empty() || !sideBoard_) {
+    // Nothing to lay: the stage is over as soon as it begins.
+    pFinshGame();
+    return;
+  }
+  for (auto& entry : pieces_) entry.second.second->runActionFadeOut(0.5f, 0.f, false);
+  moveBoardLayerIn(sideBoard_, 0.5f, 0.5f, engine::CallFunc::create([this] {
+                     for (auto& entry : pieces_) entry.first->setEnabled(true, true);
+                   }));
+}
+
+bool P013::do_Tile_TouchaAble(Node* node, VoTouchEvent*) {
+  auto* piece = dynamic_cast<VoSprite*>(node);
+  if (!piece || stage_ != Stage::Tiles || !pieces_.count(piece)) return false;
+  node->setLocalZOrder(kHeldTileZOrder);
+  engine::Action* lift =
+      engine::ScaleTo::create(0.1f, piece->getSavedScaleX() * 1.1f, piece->getSavedScaleY() * 1.1f);
+  lift->setTag(kGestureTag);
+  node->runAction(lift);
+  return true;
+}
+
+bool P013::do_Tile_WillMoveTo(Node* node, VoTouchEvent* event) {
+  auto* piece = dynamic_cast<VoSprite*>(node);
+  if (!piece || !event || !event->touch) return false;
+  piece->setPositionWorld(event->touch->getLocation());
+  if (piece->getUserString() != kMoving) {
+    Common::sound.play("Common:take");
+    node->stopActionByTag(kGestureTag);
+    node->runAction(engine::ScaleTo::create(0.1f, 1.f));
+    piece->setUserString(kMoving);
+  }
+  return false;
+}
+
+void P013::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
+  auto* piece = dynamic_cast<VoSprite*>(node);
+  auto entry = piece ? pieces_.find(piece) : pieces_.end();
+  if (entry == pieces_.end()) return;
+  VoSprite* tile = entry->second.second;
+  node->stopAllActions();
+  piece->setUserString("");
+  if (tile->getContentRectInWorld().containsPoint(piece->getPositionWorld())) {
+    piece->setEnabled(false, true);
+    Common::sound.play("P013:005");
+    node->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, piece->getPositionFromNode(tile)),
+                                             engine::CallFunc::create([this, piece, tile] {
+                                               piece->setVisible(false);
+                                               tile->setOpacity(255);
+                                               tile->loadSpriteTexture(tile->getUserString(), false, true);
+                                               pieces_.erase(piece);
+                                               if (pieces_.empty()) pFinshGame();
+                                             })));
+    return;
+  }
+  node->runAction(engine::Sequence::create(
+      engine::Spawn::create(engine::MoveTo::create(0.1f, piece->getSavedPosition()),
+                            engine::ScaleTo::create(0.1f, piece->getSavedScaleX(), piece->getSavedScaleY())),
+      engine::CallFunc::create([piece] { piece->restoreSavedZOrder(); })));
+}

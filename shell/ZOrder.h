@@ -1,0 +1,18 @@
+#pragma once
+
+// The heights at which the scenes stack what must stand over their content. Each is far above
+// the one below it, so that a node given one stays over whatever the layout documents and the
+// lower heights put beside it.
+namespace ZOrder {
+
+// Over the other children of its parent: a pointer on its bar, a plate over its list, a tool's
+// particles, a heart in front of its spot.
+inline constexpr int kAboveSiblings = 999;
+// Pop-ups, dialogs, toolbars and things in hand, over a scene's content.
+inline constexpr int kPopup = 99999;
+// Particles, bursts, flying copies and the side bars, over the pop-ups too.
+inline constexpr int kOverPopups = 999999;
+// The score, the finger hints and the chef choice, in front of everything.
+inline constexpr int kFront = 9999999;
+
+}  // namespace ZOrder

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "framework/VoSprite.h"
+#include "scenes/dishes/CookingStep.h"
+#include "support/GameHarness.h"
+
+// What the pastry's tests share: the fingers that roll, swipe, turn the oven's dial and stamp with
+// a fork, and the places they aim at.
+namespace pastry_fingers {
+
+using engine::Vec2;
+using test_support::GameHarness;
+
+// Down on the roller, back and forth by `by` (a move of that length each, a frame each) while
+// `rolling` holds, at most 200 moves; then up. Whether the rolling ended.
+inline bool roll(GameHarness& game, const std::string& roller, const Vec2& by, const std::function<bool()>& rolling) {
+  const Vec2 start = game.worldPoint(roller);
+  game.touchBegin(0, start);
+  game.step();
+  for (int i = 0; i < 200 && rolling(); ++i) {
+    game.touchMove(0, i % 2 == 0 ? start + by : start);
+    game.step();
+  }
+  game.touchEnd(0, start);
+  game.step();
+  return !rolling();
+}
+
+// A swipe on the layout from a point away from everything, in two moves.
+inline void swipe(GameHarness& game, const Vec2& by) {
+  const Vec2 start(700.f, 150.f);
+  game.touchBegin(0, start);
+  game.step();
+  game.touchMove(0, start + by * 0.5f);
+  game.step();
+  game.touchMove(0, start + by);
+  game.step();
+  game.touchEnd(0, start + by);
+  game.step(2);
+}
+
+// The three folds, each once the one before has played.
+inline void foldAll(GameHarness& game) {
+  swipe(game, {120.f, 0.f});
+  game.stepSeconds(0.5f);
+  swipe(game, {-120.f, 0.f});
+  game.stepSeconds(0.5f);
+  swipe(game, {0.f, -120.f});
+}
+
+// The middle of a cell of the hammer's 5 x 3 grid over the dough, in world points.
+inline Vec2 doughCell(engine::Node* dough, int cell) {
+  const engine::Size size = dough->getContentSize();
+  return dough->convertToWorldSpace(Vec2((static_cast<float>(cell % 5) + 0.5f) * size.width / 5.f,
+                                         (static_cast<float>(cell / 5) + 0.5f) * size.height / 3.f));
+}
+
+// A board item dragged in six moves and let go; then the flight home or onto the pastry.
+inline void dragItem(GameHarness& game, const std::string& name, const Vec2& to) {
+  const Vec2 from = game.worldPoint(name);
+  game.touchBegin(0, from);
+  game.step();
+  for (int i = 1; i <= 6; ++i) {
+    game.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6.f));
+    game.step();
+  }
+  game.touchEnd(0, to);
+  game.stepSeconds(0.7f);
+}
+
+// A finger on the oven's dial, 40 points out from its middle, turning it in 5-degree moves.
+class DialFinger {
+ public:
+  DialFinger(GameHarness& game, engine::Node* dial) : game_(game), dial_(dial) {}
+  void grab() {
+    angle_ = 0.f;
+    game_.touchBegin(0, at(angle_));
+    game_.step();
+  }
+  // Clockwise when positive, as the dial's rotation counts.
+  void turn(float degrees) {
+    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / 5.f));
+    for (int i = 0; i < moves; ++i) {
+      angle_ -= degrees > 0.f ? 5.f : -5.f;
+      game_.touchMove(0, at(angle_));
+      game_.step();
+    }
+  }
+  void letGo() {
+    game_.touchEnd(0, at(angle_));
+    game_.step();
+  }
+
+ private:
+  Vec2 at(float degrees) const {
+    const float r = degrees * 3.14159265f / 180.f;
+    return CookingStep::worldPositionOf(dial_) + Vec2(40.f * std::cos(r), 40.f * std::sin(r));
+  }
+  GameHarness& game_;
+  engine::Node* dial_;
+  float angle_ = 0.f;
+};
+
+// A finger holding a fork of the assembly's board ("fork01" to "fork04").
+class ForkFinger {
+ public:
+  explicit ForkFinger(GameHarness& game) : game_(game) {}
+  engine::Node* fork() const { return game_.findNode("fork0" + std::to_string(held_)); }
+  engine::Node* workingPoint() const { return game_.findNode("collision_pos", fork()); }
+  // Down on the fork and a first move, which lifts it; its swell is let run out.
+  void take(int n) {
+    held_ = n;
+    const Vec2 start = GameHarness::worldPoint(fork());
+    game_.touchBegin(0, start);
+    game_.step();
+    finger_ = start + Vec2(4.f, 4.f);
+    game_.touchMove(0, finger_);
+    game_.stepSeconds(0.3f);
+  }
+  // The finger where the working point stands on the world point.
+  Vec2 fingerFor(const Vec2& point) const {
+    return point - (CookingStep::worldPositionOf(workingPoint()) - CookingStep::worldPositionOf(fork()));
+  }
+  // The working point over the point, and once more there, which stamps it.
+  void strokeAt(const Vec2& point, float thenWait = 0.05f) {
+    finger_ = fingerFor(point);
+    game_.touchMove(0, finger_);
+    game_.step();
+    game_.touchMove(0, finger_);
+    if (thenWait > 0.f) game_.stepSeconds(thenWait);
+  }
+  // Strokes up and down across the point, ten points apart, a frame each, until `done` holds
+  // (at most 150 strokes).
+  void stampUntil(const Vec2& point, const std::function<bool()>& done) {
+    const Vec2 reach = fingerFor(point) - point;
+    for (int i = 0; i < 150 && !done(); ++i) {
+      finger_ = point + Vec2(0.f, i % 2 == 0 ? -5.f : 5.f) + reach;
+      game_.touchMove(0, finger_);
+      game_.step();
+    }
+  }
+  void release(float thenWait = 0.5f) {
+    game_.touchEnd(0, finger_);
+    game_.stepSeconds(thenWait);
+  }
+
+ private:
+  GameHarness& game_;
+  int held_ = 1;
+  Vec2 finger_;
+};
+
+}  // namespace pastry_fingers
