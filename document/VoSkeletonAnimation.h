@@ -180,7 +180,9 @@ class VoSkeletonAnimation : public engine::SkeletonAnimation, public VoBase {
   engine::Rect getContentRectInNode() override;
   // A copy on the same holder (or data); copies properties and clones the children.
   VoBase* clone(bool copyEvents, bool clonePlainChildren) override;
-  // A copy on the same runtime data that keeps no holder: the data must stay loaded meanwhile.
+  // A bare copy on the same runtime data, without the children. It holds the cached holder this
+  // node holds (the cache's, for data this node owns), so removing unused data cannot free what it
+  // draws; only on data this node merely borrows does it hold none, as this node.
   virtual VoSkeletonAnimation* cloneWithSkeletonData(bool copyProperties, bool copyEvents);
   void loadSpriteTextureAddSuffix(const char* suffix, const char* fileName, bool async) override;
   void loadSpriteTextureRemoveSuffix(const char* suffix, bool async) override;

@@ -1,5 +1,6 @@
 #include "framework/VoCanvas.h"
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/RenderTexture.h"
@@ -42,7 +43,7 @@ float directionDegrees(const Vec2& from, const Vec2& to) {
 
 VoCanvas* VoCanvas::create(float width, float height) {
   VoCanvas* canvas = engine::createAutoreleased<VoCanvas>();
-  if (canvas) canvas->setCanvasSize(static_cast<int>(width), static_cast<int>(height));
+  if (canvas) canvas->setCanvasSize(engine::pixelCount(width), engine::pixelCount(height));
   return canvas;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/renderer/Renderer.h"
@@ -156,10 +157,10 @@ void VoLayer::onBeforeVisitScissor() {
   scissorWasEnabled_ = engine::Renderer::isScissorEnabled();
   if (scissorWasEnabled_) {
     const engine::Rect box = engine::Renderer::getScissorRect();
-    previousScissorBox_ = engine::Rect(static_cast<float>(static_cast<int>(box.origin.x)),
-                                       static_cast<float>(static_cast<int>(box.origin.y)),
-                                       static_cast<float>(static_cast<int>(box.size.width)),
-                                       static_cast<float>(static_cast<int>(box.size.height)));
+    previousScissorBox_ = engine::Rect(static_cast<float>(engine::pixelCount(box.origin.x)),
+                                       static_cast<float>(engine::pixelCount(box.origin.y)),
+                                       static_cast<float>(engine::pixelCount(box.size.width)),
+                                       static_cast<float>(engine::pixelCount(box.size.height)));
   }
   engine::Renderer::setScissorEnabled(true);
   engine::GLView* view = engine::Director::getInstance()->getOpenGLView();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -135,7 +136,7 @@ void VoPen::setAntiAliasTexParameters() {
 int VoPen::getPenTextureSize() const {
   const engine::Size size = templateSprite_->getContentSize();
   const float scale = templateSprite_->getScale();
-  return static_cast<int>(std::max(size.width * scale, size.height * scale));
+  return engine::pixelCount(std::max(size.width * scale, size.height * scale));
 }
 
 // ----- colour modes -----

@@ -1,4 +1,5 @@
 // One fuzzer: libFuzzer's entry points around the entry of the target this file is built for.
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
@@ -18,11 +19,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   // Millions of runs of damaged files: their log lines would be all the fuzzer prints.
   engine::setLogToStderr(false);
-  // The readers build nodes: a headless director for the whole run, never torn down.
-  new engine::TestHarness();
-  pomel_fuzz::prepareScratch(POMEL_FIXTURES_DIR);
   const pomel_fuzz::Target* target = pomel_fuzz::findTarget(POMEL_FUZZ_TARGET);
   if (!target) std::abort();
+  // scripts/fuzz.sh asks each fuzzer for its seeds before it runs it.
+  if (std::getenv("POMEL_FUZZ_LIST_SEEDS")) {
+    for (const std::string& seed : pomel_fuzz::seedFiles(*target)) std::printf("%s\n", seed.c_str());
+    std::exit(0);
+  }
+  // The readers build nodes: a headless director for the whole run, never torn down.
+  pomel_fuzz::setHarness(new engine::TestHarness());
+  pomel_fuzz::prepareScratch(POMEL_FIXTURES_DIR);
   gEntry = target->entry;
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -25,7 +26,8 @@ std::string& scratchFolder() {
 }  // namespace
 
 const std::vector<Target>& targets() {
-  static const std::vector<Target> all = {
+  static const std::vector<Target> all = [] {
+    std::vector<Target> list = {
       {"plist", fuzzPropertyList, {".plist"}},
       {"particles", fuzzParticleList, {".plist"}},
       {"sheet", fuzzSpriteSheet, {".plist"}},
@@ -42,8 +44,42 @@ const std::vector<Target>& targets() {
       {"text", fuzzTextParsers, {".txt", ".text"}},
       {"bezier", fuzzBezierList, {".plist"}},
       {"bridge", fuzzBridgeAnswers, {".properties"}},
-  };
+      {"settings", fuzzSettingsStore, {".settings"}},
+      {"manifest", fuzzPackManifest, {}, {}, "resources/manifest"},
+    };
+    for (Target& scene : sceneDocumentTargets()) list.push_back(std::move(scene));
+    return list;
+  }();
   return all;
+}
+
+std::vector<std::string> seedFiles(const Target& target) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> found;
+  auto endsWith = [](const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  std::error_code ec;
+  if (!target.seedSuffixes.empty()) {
+    for (const auto& entry : fs::recursive_directory_iterator(POMEL_FIXTURES_DIR, ec)) {
+      if (!entry.is_regular_file()) continue;
+      const std::string name = entry.path().filename().string();
+      for (const std::string& suffix : target.seedSuffixes) {
+        if (endsWith(name, suffix)) found.push_back(entry.path().string());
+      }
+    }
+  }
+  for (const std::string& file : target.packSeeds) {
+    const fs::path path = fs::path(POMEL_PACK_DIR) / file;
+    if (fs::is_regular_file(path, ec)) found.push_back(path.string());
+  }
+  if (!target.sourceSeedFolder.empty()) {
+    for (const auto& entry : fs::directory_iterator(fs::path(POMEL_SOURCE_DIR) / target.sourceSeedFolder, ec)) {
+      if (entry.is_regular_file()) found.push_back(entry.path().string());
+    }
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 const Target* findTarget(const std::string& name) {
@@ -70,6 +106,8 @@ void prepareScratch(const std::string& fixturesDir) {
     }
   }
 }
+
+const std::string& scratchFolderPath() { return scratchFolder(); }
 
 std::string writeScratch(const char* name, const uint8_t* data, size_t size) {
   const std::string path = scratchFolder() + name;

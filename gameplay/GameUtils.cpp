@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Mat4.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/nodes/LayerColor.h"
@@ -21,6 +22,9 @@
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonBounds.h"
+#include "engine/renderer/Image.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/Interaction.h"
@@ -206,7 +210,8 @@ int GameUtils::isTransparentPoint(engine::Image* image, const Vec2& pixel, int t
   if (!image || !image->getData()) return -1;
   const int w = image->getWidth();
   const int h = image->getHeight();
-  if (pixel.x < 0.f || pixel.y < 0.f || pixel.x >= static_cast<float>(w) || pixel.y >= static_cast<float>(h)) {
+  // Written so that a point that is no number is outside too.
+  if (!(pixel.x >= 0.f && pixel.y >= 0.f && pixel.x < static_cast<float>(w) && pixel.y < static_cast<float>(h))) {
     return -1;
   }
   const int x = static_cast<int>(pixel.x);
@@ -216,9 +221,28 @@ int GameUtils::isTransparentPoint(engine::Image* image, const Vec2& pixel, int t
   return image->getData()[at] <= threshold ? 1 : 0;
 }
 
+namespace {
+
+// The whole pixels of a node's box for a picture of it; false, with a log line, when the box is
+// not finite or beyond the largest texture (a document may scale a node to anything).
+bool pictureSizeOf(Node* node, int& width, int& height) {
+  const engine::Size size = node->getBoundingBox().size;
+  width = engine::pixelCount(size.width);
+  height = engine::pixelCount(size.height);
+  if (engine::Texture2D::fitsTexture(width, height)) return true;
+  engine::logPrint(engine::LogPriority::WARN, "VoUtils", "%s: node \"%s\" of %g x %g makes no picture",
+                   "createImageFromNode", node->getName().c_str(), static_cast<double>(size.width),
+                   static_cast<double>(size.height));
+  return false;
+}
+
+}  // namespace
+
 engine::Image* GameUtils::createImageFromNode(Node* node, const Vec2& scale) {
   if (!node) return nullptr;
-  const engine::Size size = node->getBoundingBox().size;
+  int width = 0;
+  int height = 0;
+  if (!pictureSizeOf(node, width, height)) return nullptr;
   const float sx = node->getScaleX();
   const float sy = node->getScaleY();
   const Vec2 position = node->getPosition();
@@ -227,8 +251,7 @@ engine::Image* GameUtils::createImageFromNode(Node* node, const Vec2& scale) {
   node->setScaleY(scale.y);
   node->setPosition(Vec2::ZERO);
   node->setAnchorPoint(Vec2::ZERO);
-  engine::RenderTexture* target =
-      engine::RenderTexture::create(static_cast<int>(size.width), static_cast<int>(size.height));
+  engine::RenderTexture* target = engine::RenderTexture::create(width, height);
   engine::Image* image = nullptr;
   if (target) {
     target->setAnchorPoint(Vec2::ZERO);
@@ -260,6 +283,10 @@ bool GameUtils::isOpacityPoint(Node* node, const Vec2& pixel, const Vec2& scale,
 void GameUtils::initBubble(Node* node, int columns, int rows, std::vector<int>& cells, bool visibleAfter) {
   cells.clear();
   if (!node || columns <= 0 || rows <= 0) return;
+  int width = 0;
+  int height = 0;
+  // A node that makes no picture has no grid, as a missing one.
+  if (!pictureSizeOf(node, width, height)) return;
   node->setVisible(true);
   node->setOpacity(255);
   const engine::Size box = node->getBoundingBox().size;
@@ -478,8 +505,8 @@ int GameUtils::getCollideWidth(engine::RenderTexture* texture, engine::Sprite* s
   const Rect box = parent ? parent->getNodeToWorldAffineTransform().applyRect(sprite->getBoundingBox())
                           : sprite->getBoundingBox();
   const int width = image->getWidth();
-  const int from = std::max(0, static_cast<int>(std::floor(box.getMinX())));
-  const int to = std::min(width, static_cast<int>(std::ceil(box.getMaxX())));
+  const int from = std::max(0, engine::pixelCount(std::floor(box.getMinX())));
+  const int to = std::min(width, engine::pixelCount(std::ceil(box.getMaxX())));
   const size_t row = static_cast<size_t>(image->getHeight() / 2);
   int count = 0;
   for (int x = from; x < to; ++x) {

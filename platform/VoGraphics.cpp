@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/renderer/Image.h"
 
 namespace {
@@ -99,8 +100,9 @@ void VoGraphics::fillColor(engine::Image* image, const engine::Vec2& point,
   while (!seeds.empty()) {
     const engine::Vec2 seed = seeds.back();
     seeds.pop_back();
-    const int x = static_cast<int>(seed.x);
-    const int y = static_cast<int>(seed.y);
+    // A point that is no number starts at the corner rather than nowhere.
+    const int x = std::clamp(engine::pixelCount(seed.x), 0, width - 1);
+    const int y = std::clamp(engine::pixelCount(seed.y), 0, height - 1);
 
     int paintedLeft = 0;
     for (int i = x - 1; i >= 1; --i) {

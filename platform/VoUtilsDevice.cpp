@@ -43,9 +43,9 @@ ViewMapping viewMapping() {
 
 int design2Runtime(int value, float scale, float origin, VoUtils::VoAlignment alignment) {
   float screen = scale * static_cast<float>(value) + origin;
-  if (alignment == 1) return static_cast<int>(screen - origin);
-  if (alignment == 2) return static_cast<int>(screen + origin);
-  return static_cast<int>(screen);
+  if (alignment == 1) return engine::pixelCount(screen - origin);
+  if (alignment == 2) return engine::pixelCount(screen + origin);
+  return engine::pixelCount(screen);
 }
 
 std::string joinWithBars(std::initializer_list<const char*> parts) {
@@ -66,10 +66,10 @@ std::string titledText(const char* title, const char* text) {
 std::string rectText(const engine::Rect& rect) {
   char buffer[80];
   std::snprintf(buffer, sizeof buffer, "%d,%d,%d,%d",
-                VoUtils::design2RuntimeX(static_cast<int>(rect.origin.x), 1),
-                VoUtils::design2RuntimeY(static_cast<int>(rect.origin.y), 1),
-                VoUtils::design2RuntimeW(static_cast<int>(rect.size.width)),
-                VoUtils::design2RuntimeH(static_cast<int>(rect.size.height)));
+                VoUtils::design2RuntimeX(engine::pixelCount(rect.origin.x), 1),
+                VoUtils::design2RuntimeY(engine::pixelCount(rect.origin.y), 1),
+                VoUtils::design2RuntimeW(engine::pixelCount(rect.size.width)),
+                VoUtils::design2RuntimeH(engine::pixelCount(rect.size.height)));
   return buffer;
 }
 
@@ -96,11 +96,11 @@ int VoUtils::design2RuntimeY(int y, VoAlignment alignment) {
 }
 
 int VoUtils::design2RuntimeW(int w) {
-  return static_cast<int>(viewMapping().scaleX * static_cast<float>(w));
+  return engine::pixelCount(viewMapping().scaleX * static_cast<float>(w));
 }
 
 int VoUtils::design2RuntimeH(int h) {
-  return static_cast<int>(viewMapping().scaleY * static_cast<float>(h));
+  return engine::pixelCount(viewMapping().scaleY * static_cast<float>(h));
 }
 
 float VoUtils::runtime2DesignW(int w) { return static_cast<float>(w) / viewMapping().scaleX; }

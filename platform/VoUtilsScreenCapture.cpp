@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -72,13 +73,13 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
     node->setPosition(engine::Vec2(-rect.origin.x, -rect.origin.y));
   }
 
+  const int width = engine::pixelCount(rect.size.width);
+  const int height = engine::pixelCount(rect.size.height);
   engine::RefPtr<engine::RenderTexture> target =
-      engine::RenderTexture::create(static_cast<int>(rect.size.width), static_cast<int>(rect.size.height),
-                                    engine::RenderTexture::DepthStencil::DEPTH24_STENCIL8);
+      engine::RenderTexture::create(width, height, engine::RenderTexture::DepthStencil::DEPTH24_STENCIL8);
   if (!target) {
     restore();
-    debugLog("captureScreen", "no render texture of " + std::to_string(static_cast<int>(rect.size.width)) +
-                                  " x " + std::to_string(static_cast<int>(rect.size.height)));
+    debugLog("captureScreen", "no render texture of " + std::to_string(width) + " x " + std::to_string(height));
     return nullptr;
   }
 

@@ -91,8 +91,8 @@ void VoUtils::showAds(const char* adUnitId, char sizeLetter, int x, int y, int w
   if (y >= 0) y = design2RuntimeY(y, alignment);
   if (w > 0) w = design2RuntimeW(w);
   if (h > 0) h = design2RuntimeH(h);
-  int offsetX = design2RuntimeW(static_cast<int>(offset.x));
-  int offsetY = design2RuntimeH(static_cast<int>(offset.y));
+  int offsetX = design2RuntimeW(engine::pixelCount(offset.x));
+  int offsetY = design2RuntimeH(engine::pixelCount(offset.y));
   std::string unit = orEmpty(adUnitId);
   std::string data(unit.size() + 80, '\0');
   int length = std::snprintf(data.data(), data.size(), "%c,%d,%d,%d,%d,%s,%d,%d", sizeLetter, x,

@@ -52,10 +52,21 @@ for target in "${targets[@]}"; do
   findings="$build/findings/$target"
   mkdir -p "$corpus" "$findings"
   echo "fuzz: $target for ${seconds}s"
-  # Every fixture seeds every target: the files of other readers are refused fast and merged away.
-  seeds=("$corpus")
+  # The target's own seeds (fixtures, files of the pack, manifests), as the fuzzer lists them.
+  listed="$build/seeds/$target"
+  rm -rf "$listed"
+  mkdir -p "$listed"
+  POMEL_FUZZ_LIST_SEEDS=1 "$build/fuzz/fuzz_$target" | while IFS= read -r seed; do
+    cp "$seed" "$listed/$(echo "$seed" | tr '/' '_')"
+  done
+  seeds=("$corpus" "$listed")
   [ -d "fuzz/reproducers/$target" ] && seeds+=("fuzz/reproducers/$target")
-  seeds+=(tests/fixtures)
+  # Every fixture seeds every reader: the files of other readers are refused fast and merged
+  # away. The targets that play the game take seconds a run and start from their own seeds only.
+  case "$target" in
+    settings | manifest | scene_*) ;;
+    *) seeds+=(tests/fixtures) ;;
+  esac
   if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 \
       -timeout=10 -artifact_prefix="$findings/" "${seeds[@]}"; then
     echo "fuzz: $target found a fault; its input is in $findings/"

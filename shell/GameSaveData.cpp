@@ -31,12 +31,40 @@ std::string chefKey(bool isBoy, const char* name) { return std::string(chefPrefi
 // Out-of-range numbers saturate instead of wrapping, so a damaged entry cannot turn negative.
 int pieceToInt(const std::string& piece) { return engine::parseIntSaturated(piece.c_str()); }
 
-GameSaveData::IntList readList(const std::string& key, const char* defaultText) {
+// The range of every entry of a stored list, and what an entry outside it reads as.
+struct EntryRange {
+  int low = INT_MIN;
+  int high = INT_MAX;
+  int fallback = 0;
+};
+
+// Lists of item numbers are only compared, never used to index or to name anything.
+constexpr EntryRange kAnyEntry{};
+constexpr EntryRange kPokedexEntry{0, GameSaveData::kTopPokedexState, 0};
+constexpr EntryRange kRankEntry{0, GameSaveData::kTopSeal, 0};
+constexpr EntryRange kPlateEntry{1, GameSaveData::kPlateCount, 1};
+
+void warnStored(const std::string& key, const std::string& held, const char* reading) {
+  engine::logPrint(engine::LogPriority::WARN, "GameSaveData", "setting \"%s\" holds %.60s: %s", key.c_str(),
+                   held.c_str(), reading);
+}
+
+GameSaveData::IntList readList(const std::string& key, const char* defaultText, const EntryRange& range = kAnyEntry) {
   GameSaveData::StringList pieces;
-  GameSaveData::split(store()->getStringForKey(key, defaultText), ":", pieces);
+  const std::string text = store()->getStringForKey(key, defaultText);
+  GameSaveData::split(text, ":", pieces);
   GameSaveData::IntList values;
   values.reserve(pieces.size());
-  for (const std::string& piece : pieces) values.push_back(pieceToInt(piece));
+  bool outside = false;
+  for (const std::string& piece : pieces) {
+    int value = pieceToInt(piece);
+    if (value < range.low || value > range.high) {
+      value = range.fallback;
+      outside = true;
+    }
+    values.push_back(value);
+  }
+  if (outside) warnStored(key, text, "the entries outside their range read as their default");
   return values;
 }
 
@@ -129,7 +157,7 @@ void GameSaveData::saveCloth(int part, int itemNumber, bool isBoy) {
 int GameSaveData::getSaveCloth(int part, bool isBoy) {
   const char* name = clothingPartName(part);
   if (!name) return 1;
-  return store()->getIntegerForKey(chefKey(isBoy, name), 1);
+  return store()->getIntegerForKey(chefKey(isBoy, name), 1, 1, kGarmentCount);
 }
 
 void GameSaveData::saveCookToolEquip(bool isBoy, int toolType, int grade) {
@@ -137,7 +165,32 @@ void GameSaveData::saveCookToolEquip(bool isBoy, int toolType, int grade) {
 }
 
 int GameSaveData::getCookToolEquiped(bool isBoy, int toolType) {
-  return store()->getIntegerForKey(chefKey(isBoy, NumberedText::of("Equiped%02d", toolType).c_str()), 1);
+  return store()->getIntegerForKey(chefKey(isBoy, NumberedText::of("Equiped%02d", toolType).c_str()), 1, 1, kToolGradeCount);
+}
+
+int GameSaveData::getNpcSelected(int fallback) { return store()->getIntegerForKey(SettingsKeys::kNpcSelected, fallback); }
+
+int GameSaveData::getChefLevel(bool isBoy) {
+  return store()->getIntegerForKey(SettingsKeys::chefLevel(isBoy), 1, 1, kChefTopLevel);
+}
+
+int GameSaveData::getChefExp(bool isBoy) {
+  return store()->getIntegerForKey(SettingsKeys::chefExp(isBoy), 0, 0, kChefExpLimit);
+}
+
+int GameSaveData::addPlayGameCount() {
+  const int count = store()->getIntegerForKey(SettingsKeys::kPlayGameCount, 0, 0, INT_MAX);
+  const int counted = engine::saturatingAdd(count, 1);
+  store()->setIntegerForKey(SettingsKeys::kPlayGameCount, counted);
+  return counted;
+}
+
+int GameSaveData::getLastPokedexGotFoodIdx() {
+  return store()->getIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1, -1, kFoodCount);
+}
+
+int GameSaveData::getDeskCloth(int floor, int fallback) {
+  return store()->getIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, floor), fallback, 1, kDeskClothCount);
 }
 
 bool GameSaveData::getiIsGotNewCloth(bool isBoy) {
@@ -183,7 +236,7 @@ void GameSaveData::deleteOneNewCookTool(bool isBoy, int itemNumber) {
 void GameSaveData::setPokedexByFoodIdxAndPokedexIdx(int foodNumber, int recipe, int state) {
   if (recipe <= 0) return;
   const std::string key = NumberedText::of("pokedex_%03d", foodNumber);
-  IntList states = readList(key, kPokedexDefault);
+  IntList states = readList(key, kPokedexDefault, kPokedexEntry);
   const int position = recipe - 1;
   if (inList(states, position)) {
     if (state == 1) {
@@ -206,17 +259,17 @@ void GameSaveData::setInitPokedex(int foodNumber) {
 }
 
 GameSaveData::IntList GameSaveData::getPokedexByFoodIdx(int foodNumber) {
-  return readList(NumberedText::of("pokedex_%03d", foodNumber), kPokedexDefault);
+  return readList(NumberedText::of("pokedex_%03d", foodNumber), kPokedexDefault, kPokedexEntry);
 }
 
 int GameSaveData::getRankByFoodIdx(int foodNumber) {
-  const IntList ranks = readList("foodRank", kRankDefault);
+  const IntList ranks = readList("foodRank", kRankDefault, kRankEntry);
   const int position = foodNumber - 1;
   return inList(ranks, position) ? ranks[position] : 0;
 }
 
 void GameSaveData::setRankByFoodIdx(int dishIndex, int seal) {
-  IntList ranks = readList("foodRank", kRankDefault);
+  IntList ranks = readList("foodRank", kRankDefault, kRankEntry);
   if (inList(ranks, dishIndex)) {
     if (ranks[dishIndex] >= seal) return;
     ranks[dishIndex] = seal;
@@ -226,18 +279,18 @@ void GameSaveData::setRankByFoodIdx(int dishIndex, int seal) {
 
 int GameSaveData::getUsedPlateByIdx(int seat) {
   if (seat < 0) return 1;
-  const IntList plates = readList("usedPlate", kPlateDefault);
+  const IntList plates = readList("usedPlate", kPlateDefault, kPlateEntry);
   return inList(plates, seat) ? plates[seat] : 1;
 }
 
 void GameSaveData::setUsedPlateByIdx(int seat, int plate) {
-  IntList plates = readList("usedPlate", kPlateDefault);
+  IntList plates = readList("usedPlate", kPlateDefault, kPlateEntry);
   if (inList(plates, seat)) plates[seat] = plate;
   writeList("usedPlate", plates);
 }
 
 int GameSaveData::equippedGradeOfChosenChef(int toolType) {
-  const bool isBoy = store()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
+  const bool isBoy = getNpcSelected(1) == 1;
   return getCookToolEquiped(isBoy, toolType);
 }
 

@@ -106,14 +106,48 @@ class GameSaveData final {
   // --- persisted progress (settings store) ---
   // Clothing parts: 0 hat, 1 cloth, 2 shoes. Tool types: 1 plate, 2 turner, 3 seasoning bottles,
   // 4 chopping board, 5 oil bottle, 6 knives. Food numbers 1 to 10, dish indexes 0 to 9.
+  // The store holds whatever another program or a damaged file left there: every number read
+  // here is checked against its range, and one outside reads as the default with a warning that
+  // names the key (the stored value is left alone until the game writes that key again).
+
+  // The ranges of what is stored.
+  static constexpr int kGarmentCount = 30;     // garment numbers of each chef, 1 to 30
+  static constexpr int kToolGradeCount = 3;    // grades of each kitchen tool, 1 to 3
+  static constexpr int kPlateCount = 6;        // plate designs, 1 to 6
+  static constexpr int kDeskClothCount = 6;    // table cloths of a floor, 1 to 6
+  static constexpr int kChefTopLevel = 15;     // chef levels, 1 to 15
+  // No level needs more than 1000 points and a dish gives at most 100: a chef's experience
+  // inside a level stays far below this, and the level arithmetic in floats stays exact.
+  static constexpr int kChefExpLimit = 100000;
+  static constexpr int kTopSeal = 4;           // seals 1 to 4, 0 none
+  static constexpr int kTopPokedexState = 3;   // recipe variant states 0 to 3
+  static constexpr int kFoodCount = 10;        // food numbers 1 to 10
+
+  // The chosen chef, "npcSelected": 1 the boy, 2 the girl, `fallback` when none was chosen (each
+  // reader has its own). Every other number keeps the meaning its readers give it (below 0 none
+  // chosen, else the girl), so it is read as stored; a reader that names a file by it checks it.
+  int getNpcSelected(int fallback);
+  // A chef's level ("boyLevel" / "girlLevel", 1 to 15, 1 when absent) and the experience inside
+  // it ("boyExp" / "girlExp", 0 when absent).
+  int getChefLevel(bool isBoy);
+  int getChefExp(bool isBoy);
+  // Counts one more finished game in "playGameCount" and returns the new count; the count stops
+  // at the largest int instead of turning negative.
+  int addPlayGameCount();
+  // The food number (1 to 10) whose recipe variant was discovered last, "lastPokedexGotFoodIdx";
+  // -1 when none waits (the head-up display takes a 0 for a waiting one, the book for none).
+  int getLastPokedexGotFoodIdx();
+  // The table cloth (1 to 6) stored for a restaurant floor ("deskCloth%02d"), `fallback` when
+  // none is.
+  int getDeskCloth(int floor, int fallback);
 
   // Stores the item a chef wears on a clothing part and flushes the store.
   void saveCloth(int part, int itemNumber, bool isBoy);
-  // The item a chef wears on a clothing part, 1 when none was stored.
+  // The item a chef wears on a clothing part (a garment number), 1 when none was stored.
   int getSaveCloth(int part, bool isBoy);
   // Stores the equipped grade of a kitchen tool type for a chef.
   void saveCookToolEquip(bool isBoy, int toolType, int grade);
-  // The equipped grade of a kitchen tool type for a chef, 1 when none was stored.
+  // The equipped grade (1 to 3) of a kitchen tool type for a chef, 1 when none was stored.
   int getCookToolEquiped(bool isBoy, int toolType);
 
   // The badges for new clothes and new kitchen tools of a chef (false when never set).
@@ -137,7 +171,7 @@ class GameSaveData final {
   void setPokedexByFoodIdxAndPokedexIdx(int foodNumber, int recipe, int state);
   // Turns the first variant of a dish that shows its back (3) to its front (2).
   void setInitPokedex(int foodNumber);
-  // The states of a dish's recipe variants (five entries unless the store holds otherwise).
+  // The states (0 to 3) of a dish's recipe variants (five entries unless the store holds otherwise).
   IntList getPokedexByFoodIdx(int foodNumber);
 
   // The best seal (0 none, 1 to 4) of a dish, by food number (1 to 10); 0 outside them.
@@ -145,7 +179,7 @@ class GameSaveData final {
   // Raises the best seal of a dish, by dish index (0 to 9); a lower or equal seal changes nothing.
   void setRankByFoodIdx(int dishIndex, int seal);
 
-  // The plate design served at a seat (0 to 3); 1 for a negative or unknown seat.
+  // The plate design (1 to 6) served at a seat (0 to 3); 1 for a negative or unknown seat.
   int getUsedPlateByIdx(int seat);
   // Stores the plate design served at a seat.
   void setUsedPlateByIdx(int seat, int plate);

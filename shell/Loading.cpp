@@ -48,8 +48,9 @@ constexpr int kInterstitialAbove = 2;
 // The layer of the switch under way; null when none runs.
 Loading* s_switching = nullptr;
 
-// The chosen chef: 1 the boy, 2 the girl, 0 before the choice.
-int chosenChef() { return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, 0); }
+// The chosen chef: 1 the boy, 2 the girl, 0 before the choice. The layout and the sound are named
+// by it, so anything else the store holds reads as no choice.
+int chosenChef() { return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, 0, 0, 2); }
 
 void replaceWithFade(engine::Node* root) {
   engine::Scene* scene = engine::Scene::create();

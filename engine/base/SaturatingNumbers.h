@@ -39,6 +39,12 @@ Int saturatingAdd(Int a, Int b) {
   return b > 0 ? std::numeric_limits<Int>::max() : std::numeric_limits<Int>::min();
 }
 
+// A length measured on nodes (a size, a size times a scale, a place in a node) as whole pixels,
+// for a texture, a capture or a grid read from a picture: truncated toward zero through the
+// checked conversion, and 0 when it is not finite. Whatever takes the count refuses 0, and what
+// lies beyond the largest texture.
+inline int pixelCount(double length) { return std::isfinite(length) ? saturatingCast<int>(length) : 0; }
+
 // The decimal integer a text starts with (blanks and a sign allowed), 0 when it starts with
 // none; a number beyond the range of int saturates.
 inline int parseIntSaturated(const char* text) {

@@ -84,8 +84,9 @@ RenderTexture::~RenderTexture() {
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height, DepthStencil depthStencil) {
   if (!Node::init()) return false;
-  if (width <= 0 || height <= 0) {
-    logPrint(LogPriority::WARN, "engine", "RenderTexture: bad size %dx%d", width, height);
+  if (!Texture2D::fitsTexture(width, height)) {
+    logPrint(LogPriority::WARN, "engine", "RenderTexture: bad size %dx%d (the largest texture is %d)", width, height,
+             Texture2D::getMaxTextureSize());
     return false;
   }
   width_ = width;

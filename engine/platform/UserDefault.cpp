@@ -384,6 +384,37 @@ int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
   return defaultValue;
 }
 
+int UserDefault::getIntegerForKey(const std::string& key, int defaultValue, int low, int high) {
+  std::lock_guard<std::recursive_mutex> lock(mutex_);
+  const Stored s = read(key);
+  if (!s.found) return defaultValue;
+  // Compared before narrowing, so that a number beyond int is refused rather than saturated
+  // into a range that reaches the end of int.
+  bool number = false;
+  long double value = 0;
+  switch (s.kind) {
+    case Kind::Integer:
+      number = true;
+      value = static_cast<long double>(s.integer);
+      break;
+    case Kind::Real:
+      number = std::isfinite(s.real);
+      value = s.real;
+      break;
+    case Kind::Text: {
+      long long v = 0;
+      number = leadingInteger(s.text, v);
+      value = static_cast<long double>(v);
+      break;
+    }
+  }
+  if (number && value >= low && value <= high) return static_cast<int>(value);
+  const std::string shown = getStringForKey(key, std::string());
+  logPrint(LogPriority::WARN, kTag, "setting \"%s\" holds %.40s, not %d to %d: read as %d", key.c_str(), shown.c_str(),
+           low, high, defaultValue);
+  return defaultValue;
+}
+
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue) {
   std::lock_guard<std::recursive_mutex> lock(mutex_);
   const Stored s = read(key);

@@ -32,6 +32,10 @@ class UserDefault {
   float getFloatForKey(const std::string& key, float defaultValue = 0.f);
   double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
   std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+  // The integer of a key when it lies within [low, high]. What another program or a damaged file
+  // left there (a number outside, a text that is no number) gives the default with a warning that
+  // names the key; an absent key gives it quietly. The stored value itself is left as it is.
+  int getIntegerForKey(const std::string& key, int defaultValue, int low, int high);
 
   // Stores a value under a key, replacing any value of any type.
   void setBoolForKey(const std::string& key, bool value);

@@ -21,6 +21,19 @@ bool Texture2D::initWithImage(Image* image) {
                       image->isPremultipliedAlpha());
 }
 
+int Texture2D::getMaxTextureSize() {
+  constexpr int kWithoutContext = 4096;
+  if (!GLContext::current()) return kWithoutContext;
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  return maxSize > 0 ? maxSize : kWithoutContext;
+}
+
+bool Texture2D::fitsTexture(int pixelsWide, int pixelsHigh) {
+  const int largest = getMaxTextureSize();
+  return pixelsWide >= 1 && pixelsHigh >= 1 && pixelsWide <= largest && pixelsHigh <= largest;
+}
+
 bool Texture2D::initWithData(const uint8_t* data, size_t length, int pixelsWide, int pixelsHigh,
                              bool premultipliedAlpha) {
   if (pixelsWide <= 0 || pixelsHigh <= 0) return false;

@@ -18,6 +18,12 @@ class Texture2D : public Ref {
   Texture2D() = default;
   ~Texture2D() override;
 
+  // The largest side a texture may have: what the GL context allows, and without one the side
+  // every device the game runs on offers.
+  static int getMaxTextureSize();
+  // Whether a texture of that many pixels can be made (each side 1 to the largest).
+  static bool fitsTexture(int pixelsWide, int pixelsHigh);
+
   // Uploads the image's pixels; false for an empty image or without a GL context.
   bool initWithImage(Image* image);
   // Uploads RGBA pixels, rows from the top.

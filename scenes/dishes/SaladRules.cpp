@@ -44,9 +44,12 @@ bool SaladRules::isCellPreMarked(int column, int row, float width, float height,
 
 bool SaladRules::cellAt(const engine::Vec2& point, float width, float height, int& column, int& row) {
   if (width <= 0.f || height <= 0.f) return false;
-  const int c = static_cast<int>(std::floor(point.x / (width / kGridColumns)));
-  const int r = static_cast<int>(std::floor(point.y / (height / kGridRows)));
-  if (c < 0 || c >= kGridColumns || r < 0 || r >= kGridRows) return false;
+  const float columnAt = std::floor(point.x / (width / kGridColumns));
+  const float rowAt = std::floor(point.y / (height / kGridRows));
+  // Tested before the conversion: a point far off the bowl (or no number) is outside.
+  if (!(columnAt >= 0.f && columnAt < kGridColumns && rowAt >= 0.f && rowAt < kGridRows)) return false;
+  const int c = static_cast<int>(columnAt);
+  const int r = static_cast<int>(rowAt);
   column = c;
   row = r;
   return true;

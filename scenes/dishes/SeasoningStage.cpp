@@ -17,8 +17,11 @@ int SeasoningStage::cellOf(const engine::Vec2& point, const engine::Size& size, 
   const float cellHeight = size.height / static_cast<float>(rows);
   // Truncation toward zero, as the grid has always been read: a point just left of or below the
   // outline still falls in the first column or row.
-  const int cell = static_cast<int>(point.x / cellWidth) + columns * static_cast<int>(point.y / cellHeight);
-  return cell >= 0 && cell < columns * rows ? cell : -1;
+  // Counted in doubles: a point far off a tiny or huge target (a document scales it to anything)
+  // is outside, not an overflow; a point that is no number fails the test.
+  const double cell = std::trunc(static_cast<double>(point.x / cellWidth)) +
+                      static_cast<double>(columns) * std::trunc(static_cast<double>(point.y / cellHeight));
+  return cell >= 0.0 && cell < static_cast<double>(columns) * rows ? static_cast<int>(cell) : -1;
 }
 
 bool SeasoningStage::isStrokeLateEnough(int64_t now, int64_t lastTime, int64_t gap) { return now - lastTime >= gap; }

@@ -62,16 +62,18 @@ std::string DishGrading::sealPicture(int seal) { return NumberedText::of("game/p
 
 DishGrading::Chef DishGrading::readChef() {
   Chef chef;
-  chef.isBoy = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
+  GameSaveData* data = GameSaveData::getInstance();
+  chef.isBoy = data->getNpcSelected(1) == 1;
   chef.prefix = chef.isBoy ? "boy" : "girl";
-  chef.level = settings()->getIntegerForKey(SettingsKeys::chefLevel(chef.isBoy), 1);
-  chef.exp = settings()->getIntegerForKey(SettingsKeys::chefExp(chef.isBoy), 0);
+  chef.level = data->getChefLevel(chef.isBoy);
+  chef.exp = data->getChefExp(chef.isBoy);
   chef.atTop = chef.level >= kTopLevel;
   if (chef.atTop) return chef;
   const LevelTemplate* row = levelRow(chef.level);
   chef.hasLevelRow = row != nullptr;
   if (row == nullptr) {
-    // An edited or damaged level is left as it is rather than guessed at.
+    // A level the table lacks (the stored level is always one of 1 to 15) earns nothing rather
+    // than being guessed at.
     engine::logPrint(engine::LogPriority::WARN, "P021", "no level row for %s level %d: nothing earned",
                      chef.prefix.c_str(), chef.level);
     return chef;
@@ -145,13 +147,12 @@ DishGrading::Chef DishGrading::storeLevelAndExp(int expGain) {
 
 int DishGrading::countFinishedGame() {
   GameSaveData::getInstance()->addIntoGameCount();
-  const int count = settings()->getIntegerForKey(SettingsKeys::kPlayGameCount, 0) + 1;
+  const int count = GameSaveData::getInstance()->addPlayGameCount();
   if (count == 5) {
     VoUtils::umengEvent0("game_5");
   } else if (count % 10 == 0 && count <= 90) {
     VoUtils::umengEvent0(NumberedText::of("game_%d", count).c_str());
   }
-  settings()->setIntegerForKey(SettingsKeys::kPlayGameCount, count);
   return count;
 }
 

@@ -29,7 +29,7 @@ class DishGrading {
     int need = 0;          // experience that leaves the current level
     int nextNeed = 0;      // experience that leaves the next level
     bool atTop = false;    // level 15 or above: nothing more is earned
-    bool hasLevelRow = true;  // false for a stored level the level table has no row for
+    bool hasLevelRow = true;  // false for a level the level table has no row for
     // Whether nothing is added at this level: the top, or a level without a usable need.
     bool earnsNothing() const { return atTop || !hasLevelRow || need <= 0; }
     // Where the level bar starts, in per cent.

@@ -115,11 +115,8 @@ void P021::initShowLayer() {
   const SceneLookup find("P021", sceneJson);
   GameSaveData* save = GameSaveData::getInstance();
   seat_ = save->getEatIdxIntoGame();
+  // The save data reads a stored plate outside the designs as the first.
   plateNumber_ = save->getUsedPlateByIdx(seat_);
-  if (plateNumber_ < 1 || plateNumber_ > kPlateCount) {
-    engine::log("P021: stored plate %d of seat %d is no plate; plate 1 is shown", plateNumber_, seat_);
-    plateNumber_ = 1;
-  }
   plate_ = find.sprite("plate");
   if (plate_) {
     plate_->loadSpriteTexture(plateShowPicture(plateNumber_), false, true);

@@ -2,6 +2,7 @@
 
 #include "engine/base/Types.h"
 #include "scenes/records/DishGrading.h"
+#include "shell/GameSaveData.h"
 #include "shell/PBase.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ class P021 : public PBase {
  public:
   static constexpr const char* kDocument = "game/json/p021_finish.json";
   // The plates a tap cycles through.
-  static constexpr int kPlateCount = 6;
+  static constexpr int kPlateCount = GameSaveData::kPlateCount;
 
   static void asyncLoadSceneResource();
 

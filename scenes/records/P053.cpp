@@ -26,6 +26,7 @@
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
+#include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 #include "shell/SettingsKeys.h"
 #include "shell/ZOrder.h"
@@ -101,7 +102,7 @@ int stateOf(const GameSaveData::IntList& states, int variant) {
   return index < states.size() ? states[index] : -1;
 }
 
-int heartLevel(int defaultValue) { return settings()->getIntegerForKey(SettingsKeys::kHeartLevel, defaultValue); }
+int heartLevel(int defaultValue) { return HeartLevel::level(defaultValue); }
 
 }  // namespace
 
@@ -291,7 +292,7 @@ void P053::openBook() {
   interactive_ = false;
   page_ = save->getPokedexPageIdx();
   save->setPokedexPageIdx(-1);
-  const int discovered = settings()->getIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1);
+  const int discovered = save->getLastPokedexGotFoodIdx();
   if (discovered > 0) {
     page_ = getPageIdxByFoodIdx(discovered);
     settings()->setIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1);
@@ -790,7 +791,7 @@ void P053::updateHeartNum() {
     if (giftLayer_) giftLayer_->setVisible(false);
     return;
   }
-  int count = settings()->getIntegerForKey(SettingsKeys::kHeartCount, 0);
+  int count = HeartLevel::count();
   const int need = heartsNeeded(level);
   if (need > 0 && count >= need) {
     hideGift();

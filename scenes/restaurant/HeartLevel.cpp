@@ -1,5 +1,8 @@
 #include "scenes/restaurant/HeartLevel.h"
 
+#include <climits>
+
+#include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "platform/VoUtils.h"
@@ -14,13 +17,15 @@ engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 }  // namespace
 
-int HeartLevel::level() { return settings()->getIntegerForKey(SettingsKeys::kHeartLevel, 0); }
+int HeartLevel::level(int fallback) { return settings()->getIntegerForKey(SettingsKeys::kHeartLevel, fallback, 0, kTopLevel); }
 
-int HeartLevel::count() { return settings()->getIntegerForKey(SettingsKeys::kHeartCount, 0); }
+int HeartLevel::count() { return settings()->getIntegerForKey(SettingsKeys::kHeartCount, 0, 0, INT_MAX); }
+
+int HeartLevel::placedLevel(const char* key) { return settings()->getIntegerForKey(key, 0, 0, kTopLevel); }
 
 bool HeartLevel::canGetHeart() { return level() < kTopLevel; }
 
-void HeartLevel::addHearts(int n) { settings()->setIntegerForKey(SettingsKeys::kHeartCount, count() + n); }
+void HeartLevel::addHearts(int n) { settings()->setIntegerForKey(SettingsKeys::kHeartCount, engine::saturatingAdd(count(), n)); }
 
 int HeartLevel::target(int level) {
   if (level < 1) return kFirstLevelTarget;

@@ -13,12 +13,17 @@ class HeartLevel {
   // What target() gives for a level that has none.
   static constexpr int kNoTarget = -1;
 
-  // "heartLevel" and "heartCount" of the settings store (0 when absent).
-  static int level();
+  // "heartLevel" (0 to 23; `fallback` when absent or outside) and "heartCount" (0 or more; 0
+  // when absent or outside) of the settings store, each outside value with a warning.
+  static int level(int fallback = 0);
   static int count();
+  // The restaurant level (1 to 23) at which a decoration was placed, under its key of the
+  // decoration table; 0 when it was not placed (or the store holds no level there).
+  static int placedLevel(const char* key);
   // Hearts are earned only below the top level.
   static bool canGetHeart();
-  // "heartCount" += n (not flushed: the next flush of the store takes it).
+  // "heartCount" += n (not flushed: the next flush of the store takes it); it stops at the ends
+  // of int instead of wrapping.
   static void addHearts(int n);
   // The hearts the level needs to reach the next: 2 below level 1, the upgrade table's row of
   // the level up to 22, none from the top level on (and none, with a log line, for a level whose

@@ -22,9 +22,7 @@ constexpr const char* kGirlPortrait = "game/p051_scene/floor1/girl.png";
 constexpr const char* kChefArrivalParticles[] = {"vary01", "vary02"};
 const engine::Vec2 kChefArrivalOffset(0.f, 150.f);
 
-int chosenChef(int fallback) {
-  return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, fallback);
-}
+int chosenChef(int fallback) { return GameSaveData::getInstance()->getNpcSelected(fallback); }
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/GameSaveData.h"
@@ -105,7 +106,6 @@ void P051::decorateSpot(engine::Node* node, const std::string& picture, const st
 }
 
 void P051::initSceneDynamicItems() {
-  engine::UserDefault* settings = engine::UserDefault::getInstance();
   for (int spot = 1; spot <= kDecorationSpots; ++spot) {
     const std::string key = VoUtils::createFileName("dItem", spot, 2, "");
     const DynamicItemTemplate* item = ConfigDataTemplate<DynamicItemTemplate>::Find(key);
@@ -113,7 +113,7 @@ void P051::initSceneDynamicItems() {
       logDecoration("the decoration table has no row \"%s\"; that spot stays as laid out", key);
       continue;
     }
-    const int placed = settings->getIntegerForKey(item->showKey.c_str(), 0);
+    const int placed = HeartLevel::placedLevel(item->showKey.c_str());
     const bool decorated = placed >= 1;
     // A spot decorated at a level shows that level's gift, which may be a later row than its own.
     const std::string giftKey = decorated ? VoUtils::createFileName("level", placed, 2, "") : item->upgradeKey;
@@ -192,7 +192,7 @@ void P051::addNewDecoItem() {
 }
 
 void P051::onGiftFly(engine::Node* icon) {
-  const int level = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kHeartLevel, 0);
+  const int level = HeartLevel::level();
   const UpgradeTemplate* row =
       ConfigDataTemplate<UpgradeTemplate>::Find(VoUtils::createFileName("level", level, 2, ""));
   if (!row) {

@@ -39,8 +39,7 @@ constexpr int kShineZOrder = 500;
 constexpr float kShineOvershoot = 50.f;
 
 int savedCloth(int floor, int fallback) {
-  return engine::UserDefault::getInstance()->getIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, floor).c_str(),
-                                                              fallback);
+  return GameSaveData::getInstance()->getDeskCloth(floor, fallback);
 }
 
 void showCloth(VoSprite* cloth, int number) {

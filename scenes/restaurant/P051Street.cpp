@@ -117,7 +117,7 @@ void P051::onStartButtonClicked() {
   if (startButton) startButton->setEnabled(false, true);
   fadeWings(sceneJson, false);
   VoUtils::hideMoreGameButton();
-  chefNotChosen = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::kNpcSelected, -1) < 0;
+  chefNotChosen = GameSaveData::getInstance()->getNpcSelected(-1) < 0;
   g_isGoToHome = false;
   if (VoUtils::getPlatformStoreName() != "Oppo") {
     Common::showChartBoostOnPlayButton();

@@ -8,6 +8,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "shell/GameSaveData.h"
 
 class VoSkeletonAnimation;
 class VoSprite;
@@ -38,7 +39,7 @@ class SkeletonHelper : public VoLayer {
   static constexpr int kBrokenLight = 2;
   static constexpr int kPuddle = 3;
   static constexpr int kDirt = 4;
-  static constexpr int kPlateCount = 6;
+  static constexpr int kPlateCount = GameSaveData::kPlateCount;
   // A lamp takes no second tap for this long.
   static constexpr float kLightLockSeconds = 0.3f;
   static constexpr const char* kHeartSkeleton = "game/skeleton/UI/heartdrop/heartdrop";

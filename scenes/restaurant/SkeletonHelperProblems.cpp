@@ -36,13 +36,8 @@ void showChild(engine::Node* parent, const char* name, bool visible) {
 
 std::string platePicture(int plate) { return VoUtils::createFileName("game/common/plate/plate_hall", plate, 2, ".png"); }
 
-// The seat's plate as stored; a stored value outside the plates starts again from the first.
-int storedPlate(int seat) {
-  const int plate = GameSaveData::getInstance()->getUsedPlateByIdx(seat);
-  if (plate >= 1 && plate <= SkeletonHelper::kPlateCount) return plate;
-  logProblem("the stored plate of seat %s is not one of the plates; the first is shown", std::to_string(seat));
-  return 1;
-}
+// The seat's plate as stored; the save data reads a value outside the plates as the first.
+int storedPlate(int seat) { return GameSaveData::getInstance()->getUsedPlateByIdx(seat); }
 
 }  // namespace
 

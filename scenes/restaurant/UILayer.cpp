@@ -22,6 +22,7 @@
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
 #include "shell/Common.h"
+#include "shell/GameSaveData.h"
 #include "shell/SettingsKeys.h"
 #include "shell/ZOrder.h"
 #include "tables/LevelTemplate.h"
@@ -157,9 +158,10 @@ float UILayer::ringPercentage(int level, int experience) {
 }
 
 void UILayer::updateNpcHead() {
-  const bool boy = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
-  const int level = settings()->getIntegerForKey(SettingsKeys::chefLevel(boy), 1);
-  const int experience = settings()->getIntegerForKey(SettingsKeys::chefExp(boy), 0);
+  GameSaveData* save = GameSaveData::getInstance();
+  const bool boy = save->getNpcSelected(1) == 1;
+  const int level = save->getChefLevel(boy);
+  const int experience = save->getChefExp(boy);
   const SceneLookup find("UILayer", layout_);
   if (Node* face = find.sprite("boy")) face->setVisible(boy);
   if (Node* face = find.sprite("girl")) face->setVisible(!boy);
@@ -256,7 +258,7 @@ void UILayer::showUILayer(bool animated) {
   }
   if (!book_) return;
   book_->setVisible(true);
-  if (settings()->getIntegerForKey(SettingsKeys::kLastPokedexGotFoodIdx, -1) < 0) {
+  if (GameSaveData::getInstance()->getLastPokedexGotFoodIdx() < 0) {
     // At rest: the drop's last pose.
     if (engine::skel::TrackEntry* drop = book_->playAnimation("aniDrop", false, 1)) {
       const engine::skel::Animation* animation = book_->getAnimation("aniDrop");

@@ -86,7 +86,7 @@ bool UpGradeLayer::initJson() {
         engine::EaseSineInOut::create(engine::ScaleTo::create(kLightPulseSeconds, kLightPulseScale)),
         engine::EaseSineInOut::create(engine::ScaleTo::create(kLightPulseSeconds, 1.f)))));
   }
-  const bool boy = settings()->getIntegerForKey(SettingsKeys::kNpcSelected, 1) == 1;
+  const bool boy = GameSaveData::getInstance()->getNpcSelected(1) == 1;
   initChef(boy);
   initItems(boy);
   return true;
@@ -101,7 +101,7 @@ void UpGradeLayer::initChef(bool boy) {
   if (VoSprite* head = find.sprite("head")) {
     head->loadSpriteTexture(boy ? "game/p059_choose/Z_boy.png" : "game/p059_choose/Z_girl.png", false, true);
   }
-  const int level = settings()->getIntegerForKey(SettingsKeys::chefLevel(boy), 1);
+  const int level = GameSaveData::getInstance()->getChefLevel(boy);
   if (engine::Label* text = find.label("text_lv")) {
     text->setString(VoUtils::replace(messageText("p031:level").c_str(), "%d", std::to_string(level)));
   }

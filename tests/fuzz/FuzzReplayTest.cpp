@@ -27,20 +27,9 @@ std::vector<uint8_t> bytesOf(const fs::path& path) {
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool endsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
 std::vector<fs::path> seedsOf(const pomel_fuzz::Target& target) {
   std::vector<fs::path> found;
-  for (const auto& entry : fs::recursive_directory_iterator(POMEL_FIXTURES_DIR)) {
-    if (!entry.is_regular_file()) continue;
-    const std::string name = entry.path().filename().string();
-    for (const std::string& suffix : target.seedSuffixes) {
-      if (endsWith(name, suffix)) found.push_back(entry.path());
-    }
-  }
-  std::sort(found.begin(), found.end());
+  for (const std::string& file : pomel_fuzz::seedFiles(target)) found.emplace_back(file);
   return found;
 }
 
@@ -66,6 +55,9 @@ class FuzzReplayTest : public ::testing::TestWithParam<pomel_fuzz::Target> {
       EXPECT_EQ(GetParam().entry(bytes.data(), bytes.size()), 0);
     }
   }
+
+  FuzzReplayTest() { pomel_fuzz::setHarness(&harness); }
+  ~FuzzReplayTest() override { pomel_fuzz::setHarness(nullptr); }
 
   engine::TestHarness harness;
 };

@@ -405,6 +405,14 @@ TEST(GeneratorFaults, AFaultyManifestStopsTheBuildNamingItsFileAndLine) {
       {"sheet ui/s.plist\n  frame a 8x8\ndocument ui/d.json format 1 sheet ui/s.plist ui/s.png\n  sprite x image b\n",
        "\"b\" is a frame of none of the document's sheets", 4},
       {"document ui/d.json format 1 sheet ui/s.plist ui/s.png\n", "\"ui/s.plist\" is in no manifest", 1},
+      // Sizes are refused before they become whole pixels.
+      {"image game/a.png 99999999999x5\n", "\"99999999999x5\" is not a size of 1 to 4096 pixels", 1},
+      {"sheet ui/s.plist\n  frame a 99999999999x5\n", "\"99999999999x5\" is not a size of 1 to 4096 pixels", 2},
+      {"document a.json\n  sprite s size 99999999999x5\n", "\"99999999999x5\" is not a size of 0 to 4096 pixels", 2},
+      {"document a.json\n  sprite s size nanx5\n", "\"nanx5\" is not a size of 0 to 4096 pixels", 2},
+      {"skeleton s.json size 5x4097\n", "\"5x4097\" is not a size of 0 to 4096 pixels", 1},
+      {"document a.json\n  sprite s\n  keys s alpha 0:1e20 10:0\n", "\"1e20\" is not a whole number", 3},
+      {"document a.json\n  sprite leaf1..leaf99999999999\n", "at most nine digits", 2},
   };
   const std::string dir = test_support::scratchFolder("pack");
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include "tools/pack/DocumentWriter.h"
 
+#include <climits>
 #include <functional>
 #include <map>
 
@@ -247,6 +248,13 @@ class Format2 {
         }
         return v;
       };
+      auto whole = [&](const std::string& text) {
+        const double v = number(text);
+        if (!(v >= INT_MIN && v <= INT_MAX)) {
+          throw ManifestError(track.place, "\"" + text + "\" is not a whole number in a " + track.property + " keyframe");
+        }
+        return static_cast<int>(v);
+      };
       auto pair = [&](const std::string& text, bool same) {
         const size_t comma = text.find(',');
         if (comma == std::string::npos) {
@@ -266,7 +274,7 @@ class Format2 {
         f["X"] = v.x;
         f["Y"] = v.y;
       } else if (p == "alpha" || p == "zorder") {
-        f["Value"] = static_cast<int>(number(value));
+        f["Value"] = whole(value);
       } else if (p == "visible") {
         if (value != "true" && value != "false" && value != "1" && value != "0") {
           throw ManifestError(track.place, "a visible keyframe is true or false");
@@ -292,7 +300,7 @@ class Format2 {
           if (!what.empty()) f["CurrentAniamtionName"] = what;
         } else if (how == "frame" && !what.empty()) {
           f["InnerActionType"] = "SingleFrame";
-          f["SingleFrameIndex"] = static_cast<int>(number(what));
+          f["SingleFrameIndex"] = whole(what);
         } else {
           throw ManifestError(track.place, "an inner keyframe is loop, loop:RANGE, once, once:RANGE or frame:N");
         }

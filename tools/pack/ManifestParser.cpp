@@ -1,6 +1,7 @@
 #include "tools/pack/ManifestParser.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <deque>
@@ -11,6 +12,9 @@
 namespace pack {
 
 namespace {
+
+// The largest side of anything the pack draws or lays out: every picture becomes a texture.
+constexpr double kLargestSide = 4096;
 
 // "{}" in a word becomes the number text of the name or path range the word belongs to.
 std::string withNumber(std::string word, const std::string& number) {
@@ -64,10 +68,23 @@ class Words {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0) fail("\"" + text + "\" is not a whole number for " + what);
+    if (text.empty() || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) {
+      fail("\"" + text + "\" is not a whole number for " + what);
+    }
     return static_cast<int>(value);
   }
   Point pair(const std::string& what, char separator = ',') { return toPair(next(what), what, separator); }
+  // A size WxH, each side `smallest` to 4096; anything else (a side of 99999999999, of nan) is
+  // refused here, before it becomes a whole number of pixels.
+  Point size(const std::string& what, double smallest) {
+    const std::string text = next(what);
+    const Point size = toPair(text, what, 'x');
+    if (!(size.x >= smallest && size.y >= smallest && size.x <= kLargestSide && size.y <= kLargestSide)) {
+      fail("\"" + text + "\" is not a size of " + std::to_string(static_cast<int>(smallest)) +
+           " to 4096 pixels a side for " + what);
+    }
+    return size;
+  }
   Rgb colour(const std::string& what) { return toColour(next(what), what); }
 
   double toNumber(const std::string& text, const std::string& what) const {
@@ -144,7 +161,8 @@ const std::map<std::string, NodeKind>& nodeKinds() {
 KeyTable nodeKeys(NodeEntry& node) {
   KeyTable keys = {
       {"pos", [&](Words& w) { node.position = w.pair("pos X,Y"); }},
-      {"size", [&](Words& w) { node.size = w.pair("size WxH", 'x'); }},
+      // A node may have no area (a layer that only holds others): its sides start at 0.
+      {"size", [&](Words& w) { node.size = w.size("size WxH", 0); }},
       {"anchor", [&](Words& w) { node.anchor = w.pair("anchor X,Y"); }},
       {"scale",
        [&](Words& w) {
@@ -201,8 +219,11 @@ KeyTable nodeKeys(NodeEntry& node) {
 
 int parseFrame(const std::string& text, const Words& words, const std::string& what) {
   char* end = nullptr;
+  errno = 0;
   const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || *end != '\0' || value < 0) words.fail("\"" + text + "\" is not a frame number for " + what);
+  if (text.empty() || *end != '\0' || errno != 0 || value < 0 || value > INT_MAX) {
+    words.fail("\"" + text + "\" is not a frame number for " + what);
+  }
   return static_cast<int>(value);
 }
 
@@ -291,7 +312,7 @@ class Parser {
     image.path = path(*tree.line, ".png|.jpg");
     Words words(*tree.line, 2);
     if (!words.done() && isSize(words.peek())) {
-      const Point size = words.pair("size WxH", 'x');
+      const Point size = words.size("size WxH", 1);
       image.width = static_cast<int>(size.x);
       image.height = static_cast<int>(size.y);
     }
@@ -351,7 +372,7 @@ class Parser {
                  doc.format = w.integer("format");
                  if (doc.format != 1 && doc.format != 2) w.fail("format is 1 or 2");
                }},
-              {"size", [&](Words& w) { doc.size = w.pair("size WxH", 'x'); }},
+              {"size", [&](Words& w) { doc.size = w.size("size WxH", 0); }},
               {"duration", [&](Words& w) { doc.duration = w.integer("duration in frames"); }},
               {"speed", [&](Words& w) { doc.speed = w.number("speed"); }},
               {"sheet",
@@ -534,7 +555,7 @@ class Parser {
     skeleton.place = tree.line->place;
     skeleton.path = path(*tree.line, ".json");
     Words words(*tree.line, 2);
-    readKeys(words, {{"size", [&](Words& w) { skeleton.size = w.pair("size WxH", 'x'); }}}, "a skeleton");
+    readKeys(words, {{"size", [&](Words& w) { skeleton.size = w.size("size WxH", 0); }}}, "a skeleton");
     std::set<std::string> bones = {"root"};
     std::set<std::string> slots;
     for (const LineTree& child : tree.children) {
@@ -574,7 +595,7 @@ class Parser {
                          slot.others.push_back(name);
                        }
                      }},
-                    {"size", [&](Words& x) { slot.size = x.pair("size WxH", 'x'); }},
+                    {"size", [&](Words& x) { slot.size = x.size("size WxH", 0); }},
                     {"pos", [&](Words& x) { slot.position = x.pair("pos X,Y"); }}},
                    "a slot");
           if (!bones.count(slot.bone)) sw.fail("bone \"" + slot.bone + "\" is not listed above");
@@ -682,7 +703,7 @@ class Parser {
         SheetEntry::Frame frame;
         frame.name = name;
         if (!fw.done()) {
-          const Point size = fw.pair("size WxH", 'x');
+          const Point size = fw.size("size WxH", 1);
           frame.width = static_cast<int>(size.x);
           frame.height = static_cast<int>(size.y);
         }
@@ -772,6 +793,10 @@ std::vector<std::pair<std::string, std::string>> expandNameRange(const std::stri
   }
   for (char c : last) {
     if (!std::isdigit(static_cast<unsigned char>(c))) throw ManifestError(place, "\"" + name + "\" is not a name range");
+  }
+  // Nine digits at most, so that both ends are ints.
+  if (firstNumber.size() > 9 || last.size() > 9 || last.empty()) {
+    throw ManifestError(place, "\"" + name + "\": a name range runs between two numbers of at most nine digits");
   }
   const int from = std::stoi(firstNumber);
   const int to = std::stoi(last);

@@ -240,8 +240,9 @@ void PackBuilder::settle() {
       ImageEntry image;
       image.place = ref.place;
       image.path = ref.path;
-      image.width = std::clamp(static_cast<int>(ref.size.x), 1, 4096);
-      image.height = std::clamp(static_cast<int>(ref.size.y), 1, 4096);
+      // Clamped before it becomes whole pixels: the manifest allows a node no area.
+      image.width = static_cast<int>(std::clamp(ref.size.x, 1.0, 4096.0));
+      image.height = static_cast<int>(std::clamp(ref.size.y, 1.0, 4096.0));
       image.fromDocument = true;
       claim(image.path, image.place);
       e.images.push_back(image);

@@ -74,3 +74,14 @@ TEST(SaturatingNumbers, ValueAsIntOfOutsideNumbersStaysInRange) {
 }
 
 }  // namespace
+
+TEST(SaturatingNumbers, LengthsOnNodesBecomeWholePixelsAndNothingForNoNumber) {
+  struct Case {
+    double length;
+    int pixels;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {{300.7, 300}, {0.4, 0}, {-2.5, -2}, {1e30, INT_MAX}, {-1e30, INT_MIN},
+                        {inf, 0},     {-inf, 0}, {std::nan(""), 0}};
+  for (const Case& c : cases) EXPECT_EQ(engine::pixelCount(c.length), c.pixels) << c.length;
+}

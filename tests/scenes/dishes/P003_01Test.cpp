@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "SeasoningFingers.h"
 #include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
@@ -22,6 +24,7 @@
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -377,6 +380,28 @@ TEST_F(P003_01Test, TheCutFishFriesWithItsSeasoningAndTheLooksGoOnToTheToppings)
   ASSERT_NE(toppings->getSecondLook(), nullptr);
   EXPECT_EQ(toppings->getCod()->getOpacity(), 0);
   EXPECT_EQ(toppings->getSecondLook()->getOpacity(), 255);
+}
+
+// A document may scale a node to anything: a fish's back a billion billion billion times its
+// size makes no picture and no grid, and the step goes on as it does without the node's grid.
+TEST_F(P003_01Test, AFishBackScaledBeyondAnyTextureGivesNoGridAndTheStepGoesOn) {
+  ASSERT_TRUE(game.useEditedDocument("game/json/p003_fish_01.json", [](nlohmann::json& document) {
+    nlohmann::json* back = GameHarness::documentNode(document, "cod_back");
+    ASSERT_NE(back, nullptr);
+    (*back)["Scale"] = {{"ScaleX", 1e30}, {"ScaleY", 1.0}};
+  }));
+  test_support::LogCapture log;
+  ASSERT_NE(enter(), nullptr);
+  EXPECT_GE(log.count("\"cod_back\""), 1) << "the node that makes no picture is named";
+  EXPECT_TRUE(scene->getSeasoning().getCells().empty());
+  cutByTaps();
+  EXPECT_EQ(scene->getCutCount(), 3);
+  // The tools still lift and season nothing: the grid is empty, as without the node.
+  take("layer_salt");
+  lift();
+  strokeAt(GameHarness::worldPoint(scene->getFishBack()));
+  release();
+  EXPECT_FALSE(scene->getSeasoning().isFull());
 }
 
 // ----- on other documents (nothing drawn) -----

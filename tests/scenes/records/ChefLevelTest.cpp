@@ -178,17 +178,19 @@ TEST_F(RecordsTest, TheBarStartsAtTheExperienceShareOfTheNeedAndKnowsTheNextNeed
   EXPECT_FLOAT_EQ(fresh.startPercent(), 0.0f);
 }
 
-TEST_F(RecordsTest, ALevelWithoutRowIsLeftAsStoredAndEarnsNothing) {
-  for (int level : {0, -3}) {
+// A stored level the levels do not have (a key edited to 0, another program's number) reads as
+// the first level, and the result scene, which writes the level anyway, goes on from there.
+TEST_F(RecordsTest, AStoredLevelOutsideTheLevelsReadsAsTheFirst) {
+  for (int level : {0, -3, 16, 2147483647}) {
     SCOPED_TRACE("level " + std::to_string(level));
     seedChef(1, level, 140);
+    settings()->deleteValueForKey("isRoleUpdate");
     const DishGrading::LevelUp decision = DishGrading::decideLevelUp(100);
-    EXPECT_FALSE(decision.levelUp);
-    EXPECT_FALSE(decision.chef.hasLevelRow);
-    EXPECT_FLOAT_EQ(decision.chef.startPercent(), 0.0f);
+    EXPECT_EQ(decision.chef.level, 1);
+    EXPECT_TRUE(decision.chef.hasLevelRow);
+    EXPECT_TRUE(decision.levelUp);
     DishGrading::storeLevelAndExp(100);
-    EXPECT_EQ(settings()->getIntegerForKey("boyLevel"), level);
-    EXPECT_EQ(settings()->getIntegerForKey("boyExp"), 140);
-    EXPECT_FALSE(settings()->hasKey("isRoleUpdate"));
+    EXPECT_EQ(settings()->getIntegerForKey("boyLevel"), 2);
+    EXPECT_EQ(settings()->getIntegerForKey("boyExp"), 90);
   }
 }

@@ -186,7 +186,7 @@ TEST_F(DecorationsTest, ASpotTheLayoutLacksIsLoggedAndTheRestOfItsGiftStillShows
     EXPECT_EQ(GameHarness::removeDocumentNode(document, "light_far_f3"), 1);
   }));
   settings().setIntegerForKey("showLevel10", 10);
-  // No gift row is that level's: the spot keeps its laid-out look.
+  // No level is 99: the spot reads as not decorated and keeps its laid-out look.
   settings().setIntegerForKey("showLevel07", 99);
   LogCapture log;
   ASSERT_NE(enter(), nullptr);
@@ -197,7 +197,7 @@ TEST_F(DecorationsTest, ASpotTheLayoutLacksIsLoggedAndTheRestOfItsGiftStillShows
     EXPECT_TRUE(sprite(candle)->isVisible());
     EXPECT_EQ(sprite(candle)->getSpriteFileName(), picture("floor1/candle"));
   }
-  EXPECT_GE(log.count("level99"), 1);
+  EXPECT_GE(log.count("\"showLevel07\""), 1);
   EXPECT_EQ(sprite("picture")->getSpriteFileName(), picture("floor1/picture"));
   // The lamp of the third floor stands without its far twin.
   ASSERT_NE(scene->lightF3, nullptr);

@@ -215,14 +215,17 @@ TEST_F(SaveDataTest, ListPiecesReadAsTheNumberTheyStartWith) {
   settings()->setStringForKey("usedPlate", " 4:+2x:abc:-3");
   EXPECT_EQ(data()->getUsedPlateByIdx(0), 4);
   EXPECT_EQ(data()->getUsedPlateByIdx(1), 2);
-  EXPECT_EQ(data()->getUsedPlateByIdx(2), 0);
-  EXPECT_EQ(data()->getUsedPlateByIdx(3), -3);
+  // A piece without a number reads 0 and a negative one its number, neither of them a plate:
+  // both read as the first plate.
+  EXPECT_EQ(data()->getUsedPlateByIdx(2), 1);
+  EXPECT_EQ(data()->getUsedPlateByIdx(3), 1);
   // Writing the list back writes every entry as a plain number.
   data()->setUsedPlateByIdx(2, 5);
-  EXPECT_EQ(settings()->getStringForKey("usedPlate"), "4:2:5:-3");
-  // A number too big for an int saturates instead of wrapping around.
-  settings()->setStringForKey("foodRank", "99999999999:0");
-  EXPECT_EQ(data()->getRankByFoodIdx(1), 2147483647);
+  EXPECT_EQ(settings()->getStringForKey("usedPlate"), "4:2:5:1");
+  // A number too big for an int saturates instead of wrapping around, and is no seal.
+  settings()->setStringForKey("foodRank", "99999999999:3");
+  EXPECT_EQ(data()->getRankByFoodIdx(1), 0);
+  EXPECT_EQ(data()->getRankByFoodIdx(2), 3);
   // A short list of ranks answers for the entries it has.
   EXPECT_EQ(data()->getRankByFoodIdx(5), 0);
 }
@@ -254,11 +257,6 @@ TEST_F(SaveDataTest, EquippedToolPicturesFollowTheChosenChefsGrades) {
        "game/p002_steak/seasoning/bottle_pepper03.png", "game/common/chopping_board.png",
        "game/skeleton/p008_snail/oilbottle/oilbottleC", "game/common/knife_flat03.png",
        "game/common/knife_stand03.png"},
-      {4, "game/common/plate/plate_small04.png", "game/p008_snail/truner03.png",
-       "game/p002_steak/seasoning/bottle_salt04.png",
-       "game/p002_steak/seasoning/bottle_pepper04.png", "game/common/chopping_board04.png",
-       "game/skeleton/p008_snail/oilbottle/oilbottleC", "game/common/knife_flat04.png",
-       "game/common/knife_stand04.png"},
   };
   // The girl keeps grade 1 throughout: only the chosen chef's grades count.
   for (const Case& c : cases) {

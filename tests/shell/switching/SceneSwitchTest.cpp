@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -253,12 +254,16 @@ TEST_F(SceneSwitch, TheCharacterScreenFollowsTheChosenChef) {
     const char* layout;
     const char* sound;
   };
+  // A stored chef that is neither (another program's number) is as none chosen: the screen and
+  // its sound are named by it, and only these files exist.
   const Case cases[] = {{-1, "game/json/loading02.json", "loading:001"},
                         {1, "game/json/loading02.json", "loading:001"},
-                        {2, "game/json/loading01.json", "loading:002"}};
+                        {2, "game/json/loading01.json", "loading:002"},
+                        {INT_MIN, "game/json/loading02.json", "loading:001"},
+                        {3, "game/json/loading02.json", "loading:001"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chef);
-    if (c.chef >= 0) engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", c.chef);
+    if (c.chef != -1) engine::UserDefault::getInstance()->setIntegerForKey("npcSelected", c.chef);
     game.clearAsked();
     ASSERT_NE(Loading::gotoScene(GAME_P053, nullptr), nullptr);
     game.stepSeconds(0.85f);
