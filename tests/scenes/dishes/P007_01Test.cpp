@@ -13,6 +13,7 @@
 #include "gameplay/SimpleBox2d.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "LiverFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
@@ -53,33 +54,10 @@ class P007_01Test : public ::testing::Test {
     scene = dynamic_cast<P007_01*>(game.enterScene(GAME_P007_01));
     return scene;
   }
-  bool knifeReadyOn(VoLayer* food) {
-    return game.stepUntil([&] { return scene->getCurrentFood() == food && scene->getKnife()->isEnabled(); }, 10.f);
-  }
-  Vec2 knifePoint() { return GameHarness::worldPoint(scene->getKnife()); }
-  // Taps the knife as soon as it may be tapped again, `count` times.
-  void tapKnife(int count) {
-    for (int n = 0; n < count; ++n) {
-      ASSERT_TRUE(game.stepUntil([&] { return scene->getKnife()->isEnabled(); }, 5.f)) << "tap " << n;
-      game.tapAt(knifePoint());
-      game.step();
-    }
-  }
-  // Puts the finger on the knife and draws it down by `by` points in small moves; lifts it unless
-  // the knife ended the touch itself.
-  void drawKnifeDown(float by) {
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getKnife()->isEnabled(); }, 5.f));
-    Vec2 at = knifePoint();
-    game.touchBegin(0, at);
-    game.step();
-    for (float gone = 0.f; gone < by; gone += 5.f) {
-      at.y -= 5.f;
-      game.touchMove(0, at);
-      game.step();
-    }
-    game.touchEnd(0, at);
-    game.step();
-  }
+  bool knifeReadyOn(VoLayer* food) { return liver_fingers::knifeReadyOn(game, scene, food); }
+  Vec2 knifePoint() { return liver_fingers::knifePoint(scene); }
+  void tapKnife(int count) { liver_fingers::tapKnife(game, scene, count); }
+  void drawKnifeDown(float by) { liver_fingers::drawKnifeDown(game, scene, by); }
   void cutCarrotAndLemon() {
     ASSERT_TRUE(knifeReadyOn(scene->getCarrot()));
     tapKnife(4);
@@ -250,18 +228,8 @@ TEST_F(P007_01Test, TheClockStartsAtTheFirstKnifeTouchAndTheStepHandsOverThreeSe
   // Forty seconds of looking count for nothing.
   game.stepSeconds(40.f);
   const int before = GameSaveData::getInstance()->getScore();
-  cutCarrotAndLemon();
-  drawKnifeDown(80.f);
-  for (int line = 0; line < 2; ++line) {
-    ASSERT_TRUE(knifeReadyOn(scene->getOnion()));
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getOnionState() >= P007_01::kOnionStanding; }, 3.f));
-    drawKnifeDown(210.f);
-  }
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getOnionState() == P007_01::kOnionSlicing; }, 3.f));
-  ASSERT_TRUE(knifeReadyOn(scene->getOnion()));
-  tapKnife(3);
   game.clearAsked();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->isFinished(); }, 3.f));
+  ASSERT_NO_FATAL_FAILURE(liver_fingers::cutEverything(game, scene));
   const int64_t finishedAt = game.now();
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), before + 100) << "a quick cutting is perfect";
   EXPECT_LT(scene->getKnife()->getPosition().distance(scene->getKnife()->getSavedPosition()), 0.5f);

@@ -12,6 +12,7 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "LiverFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
@@ -47,25 +48,10 @@ class P007_03Test : public ::testing::Test {
     if (scene && !game.stepUntil([&] { return scene->getPhase() == P007_03::Phase::Fire; }, 5.f)) return nullptr;
     return scene;
   }
-  Vec2 glow() { return CookingStep::worldPositionOf(scene->getGlow()); }
-  void fireOn() {
-    game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P007_03::kBottleTask; }, 3.f));
-  }
-  void pour() {
-    const Vec2 from = GameHarness::worldPoint(scene->getBottleLayer());
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, glow() + Vec2(210.f, 0.f));
-    game.step();
-    game.touchEnd(0, glow() + Vec2(210.f, 0.f));
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P007_03::kLiverTask; }, 6.f));
-  }
-  void layLiver() {
-    game.drag({GameHarness::worldPoint(scene->getLiver()), glow()}, 0.2f);
-    game.step();
-    ASSERT_EQ(scene->getPhase(), P007_03::Phase::Frying);
-  }
+  Vec2 glow() { return liver_fingers::glowPoint(scene); }
+  void fireOn() { liver_fingers::fireOn(game, scene); }
+  void pour() { liver_fingers::pour(game, scene); }
+  void layLiver() { liver_fingers::layLiver(game, scene); }
   void fryToThePause() {
     fireOn();
     pour();

@@ -15,6 +15,7 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "LiverFingers.h"
 #include "StepOnDocument.h"
 
 using engine::Vec2;
@@ -38,10 +39,7 @@ TEST(LiverVariantTest, TheDominantSeasoningAndTheOrnamentMakeTheRecipe) {
 // The last step through the real switch, with the dish result standing in after it.
 class P007_04Test : public ::testing::Test {
  public:
-  static bool boardIsIn(VoLayer* board) {
-    return board && board->getNumberOfRunningActions() == 0 && board->getPositionX() == board->getSavedPosition().x &&
-           board->isEnabled();
-  }
+  static bool boardIsIn(VoLayer* board) { return liver_fingers::boardIsIn(board); }
   P007_04* enter() {
     scene = dynamic_cast<P007_04*>(game.enterScene(GAME_P007_04));
     if (!scene || !game.stepUntil([&] { return boardIsIn(scene->getWareBoard()); }, 6.f)) return nullptr;
@@ -89,11 +87,7 @@ class P007_04Test : public ::testing::Test {
     game.stepSeconds(0.5f);
   }
   Vec2 plate() { return GameHarness::worldPoint(scene->getPlate()); }
-  void tapNext() {
-    ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isVisible() && scene->nextButton->isEnabled(); }, 5.f));
-    game.tapAt(GameHarness::worldPoint(scene->nextButton));
-    game.step();
-  }
+  void tapNext() { liver_fingers::tapNext(game, scene); }
   // Seasons to the end with one ware and brings the dish board in.
   void seasonWith(int number) {
     scene->getSeasoning().setProgress(96.f);
