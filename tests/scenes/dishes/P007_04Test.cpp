@@ -123,9 +123,12 @@ TEST_F(P007_04Test, AWarePumpsOnlyPulledOutAndOverTheLiverAndFallsSilentAwayFrom
   EXPECT_FLOAT_EQ(scene->getSeasoning().getProgress(), 9.f);
   EXPECT_GT(scene->getFlakesOnLiver()->getChildrenCount(), 0u);
   EXPECT_GT(scene->getFlakesUnderLiver()->getChildrenCount(), 0u);
-  // Away from the liver it lets go: no more pumps, and its pour falls silent.
+  // Away from the liver it lets go: no more pumps, and its pour, just started, falls silent at the
+  // next tick rather than playing on to its end.
+  game.clearAsked();
+  ASSERT_TRUE(game.stepUntil([&] { return game.wasSoundAsked("P002:010"); }, 3.f));
   nozzleTo(6, liver() + Vec2(0.f, 400.f));
-  game.stepSeconds(0.25f);
+  game.stepSeconds(0.21f);
   EXPECT_FALSE(Common::sound.isPlaying("P002:010"));
   const int away = count(6);
   game.stepSeconds(1.f);
