@@ -125,8 +125,10 @@ TEST_F(P007_04Test, AWarePumpsOnlyPulledOutAndOverTheLiverAndFallsSilentAwayFrom
   EXPECT_GT(scene->getFlakesUnderLiver()->getChildrenCount(), 0u);
   // Away from the liver it lets go: no more pumps, and its pour, just started, falls silent at the
   // next tick rather than playing on to its end.
+  Common::sound.stop("P002:010");
   game.clearAsked();
   ASSERT_TRUE(game.stepUntil([&] { return game.wasSoundAsked("P002:010"); }, 3.f));
+  EXPECT_TRUE(Common::sound.isPlaying("P002:010"));
   nozzleTo(6, liver() + Vec2(0.f, 400.f));
   game.stepSeconds(0.21f);
   EXPECT_FALSE(Common::sound.isPlaying("P002:010"));
