@@ -42,6 +42,7 @@ TEST(LiverChainTest, TheGooseLiverPlaysFromTheCuttingBoardToTheDishResult) {
   ASSERT_NE(food, nullptr);
   EXPECT_EQ(food->getFoodTag(), FOOD_GOOSE_LIVER);
   EXPECT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
+  food->releaseFood();
 }
 
 }  // namespace

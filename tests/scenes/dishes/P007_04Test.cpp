@@ -39,6 +39,10 @@ TEST(LiverVariantTest, TheDominantSeasoningAndTheOrnamentMakeTheRecipe) {
 // The last step through the real switch, with the dish result standing in after it.
 class P007_04Test : public ::testing::Test {
  public:
+  // The restaurant would let go of the finished dish; here the test does.
+  void TearDown() override {
+    if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
+  }
   static bool boardIsIn(VoLayer* board) { return liver_fingers::boardIsIn(board); }
   P007_04* enter() {
     scene = dynamic_cast<P007_04*>(game.enterScene(GAME_P007_04));
