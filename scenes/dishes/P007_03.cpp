@@ -19,6 +19,7 @@
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressPointer.h"
 #include "gameplay/TipArrowSprite.h"
+#include "scenes/dishes/OilBottle.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -139,20 +140,8 @@ void P007_03::initBottle() {
   if (!bottleLayer_) return;
   bottleLayer_->saveCurrentPosition();
   bottleLayer_->setPositionY(visibleRect.size.height + kBottleParkedAbove);
-  engine::Node* placeholder = findChild(bottleLayer_, "oilbottle");
-  if (!placeholder) return;
-  const std::string file = GameSaveData::getInstance()->getEquipedOilBottle();
-  bottle_ = VoSkeletonAnimation::createWithFile(file, 1.f);
-  if (!bottle_) {
-    // The placeholder stays in the bottle's place; the pour goes on without the bottle's motions.
-    engine::log("P007_03: the oil bottle \"%s\" cannot be loaded; the placeholder stays", file.c_str());
-    return;
-  }
-  bottle_->setScale(placeholder->getScaleX(), placeholder->getScaleY());
-  bottle_->setPosition(placeholder->getPosition());
-  bottle_->setName(placeholder->getName());
-  bottleLayer_->addChild(bottle_);
-  placeholder->removeFromParent();
+  // Without its skeleton the pour goes on without the bottle's motions.
+  bottle_ = OilBottle::takePlaceOf(findChild(bottleLayer_, "oilbottle"), "P007_03");
 }
 
 TipArrowSprite* P007_03::makeArrow(engine::Node* beside) {
