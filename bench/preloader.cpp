@@ -1,7 +1,8 @@
-// Preloading 20 layout documents, each with four 512 x 512 pictures of its own, with two workers against
-// one. Each iteration runs the same 20 requests through a one-worker and a two-worker preloader,
+// Preloading 20 layout documents, each with four 512 x 512 pictures of its own, with two and four
+// workers against one. Each iteration runs the same 20 requests through a one-worker and a
+// many-worker preloader,
 // from empty caches, until every complete notification has come; "speedup" is the one-worker
-// time over the two-worker time (the target is at least 1.8). Reading, parsing and decoding
+// time over the many-worker time. Reading, parsing and decoding
 // happen on the workers; the main thread steps frames and makes the textures.
 #include <benchmark/benchmark.h>
 
@@ -90,24 +91,29 @@ double preloadAll(VoLayerJsonPreload& preload, TestHarness& harness) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Preload20DocumentsTwoWorkersAgainstOne(benchmark::State& state) {
+// The same requests through a one-worker and a `workers`-worker preloader, in turn.
+void runAgainstOne(benchmark::State& state, int workers) {
   TestHarness harness;
   documents();
   MeasuredPreload one(1);
-  MeasuredPreload two(2);
-  double oneTotal = 0, twoTotal = 0;
+  MeasuredPreload many(workers);
+  double oneTotal = 0, manyTotal = 0;
   for (auto _ : state) {
     oneTotal += preloadAll(one, harness);
-    const double twoSeconds = preloadAll(two, harness);
-    twoTotal += twoSeconds;
-    state.SetIterationTime(twoSeconds);
+    const double manySeconds = preloadAll(many, harness);
+    manyTotal += manySeconds;
+    state.SetIterationTime(manySeconds);
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["one_worker_ms"] = oneTotal / n * 1e3;
-  state.counters["two_workers_ms"] = twoTotal / n * 1e3;
-  state.counters["speedup"] = twoTotal > 0 ? oneTotal / twoTotal : 0;
+  state.counters["many_workers_ms"] = manyTotal / n * 1e3;
+  state.counters["speedup"] = manyTotal > 0 ? oneTotal / manyTotal : 0;
   TextureCache::getInstance()->removeAllTextures();
 }
+
+void BM_Preload20DocumentsTwoWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 2); }
+void BM_Preload20DocumentsFourWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 4); }
 BENCHMARK(BM_Preload20DocumentsTwoWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preload20DocumentsFourWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

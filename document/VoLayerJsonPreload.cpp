@@ -1,7 +1,9 @@
 #include "document/VoLayerJsonPreload.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <set>
+#include <system_error>
 #include <utility>
 
 #include "document/JsonBuildScope.h"
@@ -16,11 +18,11 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
+#include "engine/renderer/ResourceFiles.h"
 #include "engine/renderer/TextureCache.h"
 
 namespace {
 
-constexpr int kWorkerCount = 2;
 constexpr const char* kLogTag = "VoLayerJsonPreload";
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
@@ -33,8 +35,14 @@ void notify(const char* event, void* userData) {
 
 VoLayerJsonPreload* VoLayerJsonPreload::getInstance() {
   // Never destroyed: its workers wait for requests until the process ends.
-  static VoLayerJsonPreload* const instance = new VoLayerJsonPreload(kWorkerCount);
+  static VoLayerJsonPreload* const instance = new VoLayerJsonPreload(defaultWorkerCount());
   return instance;
+}
+
+int VoLayerJsonPreload::defaultWorkerCount() {
+  // One core stays for the main thread, which draws and uploads while the workers decode.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 1, kMaxWorkers);
 }
 
 VoLayerJsonPreload::VoLayerJsonPreload(int workerCount) {
@@ -99,43 +107,112 @@ void VoLayerJsonPreload::queueRequest(std::unique_ptr<PreloadInfo> request) {
 void VoLayerJsonPreload::workerLoop() {
   for (;;) {
     std::unique_ptr<PreloadInfo> request;
+    PictureJob picture;
     {
       std::unique_lock<std::mutex> idle(idleMutex_);
       {
         std::lock_guard<std::mutex> lock(requestMutex_);
         if (stopping_) return;
+        // Requests first: reading a document is quick and puts its pictures on the queue for
+        // the other workers.
         if (!requests_.empty()) {
           request = std::move(requests_.front());
           requests_.pop_front();
           ++inFlight_;
+        } else if (!pictures_.empty()) {
+          std::pop_heap(pictures_.begin(), pictures_.end(),
+                        [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+          picture = std::move(pictures_.back());
+          pictures_.pop_back();
         }
       }
-      if (!request) {
+      if (!request && !picture.owner) {
         // Woken with or without cause, the loop tests the queue again.
         idleCondition_.wait(idle);
         continue;
       }
     }
-    std::unique_ptr<PreloadJsonResourceInfo> result = runRequest(std::move(request));
-    {
-      // In the order of the requests, whichever worker finished first: the main thread then
-      // takes the results in one order however the work was shared out.
-      std::lock_guard<std::mutex> lock(resultMutex_);
-      auto later = std::find_if(results_.begin(), results_.end(),
-                                [&](const auto& queued) { return queued->sequence > result->sequence; });
-      results_.insert(later, std::move(result));
+    if (request) {
+      sharePictures(runRequest(std::move(request)));
+    } else {
+      decodePicture(picture);
     }
-    {
-      std::lock_guard<std::mutex> lock(requestMutex_);
-      --inFlight_;
-    }
-    resultCondition_.notify_all();
   }
+}
+
+void VoLayerJsonPreload::sharePictures(std::unique_ptr<PreloadJsonResourceInfo> result) {
+  // A skeleton phase's pages are in the texture cache already.
+  if (result->done || result->textures.empty()) {
+    queueResult(std::move(result));
+    return;
+  }
+  std::vector<PictureJob> jobs;
+  jobs.reserve(result->textures.size());
+  for (const std::string& texture : result->textures) {
+    PictureJob job;
+    job.file = texture;
+    job.premultiplyAlpha = result->request->premultiplyAlpha;
+    std::error_code error;
+    const std::string full = engine::resource::fullPath(texture);
+    const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
+    job.bytes = error ? 0 : bytes;
+    jobs.push_back(std::move(job));
+  }
+  {
+    std::lock_guard<std::mutex> lock(requestMutex_);
+    pending_.push_back(PendingResult{std::move(result), jobs.size()});
+    PendingResult* owner = &pending_.back();
+    for (PictureJob& job : jobs) {
+      job.owner = owner;
+      pictures_.push_back(std::move(job));
+      std::push_heap(pictures_.begin(), pictures_.end(),
+                     [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+    }
+  }
+  {
+    std::lock_guard<std::mutex> idle(idleMutex_);
+    idleCondition_.notify_all();
+  }
+}
+
+void VoLayerJsonPreload::decodePicture(const PictureJob& job) {
+  // Decoding is the slow half of loading an image: it happens here, and the main thread only
+  // makes the decoded images into textures when it takes the result.
+  engine::TextureCache::getInstance()->prepareImage(job.file, job.premultiplyAlpha);
+  std::unique_ptr<PreloadJsonResourceInfo> finished;
+  {
+    std::lock_guard<std::mutex> lock(requestMutex_);
+    if (--job.owner->picturesLeft > 0) return;
+    auto it = std::find_if(pending_.begin(), pending_.end(),
+                           [&](const PendingResult& pending) { return &pending == job.owner; });
+    finished = std::move(it->result);
+    pending_.erase(it);
+    // Still counted in flight until queued below, so that waitUntilIdle cannot return between.
+  }
+  queueResult(std::move(finished));
+}
+
+void VoLayerJsonPreload::queueResult(std::unique_ptr<PreloadJsonResourceInfo> result) {
+  {
+    // In the order of the requests, whichever worker finished first: the main thread then
+    // takes the results in one order however the work was shared out.
+    std::lock_guard<std::mutex> lock(resultMutex_);
+    auto later = std::find_if(results_.begin(), results_.end(),
+                              [&](const auto& queued) { return queued->sequence > result->sequence; });
+    results_.insert(later, std::move(result));
+  }
+  {
+    std::lock_guard<std::mutex> lock(requestMutex_);
+    --inFlight_;
+  }
+  resultCondition_.notify_all();
 }
 
 void VoLayerJsonPreload::waitUntilIdle() {
   std::unique_lock<std::mutex> lock(requestMutex_);
-  resultCondition_.wait(lock, [this] { return stopping_ || (requests_.empty() && inFlight_ == 0); });
+  resultCondition_.wait(lock, [this] {
+    return stopping_ || (requests_.empty() && pictures_.empty() && inFlight_ == 0);
+  });
 }
 
 std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::unique_ptr<PreloadInfo> request) {
@@ -158,10 +235,6 @@ std::unique_ptr<PreloadJsonResourceInfo> VoLayerJsonPreload::runRequest(std::uni
   } else {
     parseJsonFile(result.get());
   }
-  // Decoding is the slow half of loading an image: it happens here, and the main thread only
-  // makes the decoded images into textures when it takes the result.
-  engine::TextureCache* cache = engine::TextureCache::getInstance();
-  for (const std::string& texture : result->textures) cache->prepareImage(texture, result->request->premultiplyAlpha);
   return result;
 }
 

@@ -15,8 +15,10 @@
 
 struct PreloadJsonResourceInfo;
 
-// The background preloader of layout documents and skeletons. Two worker threads read and
-// parse the documents and atlases and build the skeleton data; the main thread loads the
+// The background preloader of layout documents and skeletons. Worker threads (the machine's
+// cores less one, at most kMaxWorkers) read and parse the documents and atlases, decode their
+// pictures one by one from a shared queue, largest first, and build the skeleton data; the
+// main thread loads the
 // textures and tells the requester when everything of a request is ready, through its
 // completion function and the "AsyncPreloadCompleteNotification" event. Every request, nested
 // documents included, posts exactly one start and later exactly one complete notification,
@@ -26,7 +28,13 @@ class VoLayerJsonPreload : public engine::Ref {
   static constexpr const char* kStartNotification = "AsyncPreloadStartNotification";
   static constexpr const char* kCompleteNotification = "AsyncPreloadCompleteNotification";
 
-  // The preloader, made (with its two workers) on the first call; never destroyed.
+  // The most workers the game's preloader starts, however many cores the machine has.
+  static constexpr int kMaxWorkers = 4;
+  // The workers the game's preloader starts here: the cores less one, at least 1, at most
+  // kMaxWorkers.
+  static int defaultWorkerCount();
+
+  // The preloader, made (with its workers) on the first call; never destroyed.
   static VoLayerJsonPreload* getInstance();
   // Stops and joins the workers of a preloader made with a worker count of its own.
   ~VoLayerJsonPreload() override;
@@ -63,6 +71,23 @@ class VoLayerJsonPreload : public engine::Ref {
                     PreloadInfo::Callback callback, std::vector<std::string> documentChain);
   void queueRequest(std::unique_ptr<PreloadInfo> request);
   void workerLoop();
+  // A result whose pictures are still being decoded, with how many are left.
+  struct PendingResult {
+    std::unique_ptr<PreloadJsonResourceInfo> result;
+    size_t picturesLeft = 0;
+  };
+  // One picture of a pending result, for whichever worker is free.
+  struct PictureJob {
+    PendingResult* owner = nullptr;
+    std::string file;
+    uintmax_t bytes = 0;
+    bool premultiplyAlpha = false;
+  };
+  // Worker side: puts the result's pictures on the shared queue, or queues the result for the
+  // main thread when it has none left to decode.
+  void sharePictures(std::unique_ptr<PreloadJsonResourceInfo> result);
+  void decodePicture(const PictureJob& job);
+  void queueResult(std::unique_ptr<PreloadJsonResourceInfo> result);
   // Worker side: what a request needs (or, for a skeleton phase, its skeletons built).
   std::unique_ptr<PreloadJsonResourceInfo> runRequest(std::unique_ptr<PreloadInfo> request);
   static void parseJsonFile(PreloadJsonResourceInfo* result);
@@ -76,6 +101,11 @@ class VoLayerJsonPreload : public engine::Ref {
   void completeResult(std::unique_ptr<PreloadJsonResourceInfo> result);
 
   std::deque<std::unique_ptr<PreloadInfo>> requests_;
+  // Pictures waiting for a worker, a heap with the largest file on top, so that the longest
+  // decodes start first and the workers finish together; guarded by the request mutex.
+  std::vector<PictureJob> pictures_;
+  // Results waiting for their pictures; guarded by the request mutex.
+  std::list<PendingResult> pending_;
   std::deque<std::unique_ptr<PreloadJsonResourceInfo>> results_;
   std::mutex requestMutex_;
   std::mutex resultMutex_;
@@ -84,7 +114,8 @@ class VoLayerJsonPreload : public engine::Ref {
   std::list<std::thread> workers_;
   // Set under the request mutex when a preloader with its own workers goes away.
   bool stopping_ = false;
-  // Requests taken by a worker whose result is not queued yet; guarded by the request mutex.
+  // Requests taken by a worker whose result is not queued yet (its pictures may still be
+  // decoding); guarded by the request mutex.
   int inFlight_ = 0;
   // Told whenever a worker has queued a result.
   std::condition_variable resultCondition_;

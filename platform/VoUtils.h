@@ -418,6 +418,9 @@ class VoUtils {
   static void addEffect(const std::string& file);
   // Registers the file only when its key is not registered yet.
   static void addEffectOnce(const std::string& file);
+  // Keeps the file's decoded sound through later clearing of the registered effects (their
+  // plays still stop), so a sound every scene uses is read from its file once.
+  static void keepEffectDecoded(const std::string& file);
   // The registry key of a file path: its base name without the last extension.
   static std::string getEffectKeyByFileName(const std::string& file);
   // The position of the first entry with the key, or -1.

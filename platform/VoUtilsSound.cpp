@@ -140,6 +140,8 @@ void VoUtils::addEffectOnce(const std::string& file) {
   if (getEffectIndexByKey(getEffectKeyByFileName(file)) < 0) addEffect(file);
 }
 
+void VoUtils::keepEffectDecoded(const std::string& file) { AudioEngine::keepDecoded(file); }
+
 std::string VoUtils::getEffectKeyByFileName(const std::string& file) {
   size_t slash = file.rfind('/');
   size_t start = slash == std::string::npos ? 0 : slash + 1;

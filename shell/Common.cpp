@@ -1,6 +1,8 @@
 #include "shell/Common.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/base/SaturatingNumbers.h"
 #include "engine/core/Director.h"
@@ -129,7 +131,17 @@ void Common::showHuaweiSignInButton() { VoUtils::callaction_void(kActionShowSign
 void Common::hideHuaweiSignInButton() { VoUtils::callaction_void(kActionHideSignIn, ""); }
 
 void Common::loadCommonEffect() {
-  for (const SoundTemplate* row : ConfigDataTemplate<SoundTemplate>::Lis("Common")) {
+  // Lis hands out a shared list that the next call refills: take the rows first.
+  const std::vector<SoundTemplate*> rows = ConfigDataTemplate<SoundTemplate>::Lis("Common");
+  for (const SoundTemplate* row : rows) {
     sound.preloadOne(row->key);
+    // Every switch clears the effects and registers these again: their decoded data stays,
+    // so they are read from their files once for the process.
+    size_t start = 0;
+    while (start <= row->files.size()) {
+      const size_t colon = std::min(row->files.find(':', start), row->files.size());
+      if (colon > start) VoUtils::keepEffectDecoded(row->files.substr(start, colon - start));
+      start = colon + 1;
+    }
   }
 }

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "engine/platform/FileUtils.h"
@@ -47,6 +48,7 @@ struct State {
   float effectsVolume = 1.0f;
   std::map<int, Play> plays;  // ordered, so the all-at-once operations run in play order
   std::unordered_map<std::string, Mix_Chunk*> chunks;
+  std::unordered_set<std::string> kept;  // full paths whose chunks uncache leaves in place
   Mix_Music* music = nullptr;
   int musicId = AudioEngine::INVALID_ID;
   int channelCount = 0;
@@ -436,10 +438,15 @@ void AudioEngine::uncache(const std::string& file) {
     it = next;
   }
   auto chunk = s.chunks.find(fullPath);
-  if (chunk != s.chunks.end()) {
+  if (chunk != s.chunks.end() && !s.kept.count(fullPath)) {
     Mix_FreeChunk(chunk->second);
     s.chunks.erase(chunk);
   }
+}
+
+void AudioEngine::keepDecoded(const std::string& file) {
+  const std::string fullPath = resolvePath(file);
+  if (!fullPath.empty()) state().kept.insert(fullPath);
 }
 
 void AudioEngine::uncacheAll() {

@@ -61,8 +61,11 @@ class AudioEngine {
 
   // Decodes a file into the shared cache ahead of its first play; false when it cannot be played.
   static bool preload(const std::string& file);
-  // Stops every play of the file and frees its decoded data.
+  // Stops every play of the file and frees its decoded data (but a kept file's).
   static void uncache(const std::string& file);
+  // Keeps the file's decoded data through later uncache calls, for sounds every scene plays:
+  // they are then read from their file once while the device stays open.
+  static void keepDecoded(const std::string& file);
   // Stops every effect and frees all decoded data.
   static void uncacheAll();
 

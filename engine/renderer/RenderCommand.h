@@ -8,7 +8,7 @@ namespace engine {
 // (stably) by global z-order and carries them out when it renders.
 class RenderCommand {
  public:
-  enum class Type { QUAD, CUSTOM, GROUP };
+  enum class Type { QUAD, CUSTOM, GROUP, TRIANGLES };
 
   virtual ~RenderCommand() = default;
   Type getType() const { return type_; }

@@ -13,6 +13,7 @@
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/TrianglesCommand.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ namespace {
 Renderer* g_renderer = nullptr;
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxBatchQuads = 16384;
+constexpr size_t kMaxBatchVertices = kMaxBatchQuads * 4;
 }  // namespace
 
 Renderer* Renderer::getInstance() {
@@ -41,12 +43,14 @@ Renderer::Renderer() {
   modelView_.emplace_back();
   projection_.emplace_back();
   vertices_.reserve(4 * 1024);
+  indices_.reserve(6 * 1024);
 }
 
 Renderer::~Renderer() {
   if (GLContext::current()) {
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (ibo_) glDeleteBuffers(1, &ibo_);
+    if (trianglesIbo_) glDeleteBuffers(1, &trianglesIbo_);
   }
 }
 
@@ -83,8 +87,9 @@ void Renderer::clean() {
   for (auto& q : queues_) q.clear();
   groupStack_.resize(1);
   vertices_.clear();
-  batchHead_ = nullptr;
-  batchQuads_ = 0;
+  indices_.clear();
+  batchOpen_ = false;
+  batchHasTriangles_ = false;
 }
 
 void Renderer::cleanQueue(int renderQueueID) {
@@ -141,6 +146,9 @@ void Renderer::processQueue(int renderQueueID) {
       case RenderCommand::Type::QUAD:
         appendQuads(*static_cast<QuadCommand*>(command));
         break;
+      case RenderCommand::Type::TRIANGLES:
+        appendTriangles(*static_cast<TrianglesCommand*>(command));
+        break;
       case RenderCommand::Type::CUSTOM:
         flush();
         static_cast<CustomCommand*>(command)->execute();
@@ -163,6 +171,7 @@ void Renderer::setupBuffers() {
   if (vbo_) return;
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
+  glGenBuffers(1, &trianglesIbo_);
   std::vector<GLushort> indices(kMaxBatchQuads * 6);
   for (size_t i = 0; i < kMaxBatchQuads; ++i) {
     const auto base = static_cast<GLushort>(i * 4);
@@ -180,44 +189,99 @@ void Renderer::setupBuffers() {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void Renderer::appendQuads(const QuadCommand& command) {
-  if (command.getQuadCount() == 0 || !command.getQuads()) return;
-  if (batchHead_ && !batchHead_->batchesWith(command)) flush();
-  if (batchQuads_ + command.getQuadCount() > kMaxBatchQuads) flush();
-  if (!batchHead_) batchHead_ = &command;
-  const Mat4& mv = command.getModelView();
-  const bool identity = mv.isIdentity();
-  const V3F_C4B_T2F* src = &command.getQuads()->tl;
-  const size_t count = command.getQuadCount() * 4;
-  const size_t start = vertices_.size();
-  vertices_.resize(start + count);
-  V3F_C4B_T2F* dst = vertices_.data() + start;
-  const float* m = mv.m;
+void Renderer::joinBatch(unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
+                         size_t vertexCount) {
+  if (batchOpen_ && !(batchKey_.textureId == textureId && batchKey_.programState == programState &&
+                      batchKey_.blend == blend))
+    flush();
+  if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+  if (!batchOpen_) {
+    batchOpen_ = true;
+    batchKey_ = BatchKey{textureId, programState, blend};
+  }
+}
+
+bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView) {
+  const bool identity = modelView.isIdentity();
+  scratch_.resize(count);
+  const float* m = modelView.m;
+  const float* p = projection_.back().m;
+  // Which edges of the view every vertex so far lies beyond (left, right, bottom, top, near, far).
+  unsigned beyondAll = 0x3F;
   for (size_t i = 0; i < count; ++i) {
-    dst[i] = src[i];
+    V3F_C4B_T2F& dst = scratch_[i];
+    dst = src[i];
     if (!identity) {
-      const Vec3& p = src[i].vertices;
-      dst[i].vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
-                             m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+      const Vec3& v = src[i].vertices;
+      dst.vertices = Vec3(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
+                          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]);
+    }
+    if (beyondAll) {
+      const Vec3& v = dst.vertices;
+      const float x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
+      const float y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
+      const float z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
+      const float w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
+      const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
+                              (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
+      beyondAll &= beyond;
     }
   }
-  batchQuads_ += command.getQuadCount();
+  return beyondAll == 0;
+}
+
+void Renderer::appendQuads(const QuadCommand& command) {
+  if (command.getQuadCount() == 0 || !command.getQuads()) return;
+  const size_t count = command.getQuadCount() * 4;
+  // Wholly outside the view (whichever target it is drawn into): nothing to draw.
+  if (!transformVisible(&command.getQuads()->tl, count, command.getModelView())) return;
+  joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
+  const size_t first = vertices_.size();
+  vertices_.insert(vertices_.end(), scratch_.begin(), scratch_.end());
+  // Corner order of a quad: tl, bl, tr, br; the same triangles as the shared quad indices.
+  for (size_t q = 0; q < command.getQuadCount(); ++q) {
+    const auto base = static_cast<uint16_t>(first + q * 4);
+    indices_.insert(indices_.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                                     static_cast<uint16_t>(base + 3), static_cast<uint16_t>(base + 2),
+                                     static_cast<uint16_t>(base + 1)});
+  }
+}
+
+void Renderer::appendTriangles(const TrianglesCommand& command) {
+  const size_t count = command.getVertexCount();
+  if (count == 0 || command.getIndexCount() == 0 || !command.getVertices() || !command.getIndices()) return;
+  // More vertices than 16-bit indices reach cannot be drawn in one call of any batch.
+  if (count > kMaxBatchVertices) return;
+  if (!transformVisible(command.getVertices(), count, command.getModelView())) return;
+  joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
+  const size_t first = vertices_.size();
+  vertices_.insert(vertices_.end(), scratch_.begin(), scratch_.end());
+  const uint16_t* src = command.getIndices();
+  const size_t start = indices_.size();
+  indices_.resize(start + command.getIndexCount());
+  for (size_t i = 0; i < command.getIndexCount(); ++i) {
+    // An index past the command's vertices would read another command's vertex: it draws the
+    // first vertex instead, a degenerate triangle.
+    const size_t index = src[i] < count ? src[i] : 0;
+    indices_[start + i] = static_cast<uint16_t>(first + index);
+  }
+  batchHasTriangles_ = true;
 }
 
 void Renderer::flush() {
-  if (!batchHead_ || batchQuads_ == 0) {
-    batchHead_ = nullptr;
-    batchQuads_ = 0;
+  if (!batchOpen_ || vertices_.empty() || indices_.empty()) {
+    batchOpen_ = false;
+    batchHasTriangles_ = false;
     vertices_.clear();
+    indices_.clear();
     return;
   }
-  GLProgramState* state = batchHead_->getProgramState();
+  GLProgramState* state = batchKey_.programState;
   if (!state) state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
   if (state) {
     state->apply(Mat4::IDENTITY);
-    gl::bindTexture2D(batchHead_->getTextureId());
-    gl::blendFunc(batchHead_->getBlendType());
+    gl::bindTexture2D(batchKey_.textureId);
+    gl::blendFunc(batchKey_.blend);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
     // driver map and unmap fresh memory each time.
@@ -235,16 +299,29 @@ void Renderer::flush() {
                           reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batchQuads_ * 6), GL_UNSIGNED_SHORT, nullptr);
+    if (batchHasTriangles_) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trianglesIbo_);
+      const size_t indexBytes = indices_.size() * sizeof(uint16_t);
+      if (indexBytes > trianglesIboCapacity_) {
+        trianglesIboCapacity_ = std::max(indexBytes, trianglesIboCapacity_ * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trianglesIboCapacity_), nullptr,
+                     GL_DYNAMIC_DRAW);
+      }
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
+    } else {
+      // Quads only: the shared quad indices say the same.
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     drawnBatches_ += 1;
-    drawnVertices_ += batchQuads_ * 4;
+    drawnVertices_ += vertices_.size();
   }
-  batchHead_ = nullptr;
-  batchQuads_ = 0;
+  batchOpen_ = false;
+  batchHasTriangles_ = false;
   vertices_.clear();
+  indices_.clear();
 }
 
 void Renderer::drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId, const BlendFunc& blend,

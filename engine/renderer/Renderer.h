@@ -10,12 +10,14 @@
 
 namespace engine {
 
+class GLProgramState;
 class RenderCommand;
 class QuadCommand;
+class TrianglesCommand;
 
 // Queues the commands of a visit and carries them out: each queue is sorted stably by global
-// z-order, so equal orders keep visit order; quads that share texture, program state and blend
-// function go out in one draw call. The one renderer belongs to the main thread.
+// z-order, so equal orders keep visit order; neighbouring quads and triangles that share texture,
+// program state and blend function go out in one draw call. The one renderer belongs to the main thread.
 class Renderer {
  public:
   enum class MatrixStack { MODELVIEW, PROJECTION };
@@ -111,6 +113,12 @@ class Renderer {
  private:
   void processQueue(int renderQueueID);
   void appendQuads(const QuadCommand& command);
+  void appendTriangles(const TrianglesCommand& command);
+  // Ends the batch being built unless it draws with these; then makes them the batch's.
+  void joinBatch(unsigned int textureId, GLProgramState* programState, const BlendFunc& blend, size_t vertexCount);
+  // Transforms vertices by the model view into the scratch list; false when every one of them
+  // lies beyond one edge of the view, where nothing of them would be drawn.
+  bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView);
   void flush();
   void setupBuffers();
 
@@ -122,12 +130,23 @@ class Renderer {
   Rect viewport_;
   Color4F clearColor_{0.f, 0.f, 0.f, 1.f};
 
-  // The batch being built.
+  // The batch being built: what it draws with, its vertices and their triangles.
+  struct BatchKey {
+    unsigned int textureId = 0;
+    GLProgramState* programState = nullptr;
+    BlendFunc blend;
+  };
   std::vector<V3F_C4B_T2F> vertices_;
-  const QuadCommand* batchHead_ = nullptr;
-  size_t batchQuads_ = 0;
+  std::vector<uint16_t> indices_;
+  std::vector<V3F_C4B_T2F> scratch_;
+  BatchKey batchKey_;
+  bool batchOpen_ = false;
+  // Whether the batch holds triangles: without them its indices are the shared quad indices.
+  bool batchHasTriangles_ = false;
   unsigned int vbo_ = 0;
   unsigned int ibo_ = 0;
+  unsigned int trianglesIbo_ = 0;
+  size_t trianglesIboCapacity_ = 0;
   size_t vboCapacity_ = 0;
   bool rendering_ = false;
   uint64_t renderCount_ = 0;

@@ -1,11 +1,13 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLHeaders.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
+#include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
@@ -241,40 +243,29 @@ void SkeletonAnimation::draw(Renderer* renderer, const Mat4& transform, uint32_t
   }
   if (commandsUsed_ == commands_.size()) commands_.emplace_back();
   DrawCommand& draw = commands_[commandsUsed_++];
-  draw.transform = transform;
-  draw.command.init(globalZOrder_);
-  draw.command.func = [this, &draw] { render(draw.transform); };
-  renderer->addCommand(&draw.command);
-}
-
-void SkeletonAnimation::render(const Mat4& transform) {
-  GLProgram* program = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-  if (!program) return;
-  program->use();
-  program->setUniformsForBuiltins(transform);
-  gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-  // The vertices live in client memory: no buffer object may be bound while they are read.
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  const auto& vertices = geometry_.getVertices();
-  const auto& indices = geometry_.getIndices();
-  Renderer* renderer = Renderer::instanceIfAny();
-  for (const skel::SkeletonDrawBatch& batch : geometry_.getBatches()) {
+  // Copied: a second draw in the same render rebuilds the geometry before the renderer reads it.
+  draw.vertices.assign(geometry_.getVertices().begin(), geometry_.getVertices().end());
+  draw.indices.assign(geometry_.getIndices().begin(), geometry_.getIndices().end());
+  GLProgramState* state =
+      GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+  const auto& batches = geometry_.getBatches();
+  draw.pages.resize(batches.size());
+  size_t used = 0;
+  for (size_t b = 0; b < batches.size(); ++b) {
+    const skel::SkeletonDrawBatch& batch = batches[b];
     if (!batch.texture || batch.indexCount == 0) continue;
-    gl::bindTexture2D(batch.texture->getName());
-    gl::blendFunc(batch.blend);
-    const V3F_C4B_T2F* base = vertices.data() + batch.vertexBase;
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, &base->vertices);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &base->colors);
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride, &base->u);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_SHORT,
-                   indices.data() + batch.firstIndex);
-    if (renderer) {
-      renderer->addDrawnBatches(1);
-      renderer->addDrawnVertices(batch.indexCount);
-    }
+    if (batch.firstIndex + batch.indexCount > draw.indices.size() || batch.vertexBase >= draw.vertices.size()) continue;
+    const uint16_t* indices = draw.indices.data() + batch.firstIndex;
+    // The page's vertices run from its base to the last one its triangles name.
+    uint32_t last = 0;
+    for (uint32_t i = 0; i < batch.indexCount; ++i) last = std::max<uint32_t>(last, indices[i]);
+    const size_t available = draw.vertices.size() - batch.vertexBase;
+    const size_t count = std::min<size_t>(static_cast<size_t>(last) + 1, available);
+    draw.pages[used++].init(globalZOrder_, batch.texture->getName(), state, batch.blend,
+                            draw.vertices.data() + batch.vertexBase, count, indices, batch.indexCount, transform);
   }
+  draw.pages.resize(used);
+  for (TrianglesCommand& page : draw.pages) renderer->addCommand(&page);
 }
 
 Rect SkeletonAnimation::getBoundingBox() const {

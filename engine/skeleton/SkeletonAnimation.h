@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/nodes/Node.h"
-#include "engine/renderer/CustomCommand.h"
+#include "engine/renderer/TrianglesCommand.h"
 #include "engine/skeleton/AnimationState.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -106,7 +106,6 @@ class SkeletonAnimation : public Node {
  private:
   bool setUp(const skel::SkeletonData* data, bool ownsData);
   void addEntryListener(skel::TrackEntry* entry, std::function<void(int, skel::EventType, const skel::Event*, int)> fn);
-  void render(const Mat4& transform);
 
   // Declared so that the pose and state go before the data and the data before its atlas.
   std::unique_ptr<skel::Atlas> ownAtlas_;
@@ -122,11 +121,13 @@ class SkeletonAnimation : public Node {
   CompleteListener completeListener_;
   EventListener eventListener_;
   skel::SkeletonGeometry geometry_;
-  // One command per draw of this render: a node drawn twice (a capture into a render texture and
-  // the screen) keeps both transforms.
+  // The commands of one draw of this render: a node drawn twice (a capture into a render texture
+  // and the screen) keeps both transforms. Each holds the triangles of that draw, which the
+  // renderer batches with the sprites around them.
   struct DrawCommand {
-    CustomCommand command;
-    Mat4 transform;
+    std::vector<TrianglesCommand> pages;
+    std::vector<V3F_C4B_T2F> vertices;
+    std::vector<uint16_t> indices;
   };
   std::deque<DrawCommand> commands_;
   size_t commandsUsed_ = 0;

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "RenderTestSupport.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
+#include "engine/renderer/GLProgram.h"
+#include "engine/renderer/GLProgramState.h"
+#include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/Renderer.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TrianglesCommand.h"
+#include "engine/testing/GraphicsHarness.h"
+
+using namespace engine;
+using rendertest::near;
+
+namespace {
+
+// A 20 x 20 square at (x, y) in window pixels, as a quad and as two indexed triangles.
+V3F_C4B_T2F corner(float x, float y, float u, float v) {
+  V3F_C4B_T2F c;
+  c.vertices = Vec3(x, y, 0.f);
+  c.colors = Color4B::WHITE;
+  c.u = u;
+  c.v = v;
+  return c;
+}
+
+V3F_C4B_T2F_Quad quadAt(float x, float y) {
+  V3F_C4B_T2F_Quad q;
+  q.tl = corner(x, y + 20, 0, 0);
+  q.bl = corner(x, y, 0, 1);
+  q.tr = corner(x + 20, y + 20, 1, 0);
+  q.br = corner(x + 20, y, 1, 1);
+  return q;
+}
+
+struct Triangles {
+  std::vector<V3F_C4B_T2F> vertices;
+  std::vector<uint16_t> indices{0, 1, 2, 3, 2, 1};
+  explicit Triangles(float x, float y) {
+    const V3F_C4B_T2F_Quad q = quadAt(x, y);
+    vertices = {q.tl, q.bl, q.tr, q.br};
+  }
+};
+
+GLProgramState* spriteState() {
+  return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
+}
+
+}  // namespace
+
+// Sprites and skeleton pages queue as quads and triangles: neighbours with one texture, program
+// state and blend function are drawn in one call, and what they draw is the same either way.
+TEST(RendererBatch, NeighbouringQuadsAndTrianglesOfOneTextureShareADrawAndDrawTheSamePixels) {
+  GraphicsHarness gfx(rendertest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  Renderer* r = gfx.renderer();
+  // A frame sets the projection of the design area that the commands below are drawn with.
+  Director::getInstance()->runWithScene(Scene::create());
+  gfx.step(1);
+  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
+  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+  const Mat4 moved = Mat4::createTranslation(30, 0, 0);
+
+  struct Case {
+    const char* what;
+    Texture2D* second;
+    size_t draws;
+    Color4B right;
+  };
+  const Case cases[] = {
+      {"one texture", red, 1u, Color4B(255, 0, 0, 255)},
+      {"two textures", blue, 2u, Color4B(0, 0, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const V3F_C4B_T2F_Quad quad = quadAt(10, 10);
+    Triangles skeleton(10, 10);  // moved by its model view to x 40
+    const V3F_C4B_T2F_Quad last = quadAt(70, 10);
+    QuadCommand first, third;
+    TrianglesCommand second;
+    first.init(0.f, red->getName(), spriteState(), blend, &quad, 1, Mat4::IDENTITY);
+    second.init(0.f, c.second->getName(), spriteState(), blend, skeleton.vertices.data(), skeleton.vertices.size(),
+                skeleton.indices.data(), skeleton.indices.size(), moved);
+    third.init(0.f, c.second->getName(), spriteState(), blend, &last, 1, Mat4::IDENTITY);
+    r->clear();
+    r->clearDrawStats();
+    r->addCommand(&first);
+    r->addCommand(&second);
+    r->addCommand(&third);
+    r->render();
+    EXPECT_EQ(r->getDrawnBatches(), c.draws);
+    EXPECT_EQ(r->getDrawnVertices(), 12u);
+    EXPECT_PRED3(near, gfx.pixelAt(20, 20), Color4B(255, 0, 0, 255), 1);
+    EXPECT_PRED3(near, gfx.pixelAt(50, 20), c.right, 1);
+    EXPECT_PRED3(near, gfx.pixelAt(80, 20), c.right, 1);
+    // Between the squares nothing is drawn.
+    EXPECT_PRED3(near, gfx.pixelAt(35, 20), Color4B(0, 0, 0, 255), 1);
+  }
+}
+
+// What lies wholly beyond an edge of the view is left out of the batches; what reaches into it,
+// however little, is drawn.
+TEST(RendererBatch, QuadsWhollyOutsideTheViewAreNotDrawn) {
+  GraphicsHarness gfx(rendertest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  Renderer* r = gfx.renderer();
+  // A frame sets the projection of the design area that the commands below are drawn with.
+  Director::getInstance()->runWithScene(Scene::create());
+  gfx.step(1);
+  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+  struct Case {
+    const char* what;
+    float x, y;
+    size_t draws;
+  };
+  const Case cases[] = {
+      {"inside", 40, 40, 1u},       {"across the left edge", -15, 40, 1u}, {"across a corner", 95, 95, 1u},
+      {"left of the view", -25, 40, 0u}, {"above the view", 40, 101, 0u},      {"far off", 500, -300, 0u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const V3F_C4B_T2F_Quad quad = quadAt(c.x, c.y);
+    QuadCommand command;
+    command.init(0.f, red->getName(), spriteState(), BlendFunc::ALPHA_PREMULTIPLIED, &quad, 1, Mat4::IDENTITY);
+    r->clearDrawStats();
+    r->addCommand(&command);
+    r->render();
+    EXPECT_EQ(r->getDrawnBatches(), c.draws);
+  }
+}
