@@ -370,7 +370,11 @@ bool P008_03::onBowlWillMoveTo(engine::Node*, VoTouchEvent* event) {
     if (filling_) filling_->setRotation(mixture_->getRotation());
   }
   if (stage_ == kStirOneWay) {
-    if (mixture_) mixture_->runActionFadeTo(0.f, static_cast<uint8_t>(std::max(0.f, 255.f - angle_ * 255.f / kStirDegrees)));
+    if (mixture_) {
+      // At once, and without showing it again: the last move of the stage hides it.
+      mixture_->runActionFadeTo(0.f, static_cast<int>(std::max(0.f, 255.f - angle_ * 255.f / kStirDegrees)), 0.f,
+                                false);
+    }
     if (filling_) filling_->setOpacity(static_cast<uint8_t>(std::min(127.f, angle_ * kHalfOpacity / kStirDegrees)));
     if (angle_ >= kStirDegrees) {
       if (mixture_) mixture_->setVisible(false);

@@ -152,11 +152,36 @@ class P008_03Test : public ::testing::Test {
     ASSERT_TRUE(game.stepUntil([&] { return scene->getBowl()->isEnabled(); }, 5.f));
   }
 
+  // Both ways of stirring, each in one touch; false when a stage did not end.
+  bool stirBothWays() {
+    snail_fingers::StirFinger stir(game, scene->getBowl());
+    stir.grab();
+    stir.turn(1460.f);
+    stir.letGo();
+    if (scene->getStage() != P008_03::kStirBack) return false;
+    stir.grab();
+    stir.turn(-1460.f);
+    stir.letGo();
+    return scene->getStage() == P008_03::kStirred;
+  }
+  Vec2 shellWorld(int i) { return CookingStep::worldPositionOf(scene->getShell(i)); }
+  // The spoon loaded at the filling and brought over the point; then the pour is let run out
+  // (with the finger still down) and the finger lifted.
+  void spoonInto(const Vec2& point) {
+    spoon.take();
+    spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
+    spoon.bringTo(point);
+    game.stepSeconds(2.f);
+    spoon.release();
+    game.stepSeconds(0.5f);
+  }
+
   GameHarness game{seasoning_fingers::drawnGame()};
   ScopedSceneRegistration oven{GAME_P008_04, &StandInScene<GAME_P008_04>::create,
                                &StandInScene<GAME_P008_04>::preload};
   P008_03* scene = nullptr;
   snail_fingers::BottleFinger bottles{game};
+  snail_fingers::SpoonFinger spoon{game};
 };
 
 TEST_F(P008_03Test, EachMoveWithTheSpoutInReachLaysOneSpotWhateverTheDistance) {
@@ -280,6 +305,131 @@ TEST_F(P008_03Test, TheNextButtonHandsOnTheSeasoningUsedMostAndTheFillingsPictur
   EXPECT_STREQ(dynamic_cast<VoSprite*>(game.findNode("snail03_cover"))->getSpriteFileName(),
                "game/p008_snail/snail/snail_01.png");
   EXPECT_FALSE(dynamic_cast<VoBase*>(game.findNode("layer_sidebar"))->isEnabled()) << "the board leaves";
+}
+
+TEST_F(P008_03Test, StirringCountsOnlyTheStagesWayFromItsFirstCountedMove) {
+  ASSERT_NE(enter(), nullptr);
+  seasonAndGoOn(1);
+  GameSaveData::getInstance()->setScore(0);
+  engine::Node* mixture = game.findNode("snail01_egg_start");
+  engine::Node* filling = game.findNode("snail_egg_complete");
+  snail_fingers::StirFinger stir(game, scene->getBowl());
+  // The wrong way first: the mixture turns (after the first move, which only finds the finger),
+  // the counted angle stays at 0 and the clock does not start.
+  stir.grab();
+  stir.turn(-50.f);
+  EXPECT_FLOAT_EQ(scene->getTurnedAngle(), 0.f);
+  EXPECT_NEAR(mixture->getRotation(), -40.f, 0.01f);
+  stir.letGo();
+  // A player who waits loses nothing: the clock starts with the first counted move.
+  game.stepSeconds(3.f);
+  stir.grab();
+  stir.turn(30.f);
+  EXPECT_NEAR(scene->getTurnedAngle(), 20.f, 0.01f);
+  EXPECT_NEAR(mixture->getRotation(), -20.f, 0.01f);
+  // Backwards within the touch the mixture turns back, the counted angle stays.
+  stir.turn(-50.f);
+  EXPECT_NEAR(scene->getTurnedAngle(), 20.f, 0.01f);
+  EXPECT_NEAR(mixture->getRotation(), -70.f, 0.01f);
+  EXPECT_NEAR(filling->getRotation(), mixture->getRotation(), 0.01f) << "the filling turns with it";
+  stir.turn(710.f);
+  EXPECT_NEAR(scene->getTurnedAngle(), 730.f, 0.01f) << "across the seam twice, clockwise all the way";
+  EXPECT_LT(mixture->getOpacity(), 140);
+  EXPECT_EQ(filling->getOpacity(), static_cast<int>(730.f * 127.5f / 1440.f));
+  stir.turn(720.f);
+  EXPECT_EQ(scene->getStage(), P008_03::kStirBack);
+  EXPECT_FALSE(mixture->isVisible());
+  EXPECT_FLOAT_EQ(scene->getTurnedAngle(), 0.f);
+  EXPECT_TRUE(game.wasSoundAsked("P001:002"));
+  stir.letGo();
+
+  stir.grab();
+  stir.turn(100.f);
+  EXPECT_FLOAT_EQ(scene->getTurnedAngle(), 0.f) << "stirring back counts only anticlockwise";
+  stir.turn(-730.f);
+  EXPECT_NEAR(scene->getTurnedAngle(), -730.f, 0.01f);
+  EXPECT_EQ(filling->getOpacity(), 192);
+  stir.turn(-720.f);
+  EXPECT_EQ(scene->getStage(), P008_03::kStirred);
+  EXPECT_EQ(filling->getOpacity(), 255);
+  EXPECT_FALSE(scene->getBowl()->isEnabled());
+  stir.letGo();
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100) << "about five seconds of counted stirring";
+
+  // Aside goes the bowl, in come the plate and the spoon.
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getSpoon()->isEnabled(); }, 5.f));
+  EXPECT_EQ(scene->getBowl()->getPosition(), game.findNode("bowl_pos")->getPosition());
+  EXPECT_TRUE(game.findNode("step4")->isVisible());
+}
+
+TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) {
+  ASSERT_NE(enter(0, 4), nullptr);
+  seasonAndGoOn(3);
+  ASSERT_TRUE(stirBothWays());
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getSpoon()->isEnabled(); }, 5.f));
+  VoLayer* spoonLayer = scene->getSpoon();
+  const Vec2 between = (shellWorld(0) + shellWorld(1)) * 0.5f;
+
+  // Empty, over the shells: nothing.
+  spoon.take();
+  EXPECT_FALSE(spoonLayer->isEnabled()) << "in hand the spoon takes no second finger";
+  spoon.bringTo(between);
+  EXPECT_FALSE(scene->isSpoonBusy());
+  // Loaded at the filling, then between two shells in reach of both: the lower-numbered one.
+  game.clearAsked();
+  spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
+  EXPECT_TRUE(game.wasSoundAsked("P008:sfx_17"));
+  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  spoon.bringTo(between);
+  EXPECT_TRUE(scene->isSpoonBusy());
+  EXPECT_TRUE(game.wasSoundAsked("P008:sfx_08"));
+  EXPECT_EQ(scene->getShell(0)->getUserTag(), 1.f);
+  EXPECT_EQ(scene->getShell(1)->getUserTag(), 0.f);
+  // The finger lifted during the pour: it goes on and the spoon comes home by itself.
+  spoon.release();
+  game.stepSeconds(0.5f);
+  EXPECT_TRUE(scene->isSpoonBusy());
+  ASSERT_TRUE(game.stepUntil([&] { return !scene->isSpoonBusy(); }, 3.f));
+  game.stepSeconds(0.3f);
+  EXPECT_EQ(spoonLayer->getPosition(), spoonLayer->getSavedPosition());
+  EXPECT_FLOAT_EQ(game.findNode("snail01_back")->getScale(), 1.f);
+  EXPECT_EQ(game.findNode("snail01_cover")->getOpacity(), 255);
+  EXPECT_EQ(game.findNode("snail02_cover")->getOpacity(), 0);
+
+  // Loaded over the filled shell alone: nothing; between the two: the empty one.
+  spoon.take();
+  spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
+  spoon.bringTo(shellWorld(0) - Vec2(20.f, 0.f));
+  EXPECT_FALSE(scene->isSpoonBusy());
+  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  spoon.bringTo(between);
+  EXPECT_TRUE(scene->isSpoonBusy());
+  EXPECT_EQ(scene->getShell(1)->getUserTag(), 1.f);
+  game.stepSeconds(2.f);
+  spoon.release();
+  game.stepSeconds(0.5f);
+
+  GameSaveData::getInstance()->setScore(0);
+  spoonInto(shellWorld(2));
+  spoon.take();
+  spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
+  spoon.bringTo(shellWorld(3));
+  spoon.release();
+  EXPECT_EQ(scene->getStage(), P008_03::kShellsFilled);
+  EXPECT_FALSE(scene->backButton->isEnabled()) << "from the last shell on there is no way back";
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 0) << "the shells count two seconds after the last";
+  game.stepSeconds(2.1f);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100);
+  EXPECT_FALSE(scene->sceneJson->isEnabled());
+  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
+  ASSERT_NE(game.waitForScene(GAME_P008_04, 5.f), nullptr);
+}
+
+TEST_F(P008_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
+  auto* bare = enterOnDocumentWithoutItsNodes<P008_03>(game, GAME_P008_03,
+                                                        {"step3", "layer_sidebar", "progress_pos"});
+  EXPECT_NE(bare, nullptr);
+  game.stepSeconds(3.f);
 }
 
 }  // namespace

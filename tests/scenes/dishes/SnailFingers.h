@@ -85,4 +85,40 @@ class StirFinger {
   float angle_ = 0.f;
 };
 
+// A finger on the spoon ("spoonLayer"), moving so that the spoon's bowl ("touch_pos") comes where
+// it is sent.
+class SpoonFinger {
+ public:
+  explicit SpoonFinger(GameHarness& game) : game_(game) {}
+  engine::Node* spoon() const { return game_.findNode("spoonLayer"); }
+  engine::Node* bowl() const { return game_.findNode("touch_pos", spoon()); }
+  // Down on the spoon; its move to the finger is let run out.
+  void take() {
+    finger_ = GameHarness::worldPoint(spoon());
+    game_.touchBegin(0, finger_);
+    game_.step();
+    game_.stepSeconds(0.2f);
+    finger_ += Vec2(2.f, 2.f);
+    game_.touchMove(0, finger_);
+    game_.step();
+  }
+  // A move that brings the spoon's bowl over the world point, and a move there again: a move is
+  // judged where the spoon stood before it.
+  void bringTo(const Vec2& point) {
+    finger_ = point - (CookingStep::worldPositionOf(bowl()) - finger_);
+    game_.touchMove(0, finger_);
+    game_.step();
+    game_.touchMove(0, finger_ + Vec2(0.5f, 0.f));
+    game_.step();
+  }
+  void release() {
+    game_.touchEnd(0, finger_);
+    game_.step();
+  }
+
+ private:
+  GameHarness& game_;
+  Vec2 finger_;
+};
+
 }  // namespace snail_fingers
