@@ -277,6 +277,10 @@ TEST_F(P008_03Test, ALetGoBottleFliesHomeAndTheHintComesBack) {
   EXPECT_GT(scene->fingerTip->getOpacity(), 0) << "the finger hint runs again";
 }
 
+TEST_F(P008_03Test, WithoutItsDocumentTheStepIsNotBuilt) {
+  expectNoStepWithoutItsDocument<P008_03>(game, GAME_P008_03, "game/json/p008_snail_03_missing.json");
+}
+
 TEST_F(P008_03Test, TheNextButtonHandsOnTheSeasoningUsedMostAndTheFillingsPicture) {
   // Garnishes 0 and 4 with seasoning 2 make filling 1.
   ASSERT_NE(enter(0, 4), nullptr);

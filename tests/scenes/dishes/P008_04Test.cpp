@@ -224,6 +224,10 @@ TEST_F(P008_04Test, AValueALongFrameSkipsNeverTicksAndTheSmokeComesOnlyWithThree
   EXPECT_EQ(smokes, 0) << "the smoke comes with 3 only";
 }
 
+TEST_F(P008_04Test, WithoutItsDocumentTheStepIsNotBuilt) {
+  expectNoStepWithoutItsDocument<P008_04>(game, GAME_P008_04, "game/json/p008_snail_04_missing.json");
+}
+
 TEST_F(P008_04Test, TheDialAtThePressGradesOnEitherSideOfEachBoundary) {
   struct Case {
     float degrees;
