@@ -211,6 +211,7 @@ void P008_03::initScenceDate() {
         spoon_->getParent()->convertToNodeSpace(Vec2(world.x, visibleRect.getMaxY() + kSpoonAbove)).y);
     spoon_->noClickMoveEffect();
     spoon_->setEnabled(false, true);
+    spoon_->setUserTag(0.f);
     spoon_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSpoonTouchAble(node, event); });
     spoon_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSpoonWillMoveTo(node, event); });
     spoon_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSpoonTouchEnded(node, event); });
