@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "PastryFingers.h"
 #include "SeasoningFingers.h"
 #include "SnailFingers.h"
 #include "StepOnDocument.h"
@@ -154,7 +155,7 @@ class P008_03Test : public ::testing::Test {
 
   // Both ways of stirring, each in one touch; false when a stage did not end.
   bool stirBothWays() {
-    snail_fingers::StirFinger stir(game, scene->getBowl());
+    pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, scene->getBowl());
     stir.grab();
     stir.turn(1460.f);
     stir.letGo();
@@ -317,7 +318,7 @@ TEST_F(P008_03Test, StirringCountsOnlyTheStagesWayFromItsFirstCountedMove) {
   GameSaveData::getInstance()->setScore(0);
   engine::Node* mixture = game.findNode("snail01_egg_start");
   engine::Node* filling = game.findNode("snail_egg_complete");
-  snail_fingers::StirFinger stir(game, scene->getBowl());
+  pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, scene->getBowl());
   // The wrong way first: the mixture turns (after the first move, which only finds the finger),
   // the counted angle stays at 0 and the clock does not start.
   stir.grab();

@@ -91,19 +91,9 @@ class P008_04Test : public ::testing::Test {
     return scene;
   }
   VoSprite* dial() { return scene->getOven().getDial(); }
-  bool shown(const char* name) {
-    engine::Node* node = game.findNode(name);
-    return node && node->isVisible();
-  }
-  std::string clock() {
-    auto* label = dynamic_cast<engine::Label*>(game.findNode("time"));
-    return label ? label->getString() : "";
-  }
-  int sounds(const std::string& key) {
-    int n = 0;
-    for (const auto& asked : game.soundsAsked()) n += asked.key == key;
-    return n;
-  }
+  bool shown(const char* name) { return pastry_fingers::isShown(game, name); }
+  std::string clock() { return pastry_fingers::ovenClock(game); }
+  int sounds(const std::string& key) { return pastry_fingers::timesAsked(game, key); }
   int particlesInThing() {
     int n = 0;
     for (engine::Node* child : game.findNode("thing")->getChildren())
@@ -333,23 +323,11 @@ class CountdownOvenTest : public ::testing::Test {
   CountdownOven* enter() {
     scene = dynamic_cast<CountdownOven*>(game.enterScene(GAME_P010_03));
     if (!scene || !game.stepUntil([&] { return scene->oven.getDial()->isEnabled(); }, 10.f)) return nullptr;
-    pastry_fingers::DialFinger finger(game, scene->oven.getDial());
-    finger.grab();
-    finger.turn(225.f);
-    finger.letGo();
     game.clearAsked();
-    if (!game.tapNode("switch_off")) return nullptr;
-    return scene;
+    return pastry_fingers::turnDialAndPress(game, scene->oven.getDial(), 225.f) ? scene : nullptr;
   }
-  std::string clock() {
-    auto* label = dynamic_cast<engine::Label*>(game.findNode("time"));
-    return label ? label->getString() : "";
-  }
-  int ticks() {
-    int n = 0;
-    for (const auto& asked : game.soundsAsked()) n += asked.key == "P008:sfx_14";
-    return n;
-  }
+  std::string clock() { return pastry_fingers::ovenClock(game); }
+  int ticks() { return pastry_fingers::timesAsked(game, "P008:sfx_14"); }
 
   GameHarness game;
   ScopedSceneRegistration tart{GAME_P010_03, &CountdownOven::create, &CountdownOven::preload};

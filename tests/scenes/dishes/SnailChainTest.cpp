@@ -49,7 +49,7 @@ TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult)
   game.stepSeconds(1.f);
   game.tapAt(CookingStep::worldPositionOf(bowl->nextButton));
   ASSERT_TRUE(game.stepUntil([&] { return bowl->getBowl()->isEnabled(); }, 5.f));
-  snail_fingers::StirFinger stir(game, bowl->getBowl());
+  pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, bowl->getBowl());
   stir.grab();
   stir.turn(1460.f);
   stir.letGo();
@@ -77,11 +77,7 @@ TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult)
                "game/p008_snail/snail/snail_01_back.png")
       << "the shells come with the filling of the third step";
   ASSERT_TRUE(game.stepUntil([&] { return oven->getOven().getDial()->isEnabled(); }, 10.f));
-  pastry_fingers::DialFinger dial(game, oven->getOven().getDial());
-  dial.grab();
-  dial.turn(225.f);
-  dial.letGo();
-  ASSERT_TRUE(game.tapNode("switch_off"));
+  ASSERT_TRUE(pastry_fingers::turnDialAndPress(game, oven->getOven().getDial(), 225.f));
   ASSERT_TRUE(oven->getOven().isBaking());
 
   // The dish result.

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <string>
 
+#include "PastryFingers.h"
 #include "engine/base/Types.h"
 #include "engine/nodes/Node.h"
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
 
-// What the snails' tests share: a finger holding a seasoning bottle, a finger stirring the bowl and
-// the spoon's moves.
+// What the snails' tests share: a finger holding a seasoning bottle, a finger stirring the bowl (the
+// oven dial's finger, farther out) and the spoon's moves.
 namespace snail_fingers {
 
 using engine::Vec2;
@@ -53,37 +54,10 @@ class BottleFinger {
   Vec2 finger_;
 };
 
-// A finger on the bowl, 100 points out from its middle, turning in 10-degree moves (a frame each).
-class StirFinger {
- public:
-  StirFinger(GameHarness& game, engine::Node* bowl) : game_(game), bowl_(bowl) {}
-  void grab() {
-    game_.touchBegin(0, at(angle_));
-    game_.step();
-  }
-  // Clockwise when positive, as a node's rotation counts.
-  void turn(float degrees) {
-    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / 10.f));
-    for (int i = 0; i < moves; ++i) {
-      angle_ -= degrees > 0.f ? 10.f : -10.f;
-      game_.touchMove(0, at(angle_));
-      game_.step();
-    }
-  }
-  void letGo() {
-    game_.touchEnd(0, at(angle_));
-    game_.step();
-  }
-
- private:
-  Vec2 at(float degrees) const {
-    const float r = degrees * 3.14159265f / 180.f;
-    return CookingStep::worldPositionOf(bowl_) + Vec2(100.f * std::cos(r), 100.f * std::sin(r));
-  }
-  GameHarness& game_;
-  engine::Node* bowl_;
-  float angle_ = 0.f;
-};
+// A finger on the bowl, 100 points out from its middle, stirring in 10-degree moves (a frame each).
+inline pastry_fingers::DialFinger stirFinger(GameHarness& game, engine::Node* bowl) {
+  return pastry_fingers::DialFinger(game, bowl, 100.f, 10.f);
+}
 
 // A finger on the spoon ("spoonLayer"), moving so that the spoon's bowl ("touch_pos") comes where
 // it is sent.
