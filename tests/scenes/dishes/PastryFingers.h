@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "SeasoningFingers.h"
 #include "engine/base/Types.h"
 #include "engine/nodes/Label.h"
 #include "framework/VoSprite.h"
@@ -145,12 +146,7 @@ class ForkFinger {
   // Down on the fork and a first move, which lifts it; its swell is let run out.
   void take(int n) {
     held_ = n;
-    const Vec2 start = GameHarness::worldPoint(fork());
-    game_.touchBegin(0, start);
-    game_.step();
-    finger_ = start + Vec2(4.f, 4.f);
-    game_.touchMove(0, finger_);
-    game_.stepSeconds(0.3f);
+    finger_ = seasoning_fingers::liftTool(game_, GameHarness::worldPoint(fork()));
   }
   // The finger where the working point stands on the world point.
   Vec2 fingerFor(const Vec2& point) const {

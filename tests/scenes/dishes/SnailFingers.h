@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PastryFingers.h"
+#include "SeasoningFingers.h"
 #include "engine/base/Types.h"
 #include "engine/nodes/Node.h"
 #include "scenes/dishes/CookingStep.h"
@@ -26,12 +27,7 @@ class BottleFinger {
   // Down on the bottle and a first move, which lifts it; its tilt and scale are let run out.
   void take(int n) {
     held_ = n;
-    const Vec2 start = CookingStep::worldPositionOf(bottle());
-    game_.touchBegin(0, start);
-    game_.step();
-    finger_ = start + Vec2(4.f, 4.f);
-    game_.touchMove(0, finger_);
-    game_.stepSeconds(0.3f);
+    finger_ = seasoning_fingers::liftTool(game_, CookingStep::worldPositionOf(bottle()));
   }
   // One move that brings the spout over the world point.
   void pourAt(const Vec2& point) {
