@@ -37,6 +37,11 @@ struct OvenStyle {
   // The grade shows at the tray's world position with the step particle there; or, at an anchor,
   // at the anchor's position in its parent's space, without the particle (the finish plays it).
   bool gradeAtAnchor = false;
+  // Where the tray waits before it rises in: just below the screen by its own height, or at this
+  // y; and whether it waits in front of the door (the door's z-order + 1) or at its own z-order.
+  bool trayBelowByItsHeight = true;
+  float trayStartY = 0.f;
+  bool trayInFrontOfDoor = true;
 
   static OvenStyle snailOven();
   static OvenStyle soupOven();

@@ -334,6 +334,17 @@ class CountdownOvenTest : public ::testing::Test {
   CountdownOven* scene = nullptr;
 };
 
+TEST_F(CountdownOvenTest, TheTrayWaitsFarBelowAtItsOwnDepth) {
+  scene = dynamic_cast<CountdownOven*>(game.enterScene(GAME_P010_03));
+  ASSERT_NE(scene, nullptr);
+  engine::Node* tray = scene->oven.getTray();
+  ASSERT_NE(tray, nullptr);
+  EXPECT_FLOAT_EQ(tray->getPositionY(), -1500.f);
+  EXPECT_EQ(tray->getLocalZOrder(), dynamic_cast<VoBase*>(tray)->getSavedZOrder()) << "not moved in front of the door";
+  ASSERT_TRUE(game.stepUntil([&] { return scene->oven.getDial()->isEnabled(); }, 10.f));
+  EXPECT_EQ(tray->getPosition(), dynamic_cast<VoBase*>(tray)->getSavedPosition());
+}
+
 TEST_F(CountdownOvenTest, TheLabelWaitsForTheFirstDropAndEachDropBelowFourTicks) {
   ASSERT_NE(enter(), nullptr);
   game.stepSeconds(0.5f, kFrame);
