@@ -75,7 +75,10 @@ TEST(P008_04RulesTest, TheRecipeIsTheFirstRowOfTheGarnishesAndSeasoningThatHolds
 
 class P008_04Test : public ::testing::Test {
  public:
-  void TearDown() override { P008_04::g_bP008PlayTimeSound.fill(false); }
+  void TearDown() override {
+    P008_04::g_bP008PlayTimeSound.fill(false);
+    if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
+  }
 
   P008_04* enter(int garnish1 = 0, int garnish2 = 3, int filling = 2, int seasoning = 0) {
     GameSaveData* save = GameSaveData::getInstance();
