@@ -430,6 +430,27 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   ASSERT_NE(game.waitForScene(GAME_P008_04, 5.f), nullptr);
 }
 
+TEST_F(P008_03Test, AHandOverDiesWithItsScene) {
+  ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
+  ASSERT_NE(enter(0, 4), nullptr);
+  seasonAndGoOn(3);
+  ASSERT_TRUE(stirBothWays());
+  for (int i = 0; i < P008_03::kShells; ++i) {
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getSpoon()->isEnabled(); }, 5.f)) << "shell " << i;
+    spoon.take();
+    spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
+    spoon.bringTo(shellWorld(i));
+    spoon.release();
+  }
+  ASSERT_EQ(scene->getStage(), P008_03::kShellsFilled);
+  // Left before its hand-over: the step asks for no oven afterwards.
+  ASSERT_NE(game.enterScene(GAME_P051), nullptr);
+  game.clearAsked();
+  game.stepSeconds(6.f);
+  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
+  EXPECT_EQ(game.runningGameNumber(), GAME_P051);
+}
+
 TEST_F(P008_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
   auto* bare = enterOnDocumentWithoutItsNodes<P008_03>(game, GAME_P008_03,
                                                         {"step3", "layer_sidebar", "progress_pos"});

@@ -273,6 +273,22 @@ TEST_F(P008_04Test, TheFinishedPlateWithItsRecipesDecorationGoesOnAsTheDish) {
   }
 }
 
+TEST_F(P008_04Test, AFinishDiesWithItsScene) {
+  ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
+  GameSaveData::getInstance()->setScore(0);
+  ASSERT_NE(enter(), nullptr);
+  pressAt(225.f);
+  game.stepSeconds(5.2f, kFrame);
+  ASSERT_TRUE(scene->getOven().isBaked());
+  // Left before the door opens: no grade, no dish and no result afterwards.
+  ASSERT_NE(game.enterScene(GAME_P051), nullptr);
+  game.clearAsked();
+  game.stepSeconds(6.f);
+  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 0);
+  EXPECT_EQ(GameSaveData::getInstance()->getFood(), nullptr);
+}
+
 TEST_F(P008_04Test, ARecipeTheBookHoldsAlreadyIsLeftAsItIs) {
   GameSaveData* save = GameSaveData::getInstance();
   save->setPokedexByFoodIdxAndPokedexIdx(FOOD_SNAILS, 3, 2);
