@@ -5,7 +5,7 @@
 
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
-#include "SnailFingers.h"
+#include "SnailFillingFingers.h"
 #include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
@@ -155,7 +155,7 @@ class P008_03Test : public ::testing::Test {
 
   // Both ways of stirring, each in one touch; false when a stage did not end.
   bool stirBothWays() {
-    pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, scene->getBowl());
+    pastry_fingers::DialFinger stir = filling_fingers::stirFinger(game, scene->getBowl());
     stir.grab();
     stir.turn(1460.f);
     stir.letGo();
@@ -181,8 +181,8 @@ class P008_03Test : public ::testing::Test {
   ScopedSceneRegistration oven{GAME_P008_04, &StandInScene<GAME_P008_04>::create,
                                &StandInScene<GAME_P008_04>::preload};
   P008_03* scene = nullptr;
-  snail_fingers::BottleFinger bottles{game};
-  snail_fingers::SpoonFinger spoon{game};
+  filling_fingers::BottleFinger bottles{game};
+  filling_fingers::SpoonFinger spoon{game};
 };
 
 TEST_F(P008_03Test, EachMoveWithTheSpoutInReachLaysOneSpotWhateverTheDistance) {
@@ -318,7 +318,7 @@ TEST_F(P008_03Test, StirringCountsOnlyTheStagesWayFromItsFirstCountedMove) {
   GameSaveData::getInstance()->setScore(0);
   engine::Node* mixture = game.findNode("snail01_egg_start");
   engine::Node* filling = game.findNode("snail_egg_complete");
-  pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, scene->getBowl());
+  pastry_fingers::DialFinger stir = filling_fingers::stirFinger(game, scene->getBowl());
   // The wrong way first: the mixture turns (after the first move, which only finds the finger),
   // the counted angle stays at 0 and the clock does not start.
   stir.grab();

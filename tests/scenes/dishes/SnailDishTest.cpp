@@ -2,7 +2,7 @@
 
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
-#include "SnailFingers.h"
+#include "SnailFillingFingers.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -22,7 +22,7 @@ namespace {
 
 // The snails from their seasoning to the dish result as a child plays them, each step handing
 // over to the next through the switch.
-TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) {
+TEST(SnailDishTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) {
   GameHarness game{seasoning_fingers::drawnGame()};
   POMEL_REQUIRE_GL(game.hasGraphics());
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
@@ -38,7 +38,7 @@ TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult)
   auto* first = dynamic_cast<VoBase*>(game.findNode("seasoning01_bottle"));
   ASSERT_TRUE(game.stepUntil([&] { return first->isEnabled(); }, 10.f));
   const Vec2 mixture = CookingStep::worldPositionOf(game.findNode("snail01_egg_start"));
-  snail_fingers::BottleFinger bottles(game);
+  filling_fingers::BottleFinger bottles(game);
   bottles.take(1);
   bottles.pourAround(mixture, 20);
   bottles.release();
@@ -49,7 +49,7 @@ TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult)
   game.stepSeconds(1.f);
   game.tapAt(CookingStep::worldPositionOf(bowl->nextButton));
   ASSERT_TRUE(game.stepUntil([&] { return bowl->getBowl()->isEnabled(); }, 5.f));
-  pastry_fingers::DialFinger stir = snail_fingers::stirFinger(game, bowl->getBowl());
+  pastry_fingers::DialFinger stir = filling_fingers::stirFinger(game, bowl->getBowl());
   stir.grab();
   stir.turn(1460.f);
   stir.letGo();
@@ -58,7 +58,7 @@ TEST(SnailChainTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult)
   stir.letGo();
   ASSERT_EQ(bowl->getStage(), P008_03::kStirred);
   ASSERT_TRUE(game.stepUntil([&] { return bowl->getSpoon()->isEnabled(); }, 5.f));
-  snail_fingers::SpoonFinger spoon(game);
+  filling_fingers::SpoonFinger spoon(game);
   for (int i = 0; i < P008_03::kShells; ++i) {
     ASSERT_TRUE(game.stepUntil([&] { return bowl->getSpoon()->isEnabled(); }, 5.f)) << "shell " << i;
     spoon.take();

@@ -10,9 +10,9 @@
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
 
-// What the snails' tests share: a finger holding a seasoning bottle, a finger stirring the bowl (the
-// oven dial's finger, farther out) and the spoon's moves.
-namespace snail_fingers {
+// What the tests of the snails' filling share: a finger holding a seasoning bottle, a finger
+// stirring the bowl (the oven dial's finger, farther out) and the spoon's moves.
+namespace filling_fingers {
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -91,4 +91,4 @@ class SpoonFinger {
   Vec2 finger_;
 };
 
-}  // namespace snail_fingers
+}  // namespace filling_fingers
