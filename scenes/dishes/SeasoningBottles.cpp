@@ -192,6 +192,8 @@ float SeasoningBottles::addPumpBubble(engine::Node*, int index, const engine::Ve
 
   const float cap = style_.countCap;
   if (cap <= 0.f || total_ < cap) total_ += 1.f;
+  // With a cap the hint comes back only while the total is below it.
+  if (cap > 0.f) stage_.setProgress(total_ >= cap ? SeasoningStage::kFullProgress : 0.f);
   if (index >= 0 && static_cast<size_t>(index) < counts_.size() && (cap <= 0.f || total_ < cap)) {
     ++counts_[static_cast<size_t>(index)];
   }

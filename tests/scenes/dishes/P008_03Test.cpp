@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "scenes/dishes/P008_03.h"
 #include "scenes/dishes/SeasoningBottles.h"
+#include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 
@@ -222,7 +224,7 @@ TEST_F(P008_03Test, EachMoveWithTheSpoutInReachLaysOneSpotWhateverTheDistance) {
   EXPECT_EQ(scene->getBottles().getNextSpotZOrder(), 507);
 
   // Out of reach, and in reach but above the grid: nothing is laid or heard.
-  game.stepSeconds(1.f);
+  Common::sound.stop("Common:spot");
   game.clearAsked();
   bottles.pourAt(mixtureWorld() + Vec2(0.f, 200.f));
   bottles.pourAt(mixtureWorld() + Vec2(0.f, 130.f));
@@ -456,6 +458,102 @@ TEST_F(P008_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
                                                         {"step3", "layer_sidebar", "progress_pos"});
   EXPECT_NE(bare, nullptr);
   game.stepSeconds(3.f);
+}
+
+// ----- the bottles' other settings, on the snails' bowl -----
+
+// A step whose bottles lay one spot per cell of the outline's shape, sound before the cell is
+// judged, stop counting at a hundred and stay on in hand, as a dish with such bottles sets them.
+class CappedBottles : public CookingStep {
+ public:
+  static engine::Node* create(void* data) { return PBase::createSceneNode<CappedBottles>(data); }
+  static void preload() {}
+  static SeasoningBottleStyle style() {
+    SeasoningBottleStyle style = SeasoningBottleStyle::snailBottles();
+    style.tool.holdTurnsOff = false;
+    style.soundBeforeCell = true;
+    style.onePerCell = true;
+    style.firstSpotZOrder = -1;
+    style.randomStartScale = true;
+    style.randomEndOpacity = true;
+    style.countCap = 100.f;
+    style.nextButtonPast = 0.f;
+    return style;
+  }
+  GameNumber getGameNumber() override { return GAME_P010_02; }
+  std::unique_ptr<SeasoningBottles> bottles;
+
+ protected:
+  const char* getLayoutDocument() const override { return "game/json/p008_snail_03.json"; }
+  void setUpStep() override {
+    bottles = std::make_unique<SeasoningBottles>(this, style());
+    engine::Node* bowl = findNode("bowl_up");
+    bottles->setTarget(findChild(bowl, "snail01_egg_start"), findChild(bowl, "circle_layer"));
+    auto* board = dynamic_cast<VoBase*>(findNode("layer_sidebar"));
+    bottles->setHint(board, dynamic_cast<VoBase*>(bowl), 3.f, 3.f, 3, 500.f);
+    for (int n = 1; n <= 4; ++n) {
+      bottles->addBottle(findSprite(("seasoning0" + std::to_string(n) + "_bottle").c_str()), n - 1);
+    }
+  }
+};
+
+TEST(SeasoningBottlesStyleTest, OneSpotPerCellOfTheShapeSoundingFirstAndCountingToTheCap) {
+  GameHarness game{seasoning_fingers::drawnGame()};
+  ScopedSceneRegistration tart{GAME_P010_02, &CappedBottles::create, &CappedBottles::preload};
+  auto* scene = dynamic_cast<CappedBottles*>(game.enterScene(GAME_P010_02));
+  ASSERT_NE(scene, nullptr);
+  SeasoningBottles& bottles = *scene->bottles;
+  engine::Node* grid = game.findNode("circle_layer");
+  engine::Node* mixture = game.findNode("snail01_egg_start");
+  auto cellPoint = [&](int column, int row) {
+    return grid->convertToWorldSpace(Vec2((static_cast<float>(column) + 0.5f) * 8.5f, (static_cast<float>(row) + 0.5f) * 5.5f));
+  };
+  auto spots = [&] {
+    int n = 0;
+    for (engine::Node* child : mixture->getChildren()) n += child->getName().empty() && dynamic_cast<VoSprite*>(child);
+    return n;
+  };
+  const int before = spots();
+  filling_fingers::BottleFinger finger(game);
+  finger.take(2);
+  EXPECT_TRUE(dynamic_cast<VoBase*>(finger.bottle())->isEnabled()) << "this bottle stays on in hand";
+  // The same cell twice takes one spot.
+  finger.pourAt(cellPoint(20, 20));
+  finger.pourAt(cellPoint(20, 20));
+  EXPECT_EQ(spots() - before, 1);
+  EXPECT_FLOAT_EQ(bottles.getTotal(), 1.f);
+  EXPECT_EQ(bottles.getCells()[static_cast<size_t>(20 + 40 * 20)], 1);
+  // Off the outline's shape, in reach: no spot, but the sound was asked first.
+  Common::sound.stop("Common:spot");
+  game.clearAsked();
+  finger.pourAt(grid->convertToWorldSpace(Vec2(293.f, 190.f)));
+  EXPECT_EQ(spots() - before, 1);
+  EXPECT_TRUE(game.wasSoundAsked("Common:spot"));
+  // A hundred and more cells: the total stops at the cap, and the spot that reaches it counts for
+  // no bottle.
+  for (int row = 15; row < 25; ++row) {
+    for (int column = 10; column < 30; ++column) finger.pourAt(cellPoint(column, row));
+  }
+  EXPECT_EQ(spots() - before, 200);
+  EXPECT_FLOAT_EQ(bottles.getTotal(), 100.f);
+  EXPECT_EQ(bottles.getCounts()[1], 99);
+  EXPECT_FALSE(scene->nextButton->isVisible()) << "these bottles leave the next button to the step";
+  finger.release();
+  game.stepSeconds(4.f);
+  EXPECT_EQ(scene->fingerTip ? scene->fingerTip->getOpacity() : 0, 0) << "at the cap no hint comes back";
+}
+
+TEST(SeasoningBottlesStyleTest, ASpotNamedByItsBottleTakesTheBottlesName) {
+  GameHarness game;
+  ScopedSceneRegistration tart{GAME_P010_02, &CappedBottles::create, &CappedBottles::preload};
+  SeasoningBottleStyle named = CappedBottles::style();
+  named.spotFormat = "game/p010_tart/%s.png";
+  named.spotNamedByBottle = true;
+  SeasoningBottles bottles(nullptr, named);
+  auto* bottle = dynamic_cast<CappedBottles*>(game.enterScene(GAME_P010_02))->bottles->getBottles().front();
+  EXPECT_EQ(bottles.spotTextureOf(bottle, 0), "game/p010_tart/seasoning01_bottle_spot.png");
+  SeasoningBottles snail(nullptr, SeasoningBottleStyle::snailBottles());
+  EXPECT_EQ(snail.spotTextureOf(bottle, 2), "game/p008_snail/seasoning/seasoning03_spot.png");
 }
 
 }  // namespace
