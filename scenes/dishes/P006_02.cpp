@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "document/VoLayerJson.h"
-#include "shell/GameSaveData.h"
 
 namespace {
 

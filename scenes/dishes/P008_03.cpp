@@ -310,7 +310,9 @@ void P008_03::loadImageTexture() {
   imageIndex_ = getSnailEggImageIndex(save->getP008FoodKind1(), save->getP008FoodKind2(), seasoning);
   if (filling_) filling_->loadSpriteTexture(NumberedText::of(kFillingPicture, imageIndex_), false, true);
   for (size_t i = 0; i < kShells; ++i) {
-    if (shellBacks_[i]) shellBacks_[i]->loadSpriteTexture(NumberedText::of(kShellBackPicture, imageIndex_), false, true);
+    if (shellBacks_[i]) {
+      shellBacks_[i]->loadSpriteTexture(NumberedText::of(kShellBackPicture, imageIndex_), false, true);
+    }
     if (shellCovers_[i]) {
       shellCovers_[i]->loadSpriteTexture(NumberedText::of(kShellCoverPicture, imageIndex_), false, true);
     }
@@ -440,7 +442,9 @@ void P008_03::moveRightBottle(float delay) {
   engine::Node* aside = findChild(thing3_, "bowl_pos");
   std::vector<engine::FiniteTimeAction*> steps;
   steps.push_back(engine::DelayTime::create(delay));
-  if (aside) steps.push_back(engine::EaseSineOut::create(engine::MoveTo::create(kBowlAsideSeconds, aside->getPosition())));
+  if (aside) {
+    steps.push_back(engine::EaseSineOut::create(engine::MoveTo::create(kBowlAsideSeconds, aside->getPosition())));
+  }
   steps.push_back(engine::CallFunc::create(plateAndSpoon));
   bowl_->runAction(engine::Sequence::create(steps));
 }

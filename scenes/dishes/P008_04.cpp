@@ -58,7 +58,9 @@ void P008_04::initScenceData() {
   for (int n = 1; n <= kShells && raw; ++n) {
     engine::Node* shell = dressShell(raw, n);
     if (!shell) continue;
-    if (engine::Node* look = findChild(shell, NumberedText::of("snail%02d", n).c_str())) settings.rawFood.push_back(look);
+    if (engine::Node* look = findChild(shell, NumberedText::of("snail%02d", n).c_str())) {
+      settings.rawFood.push_back(look);
+    }
     if (engine::Node* look = findChild(shell, NumberedText::of("snail%02d_good", n).c_str())) {
       settings.doneFood.push_back(look);
     }

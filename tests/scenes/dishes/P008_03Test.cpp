@@ -38,13 +38,13 @@ TEST(SeasoningBottlesRulesTest, ACellIsColumnPlusFortyRowsAndOnlyTheIndexIsBound
                                          {{395.f, 5.f}, 39},
                                          {{5.f, 15.f}, 40},
                                          {{395.f, 395.f}, 1599},
-                                         // Just left of or below the node cuts toward zero: still the first column or row.
+                                         // Just left of or below the node: cut toward zero, still the first column or row.
                                          {{-5.f, 15.f}, 40},
                                          {{5.f, -5.f}, 0},
                                          // Right of the node: the next row up.
                                          {{405.f, 5.f}, 40},
                                          {{405.f, 395.f}, -1},
-                                         // Left of the node, far enough for a whole column: the row below.
+                                         // A whole column left of the node: the row below.
                                          {{-25.f, 15.f}, 38},
                                          {{-25.f, 5.f}, -1},
                                          // Above and below.
@@ -506,7 +506,8 @@ TEST(SeasoningBottlesStyleTest, OneSpotPerCellOfTheShapeSoundingFirstAndCounting
   engine::Node* grid = game.findNode("circle_layer");
   engine::Node* mixture = game.findNode("snail01_egg_start");
   auto cellPoint = [&](int column, int row) {
-    return grid->convertToWorldSpace(Vec2((static_cast<float>(column) + 0.5f) * 8.5f, (static_cast<float>(row) + 0.5f) * 5.5f));
+    const Vec2 middle((static_cast<float>(column) + 0.5f) * 8.5f, (static_cast<float>(row) + 0.5f) * 5.5f);
+    return grid->convertToWorldSpace(middle);
   };
   auto spots = [&] {
     int n = 0;

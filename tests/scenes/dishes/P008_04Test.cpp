@@ -145,7 +145,8 @@ TEST_F(P008_04Test, TheShellsOfTheFillingGoInAndTheSwitchFollowsTheDialAcrossThe
   }
   EXPECT_EQ(game.findNode("snail02_good", raw)->getOpacity(), 0);
   EXPECT_EQ(game.findNode("snail02", raw)->getOpacity(), 255);
-  EXPECT_EQ(scene->getOven().getTray()->getPosition(), dynamic_cast<VoBase*>(scene->getOven().getTray())->getSavedPosition());
+  EXPECT_EQ(scene->getOven().getTray()->getPosition(),
+            dynamic_cast<VoBase*>(scene->getOven().getTray())->getSavedPosition());
 
   // Anticlockwise from 0 the dial dips below 0 for one move, then is clamped back before the next.
   finger->grab();

@@ -43,7 +43,9 @@ TEST(SnailDishTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) 
   bottles.pourAround(mixture, 20);
   bottles.release();
   bottles.take(3);
-  for (int i = 0; i < 100 && !bowl->nextButton->isVisible(); ++i) bottles.pourAt(mixture + Vec2(i % 2 ? 9.f : -9.f, 0.f));
+  for (int i = 0; i < 100 && !bowl->nextButton->isVisible(); ++i) {
+    bottles.pourAt(mixture + Vec2(i % 2 ? 9.f : -9.f, 0.f));
+  }
   bottles.release();
   ASSERT_TRUE(bowl->nextButton->isVisible());
   game.stepSeconds(1.f);
