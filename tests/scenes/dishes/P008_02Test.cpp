@@ -16,6 +16,7 @@
 #include "scenes/dishes/EggCracking.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "SnailFingers.h"
 #include "StepOnDocument.h"
 
 using test_support::GameHarness;
@@ -50,37 +51,17 @@ class P008_02Test : public ::testing::Test {
   // Enters the step and waits until the egg tray is in and its eggs can be taken.
   P008_02* enterStep() {
     auto* scene = dynamic_cast<P008_02*>(game.enterScene(GAME_P008_02));
-    if (!scene || !scene->getEggLayer()) return nullptr;
-    VoLayer* tray = scene->getEggLayer();
-    auto arrived = [&] {
-      return tray->isEnabled() && tray->getPosition().distance(tray->getSavedPosition()) < 1.f &&
-             !tray->getNumberOfRunningActions();
-    };
-    if (!game.stepUntil(arrived, 4.f)) {
-      return nullptr;
-    }
-    return scene;
+    return fingers.waitForEggTray(scene) ? scene : nullptr;
   }
 
-  VoSkeletonAnimation* egg(P008_02* scene, size_t index) { return scene->getEggs().getEggs().at(index); }
-
-  // A point inside the drop area.
-  engine::Vec2 dropPoint(P008_02* scene) { return GameHarness::worldPoint(scene->getEggs().getDropArea()) + engine::Vec2(130.f, 80.f); }
-
-  // Takes the egg and moves the finger to the point; the finger stays down.
-  void takeTo(P008_02* scene, size_t index, const engine::Vec2& to) {
-    const engine::Vec2 from = egg(scene, index)->getPositionWorld();
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, from + (to - from) * 0.5f);
-    game.step();
-    game.touchMove(0, to);
-    game.step();
-  }
+  VoSkeletonAnimation* egg(P008_02* scene, size_t index) { return SnailFingers::egg(scene, index); }
+  engine::Vec2 dropPoint(P008_02* scene) { return SnailFingers::dropPoint(scene); }
+  void takeTo(P008_02* scene, size_t index, const engine::Vec2& to) { fingers.takeEggTo(scene, index, to); }
 
   GameHarness game;
   ScopedSceneRegistration seasoningStep{GAME_P008_03, &test_support::StandInScene<GAME_P008_03>::create,
                                         &test_support::StandInScene<GAME_P008_03>::preload};
+  SnailFingers fingers{game};
 };
 
 TEST_F(P008_02Test, WithoutItsDocumentTheSwitchShowsTheStandIn) {
@@ -188,13 +169,11 @@ TEST_F(P008_02Test, WhenTheThirdEggHasLandedTheStepIsGreatAndHandsOver) {
   GameSaveData::getInstance()->setScore(0);
   EggCracking& eggs = scene->getEggs();
   // Any order; each lands at its own place.
-  for (size_t index : {1u, 2u, 0u}) {
-    takeTo(scene, index, dropPoint(scene));
-    game.touchEnd(0, dropPoint(scene));
-    ASSERT_TRUE(game.stepUntil([&] { return eggs.isEggDone(index); }, 5.f)) << index;
+  fingers.crackEggs(scene, {1, 2, 0});
+  for (size_t index = 0; index < 3; ++index) {
     EXPECT_LT(egg(scene, index)->getPositionWorld().distance(CookingStep::worldPositionOf(eggs.landingPointOf(index))),
-              1.f);
-    game.step();
+              1.f)
+        << index;
   }
   EXPECT_TRUE(scene->isCompelteEgg());
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100);
