@@ -109,10 +109,12 @@ void P008_02::moveInBowl() {
 }
 
 void P008_02::moveInEggLayer() {
+  phase_ = Phase::Tray;
   if (!eggLayer_) return;
   eggLayer_->setEnabled(false, true);
   GameUtils::moveInSlaverLayer(eggLayer_, eggLayer_->getSavedPosition(), kSlideDelay, kSlideSeconds,
                                engine::CallFunc::create([this] {
+                                 phase_ = Phase::Eggs;
                                  eggLayer_->setEnabled(true, true);
                                  playEggHint(kFirstHintDelay);
                                }));
@@ -130,6 +132,7 @@ void P008_02::playEggHint(float delay) {
 
 void P008_02::compelteGame() {
   if (isHandingOver()) return;
+  phase_ = Phase::Done;
   if (sceneJson) sceneJson->setEnabled(false, true);
   playStepParticle(bowl_, engine::Vec2::ZERO);
   showScore(kGreat, worldPositionOf(bowl_));

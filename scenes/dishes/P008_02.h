@@ -17,6 +17,9 @@ class P008_02 : public CookingStep {
   static constexpr const char* kDocument = "game/json/p008_snail_02.json";
   static constexpr int kBowlPieces = 16;
 
+  // What the step is waiting for.
+  enum class Phase { Bowl, Tray, Eggs, Done };
+
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P008_02; }
   void onEnterTransitionDidFinish() override;
@@ -30,6 +33,7 @@ class P008_02 : public CookingStep {
   void compelteGame();
 
   // ----- what a test reads (null when the document lacks it) -----
+  Phase getPhase() const { return phase_; }
   EggCracking& getEggs() { return eggs_; }
   VoSprite* getBowl() const { return bowl_; }
   VoLayer* getEggLayer() const { return eggLayer_; }
@@ -47,6 +51,7 @@ class P008_02 : public CookingStep {
   // The finger from its start to the drop area.
   void playEggHint(float delay);
 
+  Phase phase_ = Phase::Bowl;
   EggCracking eggs_;
   engine::Node* stage_ = nullptr;
   VoSprite* bowl_ = nullptr;

@@ -81,6 +81,7 @@ TEST_F(P008_02Test, TheBowlShowsEightPiecesOfEachGarnishChosenBefore) {
   GameSaveData::getInstance()->setP008FoodKind2(4);
   P008_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getPhase(), P008_02::Phase::Eggs);
   VoSprite* bowl = scene->getBowl();
   EXPECT_LT(bowl->getPosition().distance(bowl->getSavedPosition()), 1.f) << "the bowl has slid in";
   std::map<std::string, int> pictures;
@@ -163,6 +164,27 @@ TEST_F(P008_02Test, ADroppedEggCracksIntoTheBowlAndTheOthersWaitForIt) {
   EXPECT_FALSE(scene->isCompelteEgg());
 }
 
+// On a wide frame the layout stands off the window's origin: the hint still starts at its start
+// node and ends on the drop area.
+TEST(P008_02WideTest, TheHintFingerRunsFromItsStartToTheDropArea) {
+  GameHarness::Options wide;
+  wide.frameSize = engine::Size(2160.f, 1080.f);
+  GameHarness game(wide);
+  SnailFingers fingers{game};
+  auto* scene = dynamic_cast<P008_02*>(game.enterScene(GAME_P008_02));
+  ASSERT_TRUE(fingers.waitForEggTray(scene));
+  ASSERT_NE(scene->sceneJson->getPositionX(), 0.f) << "the layout stands off the origin";
+  engine::Node* start = scene->sceneJson->getSubNode("finger_start_pos");
+  engine::Node* area = scene->getEggs().getDropArea();
+  game.stepSeconds(1.05f);
+  ASSERT_NE(scene->fingerTip, nullptr);
+  EXPECT_LT(CookingStep::worldPositionOf(scene->fingerTip).distance(CookingStep::worldPositionOf(start)), 1.f);
+  ASSERT_TRUE(game.stepUntil([&] { return scene->fingerTip->getNumberOfRunningActions() > 0 && scene->fingerTip->getOpacity() == 255; }, 1.f));
+  const float length = CookingStep::worldPositionOf(start).distance(CookingStep::worldPositionOf(area));
+  game.stepSeconds(length / 500.f + 0.02f);
+  EXPECT_LT(CookingStep::worldPositionOf(scene->fingerTip).distance(CookingStep::worldPositionOf(area)), 2.f);
+}
+
 TEST_F(P008_02Test, WhenTheThirdEggHasLandedTheStepIsGreatAndHandsOver) {
   P008_02* scene = enterStep();
   ASSERT_NE(scene, nullptr);
@@ -176,10 +198,14 @@ TEST_F(P008_02Test, WhenTheThirdEggHasLandedTheStepIsGreatAndHandsOver) {
         << index;
   }
   EXPECT_TRUE(scene->isCompelteEgg());
+  EXPECT_EQ(scene->getPhase(), P008_02::Phase::Done);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100);
   EXPECT_FALSE(scene->sceneJson->isEnabled());
   ASSERT_NE(scene->backButton, nullptr);
   EXPECT_FALSE(scene->backButton->isEnabled());
+  game.pressBack();
+  game.step(2);
+  EXPECT_NE(game.lastSceneAsked(), GAME_P051) << "no way back once the step hands over";
   game.stepSeconds(1.5f);
   EXPECT_NE(game.lastSceneAsked(), GAME_P008_03);
   ASSERT_NE(game.waitForScene(GAME_P008_03, 3.f), nullptr);
