@@ -64,7 +64,7 @@ bool EggCracking::setUp(CookingStep* step, EggCrackingTable table, Hooks hooks) 
   crackPoint_ = step_->findNode(table_.crackPoint.c_str());
   crackSpace_ = table_.crackPointSpace.empty() ? crackPoint_ : step_->findNode(table_.crackPointSpace.c_str());
   bowl_ = step_->findNode(table_.bowl.c_str());
-  bowlCover_ = bowl_ ? step_->findChild(bowl_, table_.bowlCover.c_str()) : nullptr;
+  bowlCover_ = step_->findNode(table_.bowlCover.c_str());
 
   for (size_t index = 0; index < table_.eggs.size(); ++index) {
     VoSkeletonAnimation* egg = step_->findSkeleton(table_.eggs[index].c_str());

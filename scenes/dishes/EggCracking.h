@@ -44,8 +44,9 @@ struct EggCrackingTable {
   std::string stageLayer = "thing";
   // The point where the egg knocks on the rim (its position and turn), the point over the bowl
   // where it cracks open (taken through the parent of `crackPointSpace`, its own parent when
-  // empty), the bowl it drops into under the bowl's cover, and its resting place in the bowl (a
-  // name numbered by the egg's tag + 1 when `landingNumbered`).
+  // empty), the bowl it drops into just under the bowl's cover (a node anywhere in the document),
+  // and its resting place in the bowl (a name numbered by the egg's tag + 1 when
+  // `landingNumbered`).
   std::string knockPoint = "eggside_pos";
   std::string crackPoint = "egg_pos";
   std::string crackPointSpace;
