@@ -1,6 +1,5 @@
 #include "scenes/dishes/WokFrying.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
