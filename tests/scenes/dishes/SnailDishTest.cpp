@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
 #include "SnailFillingFingers.h"
+#include "SnailFingers.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/P008_01.h"
+#include "scenes/dishes/P008_02.h"
 #include "scenes/dishes/P008_03.h"
 #include "scenes/dishes/P008_04.h"
 #include "shell/Food.h"
@@ -20,21 +25,43 @@ using test_support::StandInScene;
 
 namespace {
 
-// The snails from their seasoning to the dish result as a child plays them, each step handing
-// over to the next through the switch.
-TEST(SnailDishTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) {
+// The whole snail dish as a child plays it, from the wok to the dish result, each step handing over
+// to the next through the switch.
+TEST(SnailDishTest, TheSnailsPlayFromTheWokThroughTheOvenToTheDishResult) {
   GameHarness game{seasoning_fingers::drawnGame()};
   POMEL_REQUIRE_GL(game.hasGraphics());
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
   GameSaveData* save = GameSaveData::getInstance();
-  save->setScore(0);
-  // The garnishes of the first step: 0 and 4; seasoned mostly from bottle 3, they make recipe 1.
-  save->setP008FoodKind1(0);
-  save->setP008FoodKind2(4);
 
-  // Seasoning, stirring and the shells.
-  auto* bowl = dynamic_cast<P008_03*>(game.enterScene(GAME_P008_03));
+  // The wok: garnishes 0 and 5, fried at once; then the eggs.
+  SnailFingers fingers{game};
+  P008_01* wok = fingers.enterStep();
+  ASSERT_NE(wok, nullptr);
+  save->setScore(0);
+  fingers.burnerOn(wok);
+  fingers.pour(wok);
+  fingers.dropBothGarnishes(wok, 0, 5);
+  game.stepSeconds(1.f);
+  fingers.holdSpatula(wok);
+  ASSERT_TRUE(fingers.strokeUntil(wok, 11));
+  game.touchEnd(0, wok->getWok().getSpatula()->getPositionWorld());
+  game.step();
+  auto* eggs = dynamic_cast<P008_02*>(game.waitForScene(GAME_P008_02, 8.f));
+  ASSERT_NE(eggs, nullptr);
+  ASSERT_TRUE(fingers.waitForEggTray(eggs));
+  fingers.crackEggs(eggs, {0, 1, 2});
+  EXPECT_EQ(save->getScore(), 200);
+
+  // Seasoning, stirring and the shells; seasoned mostly from bottle 3, with garnish 0 that makes
+  // recipe 1.
+  auto* bowl = dynamic_cast<P008_03*>(game.waitForScene(GAME_P008_03, 8.f));
   ASSERT_NE(bowl, nullptr);
+  auto* piece = dynamic_cast<VoSprite*>(game.findNode("garnish_7"));
+  ASSERT_NE(piece, nullptr);
+  const std::string garnish = piece->getSpriteFileName();
+  EXPECT_TRUE(garnish == "game/p008_snail/food/garnish_small01_good.png" ||
+              garnish == "game/p008_snail/food/garnish_small06_good.png")
+      << "the bowl shows the wok's garnishes: " << garnish;
   auto* first = dynamic_cast<VoBase*>(game.findNode("seasoning01_bottle"));
   ASSERT_TRUE(game.stepUntil([&] { return first->isEnabled(); }, 10.f));
   const Vec2 mixture = CookingStep::worldPositionOf(game.findNode("snail01_egg_start"));
@@ -74,7 +101,7 @@ TEST(SnailDishTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) 
   // The oven.
   auto* oven = dynamic_cast<P008_04*>(game.waitForScene(GAME_P008_04, 10.f));
   ASSERT_NE(oven, nullptr);
-  EXPECT_EQ(save->getScore(), 200) << "a quick stirring and the shells";
+  EXPECT_EQ(save->getScore(), 400) << "a quick stirring and the shells";
   EXPECT_STREQ(dynamic_cast<VoSprite*>(game.findNode("snail02_back"))->getSpriteFileName(),
                "game/p008_snail/snail/snail_01_back.png")
       << "the shells come with the filling of the third step";
@@ -84,10 +111,10 @@ TEST(SnailDishTest, TheSnailsPlayFromTheSeasoningThroughTheOvenToTheDishResult) 
 
   // The dish result.
   ASSERT_NE(game.waitForScene(GAME_P021, 15.f), nullptr);
-  EXPECT_EQ(save->getScore(), 300);
+  EXPECT_EQ(save->getScore(), 500);
   EXPECT_EQ(save->getP008FoodKind1(), 0);
-  EXPECT_EQ(save->getP008FoodKind2(), 4);
-  EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SNAILS)[0], 1) << "garnishes 0 and 4 with seasoning 2 are recipe 1";
+  EXPECT_EQ(save->getP008FoodKind2(), 5);
+  EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SNAILS)[0], 1) << "garnish 0 with seasoning 2 is recipe 1";
   auto* food = dynamic_cast<Food*>(save->getFood());
   ASSERT_NE(food, nullptr);
   EXPECT_EQ(food->getFoodTag(), FOOD_SNAILS);
