@@ -25,14 +25,7 @@ TEST(SnailChainTest, TheWokHandsItsGarnishesToTheBowlAndTheEggsHandOnToTheThirdS
   P008_01* wok = fingers.enterStep();
   ASSERT_NE(wok, nullptr);
   GameSaveData::getInstance()->setScore(0);
-  fingers.burnerOn(wok);
-  fingers.pour(wok);
-  fingers.dropBothGarnishes(wok, 0, 5);
-  game.stepSeconds(1.f);
-  fingers.holdSpatula(wok);
-  ASSERT_TRUE(fingers.strokeUntil(wok, 11));
-  game.touchEnd(0, wok->getWok().getSpatula()->getPositionWorld());
-  game.step();
+  fingers.fryAtOnce(wok, 0, 5);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100) << "eleven strokes at once are perfect";
 
   auto* bowlStep = dynamic_cast<P008_02*>(game.waitForScene(GAME_P008_02, 8.f));

@@ -59,6 +59,19 @@ class SnailFingers {
     ASSERT_TRUE(game.stepUntil([&] { return SnailFingers::isSpatulaReady(scene); }, 3.f));
   }
 
+  // The whole wok at once: the burner, the oil, a garnish of each board and eleven strokes of the
+  // spatula, which is then let go.
+  void fryAtOnce(P008_01* scene, int firstKind, int secondKind) {
+    burnerOn(scene);
+    pour(scene);
+    dropBothGarnishes(scene, firstKind, secondKind);
+    game.stepSeconds(1.f);
+    holdSpatula(scene);
+    ASSERT_TRUE(strokeUntil(scene, 11));
+    game.touchEnd(0, scene->getWok().getSpatula()->getPositionWorld());
+    game.step();
+  }
+
   // The spatula has slid in and can be taken.
   static bool isSpatulaReady(P008_01* scene) {
     VoSprite* spatula = scene->getWok().getSpatula();
