@@ -31,6 +31,7 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
+using restaurant_test::look;
 using restaurant_test::kStreetShownSeconds;
 using restaurant_test::StartRecorder;
 using test_support::GameHarness;
@@ -119,8 +120,8 @@ class Road {
   }
 
   void tapOnCard(P051* scene, const std::string& name) {
-    ASSERT_NE(scene->readyLayer, nullptr);
-    engine::Node* node = game.findNode(name, scene->readyLayer->getShownSide());
+    ASSERT_NE(look(scene).orderCard(), nullptr);
+    engine::Node* node = game.findNode(name, look(scene).orderCard()->getShownSide());
     ASSERT_NE(node, nullptr) << name;
     game.tapAt(GameHarness::worldPoint(node));
     game.step(2);
@@ -176,47 +177,47 @@ TEST(GuestRoad, EachVehicleBringsItsGuestFromTheStreetIntoTheHallAndToAWaitSpot)
     road.preset(a.preset);
     P051* scene = road.startWith(a.draws);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->nextGuestNo, a.guest);
-    EXPECT_EQ(scene->nextCarIdx, a.vehicle);
-    EXPECT_TRUE(scene->guestOnTheWay);
+    EXPECT_EQ(look(scene).nextGuest(), a.guest);
+    EXPECT_EQ(look(scene).nextVehicle(), a.vehicle);
+    EXPECT_TRUE(look(scene).guestOnTheWay());
     EXPECT_TRUE(game.wasSoundAsked(a.driveSound));
     Model* guest = road.guestModel(a.guest);
     ASSERT_NE(guest, nullptr);
     EXPECT_EQ(guest->getWaitIndex(), 0);
     EXPECT_EQ(save().getGuestWait()[0], a.guest);
-    ASSERT_NE(scene->vehicle, nullptr);
+    ASSERT_NE(look(scene).vehicle(), nullptr);
     const bool onFoot = a.vehicle == P051::kOnFoot;
     if (onFoot) {
       // On foot the guest shows and runs from the start; its carrier stays hidden.
-      EXPECT_FALSE(scene->vehicle->isVisible());
+      EXPECT_FALSE(look(scene).vehicle()->isVisible());
       EXPECT_EQ(guest->getOpacity(), 255);
       EXPECT_STREQ(guest->getSkeleton()->getPlayingAnimationName(0), "aniRun");
     } else {
-      EXPECT_TRUE(scene->vehicle->isVisible());
-      EXPECT_NE(scene->vehicle->findSlot(a.skeleton), nullptr);
-      EXPECT_EQ(scene->vehicle->getAnimation("aniStop") == nullptr, a.stopSoundsAtTheStop);
-      EXPECT_EQ(scene->vehicle->getAnimation("aniStart") != nullptr, a.starts);
+      EXPECT_TRUE(look(scene).vehicle()->isVisible());
+      EXPECT_NE(look(scene).vehicle()->findSlot(a.skeleton), nullptr);
+      EXPECT_EQ(look(scene).vehicle()->getAnimation("aniStop") == nullptr, a.stopSoundsAtTheStop);
+      EXPECT_EQ(look(scene).vehicle()->getAnimation("aniStart") != nullptr, a.starts);
       EXPECT_EQ(guest->getOpacity(), 0);
-      EXPECT_STREQ(scene->vehicle->getPlayingAnimationName(0), "aniRun");
+      EXPECT_STREQ(look(scene).vehicle()->getPlayingAnimationName(0), "aniRun");
     }
-    StartRecorder vehicleStarts(scene->vehicle);
+    StartRecorder vehicleStarts(look(scene).vehicle());
     const TransportTemplate* row = ConfigDataTemplate<TransportTemplate>::Find("trans0" + std::to_string(a.vehicle));
     ASSERT_NE(row, nullptr);
 
     // From the street the scroll waits half a second, then lasts the vehicle's scroll time.
     game.stepSeconds(P051::kArrivalScrollDelay + row->scrollTime - 0.1f);
-    EXPECT_EQ(scene->sceneIndex, P051::kStreet);
+    EXPECT_EQ(look(scene).view(), P051::kStreet);
     // In the street the vehicle's own stop did nothing.
     EXPECT_FALSE(vehicleStarts.saw("0:aniStop"));
     EXPECT_FALSE(game.wasSoundAsked("P051:007") || game.wasSoundAsked("P051:010"));
     game.stepSeconds(0.2f);
-    EXPECT_EQ(scene->sceneIndex, P051::kHall);
+    EXPECT_EQ(look(scene).view(), P051::kHall);
     EXPECT_EQ(road.soundCount(row->stopSound) >= 1, onFoot || a.stopSoundsAtTheStop);
 
     // Off, hello, and to the first wait spot.
     game.stepSeconds(3.f);
     EXPECT_TRUE(game.wasSoundAsked(a.voice));
-    EXPECT_FALSE(scene->guestOnTheWay);
+    EXPECT_FALSE(look(scene).guestOnTheWay());
     EXPECT_EQ(guest->getOpacity(), 255);
     EXPECT_EQ(guest->getPosition(), scene->getNodePosition("wait01_pos"));
     ASSERT_NE(guest->getBubble(), nullptr);
@@ -232,7 +233,7 @@ TEST(GuestRoad, EachVehicleBringsItsGuestFromTheStreetIntoTheHallAndToAWaitSpot)
     EXPECT_EQ(vehicleStarts.saw("1:aniStart"), a.starts);
     EXPECT_TRUE(vehicleStarts.saw("0:aniRun"));
     game.stepSeconds(row->leaveTime + 1.f);
-    EXPECT_EQ(scene->vehicle->getPosition(), scene->getNodePosition(row->goPos));
+    EXPECT_EQ(look(scene).vehicle()->getPosition(), scene->getNodePosition(row->goPos));
   }
 }
 
@@ -258,14 +259,14 @@ TEST(GuestRoad, InTheHallTheNextGuestComesWithoutAScrollAndItsVehicleStopsByItsK
     P051* scene = road.startWith({0, 0, 0, 0, 0, 0, 0});
     ASSERT_NE(scene, nullptr);
     game.stepSeconds(5.f);
-    ASSERT_FALSE(scene->guestOnTheWay);
-    const Vec2 sceneLayerAt = scene->sceneLayer->getPosition();
+    ASSERT_FALSE(look(scene).guestOnTheWay());
+    const Vec2 sceneLayerAt = look(scene).sceneLayer()->getPosition();
     // The next guest is asked for 5 s after the first reached its spot.
     engine::Random::scriptRand(s.draws);
-    ASSERT_TRUE(game.stepUntil([scene] { return scene->guestOnTheWay; }, P051::kNextGuestSeconds + 1.f));
-    EXPECT_EQ(scene->nextCarIdx, s.vehicle);
+    ASSERT_TRUE(game.stepUntil([scene] { return look(scene).guestOnTheWay(); }, P051::kNextGuestSeconds + 1.f));
+    EXPECT_EQ(look(scene).nextVehicle(), s.vehicle);
     EXPECT_EQ(engine::Random::scriptedRandLeft(), 0u);
-    StartRecorder starts(scene->vehicle);
+    StartRecorder starts(look(scene).vehicle());
     game.clearAsked();
     const TransportTemplate* row = ConfigDataTemplate<TransportTemplate>::Find("trans0" + std::to_string(s.vehicle));
     ASSERT_NE(row, nullptr);
@@ -273,14 +274,14 @@ TEST(GuestRoad, InTheHallTheNextGuestComesWithoutAScrollAndItsVehicleStopsByItsK
     game.stepSeconds(row->arriveTime + 0.1f);
     EXPECT_EQ(starts.count("0:aniStop"), s.aniStopsAtStopNode);
     EXPECT_EQ(game.wasSoundAsked(row->stopSound), s.stopSoundsAtStopNode);
-    EXPECT_TRUE(scene->guestOnTheWay);
+    EXPECT_TRUE(look(scene).guestOnTheWay());
     game.stepSeconds(P051::kArrivalScrollDelay);
     EXPECT_EQ(starts.count("0:aniStop"), s.aniStopsInAll);
-    EXPECT_EQ(scene->sceneLayer->getPosition(), sceneLayerAt);
+    EXPECT_EQ(look(scene).sceneLayer()->getPosition(), sceneLayerAt);
     game.stepSeconds(3.f);
-    EXPECT_FALSE(scene->guestOnTheWay);
+    EXPECT_FALSE(look(scene).guestOnTheWay());
     // The second guest stands at the second spot.
-    EXPECT_EQ(save().getGuestWait()[1], scene->nextGuestNo);
+    EXPECT_EQ(save().getGuestWait()[1], look(scene).nextGuest());
   }
 }
 
@@ -289,22 +290,22 @@ TEST_F(GuestRoadTest, LeavingTheHallBeforeTheNextGuestIsDueAsksForItOnlyWhenTheH
   P051* scene = road.startWith({0, 0, 0, 0, 0, 0, 0});
   ASSERT_NE(scene, nullptr);
   game.stepSeconds(5.f);
-  ASSERT_EQ(scene->nextGuestNo, 1);
-  ASSERT_FALSE(scene->guestOnTheWay);
+  ASSERT_EQ(look(scene).nextGuest(), 1);
+  ASSERT_FALSE(look(scene).guestOnTheWay());
   // Up to the second floor before the 5 s are over.
   game.drag({restaurant_test::kFloorPoint, restaurant_test::kFloorPoint + Vec2(0.f, -100.f)}, 0.2f);
   game.stepSeconds(1.f);
-  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  ASSERT_EQ(look(scene).view(), P051::kSecondFloor);
   game.stepSeconds(P051::kNextGuestSeconds);
-  EXPECT_EQ(scene->nextGuestNo, 1);
-  EXPECT_FALSE(scene->guestOnTheWay);
+  EXPECT_EQ(look(scene).nextGuest(), 1);
+  EXPECT_FALSE(look(scene).guestOnTheWay());
   // Back in the hall the next guest is asked for at once.
   engine::Random::scriptRand({0, 0, 0, 0, 0, 0, 0});
   game.drag({restaurant_test::kFloorPoint, restaurant_test::kFloorPoint + Vec2(0.f, 100.f)}, 0.2f);
   game.stepSeconds(0.5f);
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
-  EXPECT_EQ(scene->nextGuestNo, 3);
-  EXPECT_TRUE(scene->guestOnTheWay);
+  ASSERT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_EQ(look(scene).nextGuest(), 3);
+  EXPECT_TRUE(look(scene).guestOnTheWay());
 }
 
 TEST(GuestRoad, TheChefAtTheCounterGreetsEachArrivingGuestAndSaysHelloWhenNobodyCame) {
@@ -326,10 +327,8 @@ TEST(GuestRoad, TheChefAtTheCounterGreetsEachArrivingGuestAndSaysHelloWhenNobody
     if (!c.seats.empty()) save().setGuestEat(c.seats.front());
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
-    Chef* chef = Chef::create(Model::kBoyChef);
+    Chef* chef = look(scene).chef();
     ASSERT_NE(chef, nullptr);
-    scene->sceneLayer->addChild(chef);
-    scene->chef = chef;
     StartRecorder chefStarts(chef->getSkeleton());
     game.stepSeconds(kStreetShownSeconds);
     engine::Random::scriptRand({0, 0, 0, 0, 0, 0, 0, 0});
@@ -359,10 +358,10 @@ TEST_F(GuestRoadTest, TheStandBubbleTakesTheGuestToAFreeSeatWhereItWishesForADis
   EXPECT_EQ(guest->getEatIndex(), 1);
   EXPECT_EQ(save().getGuestEat()[1], 1);
   EXPECT_EQ(save().getGuestWait()[0], -1);
-  EXPECT_EQ(scene->seatGuests[1], guest);
+  EXPECT_EQ(look(scene).seatGuest(1), guest);
   game.stepSeconds(1.5f);
-  EXPECT_EQ(scene->sceneIndex, P051::kSecondFloor);
-  engine::Node* seat = scene->sceneJson->getSubNode("eat_f2_02_pos");
+  EXPECT_EQ(look(scene).view(), P051::kSecondFloor);
+  engine::Node* seat = look(scene).node("eat_f2_02_pos");
   ASSERT_NE(seat, nullptr);
   EXPECT_EQ(guest->getParent(), seat->getParent());
   EXPECT_EQ(guest->getPosition(), seat->getPosition());
@@ -382,9 +381,9 @@ TEST_F(GuestRoadTest, WithEverySeatTakenTheStandBubbleLeavesTheGuestWaiting) {
   save().setRoomIdxIntoGame(P051::kHall);
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  ASSERT_EQ(look(scene).view(), P051::kHall);
   // The hall is full: nobody else comes.
-  EXPECT_FALSE(scene->guestOnTheWay);
+  EXPECT_FALSE(look(scene).guestOnTheWay());
   Model* guest = road.guestModel(1);
   ASSERT_NE(guest, nullptr);
   const Vec2 at = guest->getPosition();
@@ -394,7 +393,7 @@ TEST_F(GuestRoadTest, WithEverySeatTakenTheStandBubbleLeavesTheGuestWaiting) {
   EXPECT_EQ(save().getGuestWait()[0], 1);
   EXPECT_EQ(save().getGuestEat(), (GameSaveData::IntList{3, 4, 5, 6}));
   EXPECT_EQ(guest->getPosition(), at);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 // ----- the order card -----
@@ -424,25 +423,25 @@ class OrderCardRoadTest : public GuestRoadTest {
 TEST_F(OrderCardRoadTest, ClosingTheCardBringsTheWishBack) {
   P051* scene = openCard();
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->readyLayer, nullptr);
-  EXPECT_TRUE(scene->readyLayer->isVisible());
-  EXPECT_EQ(scene->readyLayer->getDish(), 0);
-  EXPECT_TRUE(scene->readyLayer->isOnLeft());
+  ASSERT_NE(look(scene).orderCard(), nullptr);
+  EXPECT_TRUE(look(scene).orderCard()->isVisible());
+  EXPECT_EQ(look(scene).orderCard()->getDish(), 0);
+  EXPECT_TRUE(look(scene).orderCard()->isOnLeft());
   // The second floor makes room on the right of the card.
-  EXPECT_FLOAT_EQ(scene->sceneJson->getSubNode("floor2Layer")->getPositionX(), ReadyLayer::kFloorXBesideLeftCard);
+  EXPECT_FLOAT_EQ(look(scene).node("floor2Layer")->getPositionX(), ReadyLayer::kFloorXBesideLeftCard);
   road.tapOnCard(scene, "close_btn");
   game.stepSeconds(1.f);
-  EXPECT_FALSE(scene->readyLayer->isVisible());
+  EXPECT_FALSE(look(scene).orderCard()->isVisible());
   ASSERT_NE(guest->getBubble(), nullptr);
   EXPECT_EQ(guest->getBubble()->getType(), 0);
   EXPECT_EQ(save().getGuestWanted()[1], 0);
   EXPECT_TRUE(game.scenesAsked().empty());
 
   // The same card is refilled for the next order.
-  ReadyLayer* card = scene->readyLayer;
+  ReadyLayer* card = look(scene).orderCard();
   road.tapBubble(guest);
   game.stepSeconds(0.6f);
-  EXPECT_EQ(scene->readyLayer, card);
+  EXPECT_EQ(look(scene).orderCard(), card);
   EXPECT_TRUE(card->isVisible());
 }
 
@@ -453,12 +452,12 @@ TEST_F(OrderCardRoadTest, TheLeaveQuestionSendsTheGuestAwayOnYesOnly) {
     SCOPED_TRACE(answer);
     road.tapOnCard(scene, "leave_btn");
     game.stepSeconds(1.f);
-    engine::Node* button = game.findNode(answer, scene->readyLayer->getLeaveQuestion());
+    engine::Node* button = game.findNode(answer, look(scene).orderCard()->getLeaveQuestion());
     ASSERT_NE(button, nullptr);
     game.tapAt(GameHarness::worldPoint(button));
     game.stepSeconds(1.f);
     if (std::string(answer) == "no") {
-      EXPECT_TRUE(scene->readyLayer->isVisible());
+      EXPECT_TRUE(look(scene).orderCard()->isVisible());
       EXPECT_FALSE(guest->getIsLeaving());
       EXPECT_EQ(save().getGuestEat()[1], 4);
     }
@@ -466,11 +465,11 @@ TEST_F(OrderCardRoadTest, TheLeaveQuestionSendsTheGuestAwayOnYesOnly) {
   EXPECT_TRUE(guest->getIsLeaving());
   EXPECT_EQ(save().getGuestEat()[1], -1);
   EXPECT_EQ(save().getGuestLeave()[1], 4);
-  EXPECT_EQ(scene->seatGuests[1], nullptr);
+  EXPECT_EQ(look(scene).seatGuest(1), nullptr);
   // The dish goes back into the pool.
   EXPECT_GE(save().getFoodIdxPriority()[0], 0);
   game.stepSeconds(1.f);
-  EXPECT_FALSE(scene->readyLayer->isVisible());
+  EXPECT_FALSE(look(scene).orderCard()->isVisible());
   EXPECT_EQ(road.guestModel(4), nullptr);
   EXPECT_TRUE(game.scenesAsked().empty());
 }
@@ -485,7 +484,7 @@ TEST_F(OrderCardRoadTest, CookStoresTheOrderAndAsksForTheFirstStepOnceWithNothin
   ASSERT_NE(scene, nullptr);
   game.clearAsked();
   road.tapOnCard(scene, "cook_btn");
-  EXPECT_TRUE(scene->isHandingOver());
+  EXPECT_TRUE(look(scene).handingOver());
   EXPECT_TRUE(game.wasSoundAsked("Common:button"));
   EXPECT_EQ(save().getEatIdxIntoGame(), 1);
   EXPECT_EQ(save().getFoodIdxIntoGame(), 0);
@@ -511,7 +510,7 @@ TEST_F(OrderCardRoadTest, CookStoresTheOrderAndAsksForTheFirstStepOnceWithNothin
   VoLayer* home = VoLayer::create();
   home->setTag(3105);
   scene->onPopupMenuClick(home, nullptr);
-  EXPECT_TRUE(scene->readyLayer->isVisible());
+  EXPECT_TRUE(look(scene).orderCard()->isVisible());
   EXPECT_FALSE(game.wasSoundAsked("Dazer:leave"));
   EXPECT_TRUE(game.scenesAsked().empty());
 
@@ -557,8 +556,8 @@ TEST(GuestRoad, EnteringAgainServesTheHeldDishOrBringsTheWishBackAndAlwaysClears
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
     // The seat's floor, without the street.
-    EXPECT_FALSE(scene->streetShown);
-    EXPECT_EQ(scene->sceneIndex, P051::kThirdFloor);
+    EXPECT_FALSE(look(scene).streetShown());
+    EXPECT_EQ(look(scene).view(), P051::kThirdFloor);
     EXPECT_EQ(save().getEatIdxIntoGame(), -1);
     EXPECT_EQ(save().getFoodIdxIntoGame(), -1);
     if (r.seatedAt < 0) continue;
@@ -574,7 +573,7 @@ TEST(GuestRoad, EnteringAgainServesTheHeldDishOrBringsTheWishBackAndAlwaysClears
     EXPECT_EQ(guest->getBubble(), nullptr);
     EXPECT_EQ(guest->getFinishFood(), 0);
     EXPECT_EQ(save().getGuestFinish()[2], 0);
-    engine::Node* plate = scene->sceneJson->getSubNode("plate_f3_01Layer");
+    engine::Node* plate = look(scene).node("plate_f3_01Layer");
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(VoBase::convertToVoBase(plate)->getUserString(), "eating");
     EXPECT_NE(game.findNode("showFood", plate), nullptr);
@@ -617,7 +616,7 @@ TEST_F(GuestRoadTest, ADirtyPlateSendsAwayOnlyAGuestStillSeatedThere) {
   scene->onCheckPlate(reported);
   EXPECT_EQ(reported, -1);
   EXPECT_EQ(save().getGuestEat()[2], -1);
-  EXPECT_EQ(scene->seatGuests[2], nullptr);
+  EXPECT_EQ(look(scene).seatGuest(2), nullptr);
   ASSERT_NE(road.guestModel(5), nullptr);
   EXPECT_TRUE(road.guestModel(5)->getIsLeaving());
 }
@@ -628,10 +627,7 @@ TEST_F(GuestRoadTest, AGuestLeavingWithAHeartHandsItToTheHeadUpDisplay) {
   save().setRoomIdxIntoGame(P051::kThirdFloor);
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  UILayer* display = UILayer::create();
-  ASSERT_NE(display, nullptr);
-  scene->addChild(display, 100);
-  scene->uiLayer = display;
+  ASSERT_NE(look(scene).display(), nullptr);
   Model* guest = road.guestModel(5);
   ASSERT_NE(guest, nullptr);
   VoSkeletonAnimation* heart = VoSkeletonAnimation::createWithFile("game/skeleton/UI/heartdrop/heartdrop", 1.f);
@@ -664,7 +660,7 @@ TEST(GuestRoadNodes, ARoadNodeMissingFromTheLayoutIsNamedAndTheRestOfTheRoadRuns
     Model* guest = road.guestModel(1);
     ASSERT_NE(guest, nullptr);
     ASSERT_TRUE(game.stepUntil([guest] { return guest->getBubble() != nullptr; }, 10.f));
-    EXPECT_EQ(scene->sceneIndex, P051::kHall);
+    EXPECT_EQ(look(scene).view(), P051::kHall);
     engine::Random::scriptRand({1, 1, 1});
     road.tapBubble(guest);
     game.stepSeconds(2.f);
@@ -672,8 +668,8 @@ TEST(GuestRoadNodes, ARoadNodeMissingFromTheLayoutIsNamedAndTheRestOfTheRoadRuns
     EXPECT_EQ(guest->getWantedFood(), 0);
     road.tapBubble(guest);
     game.stepSeconds(1.f);
-    ASSERT_NE(scene->readyLayer, nullptr);
-    EXPECT_TRUE(scene->readyLayer->isVisible());
+    ASSERT_NE(look(scene).orderCard(), nullptr);
+    EXPECT_TRUE(look(scene).orderCard()->isVisible());
     EXPECT_GE(log.count(std::string("\"") + node + "\""), 1);
     engine::Random::scriptRand({});
   }
@@ -722,7 +718,7 @@ TEST(GuestRoadLoop, AGuestFromTheStreetIsServedTheSaladAndItsHeartBringsTheLevel
   engine::Random::scriptRand({1, 1, 1});
   road.tapBubble(guest);
   ASSERT_TRUE(game.stepUntil([guest] { return guest->getBubble() && guest->getBubble()->getType() == 0; }, 5.f));
-  EXPECT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(look(scene).view(), P051::kSecondFloor);
 
   // The order card, and cook.
   road.tapBubble(guest);

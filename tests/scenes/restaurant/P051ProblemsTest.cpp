@@ -29,6 +29,7 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::dragFloorsBy;
+using restaurant_test::look;
 using restaurant_test::enterRestaurant;
 using restaurant_test::kIntoHallSeconds;
 using test_support::GameHarness;
@@ -55,7 +56,7 @@ VoSkeletonAnimation* findMiniGameHeart(engine::Node* node) {
 
 // Where the heart of a mini-game played at that node drops: a lamp's floor, else the node itself.
 engine::Node* anchorOf(P051* scene, const std::string& node) {
-  engine::Node* found = scene->sceneJson->getSubNode(node.c_str());
+  engine::Node* found = look(scene).node(node.c_str());
   return found && node.find("light") != std::string::npos ? found->getParent() : found;
 }
 
@@ -113,8 +114,8 @@ TEST(RestaurantProblems, APuddleIsPlacedOnTheFloorOutOfViewAndTheHallLeavesItToT
     dragFloorsBy(game, c.drag);
     engine::Random::scriptRand({});
     EXPECT_EQ(save().getP012ShowIdx(), c.puddleFloor);
-    VoSprite* shown = c.puddleFloor == P051::kSecondFloor ? scene->f2Water : scene->f3Water;
-    VoSprite* other = c.puddleFloor == P051::kSecondFloor ? scene->f3Water : scene->f2Water;
+    VoSprite* shown = c.puddleFloor == P051::kSecondFloor ? look(scene).puddle(P051::kSecondFloor) : look(scene).puddle(P051::kThirdFloor);
+    VoSprite* other = c.puddleFloor == P051::kSecondFloor ? look(scene).puddle(P051::kThirdFloor) : look(scene).puddle(P051::kSecondFloor);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_FALSE(other->isVisible());
     // A new puddle shows without its icon.
@@ -127,22 +128,22 @@ TEST_F(ProblemsTest, APuddleStaysWhileInViewPopsItsIconOnceThereAndDriesOnlyOutO
   P051* scene = enterIn(P051::kSecondFloor);
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(save().getP012ShowIdx(), P051::kThirdFloor);
-  engine::Node* waterIcon = icon(scene->f3Water, "waterIcon");
+  engine::Node* waterIcon = icon(look(scene).puddle(P051::kThirdFloor), "waterIcon");
   // It may go now, but not while the player looks at it.
   save().setP012Show(25);
   dragFloorsBy(game, kUp);
-  ASSERT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  ASSERT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_EQ(save().getP012ShowIdx(), P051::kThirdFloor);
-  EXPECT_TRUE(scene->f3Water->isVisible());
+  EXPECT_TRUE(look(scene).puddle(P051::kThirdFloor)->isVisible());
   EXPECT_TRUE(waterIcon->isVisible());
   EXPECT_EQ(waterIcon->getTag(), 1);
   // The other floor's puddle sprite pops nothing.
-  EXPECT_FALSE(icon(scene->f2Water, "waterIcon")->isVisible());
+  EXPECT_FALSE(icon(look(scene).puddle(P051::kSecondFloor), "waterIcon")->isVisible());
 
   dragFloorsBy(game, kDown);
-  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  ASSERT_EQ(look(scene).view(), P051::kSecondFloor);
   EXPECT_EQ(save().getP012ShowIdx(), -1);
-  EXPECT_FALSE(scene->f3Water->isVisible());
+  EXPECT_FALSE(look(scene).puddle(P051::kThirdFloor)->isVisible());
   EXPECT_FALSE(waterIcon->isVisible());
 }
 
@@ -150,66 +151,66 @@ TEST_F(ProblemsTest, TheDirtComesOnlyOnceThePlayerLeavesTheHallStaysThereInViewA
   save().setP013Hide(25);
   P051* scene = enterIn(P051::kHall);
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  ASSERT_EQ(look(scene).view(), P051::kHall);
   EXPECT_EQ(save().getP013ShowIdx(), -1);
-  EXPECT_FALSE(scene->dirt->isVisible());
-  engine::Node* dirtIcon = icon(scene->dirt, "p013_icon");
+  EXPECT_FALSE(look(scene).dirt()->isVisible());
+  engine::Node* dirtIcon = icon(look(scene).dirt(), "p013_icon");
 
   dragFloorsBy(game, kUp);
   EXPECT_EQ(save().getP013ShowIdx(), P051::kHall);
-  EXPECT_TRUE(scene->dirt->isVisible());
+  EXPECT_TRUE(look(scene).dirt()->isVisible());
   EXPECT_FALSE(dirtIcon->isVisible());
 
   save().setP013Show(25);
   dragFloorsBy(game, kDown);
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  ASSERT_EQ(look(scene).view(), P051::kHall);
   EXPECT_EQ(save().getP013ShowIdx(), P051::kHall);
-  EXPECT_TRUE(scene->dirt->isVisible());
+  EXPECT_TRUE(look(scene).dirt()->isVisible());
   EXPECT_TRUE(dirtIcon->isVisible());
 
   dragFloorsBy(game, kUp);
   EXPECT_EQ(save().getP013ShowIdx(), -1);
-  EXPECT_FALSE(scene->dirt->isVisible());
+  EXPECT_FALSE(look(scene).dirt()->isVisible());
 }
 
 TEST_F(ProblemsTest, ALampBreaksInFrontOfThePlayerStaysBrokenThereAndComesOnAgainOnlyOutOfView) {
   save().setP020Hide(25);
   P051* scene = enterIn(P051::kHall);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->lightF2, nullptr);
-  ASSERT_NE(scene->lightF3, nullptr);
+  ASSERT_NE(look(scene).lamp(P051::kSecondFloor), nullptr);
+  ASSERT_NE(look(scene).lamp(P051::kThirdFloor), nullptr);
   // Not in the hall: the lamps hang upstairs.
   EXPECT_EQ(save().getP020ShowIdx(), -1);
-  engine::Node* lampIcon = scene->sceneJson->getSubNode("p011_f2_icon");
+  engine::Node* lampIcon = look(scene).node("p011_f2_icon");
   ASSERT_NE(lampIcon, nullptr);
   game.clearAsked();
 
   dragFloorsBy(game, kUp);
-  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  ASSERT_EQ(look(scene).view(), P051::kSecondFloor);
   EXPECT_EQ(save().getP020ShowIdx(), P051::kSecondFloor);
-  EXPECT_STREQ(scene->lightF2->getAnimationName(5), "aniBroken");
-  EXPECT_STREQ(scene->lightF2->getPlayingAnimationName(1), "");
+  EXPECT_STREQ(look(scene).lamp(P051::kSecondFloor)->getAnimationName(5), "aniBroken");
+  EXPECT_STREQ(look(scene).lamp(P051::kSecondFloor)->getPlayingAnimationName(1), "");
   EXPECT_TRUE(game.wasSoundAsked("P051:023"));
   // Its repair icon pops in a moment later.
   game.stepSeconds(0.5f);
   EXPECT_TRUE(lampIcon->isVisible());
   // The other floor's lamp burns on.
-  EXPECT_STREQ(scene->lightF3->getPlayingAnimationName(1), "aniOn");
+  EXPECT_STREQ(look(scene).lamp(P051::kThirdFloor)->getPlayingAnimationName(1), "aniOn");
 
   // It may be mended now, but a floor drag that springs back leaves it broken in view.
   save().setP020Show(25);
   dragFloorsBy(game, -10.f);
-  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  ASSERT_EQ(look(scene).view(), P051::kSecondFloor);
   EXPECT_EQ(save().getP020ShowIdx(), P051::kSecondFloor);
   EXPECT_TRUE(lampIcon->isVisible());
 
   dragFloorsBy(game, kUp);
-  ASSERT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  ASSERT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_EQ(save().getP020ShowIdx(), -1);
-  EXPECT_STREQ(scene->lightF2->getPlayingAnimationName(1), "aniOn");
+  EXPECT_STREQ(look(scene).lamp(P051::kSecondFloor)->getPlayingAnimationName(1), "aniOn");
   EXPECT_FALSE(lampIcon->isVisible());
   // The third floor's lamp does not break in its place: the count starts again.
-  EXPECT_STREQ(scene->lightF3->getPlayingAnimationName(1), "aniOn");
+  EXPECT_STREQ(look(scene).lamp(P051::kThirdFloor)->getPlayingAnimationName(1), "aniOn");
 }
 
 TEST_F(ProblemsTest, AFloorWithoutItsLampIsLoggedAndGetsNoBrokenLampItCouldNotShow) {
@@ -220,15 +221,15 @@ TEST_F(ProblemsTest, AFloorWithoutItsLampIsLoggedAndGetsNoBrokenLampItCouldNotSh
   save().setP020Hide(25);
   P051* scene = enterIn(P051::kHall);
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->lightF2, nullptr);
+  ASSERT_EQ(look(scene).lamp(P051::kSecondFloor), nullptr);
   dragFloorsBy(game, kUp);
-  ASSERT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  ASSERT_EQ(look(scene).view(), P051::kSecondFloor);
   EXPECT_EQ(save().getP020ShowIdx(), -1);
   EXPECT_GE(log.count("floor 2 has no lamp"), 1);
   // The floor above still has its lamp, and it breaks there.
   dragFloorsBy(game, kUp);
   EXPECT_EQ(save().getP020ShowIdx(), P051::kThirdFloor);
-  EXPECT_STREQ(scene->lightF3->getAnimationName(5), "aniBroken");
+  EXPECT_STREQ(look(scene).lamp(P051::kThirdFloor)->getAnimationName(5), "aniBroken");
 }
 
 // ----- entries into the other scenes -----
@@ -274,7 +275,7 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     ASSERT_NE(scene, nullptr);
     game.stepSeconds(kIntoHallSeconds);
     ASSERT_EQ(save().getRoomIdxIntoGame(), -1);
-    engine::Node* problem = t.sprite ? scene->sceneJson->getSubNode(t.sprite) : scene->lightF2;
+    engine::Node* problem = t.sprite ? look(scene).node(t.sprite) : look(scene).lamp(P051::kSecondFloor);
     ASSERT_NE(problem, nullptr);
     ASSERT_TRUE(problem->isVisible());
     game.clearAsked();
@@ -296,7 +297,7 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     EXPECT_EQ(save().getRoomIdxIntoGame(), t.room);
     EXPECT_EQ(save().getMiniGameNode(), t.node);
     EXPECT_TRUE(game.savedBool("isRoleUpdate"));
-    EXPECT_EQ(scene->giftLayer, nullptr);
+    EXPECT_EQ(look(scene).giftLayer(), nullptr);
     EXPECT_EQ(JavaBridge::lastRequest(16), nullptr);
     EXPECT_EQ(game.scenesAsked().size(), 1u);
     ASSERT_NE(game.waitForScene(t.scene), nullptr);
@@ -340,13 +341,13 @@ TEST(RestaurantProblems, TheChefAndTheDisplayLeadToTheStaffSceneTheRecipeBookOrT
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
     game.stepSeconds(kIntoHallSeconds);
-    ASSERT_NE(scene->chef, nullptr);
-    ASSERT_NE(scene->uiLayer, nullptr);
+    ASSERT_NE(look(scene).chef(), nullptr);
+    ASSERT_NE(look(scene).display(), nullptr);
     game.clearAsked();
-    engine::Node* target = c.where == kChef   ? static_cast<engine::Node*>(scene->chef->getSkeleton())
-                           : c.where == kHead ? static_cast<engine::Node*>(scene->uiLayer->getHead())
-                           : c.where == kBook ? static_cast<engine::Node*>(scene->uiLayer->getBook())
-                                              : static_cast<engine::Node*>(scene->uiLayer->getGiftItem());
+    engine::Node* target = c.where == kChef   ? static_cast<engine::Node*>(look(scene).chef()->getSkeleton())
+                           : c.where == kHead ? static_cast<engine::Node*>(look(scene).display()->getHead())
+                           : c.where == kBook ? static_cast<engine::Node*>(look(scene).display()->getBook())
+                                              : static_cast<engine::Node*>(look(scene).display()->getGiftItem());
     ASSERT_NE(target, nullptr);
     game.tapAt(GameHarness::worldPoint(target));
     game.step();
@@ -355,8 +356,8 @@ TEST(RestaurantProblems, TheChefAndTheDisplayLeadToTheStaffSceneTheRecipeBookOrT
       EXPECT_TRUE(game.scenesAsked().empty());
       // The pop-up is no journey: the view to come back to is not touched.
       EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
-      ASSERT_NE(scene->giftLayer, nullptr);
-      EXPECT_TRUE(scene->giftLayer->isVisible());
+      ASSERT_NE(look(scene).giftLayer(), nullptr);
+      EXPECT_TRUE(look(scene).giftLayer()->isVisible());
       continue;
     }
     EXPECT_EQ(save().getRoomIdxIntoGame(), P051::kHall);
@@ -419,7 +420,7 @@ TEST_F(ProblemsTest, ARefusedSwitchLeavesTheRestaurantAsItWasWithItsEntriesOpen)
     EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
     EXPECT_EQ(save().getMiniGameNode(), "dirty");
     EXPECT_TRUE(game.savedBool("isRoleUpdate"));
-    EXPECT_FALSE(scene->isHandingOver());
+    EXPECT_FALSE(look(scene).handingOver());
   }
   game.step();
   EXPECT_TRUE(game.scenesAsked().empty());
@@ -460,7 +461,7 @@ TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThat
     save().setRoomIdxIntoGame(c.room);
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->sceneIndex, c.room);
+    EXPECT_EQ(look(scene).view(), c.room);
     EXPECT_FALSE(save().getIsMiniGameDone());
     EXPECT_EQ(save().getMiniGameNode(), "");
     // Only the played family's problem is gone.
@@ -468,13 +469,13 @@ TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThat
     EXPECT_EQ(save().getP012ShowIdx(), c.previous == GAME_P012 ? -1 : P051::kThirdFloor);
     EXPECT_EQ(save().getP013ShowIdx(), c.previous == GAME_P013 ? -1 : P051::kHall);
     if (c.previous == GAME_P012) {
-      EXPECT_FALSE(scene->f3Water->isVisible());
+      EXPECT_FALSE(look(scene).puddle(P051::kThirdFloor)->isVisible());
     }
     if (c.previous == GAME_P013) {
-      EXPECT_FALSE(scene->dirt->isVisible());
+      EXPECT_FALSE(look(scene).dirt()->isVisible());
     }
 
-    engine::Node* node = scene->sceneJson->getSubNode(c.node);
+    engine::Node* node = look(scene).node(c.node);
     ASSERT_NE(node, nullptr);
     engine::Node* anchor = c.anchorIsParent ? node->getParent() : node;
     ASSERT_EQ(anchor, anchorOf(scene, c.node));
@@ -490,7 +491,7 @@ TEST(RestaurantProblems, AFinishedMiniGameTakesItsProblemAwayAndLeavesAHeartThat
     engine::RefPtr<VoSkeletonAnimation> held(heart);
     game.stepSeconds(0.6f);
     if (c.heartLevel < 23) {
-      EXPECT_EQ(heart->getParent(), scene->uiLayer->getGiftItem()->getParent());
+      EXPECT_EQ(heart->getParent(), look(scene).display()->getGiftItem()->getParent());
     } else {
       EXPECT_EQ(heart->getParent(), anchor->getParent());
     }
@@ -508,10 +509,10 @@ TEST_F(ProblemsTest, WithTheRecipeBooksTopLevelTooTheHeartDropsAtOnceAndTheGiftP
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
   EXPECT_NE(findMiniGameHeart(scene), nullptr);
-  EXPECT_EQ(scene->giftLayer, nullptr);
+  EXPECT_EQ(look(scene).giftLayer(), nullptr);
   game.stepSeconds(1.1f);
-  ASSERT_NE(scene->giftLayer, nullptr);
-  EXPECT_TRUE(scene->giftLayer->isVisible());
+  ASSERT_NE(look(scene).giftLayer(), nullptr);
+  EXPECT_TRUE(look(scene).giftLayer()->isVisible());
 }
 
 TEST_F(ProblemsTest, AMiniGameNodeThatNamesNoNodeDropsNoHeartAndIsClearedAllTheSame) {

@@ -19,6 +19,7 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
+using restaurant_test::look;
 using restaurant_test::holdAndMove;
 using restaurant_test::kFloorPoint;
 using restaurant_test::kIntoHallSeconds;
@@ -59,33 +60,33 @@ TEST_F(RestaurantTest, AStartButtonWhosePictureIsCutIsThePlaceholderPictureAndSt
   ASSERT_TRUE(game.useCutFile("game/p051_scene/play.png"));
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->startButton, nullptr);
+  ASSERT_NE(look(scene).startButton(), nullptr);
   EXPECT_EQ(log.count("game/p051_scene/play.png cannot be loaded; the placeholder base/none.png is drawn instead"), 1);
-  EXPECT_GT(scene->startButton->getContentSize().width, 0.f);
+  EXPECT_GT(look(scene).startButton()->getContentSize().width, 0.f);
   game.stepSeconds(kStreetShownSeconds);
   ASSERT_TRUE(game.tapNode("startButton"));
   EXPECT_TRUE(game.wasSoundAsked("P051:030"));
   game.stepSeconds(kIntoHallSeconds);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 TEST_F(RestaurantTest, AFreshVisitBuildsTheStreetAndPopsTheStartButtonInAfterTheTitle) {
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->sceneIndex, P051::kStreet);
-  EXPECT_TRUE(scene->streetShown);
+  EXPECT_EQ(look(scene).view(), P051::kStreet);
+  EXPECT_TRUE(look(scene).streetShown());
   EXPECT_TRUE(save().getP051SceneCanMove());
   EXPECT_FALSE(save().getP051TouchedOneItem());
   // The menu board shows one of the ten dishes.
-  ASSERT_NE(scene->foodBoard, nullptr);
-  ASSERT_NE(scene->portrait, nullptr);
-  const std::string menu = scene->foodBoard->getSpriteFileName();
+  ASSERT_NE(look(scene).menuBoard(), nullptr);
+  ASSERT_NE(look(scene).portrait(), nullptr);
+  const std::string menu = look(scene).menuBoard()->getSpriteFileName();
   EXPECT_EQ(menu.rfind("game/p051_scene/food/p0", 0), 0u) << menu;
-  ASSERT_NE(scene->startButton, nullptr);
-  EXPECT_FALSE(scene->startButton->isVisible());
+  ASSERT_NE(look(scene).startButton(), nullptr);
+  EXPECT_FALSE(look(scene).startButton()->isVisible());
   game.stepSeconds(kStreetShownSeconds);
-  EXPECT_TRUE(scene->startButton->isVisible());
-  EXPECT_TRUE(scene->titleSkeleton->isVisible());
+  EXPECT_TRUE(look(scene).startButton()->isVisible());
+  EXPECT_TRUE(look(scene).title()->isVisible());
   EXPECT_TRUE(game.wasSoundAsked("P051:027"));
   EXPECT_FALSE(game.wasSoundAsked("Title:title"));
 }
@@ -96,10 +97,10 @@ TEST_F(RestaurantTest, BackFromTheRestaurantItselfTheStreetStandsAtOnceWithoutAS
   game.clearAsked();
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  EXPECT_TRUE(scene->startButton->isVisible());
-  EXPECT_TRUE(scene->titleSkeleton->isVisible());
-  EXPECT_TRUE(scene->actorSkeleton->isVisible());
-  EXPECT_EQ(scene->sceneJson->getSubNode("wingLeft")->getOpacity(), 255);
+  EXPECT_TRUE(look(scene).startButton()->isVisible());
+  EXPECT_TRUE(look(scene).title()->isVisible());
+  EXPECT_TRUE(look(scene).actor()->isVisible());
+  EXPECT_EQ(look(scene).node("wingLeft")->getOpacity(), 255);
   game.stepSeconds(kStreetShownSeconds);
   EXPECT_FALSE(game.wasSoundAsked("P051:027"));
   EXPECT_FALSE(game.wasSoundAsked("Title:title"));
@@ -123,20 +124,20 @@ TEST_F(RestaurantTest, StartScrollsFromTheStreetIntoTheHallWithTheLayersInParall
   game.stepSeconds(kStreetShownSeconds);
   ASSERT_TRUE(game.tapNode("startButton"));
   EXPECT_TRUE(game.wasSoundAsked("P051:030"));
-  EXPECT_FALSE(scene->sceneJson->isEnabled());
+  EXPECT_FALSE(look(scene).rootEnabled());
   game.stepSeconds(1.25f);
-  const float halfway = scene->sceneLayer->getPositionX();
+  const float halfway = look(scene).sceneLayer()->getPositionX();
   EXPECT_LT(halfway, 0.f);
   EXPECT_GT(halfway, -P051::kStreetWidth);
-  EXPECT_EQ(scene->sceneIndex, P051::kStreet);
+  EXPECT_EQ(look(scene).view(), P051::kStreet);
   game.stepSeconds(kIntoHallSeconds - 1.25f);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
-  EXPECT_TRUE(scene->sceneJson->isEnabled());
-  EXPECT_FLOAT_EQ(scene->sceneLayer->getPositionX(), -1363.f);
-  EXPECT_FLOAT_EQ(scene->tree->getPositionX(), -1363.f);
-  EXPECT_NEAR(scene->skyLayer->getPositionX(), -454.33334f, 1e-3f);
-  EXPECT_NEAR(scene->farLayer->getPositionX(), -908.6667f, 1e-3f);
-  EXPECT_FALSE(scene->startButton->isVisible());
+  EXPECT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_TRUE(look(scene).rootEnabled());
+  EXPECT_FLOAT_EQ(look(scene).sceneLayer()->getPositionX(), -1363.f);
+  EXPECT_FLOAT_EQ(look(scene).tree()->getPositionX(), -1363.f);
+  EXPECT_NEAR(look(scene).skyLayer()->getPositionX(), -454.33334f, 1e-3f);
+  EXPECT_NEAR(look(scene).farLayer()->getPositionX(), -908.6667f, 1e-3f);
+  EXPECT_FALSE(look(scene).startButton()->isVisible());
 }
 
 TEST_F(RestaurantTest, APressThatSlidesOffTheStartButtonStartsNothing) {
@@ -147,12 +148,12 @@ TEST_F(RestaurantTest, APressThatSlidesOffTheStartButtonStartsNothing) {
   game.drag({button, button + Vec2(0.f, 300.f)}, 0.3f);
   game.stepSeconds(kIntoHallSeconds);
   EXPECT_FALSE(game.wasSoundAsked("P051:030"));
-  EXPECT_EQ(scene->sceneIndex, P051::kStreet);
-  EXPECT_TRUE(scene->startButton->isVisible());
+  EXPECT_EQ(look(scene).view(), P051::kStreet);
+  EXPECT_TRUE(look(scene).startButton()->isVisible());
   // The button is as ready as before: a real press still starts.
   ASSERT_TRUE(game.tapNode("startButton"));
   game.stepSeconds(kIntoHallSeconds);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 TEST_F(RestaurantTest, TheStreetShowsThePlatformsSignInButtonUntilStart) {
@@ -170,13 +171,13 @@ TEST_F(RestaurantTest, OnTheOppoChannelTheMoreGamesButtonShowsUntilTheFirstStart
   P051::moreButtonUsed = false;
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->moreButton, nullptr);
+  ASSERT_NE(look(scene).moreButton(), nullptr);
   game.stepSeconds(kStreetShownSeconds);
-  game.tapAt(GameHarness::worldPoint(scene->moreButton));
+  game.tapAt(GameHarness::worldPoint(look(scene).moreButton()));
   EXPECT_NE(JavaBridge::lastRequest(7000), nullptr);
   game.stepSeconds(1.f);
   game.tapNode("startButton");
-  EXPECT_FALSE(scene->moreButton->isVisible());
+  EXPECT_FALSE(look(scene).moreButton()->isVisible());
   EXPECT_TRUE(P051::moreButtonUsed);
   P051* again = enterRestaurant(game);
   ASSERT_NE(again, nullptr);
@@ -189,11 +190,11 @@ TEST_F(RestaurantTest, AnArrivalWithAGuestSendsTheStreetsTitleAndToolbarAwayOnly
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
   game.stepSeconds(kStreetShownSeconds);
-  const float titleY = scene->titleSkeleton->getPositionY();
+  const float titleY = look(scene).title()->getPositionY();
   JavaBridge::clearRequests();
   scene->FirstSceneAniOut();
   game.stepSeconds(0.6f);
-  EXPECT_FLOAT_EQ(scene->titleSkeleton->getPositionY(), titleY + 768.f);
+  EXPECT_FLOAT_EQ(look(scene).title()->getPositionY(), titleY + 768.f);
   EXPECT_NE(JavaBridge::lastRequest(20), nullptr) << "the more-games button leaves with the toolbar";
 
   // A visit that starts in a room never showed the street, so nothing moves.
@@ -213,7 +214,7 @@ TEST_F(RestaurantTest, TheEmptyNodeNameStandsAtTheOriginWithoutALookup) {
   ASSERT_NE(scene, nullptr);
   LogCapture log;
   EXPECT_EQ(scene->getNodePosition(""), Vec2::ZERO);
-  EXPECT_EQ(scene->getNodePosition("wait01_pos"), scene->sceneJson->getSubNode("wait01_pos")->getPosition());
+  EXPECT_EQ(scene->getNodePosition("wait01_pos"), look(scene).node("wait01_pos")->getPosition());
   EXPECT_EQ(log.count("no node"), 0);
   EXPECT_EQ(scene->getNodePosition("no_such_pos"), Vec2::ZERO);
   EXPECT_EQ(log.count("\"no_such_pos\""), 1);
@@ -227,7 +228,7 @@ TEST_F(RestaurantTest, TheFloorsCannotBeDraggedInTheStreet) {
   quickDrag(-200.f);
   settle();
   EXPECT_FLOAT_EQ(rootY(scene), before);
-  EXPECT_EQ(scene->sceneIndex, P051::kStreet);
+  EXPECT_EQ(look(scene).view(), P051::kStreet);
   EXPECT_FALSE(game.wasSoundAsked("P051:017"));
 }
 
@@ -237,31 +238,31 @@ TEST_F(RestaurantTest, AQuickShortDragGoesUpAFloorWithTheDragSoundAndASlowLonger
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
   pressStartIntoHall(game);
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
-  const float base = scene->floorBaseY;
+  ASSERT_EQ(look(scene).view(), P051::kHall);
+  const float base = look(scene).floorBaseY();
 
   slowDrag(-300.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
   EXPECT_FLOAT_EQ(rootY(scene), base);
   EXPECT_FALSE(game.wasSoundAsked("P051:017"));
 
   quickDrag(-60.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(look(scene).view(), P051::kSecondFloor);
   EXPECT_FLOAT_EQ(rootY(scene), base - 832.f);
   EXPECT_TRUE(game.wasSoundAsked("P051:017"));
 
   // Up again to the third floor and back down to the hall, one floor at a time.
   quickDrag(-60.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  EXPECT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_FLOAT_EQ(rootY(scene), base - 1664.f);
   quickDrag(60.f);
   settle();
   quickDrag(60.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
   EXPECT_FLOAT_EQ(rootY(scene), base);
 }
 
@@ -269,13 +270,13 @@ TEST_F(RestaurantTest, TheRootStopsAboveTheHallAndBelowTheThirdFloorButNotOnTheS
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
   pressStartIntoHall(game);
-  const float base = scene->floorBaseY;
+  const float base = look(scene).floorBaseY();
 
   holdAndMove(game, Vec2(681.f, 200.f), Vec2(681.f, 600.f), 0.3f);
   EXPECT_FLOAT_EQ(rootY(scene), base + 128.f);
   game.touchEnd(0, Vec2(681.f, 600.f));
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 
   quickDrag(-60.f);
   settle();
@@ -283,18 +284,18 @@ TEST_F(RestaurantTest, TheRootStopsAboveTheHallAndBelowTheThirdFloorButNotOnTheS
   EXPECT_FLOAT_EQ(rootY(scene), base - 832.f + 400.f);
   game.touchEnd(0, Vec2(681.f, 600.f));
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 
   quickDrag(-60.f);
   settle();
   quickDrag(-60.f);
   settle();
-  ASSERT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  ASSERT_EQ(look(scene).view(), P051::kThirdFloor);
   holdAndMove(game, Vec2(681.f, 700.f), Vec2(681.f, 100.f), 0.3f);
   EXPECT_FLOAT_EQ(rootY(scene), base - 1792.f);
   game.touchEnd(0, Vec2(681.f, 100.f));
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  EXPECT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_FLOAT_EQ(rootY(scene), base - 1664.f);
 }
 
@@ -307,15 +308,15 @@ TEST_F(RestaurantTest, TheFloorsStayWhileAnItemHoldsTheTouch) {
   save().setP051SceneCanMove(false);
   quickDrag(-200.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
-  EXPECT_FLOAT_EQ(rootY(scene), scene->floorBaseY);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_FLOAT_EQ(rootY(scene), look(scene).floorBaseY());
   EXPECT_FALSE(game.wasSoundAsked("P051:017"));
   // Given back, the floors move again.
   save().setP051TouchedOneItem(false);
   save().setP051SceneCanMove(true);
   quickDrag(-60.f);
   settle();
-  EXPECT_EQ(scene->sceneIndex, P051::kSecondFloor);
+  EXPECT_EQ(look(scene).view(), P051::kSecondFloor);
 }
 
 TEST_F(RestaurantTest, ASpringBackUsesUpTheReleaseSoALaterWalkToAFloorIsSilent) {
@@ -324,11 +325,11 @@ TEST_F(RestaurantTest, ASpringBackUsesUpTheReleaseSoALaterWalkToAFloorIsSilent) 
   pressStartIntoHall(game);
   slowDrag(-300.f);
   settle();
-  ASSERT_EQ(scene->sceneIndex, P051::kHall);
+  ASSERT_EQ(look(scene).view(), P051::kHall);
   // A guest walking to its seat takes the view along; no finger caused it.
   scene->autoMoveFloor(P051::kThirdFloor, true, 0.5f);
   game.stepSeconds(0.7f);
-  EXPECT_EQ(scene->sceneIndex, P051::kThirdFloor);
+  EXPECT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_FALSE(game.wasSoundAsked("P051:017"));
 }
 
@@ -442,11 +443,11 @@ TEST_F(RestaurantReturnTest, AVisitOpensTheRoomItWasLeftFromAndTheFloorsGetProbl
     save().setEatIdxIntoGame(c.seat);
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->sceneIndex, c.view);
-    EXPECT_FALSE(scene->streetShown);
-    EXPECT_FALSE(scene->startButton->isVisible());
-    EXPECT_FLOAT_EQ(rootY(scene), scene->floorBaseY - P051::kFloorHeight * static_cast<float>(c.view - 1));
-    EXPECT_FLOAT_EQ(scene->sceneLayer->getPositionX(), -1363.f);
+    EXPECT_EQ(look(scene).view(), c.view);
+    EXPECT_FALSE(look(scene).streetShown());
+    EXPECT_FALSE(look(scene).startButton()->isVisible());
+    EXPECT_FLOAT_EQ(rootY(scene), look(scene).floorBaseY() - P051::kFloorHeight * static_cast<float>(c.view - 1));
+    EXPECT_FLOAT_EQ(look(scene).sceneLayer()->getPositionX(), -1363.f);
     EXPECT_EQ(RecordingRestaurant::problemViews, std::vector<int>{c.view});
     if (c.seat < 0) {
       EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
@@ -550,13 +551,13 @@ TEST_F(RestaurantReturnTest, MissingNodesAreLoggedByNameAndTheRestOfTheSceneStil
   for (const char* name : {"\"play\"", "\"actor_sk\"", "\"title_sk\"", "\"sceneLayer\"", "\"car01\"", "\"titleLayer\""}) {
     EXPECT_GE(log.count(name), 1) << name;
   }
-  EXPECT_EQ(scene->startButton, nullptr);
+  EXPECT_EQ(look(scene).startButton(), nullptr);
   game.stepSeconds(kStreetShownSeconds);
   // Without a scene layer the hall is still reached on time.
   scene->addOneGuest();
   game.stepSeconds(kIntoHallSeconds);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
-  EXPECT_TRUE(scene->sceneJson->isEnabled());
+  EXPECT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_TRUE(look(scene).rootEnabled());
 }
 
 TEST_F(RestaurantTest, TheStreetsDelayedStepsDieWithTheScene) {
