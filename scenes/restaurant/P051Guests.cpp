@@ -19,6 +19,7 @@
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/ReadyLayer.h"
+#include "scenes/restaurant/SeatRecord.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -372,12 +373,11 @@ void P051::playStep(Model*, int dish, int seat) {
   GameSaveData* save = GameSaveData::getInstance();
   save->setEatIdxIntoGame(seat);
   save->setFoodIdxIntoGame(dish);
-  GameSaveData::StringList ate = save->getAteFoods();
-  if (seat >= 0 && seat < static_cast<int>(ate.size())) ate[seat].clear();
-  save->setAteFoods(ate);
-  GameSaveData::IntList ateIdxs = save->getAteFoodIdxs();
-  if (seat >= 0 && seat < static_cast<int>(ateIdxs.size())) ateIdxs[seat] = dish;
-  save->setAteFoodIdxs(ateIdxs);
+  // The plate is cleared for the new dish, whose remains it will show.
+  SeatRecord record = SeatRecord::read(seat);
+  record.ateFood.clear();
+  record.ateDish = dish;
+  record.write(seat);
   if (Food* food = heldFood()) {
     food->releaseFood();
     save->setFood(nullptr);

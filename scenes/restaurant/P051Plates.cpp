@@ -5,8 +5,8 @@
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/SeatRecord.h"
 #include "shell/Food.h"
-#include "shell/GameSaveData.h"
 
 namespace {
 
@@ -16,13 +16,10 @@ constexpr const char* kAteFood = "ateFood";
 // dirty plate. A seat with no picture saved keeps the generic dirty plate; so does one whose
 // picture can no longer be read, since an empty table would look cleaned while it is not.
 void showAteFood(engine::Node* plate, int seat) {
-  GameSaveData* save = GameSaveData::getInstance();
-  const GameSaveData::StringList foods = save->getAteFoods();
-  const GameSaveData::IntList dishes = save->getAteFoodIdxs();
-  if (seat >= static_cast<int>(foods.size())) return;
-  const std::string& picture = foods[seat];
+  const SeatRecord record = SeatRecord::read(seat);
+  const std::string& picture = record.ateFood;
   if (picture.empty() || picture == Food::kNoPicture) return;
-  const int dish = seat < static_cast<int>(dishes.size()) ? dishes[seat] : -1;
+  const int dish = record.ateDish;
   engine::Node* slot = plate->getChildByName(NumberedText::of("p%03d", dish + 1));
   VoSprite* eaten = slot ? VoSprite::create(picture, true) : nullptr;
   if (slot && !eaten) {
@@ -82,12 +79,11 @@ engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
 }
 
 void P051::resetPlateByData() {
-  const GameSaveData::StringList foods = GameSaveData::getInstance()->getAteFoods();
   for (int seat = 0; seat < kSeats; ++seat) {
     Model* guest = seatGuests[seat];
     if (!guest) {
       // The guest left before its plate was cleaned.
-      if (seat < static_cast<int>(foods.size()) && !foods[seat].empty()) updatePlateLayer(seat, "dirty");
+      if (!SeatRecord::read(seat).ateFood.empty()) updatePlateLayer(seat, "dirty");
     } else if (guest->getFinishFood() >= 0) {
       // The guest had eaten before the scene was left: it waits as it did then, without the
       // heart's jump a second time.
