@@ -148,8 +148,8 @@ TEST(Decorations, ThePropsStandOnTheirOldSkeletonUntilTheirGiftAndOnTheGiftsSkel
     P051* built = enterRestaurant(fresh);
     ASSERT_NE(built, nullptr);
     const std::pair<VoSkeletonAnimation*, const char*> props[] = {
-        {built->balloonProp, c.balloon}, {built->boardProp, c.board}, {built->plantF2, c.plantF2},
-        {built->lightF2, c.lightF2}, {built->lightF3, c.lightF3}};
+        {look(built).balloon(), c.balloon}, {look(built).board(), c.board}, {look(built).plant(P051::kSecondFloor), c.plantF2},
+        {look(built).lamp(P051::kSecondFloor), c.lightF2}, {look(built).lamp(P051::kThirdFloor), c.lightF3}};
     for (const auto& [prop, file] : props) {
       if (!file) {
         EXPECT_EQ(prop, nullptr) << describe(prop);
@@ -157,26 +157,26 @@ TEST(Decorations, ThePropsStandOnTheirOldSkeletonUntilTheirGiftAndOnTheGiftsSkel
         EXPECT_TRUE(builtFrom(prop, file)) << file;
       }
     }
-    EXPECT_EQ(built->plantF3, nullptr);
+    EXPECT_EQ(look(built).plant(P051::kThirdFloor), nullptr);
     // A lamp stands at its placeholder with its far twin at the far one, both of the same file.
-    for (const auto& [lamp, near, far] : {std::tuple{built->lightF2, "light_near_f2", "light_far_f2"},
-                                          std::tuple{built->lightF3, "light_near_f3", "light_far_f3"}}) {
+    for (const auto& [lamp, near, far] : {std::tuple{look(built).lamp(P051::kSecondFloor), "light_near_f2", "light_far_f2"},
+                                          std::tuple{look(built).lamp(P051::kThirdFloor), "light_near_f3", "light_far_f3"}}) {
       SCOPED_TRACE(near);
       ASSERT_NE(lamp, nullptr);
-      engine::Node* place = built->sceneJson->getSubNode(near);
-      engine::Node* farPlace = built->sceneJson->getSubNode(far);
+      engine::Node* place = look(built).node(near);
+      engine::Node* farPlace = look(built).node(far);
       EXPECT_EQ(lamp->getParent(), place->getParent());
       EXPECT_EQ(lamp->getPosition(), place->getPosition());
-      VoSkeletonAnimation* twin = built->skeletonHelper->getFarLight(lamp);
+      VoSkeletonAnimation* twin = look(built).props()->getFarLight(lamp);
       ASSERT_NE(twin, nullptr);
       EXPECT_EQ(twin->getParent(), farPlace->getParent());
       EXPECT_EQ(twin->getPosition(), farPlace->getPosition());
       EXPECT_EQ(twin->getSkeletonDataHolder(), lamp->getSkeletonDataHolder());
     }
-    if (built->balloonProp) {
-      engine::Node* place = built->sceneJson->getSubNode("balloon_pos");
-      EXPECT_EQ(built->balloonProp->getParent(), place->getParent());
-      EXPECT_EQ(built->balloonProp->getPosition(), place->getPosition());
+    if (look(built).balloon()) {
+      engine::Node* place = look(built).node("balloon_pos");
+      EXPECT_EQ(look(built).balloon()->getParent(), place->getParent());
+      EXPECT_EQ(look(built).balloon()->getPosition(), place->getPosition());
     }
   }
 }
@@ -210,10 +210,10 @@ TEST_F(DecorationsTest, AnUnknownKindBuildsNothingAndAPropThatCannotBeBuiltIsLog
   ASSERT_NE(enter(), nullptr);
   engine::Node* place = node("balloon_pos");
   const size_t before = place->getParent()->getChildrenCount();
-  scene->addDynamicAnimations(place, "p051_scene/balloon", "7");
+  scene->decorations().addDynamicAnimations(place, "p051_scene/balloon", "7");
   EXPECT_EQ(place->getParent()->getChildrenCount(), before);
   LogCapture log;
-  scene->addDynamicAnimations(place, "p051_scene/no_such_balloon", "1");
+  scene->decorations().addDynamicAnimations(place, "p051_scene/no_such_balloon", "1");
   EXPECT_EQ(look(scene).balloon(), nullptr);
   EXPECT_GE(log.count("balloon_pos"), 1);
   EXPECT_EQ(propsNamed(place->getParent(), "balloon"), 0);
@@ -335,9 +335,9 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
     P051* again = enterRestaurant(game);
     ASSERT_NE(again, nullptr);
     if (lamp) {
-      EXPECT_TRUE(builtFrom(again->lightF2, "p051_scene/light_f2_02"));
+      EXPECT_TRUE(builtFrom(look(again).lamp(P051::kSecondFloor), "p051_scene/light_f2_02"));
     } else {
-      auto* carpet = dynamic_cast<VoSprite*>(again->sceneJson->getSubNode("carpet"));
+      auto* carpet = dynamic_cast<VoSprite*>(look(again).node("carpet"));
       ASSERT_NE(carpet, nullptr);
       EXPECT_EQ(std::string(carpet->getSpriteFileName()), "game/p051_scene/floor1/carpet02.png");
     }
@@ -380,7 +380,7 @@ TEST_F(DecorationsTest, ADecorationPlacedElsewhereBurstsAtItsSpotOnceWithItsFour
     GameSaveData::getInstance()->setShowNodeName(c.entries);
     P051* built = enterRestaurant(fresh);
     ASSERT_NE(built, nullptr);
-    engine::Node* place = built->sceneJson->getSubNode("balloon_pos");
+    engine::Node* place = look(built).node("balloon_pos");
     const std::vector<ParticleSystemQuadEx*> bursts = burstsBeside(place);
     EXPECT_EQ(fresh.wasSoundAsked("Effect:item02"), c.bursts);
     if (c.bursts) {

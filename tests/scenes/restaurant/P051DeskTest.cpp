@@ -143,7 +143,7 @@ TEST(TableCloths, AnotherClothIsStoredAndFadesInUnderAShineWhileTheSameOneChange
 
     // No choice at all only shows the stored cloths again.
     game.clearAsked();
-    scene->updateDesk(true, -1);
+    scene->cloths().updateDesk(true, -1);
     EXPECT_EQ(cloth->getSpriteFileName(), clothPicture(c.chosen));
     EXPECT_FALSE(game.wasSoundAsked("Effect:step01"));
     EXPECT_EQ(shinesBeside(cloth), 0);

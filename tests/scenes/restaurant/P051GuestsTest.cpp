@@ -739,8 +739,8 @@ TEST(GuestRoadLoop, AGuestFromTheStreetIsServedTheSaladAndItsHeartBringsTheLevel
   ASSERT_NE(back, nullptr);
 
   // The same guest, on its seat on the second floor, eats the salad bite by bite.
-  EXPECT_EQ(back->sceneIndex, P051::kSecondFloor);
-  Model* eater = back->seatGuests[0];
+  EXPECT_EQ(look(back).view(), P051::kSecondFloor);
+  Model* eater = look(back).seatGuest(0);
   ASSERT_NE(eater, nullptr);
   EXPECT_EQ(eater->getModelNO(), 1);
   EXPECT_EQ(eater->getFinishFood(), 0);
@@ -755,9 +755,9 @@ TEST(GuestRoadLoop, AGuestFromTheStreetIsServedTheSaladAndItsHeartBringsTheLevel
   ASSERT_TRUE(restaurant_test::tapTheLevelGift(game, back));
   EXPECT_EQ(game.savedInt("heartLevel"), 1);
   EXPECT_EQ(game.savedInt("showLevel01"), 1);
-  ASSERT_TRUE(game.stepUntil([back] { return back->balloonProp != nullptr; }, 3.f));
-  EXPECT_EQ(back->sceneIndex, P051::kHall);
-  engine::Node* place = back->sceneJson->getSubNode("balloon_pos");
-  EXPECT_EQ(back->balloonProp->getParent(), place->getParent());
-  EXPECT_EQ(back->balloonProp->getPosition(), place->getPosition());
+  ASSERT_TRUE(game.stepUntil([back] { return look(back).balloon() != nullptr; }, 3.f));
+  EXPECT_EQ(look(back).view(), P051::kHall);
+  engine::Node* place = look(back).node("balloon_pos");
+  EXPECT_EQ(look(back).balloon()->getParent(), place->getParent());
+  EXPECT_EQ(look(back).balloon()->getPosition(), place->getPosition());
 }

@@ -116,9 +116,9 @@ TEST(RestaurantPlates, AnEmptySeatWhoseGuestLeftADishBehindHasADirtyPlateShowing
       EXPECT_EQ(eaten->getPosition(), slot->getPosition());
       EXPECT_EQ(eaten->getLocalZOrder(), slot->getLocalZOrder());
       // Laid again, the plate still holds one picture.
-      scene->updatePlateLayer(kSeat, "dirty");
+      scene->plates().updatePlateLayer(kSeat, "dirty");
       EXPECT_EQ(ateFoodsOn(plate), 1);
-      scene->updatePlateLayer(kSeat, "eating");
+      scene->plates().updatePlateLayer(kSeat, "eating");
       EXPECT_EQ(ateFoodsOn(plate), 0);
     }
     EXPECT_EQ(log.count("seat 1") > 0, c.logged);

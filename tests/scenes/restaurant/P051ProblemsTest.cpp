@@ -307,7 +307,7 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     save().setIsMiniGameDone(true);
     P051* back = enterRestaurant(game);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->sceneIndex, t.room);
+    EXPECT_EQ(look(back).view(), t.room);
     VoSkeletonAnimation* heart = findMiniGameHeart(back);
     ASSERT_NE(heart, nullptr);
     EXPECT_EQ(heart->getParent(), anchorOf(back, t.node)->getParent());

@@ -181,7 +181,7 @@ TEST_F(RestaurantTest, OnTheOppoChannelTheMoreGamesButtonShowsUntilTheFirstStart
   EXPECT_TRUE(P051::moreButtonUsed);
   P051* again = enterRestaurant(game);
   ASSERT_NE(again, nullptr);
-  EXPECT_EQ(again->moreButton, nullptr);
+  EXPECT_EQ(look(again).moreButton(), nullptr);
   P051::moreButtonUsed = false;
   VoUtils::s_pomelChannel.clear();
 }
@@ -192,7 +192,7 @@ TEST_F(RestaurantTest, AnArrivalWithAGuestSendsTheStreetsTitleAndToolbarAwayOnly
   game.stepSeconds(kStreetShownSeconds);
   const float titleY = look(scene).title()->getPositionY();
   JavaBridge::clearRequests();
-  scene->FirstSceneAniOut();
+  scene->street().FirstSceneAniOut();
   game.stepSeconds(0.6f);
   EXPECT_FLOAT_EQ(look(scene).title()->getPositionY(), titleY + 768.f);
   EXPECT_NE(JavaBridge::lastRequest(20), nullptr) << "the more-games button leaves with the toolbar";
@@ -201,11 +201,11 @@ TEST_F(RestaurantTest, AnArrivalWithAGuestSendsTheStreetsTitleAndToolbarAwayOnly
   save().setRoomIdxIntoGame(P051::kSecondFloor);
   P051* room = enterRestaurant(game);
   ASSERT_NE(room, nullptr);
-  const float roomTitleY = room->titleSkeleton->getPositionY();
+  const float roomTitleY = look(room).title()->getPositionY();
   JavaBridge::clearRequests();
-  room->FirstSceneAniOut();
+  room->street().FirstSceneAniOut();
   game.stepSeconds(0.6f);
-  EXPECT_FLOAT_EQ(room->titleSkeleton->getPositionY(), roomTitleY);
+  EXPECT_FLOAT_EQ(look(room).title()->getPositionY(), roomTitleY);
   EXPECT_EQ(JavaBridge::lastRequest(20), nullptr);
 }
 
@@ -327,7 +327,7 @@ TEST_F(RestaurantTest, ASpringBackUsesUpTheReleaseSoALaterWalkToAFloorIsSilent) 
   settle();
   ASSERT_EQ(look(scene).view(), P051::kHall);
   // A guest walking to its seat takes the view along; no finger caused it.
-  scene->autoMoveFloor(P051::kThirdFloor, true, 0.5f);
+  scene->floors().autoMoveFloor(P051::kThirdFloor, true, 0.5f);
   game.stepSeconds(0.7f);
   EXPECT_EQ(look(scene).view(), P051::kThirdFloor);
   EXPECT_FALSE(game.wasSoundAsked("P051:017"));
@@ -377,7 +377,7 @@ TEST(RestaurantFloorRules, AReleaseSettlesByTheThresholdFromTheFloorsTarget) {
                                          {P051::kThirdFloor, t - 500.f, P051::kThirdFloor},
                                          {P051::kStreet, t - 500.f, P051::kStreet}}) {
     SCOPED_TRACE(testing::Message() << "view " << c.view << " y " << c.y);
-    EXPECT_EQ(P051::floorAfterDrag(c.view, c.y, t, th), c.expected);
+    EXPECT_EQ(RestaurantFloors::floorAfterDrag(c.view, c.y, t, th), c.expected);
   }
 }
 
@@ -397,7 +397,7 @@ TEST(RestaurantFloorRules, TheDragStopsOnlyAboveTheHallAndAtOrBelowTheThirdFloor
                                          {P051::kThirdFloor, base - 2500.f, base - 1792.f},
                                          {P051::kThirdFloor, base + 400.f, base + 400.f}}) {
     SCOPED_TRACE(testing::Message() << "view " << c.view << " y " << c.y);
-    EXPECT_FLOAT_EQ(P051::clampFloorDrag(c.view, c.y, base), c.expected);
+    EXPECT_FLOAT_EQ(RestaurantFloors::clampFloorDrag(c.view, c.y, base), c.expected);
   }
 }
 

@@ -1,11 +1,15 @@
-// The plates on the four tables, restored from the save data when the scene is built.
+#include "scenes/restaurant/RestaurantPlates.h"
 
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
+#include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
+#include "scenes/restaurant/GuestRoad.h"
+#include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/SeatRecord.h"
+#include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/Food.h"
 
 namespace {
@@ -43,12 +47,25 @@ void showAteFood(engine::Node* plate, int seat) {
 
 }  // namespace
 
-engine::Node* P051::findPlateLayer(int seat) const {
-  return findNode(NumberedText::of("plate_f%d_%02dLayer", floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
+RestaurantPlates::RestaurantPlates(P051& scene) : scene_(scene) {}
+
+engine::Node* RestaurantPlates::findPlateLayer(int seat) const {
+  return scene_.findNode(
+      NumberedText::of("plate_f%d_%02dLayer", P051::floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
 }
 
-engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
-  if (!validSeat(seat)) {
+void RestaurantPlates::initPlates() {
+  SkeletonHelper* props = scene_.props();
+  if (!props) return;
+  for (int seat = 0; seat < P051::kSeats; ++seat) {
+    props->updatePlate(dynamic_cast<VoLayer*>(findPlateLayer(seat)), seat);
+  }
+  P051* scene = &scene_;
+  props->setCheckPlateCallBack([scene](int& seat) { scene->onCheckPlate(seat); });
+}
+
+engine::Node* RestaurantPlates::updatePlateLayer(int seat, const std::string& state) {
+  if (!P051::validSeat(seat)) {
     return nullptr;
   }
   engine::Node* plate = findPlateLayer(seat);
@@ -78,16 +95,17 @@ engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
   return plate;
 }
 
-void P051::resetPlateByData() {
-  for (int seat = 0; seat < kSeats; ++seat) {
-    Model* guest = seatGuests[seat];
+void RestaurantPlates::resetPlateByData() {
+  GuestRoad& road = scene_.road();
+  for (int seat = 0; seat < P051::kSeats; ++seat) {
+    Model* guest = road.seatGuest(seat);
     if (!guest) {
       // The guest left before its plate was cleaned.
       if (!SeatRecord::read(seat).ateFood.empty()) updatePlateLayer(seat, "dirty");
     } else if (guest->getFinishFood() >= 0) {
       // The guest had eaten before the scene was left: it waits as it did then, without the
       // heart's jump a second time.
-      showGuestHasEaten(guest, false);
+      road.showGuestHasEaten(guest, false);
     }
   }
 }
