@@ -350,11 +350,13 @@ TEST_F(GuestRoadTest, TheStandBubbleTakesTheGuestToAFreeSeatWhereItWishesForADis
   game.stepSeconds(5.f);
   Model* guest = road.guestModel(1);
   ASSERT_NE(guest, nullptr);
+  EXPECT_EQ(guest->getPhase(), GuestPhase::Waiting);
   game.clearAsked();
   // Seat 1, on the second floor.
   engine::Random::scriptRand({0, 1, 1});
   road.tapBubble(guest);
   EXPECT_EQ(engine::Random::scriptedRandLeft(), 0u);
+  EXPECT_EQ(guest->getPhase(), GuestPhase::ToSeat);
   EXPECT_EQ(guest->getEatIndex(), 1);
   EXPECT_EQ(save().getGuestEat()[1], 1);
   EXPECT_EQ(save().getGuestWait()[0], -1);
@@ -372,6 +374,7 @@ TEST_F(GuestRoadTest, TheStandBubbleTakesTheGuestToAFreeSeatWhereItWishesForADis
   EXPECT_EQ(save().getGuestWanted()[1], 0);
   ASSERT_NE(guest->getBubble(), nullptr);
   EXPECT_EQ(guest->getBubble()->getType(), 0);
+  EXPECT_EQ(guest->getPhase(), GuestPhase::Wishing);
 }
 
 TEST_F(GuestRoadTest, WithEverySeatTakenTheStandBubbleLeavesTheGuestWaiting) {
@@ -394,6 +397,7 @@ TEST_F(GuestRoadTest, WithEverySeatTakenTheStandBubbleLeavesTheGuestWaiting) {
   EXPECT_EQ(save().getGuestEat(), (GameSaveData::IntList{3, 4, 5, 6}));
   EXPECT_EQ(guest->getPosition(), at);
   EXPECT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_EQ(guest->getPhase(), GuestPhase::Waiting);
 }
 
 // ----- the order card -----
@@ -427,6 +431,7 @@ TEST_F(OrderCardRoadTest, ClosingTheCardBringsTheWishBack) {
   EXPECT_TRUE(look(scene).orderCard()->isVisible());
   EXPECT_EQ(look(scene).orderCard()->getDish(), 0);
   EXPECT_TRUE(look(scene).orderCard()->isOnLeft());
+  EXPECT_EQ(guest->getPhase(), GuestPhase::Ordering);
   // The second floor makes room on the right of the card.
   EXPECT_FLOAT_EQ(look(scene).node("floor2Layer")->getPositionX(), ReadyLayer::kFloorXBesideLeftCard);
   road.tapOnCard(scene, "close_btn");
@@ -436,6 +441,7 @@ TEST_F(OrderCardRoadTest, ClosingTheCardBringsTheWishBack) {
   EXPECT_EQ(guest->getBubble()->getType(), 0);
   EXPECT_EQ(save().getGuestWanted()[1], 0);
   EXPECT_TRUE(game.scenesAsked().empty());
+  EXPECT_EQ(guest->getPhase(), GuestPhase::Wishing);
 
   // The same card is refilled for the next order.
   ReadyLayer* card = look(scene).orderCard();
@@ -485,6 +491,7 @@ TEST_F(OrderCardRoadTest, CookStoresTheOrderAndAsksForTheFirstStepOnceWithNothin
   game.clearAsked();
   road.tapOnCard(scene, "cook_btn");
   EXPECT_TRUE(look(scene).handingOver());
+  EXPECT_EQ(guest->getPhase(), GuestPhase::HandedOver);
   EXPECT_TRUE(game.wasSoundAsked("Common:button"));
   EXPECT_EQ(save().getEatIdxIntoGame(), 1);
   EXPECT_EQ(save().getFoodIdxIntoGame(), 0);
@@ -577,10 +584,12 @@ TEST(GuestRoad, EnteringAgainServesTheHeldDishOrBringsTheWishBackAndAlwaysClears
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(VoBase::convertToVoBase(plate)->getUserString(), "eating");
     EXPECT_NE(game.findNode("showFood", plate), nullptr);
+    EXPECT_EQ(guest->getPhase(), GuestPhase::Eating);
     // Eaten bite by bite, all five of the salad.
     ASSERT_TRUE(game.stepUntil([guest] { return guest->getBiteCount() >= 5; }, 30.f));
     EXPECT_EQ(guest->getEatCount(), 5);
     EXPECT_TRUE(game.wasSoundAsked("Uncle:eat"));
+    ASSERT_TRUE(game.stepUntil([guest] { return guest->getPhase() == GuestPhase::Eaten; }, 30.f));
   }
 }
 
@@ -598,6 +607,39 @@ TEST_F(GuestRoadTest, ASecondLeaveOfTheSameGuestDoesNothing) {
   EXPECT_EQ(save().getGuestLeave(), (GameSaveData::IntList{-1, 5}));
   EXPECT_EQ(save().getFoodIdxPriority(), priorities);
   EXPECT_TRUE(guest->getIsLeaving());
+}
+
+TEST_F(GuestRoadTest, ATouchTheGuestsPhaseDoesNotTakeChangesNothing) {
+  restaurant_test::presetChefAndNobodyToCome();
+  save().setGuestWait({4, -1});
+  save().setGuestEat({-1, -1, 5, -1});
+  save().setGuestWanted({-1, -1, 0, -1});
+  save().setRoomIdxIntoGame(P051::kHall);
+  P051* scene = enterRestaurant(game);
+  ASSERT_NE(scene, nullptr);
+  game.step();
+  Model* waiting = road.guestModel(4);
+  Model* seated = road.guestModel(5);
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_NE(seated, nullptr);
+  EXPECT_EQ(waiting->getPhase(), GuestPhase::Waiting);
+  EXPECT_EQ(seated->getPhase(), GuestPhase::Wishing);
+  const GameSaveData::IntList leftBefore = save().getGuestLeave();
+
+  // A waiting guest orders nothing and is not sent away; a seated one takes no second seat.
+  scene->gotoFoodScene(waiting);
+  scene->guestLeave(waiting);
+  scene->guestMoveToRoom(seated);
+  game.stepSeconds(1.f);
+  EXPECT_EQ(look(scene).orderCard(), nullptr);
+  EXPECT_FALSE(waiting->getIsLeaving());
+  EXPECT_EQ(waiting->getPhase(), GuestPhase::Waiting);
+  EXPECT_EQ(seated->getPhase(), GuestPhase::Wishing);
+  EXPECT_EQ(seated->getEatIndex(), 2);
+  EXPECT_EQ(save().getGuestWait(), (GameSaveData::IntList{4, -1}));
+  EXPECT_EQ(save().getGuestEat(), (GameSaveData::IntList{-1, -1, 5, -1}));
+  EXPECT_EQ(save().getGuestLeave(), leftBefore);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 TEST_F(GuestRoadTest, ADirtyPlateSendsAwayOnlyAGuestStillSeatedThere) {
