@@ -39,6 +39,14 @@ class RestaurantVisit : public ::testing::Test {
   void slowDrag(float dy) { game.drag({kFloorPoint, kFloorPoint + engine::Vec2(0.f, dy)}, 0.7f); }
   // Lets a released drag settle.
   void settle() { game.stepSeconds(0.5f); }
+  // The restaurant entered straight in a view (1 to 3), as on the way back from another scene, with
+  // the hall's arrival that brings nobody ended.
+  P051* enterIn(int view) {
+    GameSaveData::getInstance()->setRoomIdxIntoGame(view);
+    P051* scene = enterRestaurant(game);
+    game.stepSeconds(kIntoHallSeconds);
+    return scene;
+  }
 
   test_support::GameHarness game;
 };
