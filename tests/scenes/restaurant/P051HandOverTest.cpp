@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-
 #include "RestaurantPlaythrough.h"
 #include "RestaurantSupport.h"
 #include "document/VoSkeletonAnimation.h"
