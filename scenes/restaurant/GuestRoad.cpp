@@ -317,7 +317,8 @@ void GuestRoad::guestEatDone(Model* guest) { showGuestHasEaten(guest, true); }
 
 void GuestRoad::showGuestHasEaten(Model* guest, bool jump) {
   if (!guest) return;
-  guest->setPhase(GuestPhase::Eaten);
+  // A guest sent away before its last bite stays on its way out.
+  if (guest->getPhase() != GuestPhase::Leaving) guest->setPhase(GuestPhase::Eaten);
   addHeart(guest, jump);
   // The bubble is the way out only once hearts can no longer be earned; until then the heart is.
   guest->showHappyBubble(!HeartLevel::canGetHeart());
