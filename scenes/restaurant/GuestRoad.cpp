@@ -82,7 +82,7 @@ void GuestRoad::sceneLeftMove() {
 
 bool GuestRoad::startArrival(int guestNo, int vehicleNo, float& scrollSeconds) {
   RestaurantStreet& street = scene_.street();
-  if (!P051::hasTransport(vehicleNo)) {
+  if (!RestaurantStreet::hasTransport(vehicleNo)) {
     engine::log("P051: no vehicle %d for guest %d; nobody arrives this time", vehicleNo, guestNo);
     return false;
   }

@@ -5,7 +5,6 @@
 #include "engine/platform/Log.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
-#include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/GuestRoad.h"
@@ -24,8 +23,6 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "tables/ConfigDataTemplate.h"
-#include "tables/TransportTemplate.h"
 
 namespace {
 
@@ -66,10 +63,6 @@ bool P051::placeAt(engine::Node* model, engine::Node* node) {
   model->setScale(node->getScale());
   node->getParent()->addChild(model, node->getLocalZOrder());
   return true;
-}
-
-bool P051::hasTransport(int vehicleNo) {
-  return ConfigDataTemplate<TransportTemplate>::Find(NumberedText::of("trans%02d", vehicleNo)) != nullptr;
 }
 
 GameNumber P051::getGameNumber() { return GAME_P051; }

@@ -104,8 +104,6 @@ class P051 : public PBase, public ModelOwner {
   // Places the node at the layout node (position, z-order and scale in its parent); false without
   // one.
   static bool placeAt(engine::Node* model, engine::Node* node);
-  // Whether the vehicle table has a row for the vehicle.
-  static bool hasTransport(int vehicleNo);
 
   GameNumber getGameNumber() override;
   bool init() override;

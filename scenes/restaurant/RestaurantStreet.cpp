@@ -77,6 +77,10 @@ bool hasAnimation(VoSkeletonAnimation* skeleton, const char* name) {
   return skeleton && skeleton->getAnimation(name) != nullptr;
 }
 
+const TransportTemplate* transportRow(int vehicleNo) {
+  return ConfigDataTemplate<TransportTemplate>::Find(NumberedText::of("trans%02d", vehicleNo));
+}
+
 }  // namespace
 
 RestaurantStreet::RestaurantStreet(P051& scene) : scene_(scene) {}
@@ -281,9 +285,10 @@ void RestaurantStreet::standAtHall() {
 
 // ----- the vehicle of an arrival -----
 
+bool RestaurantStreet::hasTransport(int vehicleNo) { return transportRow(vehicleNo) != nullptr; }
+
 bool RestaurantStreet::takeTransport(int vehicleNo) {
-  const TransportTemplate* row =
-      ConfigDataTemplate<TransportTemplate>::Find(NumberedText::of("trans%02d", vehicleNo));
+  const TransportTemplate* row = transportRow(vehicleNo);
   if (!row) return false;
   transport_ = *row;
   return true;

@@ -53,6 +53,8 @@ class RestaurantStreet {
   void standAtHall();
 
   // ----- the vehicle of an arrival -----
+  // Whether the vehicle table has a row for the vehicle.
+  static bool hasTransport(int vehicleNo);
   // Takes the vehicle row of that number for the arrival; false, changing nothing, without one.
   bool takeTransport(int vehicleNo);
   const TransportTemplate& transport() const { return transport_; }

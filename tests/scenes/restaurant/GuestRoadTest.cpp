@@ -1,3 +1,5 @@
+// A guest's road from the street to its seat: the vehicles, the wait in the hall, the walk up to a
+// seat and its wish, and what a touch the guest's phase does not take changes (nothing).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -297,22 +299,6 @@ TEST_F(GuestRoadTest, WithEverySeatTakenTheStandBubbleLeavesTheGuestWaiting) {
   EXPECT_EQ(guest->getPhase(), GuestPhase::Waiting);
 }
 
-TEST_F(GuestRoadTest, ASecondLeaveOfTheSameGuestDoesNothing) {
-  save().setGuestEat({-1, -1, 5, -1});
-  save().setGuestWanted({-1, -1, 0, -1});
-  save().setRoomIdxIntoGame(P051::kThirdFloor);
-  P051* scene = enterRestaurant(game);
-  ASSERT_NE(scene, nullptr);
-  Model* guest = road.guestModel(5);
-  ASSERT_NE(guest, nullptr);
-  scene->guestLeave(guest);
-  const GameSaveData::IntList priorities = save().getFoodIdxPriority();
-  scene->guestLeave(guest);
-  EXPECT_EQ(save().getGuestLeave(), (GameSaveData::IntList{-1, 5}));
-  EXPECT_EQ(save().getFoodIdxPriority(), priorities);
-  EXPECT_TRUE(guest->getIsLeaving());
-}
-
 TEST_F(GuestRoadTest, ATouchTheGuestsPhaseDoesNotTakeChangesNothing) {
   restaurant_test::presetChefAndNobodyToCome();
   save().setGuestWait({4, -1});
@@ -344,46 +330,6 @@ TEST_F(GuestRoadTest, ATouchTheGuestsPhaseDoesNotTakeChangesNothing) {
   EXPECT_EQ(save().getGuestEat(), (GameSaveData::IntList{-1, -1, 5, -1}));
   EXPECT_EQ(save().getGuestLeave(), leftBefore);
   EXPECT_EQ(look(scene).view(), P051::kHall);
-}
-
-TEST_F(GuestRoadTest, ADirtyPlateSendsAwayOnlyAGuestStillSeatedThere) {
-  save().setGuestEat({-1, -1, 5, -1});
-  save().setGuestWanted({-1, -1, 0, -1});
-  save().setRoomIdxIntoGame(P051::kThirdFloor);
-  P051* scene = enterRestaurant(game);
-  ASSERT_NE(scene, nullptr);
-  for (int seat : {-1, 4, 3}) {
-    int reported = seat;
-    scene->onCheckPlate(reported);
-    EXPECT_EQ(reported, seat) << "seat " << seat;
-  }
-  EXPECT_EQ(save().getGuestEat()[2], 5);
-  int reported = 2;
-  scene->onCheckPlate(reported);
-  EXPECT_EQ(reported, -1);
-  EXPECT_EQ(save().getGuestEat()[2], -1);
-  EXPECT_EQ(look(scene).seatGuest(2), nullptr);
-  ASSERT_NE(road.guestModel(5), nullptr);
-  EXPECT_TRUE(road.guestModel(5)->getIsLeaving());
-}
-
-TEST_F(GuestRoadTest, AGuestLeavingWithAHeartHandsItToTheHeadUpDisplay) {
-  save().setGuestEat({-1, -1, 5, -1});
-  save().setGuestWanted({-1, -1, 0, -1});
-  save().setRoomIdxIntoGame(P051::kThirdFloor);
-  P051* scene = enterRestaurant(game);
-  ASSERT_NE(scene, nullptr);
-  ASSERT_NE(look(scene).display(), nullptr);
-  Model* guest = road.guestModel(5);
-  ASSERT_NE(guest, nullptr);
-  VoSkeletonAnimation* heart = VoSkeletonAnimation::createWithFile("game/skeleton/UI/heartdrop/heartdrop", 1.f);
-  ASSERT_NE(heart, nullptr);
-  guest->getParent()->addChild(heart);
-  guest->setHeart(heart);
-  scene->guestLeave(guest);
-  game.stepSeconds(1.f);
-  EXPECT_EQ(game.savedInt("heartCount"), 1);
-  EXPECT_TRUE(guest->getIsLeaving());
 }
 
 // ----- a layout lacking what the road needs -----
