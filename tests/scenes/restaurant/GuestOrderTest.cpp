@@ -32,13 +32,10 @@
 
 namespace {
 
-using engine::Vec2;
 using restaurant_test::enterRestaurant;
 using restaurant_test::GuestRoadTest;
 using restaurant_test::Road;
 using restaurant_test::look;
-using restaurant_test::kStreetShownSeconds;
-using restaurant_test::StartRecorder;
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;

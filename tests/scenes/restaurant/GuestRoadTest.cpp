@@ -42,8 +42,6 @@ using restaurant_test::look;
 using restaurant_test::kStreetShownSeconds;
 using restaurant_test::StartRecorder;
 using test_support::GameHarness;
-using test_support::ScopedSceneRegistration;
-using test_support::StandInScene;
 
 GameSaveData& save() { return *GameSaveData::getInstance(); }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
@@ -27,6 +28,22 @@ inline int indexOfSound(const test_support::GameHarness& game, const std::string
     if (asked[i].key == key) return static_cast<int>(i);
   }
   return -1;
+}
+
+// The heart a finished mini-game left: the only skeleton arriving on track 1.
+inline VoSkeletonAnimation* findMiniGameHeart(engine::Node* node) {
+  auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(node);
+  if (skeleton && std::string(skeleton->getAnimationName(1)) == "aniCome") return skeleton;
+  for (engine::Node* child : node->getChildren()) {
+    if (VoSkeletonAnimation* found = findMiniGameHeart(child)) return found;
+  }
+  return nullptr;
+}
+
+// Where the heart of a mini-game played at that node drops: a lamp's floor, else the node itself.
+inline engine::Node* anchorOf(P051* scene, const std::string& node) {
+  engine::Node* found = look(scene).node(node.c_str());
+  return found && node.find("light") != std::string::npos ? found->getParent() : found;
 }
 
 // A headless game whose restaurant has its chef and brings nobody, with the drags of the floors.

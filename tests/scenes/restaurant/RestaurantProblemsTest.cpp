@@ -30,6 +30,8 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::dragFloorsBy;
+using restaurant_test::anchorOf;
+using restaurant_test::findMiniGameHeart;
 using restaurant_test::look;
 using restaurant_test::enterRestaurant;
 using restaurant_test::kIntoHallSeconds;
@@ -44,22 +46,6 @@ constexpr float kUp = -60.f;
 constexpr float kDown = 60.f;
 
 engine::Node* icon(engine::Node* problem, const char* name) { return problem->getChildByName(name); }
-
-// The heart a finished mini-game left: the only skeleton arriving on track 1.
-VoSkeletonAnimation* findMiniGameHeart(engine::Node* node) {
-  auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(node);
-  if (skeleton && std::string(skeleton->getAnimationName(1)) == "aniCome") return skeleton;
-  for (engine::Node* child : node->getChildren()) {
-    if (VoSkeletonAnimation* found = findMiniGameHeart(child)) return found;
-  }
-  return nullptr;
-}
-
-// Where the heart of a mini-game played at that node drops: a lamp's floor, else the node itself.
-engine::Node* anchorOf(P051* scene, const std::string& node) {
-  engine::Node* found = look(scene).node(node.c_str());
-  return found && node.find("light") != std::string::npos ? found->getParent() : found;
-}
 
 bool hasParticleAt(engine::Node* parent, const Vec2& at) {
   for (engine::Node* child : parent->getChildren()) {

@@ -21,16 +21,12 @@ namespace {
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
 using restaurant_test::look;
-using restaurant_test::holdAndMove;
-using restaurant_test::kFloorPoint;
 using restaurant_test::kIntoHallSeconds;
 using restaurant_test::kStreetShownSeconds;
-using restaurant_test::pressStartIntoHall;
 using RestaurantTest = restaurant_test::RestaurantVisit;
 using restaurant_test::rootY;
 using test_support::GameHarness;
 using test_support::LogCapture;
-using test_support::ScopedSceneRegistration;
 
 GameSaveData& save() { return *GameSaveData::getInstance(); }
 
