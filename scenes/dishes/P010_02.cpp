@@ -20,6 +20,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/SeasoningBottles.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -96,12 +97,9 @@ constexpr float kMouldMoveSeconds = 0.2f;
 constexpr float kSauceBoardDelay = 0.5f;
 
 // Sauces.
-constexpr const char* kSpotSound = "Common:spot";
-constexpr float kSpotTurnSeconds = 2.f;
-constexpr float kSpotTurnReach = 20.f;
-constexpr float kSpotGrowSeconds = 1.5f;
-constexpr float kSpotStaySeconds = 1.5f;
-constexpr float kSpotFadeSeconds = 1.5f;
+constexpr float kPourRadius = 130.f;
+constexpr float kBottleHoldScale = 0.75f;
+constexpr float kBottleTilt = -135.f;
 
 // Garnish.
 constexpr const char* kLaidSound = "P010:008";
@@ -134,6 +132,8 @@ P010_02::P010_02() {
   m_iSauceIdx = 1;
   m_iDishType = 0;
 }
+
+P010_02::~P010_02() = default;
 
 VoLayer* P010_02::GetCollectLayer() {
   VoLayer* layer = m_collectLayer;
@@ -252,6 +252,40 @@ float P010_02::garnishScaleOf(int plate) {
   return plate == 2 || plate == 3 || plate == 5 || plate == 6 ? 0.6f : 0.65f;
 }
 
+SeasoningBottleStyle P010_02::sauceBottles() {
+  SeasoningBottleStyle style;
+  SeasoningToolStyle& tool = style.tool;
+  tool.holdScale = kBottleHoldScale;
+  tool.holdFromSaved = false;
+  tool.liftSound = "Common:saltcellar";
+  tool.liftScale = 1.f;
+  tool.liftFromSaved = false;
+  tool.liftScaleSeconds = 0.1f;
+  tool.liftMoveSeconds = 0.1f;
+  tool.liftMoveTag = kMoveTag;
+  tool.liftTurns = true;
+  tool.liftRotation = kBottleTilt;
+  tool.liftRotateSeconds = 0.1f;
+  tool.judgeAfterPlacing = true;
+  tool.releaseMoveSeconds = 0.2f;
+  tool.releaseScaleSeconds = 0.1f;
+  tool.releaseRotateSeconds = 0.1f;
+  tool.releaseMoveType = 2;
+  style.pourRadius = kPourRadius;
+  style.spotFormat = "game/p010_tart/%s.png";
+  style.spotNamedByBottle = true;
+  style.soundBeforeCell = true;
+  style.onePerCell = true;
+  style.cellInScaledBox = true;
+  style.firstSpotZOrder = -1;
+  style.randomStartScale = true;
+  style.randomEndOpacity = true;
+  style.countCap = kFullBar;
+  // The bar's completion shows the next button, once a bottle has been used.
+  style.nextButtonPast = 0.f;
+  return style;
+}
+
 // ----- set-up -----
 
 void P010_02::setUpStep() { InitGame(); }
@@ -261,6 +295,7 @@ void P010_02::InitGame() {
   initMould();
   initBoards();
   initHints();
+  initBottles();
 }
 
 void P010_02::initDough() {
@@ -325,20 +360,16 @@ void P010_02::initMould() {
       }
       sauceLayer_ = clipping->getContentLayer();
     }
-    GameUtils::initBubble(maxEdge_, kGridSide, kGridSide, m_grid, false);
   }
 }
 
 void P010_02::initBoards() {
   if ((souceLayer_ = findLayer("souceLayer"))) initBoardLayer(souceLayer_);
   if ((foodLayer_ = findLayer("foodLayer"))) initBoardLayer(foodLayer_);
-  for (int n = 1; n <= kSauces; ++n) {
-    bottles_[static_cast<size_t>(n - 1)] = findSprite(NumberedText::of("sauece%02d", n).c_str());
-  }
   scrollLayer_ = findScrollLayer("scrollLayer");
   const std::string plate = GameSaveData::getInstance()->getEquipedPlate();
   for (int p = 1; p <= kPlates; ++p) {
-    if (auto* picture = dynamic_cast<VoSprite*>(findChild(scrollLayer_, NumberedText::of("plate%d", p).c_str()))) {
+    if (VoSprite* picture = findSprite(NumberedText::of("plate%d", p).c_str())) {
       picture->loadSpriteTexture(plate, false, true);
     }
     VoLayer* garnishes = findLayer(NumberedText::of("plate_garnish%02d", p).c_str());
@@ -360,6 +391,31 @@ void P010_02::initBoards() {
     }
   }
 }
+
+void P010_02::initBottles() {
+  SeasoningBottleStyle style = sauceBottles();
+  style.onTaken = [this](int) { m_bBottleUsed = true; };
+  bottles_ = std::make_unique<SeasoningBottles>(this, std::move(style));
+  // The spots land on the layer the outline cuts; the outline's pixels make the grid.
+  bottles_->setTarget(sauceLayer_, maxEdge_);
+  bottles_->setBar(bar_);
+  bottles_->setHint(souceLayer_, cakeMould_, kHintDelay, kHintPause, kHintStrokes, kHintSpeed);
+  for (int n = 1; n <= kSauces; ++n) {
+    // A bottle's sauce is the last digit of its name.
+    if (VoSprite* bottle = findSprite(NumberedText::of("sauece%02d", n).c_str())) bottles_->addBottle(bottle, n - 1);
+  }
+}
+
+const std::vector<int>& P010_02::getGrid() const { return bottles_->getCells(); }
+
+P010_02::SauceCounts P010_02::getSauceCounts() const {
+  SauceCounts counts{};
+  const std::vector<int>& kept = bottles_->getCounts();
+  for (size_t i = 0; i < counts.size() && i < kept.size(); ++i) counts[i] = kept[i];
+  return counts;
+}
+
+float P010_02::getSauceTotal() const { return bottles_->getTotal(); }
 
 void P010_02::initHints() {
   if (engine::Node* place = findNode("progressBar_pos")) {
@@ -779,43 +835,6 @@ void P010_02::startSauces() {
   if (bar_) bar_->showProgress(true);
 }
 
-bool P010_02::addPumpBubble(const Vec2& worldPoint, const std::string& texture) {
-  // The spout sounds on every spot it tries, laid or not.
-  GameUtils::playSound(kSpotSound);
-  if (!maxEdge_ || !sauceLayer_) return false;
-  Vec2 point = maxEdge_->convertToNodeSpace(worldPoint);
-  point.x *= maxEdge_->getScaleX();
-  point.y *= maxEdge_->getScaleY();
-  const engine::Size box = maxEdge_->getBoundingBox().size;
-  if (box.width <= 0.f || box.height <= 0.f) return false;
-  const int column = static_cast<int>(point.x / (box.width / kGridSide));
-  const int row = static_cast<int>(point.y / (box.height / kGridSide));
-  const int cell = column + kGridSide * row;
-  if (cell < 0 || cell >= static_cast<int>(m_grid.size()) || m_grid[static_cast<size_t>(cell)] != 0) return false;
-  m_grid[static_cast<size_t>(cell)] = 1;
-
-  if (VoSprite* spot = VoSprite::create(texture.c_str(), true)) {
-    spot->setPosition(sauceLayer_->convertToNodeSpace(worldPoint));
-    sauceLayer_->addChild(spot);
-    spot->setScale(static_cast<float>(engine::Random::rand() % 5 + 6) / 10.f);
-    const float rotation = static_cast<float>(VoUtils::randomInt(360));
-    spot->setRotation(rotation);
-    const float k = static_cast<float>(VoUtils::randomInt(360));
-    const auto opacity = static_cast<uint8_t>(128 + engine::Random::rand() % 128);
-    spot->runAction(engine::Sequence::create(
-        engine::Spawn::create(engine::RotateTo::create(kSpotTurnSeconds, rotation + kSpotTurnReach * std::sin(k)),
-                              engine::ScaleTo::create(kSpotGrowSeconds, 1.f), nullptr),
-        engine::DelayTime::create(kSpotStaySeconds), engine::FadeTo::create(kSpotFadeSeconds, opacity), nullptr));
-  } else {
-    engine::log("P010_02: the sauce spot \"%s\" cannot be shown", texture.c_str());
-  }
-  if (m_fProgress < kFullBar) {
-    m_fProgress += 1.f;
-    if (bar_) bar_->setPercentage(m_fProgress);
-  }
-  return true;
-}
-
 // ----- garnish -----
 
 void P010_02::stepToFixings() {
@@ -962,7 +981,7 @@ void P010_02::madeDishes() {
   collect(cakeGood_);
   collect(sauceLayer_);
   for (VoBase* garnish : m_placedGarnish) collect(garnish->nodeInstance());
-  m_iSauceIdx = sauceOf(m_sauceCount);
+  m_iSauceIdx = sauceOf(getSauceCounts());
 }
 
 void P010_02::endThisStep() {

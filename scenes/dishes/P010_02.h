@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace engine {
 class Touch;
 }
 class ProgressDefault;
+class SeasoningBottles;
+struct SeasoningBottleStyle;
 class TipArrowSprite;
 class VoScrollLayer;
 
@@ -90,15 +93,19 @@ class P010_02 : public CookingStep {
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
 
-  // Lays a sauce spot at the world point; false when its cell is outside the outline or taken.
-  bool addPumpBubble(const engine::Vec2& worldPoint, const std::string& texture);
+  // How the sauce bottles pour: one spot per free cell of the mould's outline, the spout sounding
+  // on every try, and a hundred spots fill the bar; the spots after that count for no sauce.
+  static SeasoningBottleStyle sauceBottles();
 
   // ----- what a test reads -----
   float getProgress() const { return m_fProgress; }
   int getScoreSum() const { return m_iScoreSum; }
   int64_t getStartTime() const { return m_startTime; }
-  const std::vector<int>& getGrid() const { return m_grid; }
-  const SauceCounts& getSauceCounts() const { return m_sauceCount; }
+  // The sauce cells over the mould's outline: -1 outside it, 0 free, 1 sauced.
+  const std::vector<int>& getGrid() const;
+  // Spots counted per sauce 1 to 4, and in all (the bar of the sauces).
+  SauceCounts getSauceCounts() const;
+  float getSauceTotal() const;
   const GarnishCounts& getGarnishCounts() const { return m_garnishCount; }
   const std::vector<VoBase*>& getPlacedGarnish() const { return m_placedGarnish; }
   const engine::Vec2& getRollAxis() const { return m_rollAxis; }
@@ -109,6 +116,7 @@ class P010_02 : public CookingStep {
   // Made by the registration's create function only. It takes the statics back to their start;
   // a collected layer the last step never took goes with them.
   P010_02();
+  ~P010_02() override;
 
  protected:
   const char* getLayoutDocument() const override;
@@ -119,6 +127,7 @@ class P010_02 : public CookingStep {
   void initDough();
   void initMould();
   void initBoards();
+  void initBottles();
   void initHints();
   void slideIn(VoBase* node, float delay, const std::function<void()>& end);
   void slideOut(engine::Node* node, const engine::Vec2& to, float delay, float seconds,
@@ -180,14 +189,14 @@ class P010_02 : public CookingStep {
   VoLayer* souceLayer_ = nullptr;
   VoLayer* foodLayer_ = nullptr;
   VoScrollLayer* scrollLayer_ = nullptr;
-  std::array<VoSprite*, kSauces> bottles_{};
   // Made by the set-up.
   engine::Node* sauceLayer_ = nullptr;
   TipArrowSprite* kneadArrow_ = nullptr;
   std::array<TipArrowSprite*, 4> circleArrows_{};
   ProgressDefault* bar_ = nullptr;
+  // The four sauce bottles; they keep the outline's grid, the spots' total and each sauce's count.
+  std::unique_ptr<SeasoningBottles> bottles_;
 
-  std::vector<int> m_grid;
   bool m_bFixingBusy = false;
   int64_t m_startTime = 0;
   int m_iScoreSum = 0;
@@ -200,5 +209,4 @@ class P010_02 : public CookingStep {
   bool m_bDishTypeSet = false;
   bool m_bBottleUsed = false;
   GarnishCounts m_garnishCount{};
-  SauceCounts m_sauceCount{};
 };
