@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -144,12 +145,7 @@ void P010_01::InitGame() {
     butter_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onButterMoveTo(node, event); });
     butter_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onButterTouchEnded(node, event); });
   }
-  if ((egg_ = findSkeleton("egg_sk"))) {
-    egg_->setPositionX(visibleRect.getMaxX() + kOffStage);
-    egg_->setEnabled(false, true);
-    egg_->noClickMoveEffect();
-  }
-  if ((eggShadow_ = findNode("egg_shadow"))) eggShadow_->setVisible(false);
+  initEgg();
 
   bowlTarget_ = findNode("bowlO");
   areaIn_ = findLayer("areaIn");
@@ -323,7 +319,21 @@ void P010_01::bringEgg() {
   });
 }
 
-// ----- after the egg -----
+// ----- the egg -----
+
+void P010_01::initEgg() {
+  EggCracking::Hooks hooks;
+  hooks.returned = [this](VoSkeletonAnimation* egg) { hintToBowl(worldPositionOf(egg)); };
+  hooks.landed = [this](VoSkeletonAnimation*) { onEggInBowl(); };
+  eggs_.setUp(this, EggCrackingTable::tartEgg(), std::move(hooks));
+  if (!eggs_.getEggs().empty()) {
+    egg_ = eggs_.getEggs().front();
+    egg_->setPositionX(visibleRect.getMaxX() + kOffStage);
+    egg_->setEnabled(false, true);
+  }
+  if ((eggShadow_ = eggs_.getShadow(0))) eggShadow_->setVisible(false);
+}
+
 
 void P010_01::onEggInBowl() {
   playStepParticle(bowlSide_, Vec2::ZERO);

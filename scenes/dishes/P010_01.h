@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/EggCracking.h"
 
 class VoSkeletonAnimation;
 
@@ -44,6 +45,7 @@ class P010_01 : public CookingStep {
   int getButterTick() const { return m_iButterTick; }
   // The hidden pieces still to show, in the order they will.
   const std::vector<VoSprite*>& getButterPieces() const { return m_butterPieces; }
+  EggCracking& getEgg() { return eggs_; }
 
   // Made by the registration's create function only.
   P010_01() = default;
@@ -72,7 +74,8 @@ class P010_01 : public CookingStep {
   VoSkeletonAnimation* otherSack(engine::Node* sack) const;
   void bringEgg();
 
-  // ----- after the egg -----
+  // ----- the egg -----
+  void initEgg();
   void onEggInBowl();
 
   // ----- the butter -----
@@ -103,4 +106,5 @@ class P010_01 : public CookingStep {
   bool m_bPowderTouchable = true;
   int64_t m_startTime = 0;
   std::vector<VoSprite*> m_butterPieces;
+  EggCracking eggs_;
 };

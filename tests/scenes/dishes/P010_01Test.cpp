@@ -133,7 +133,40 @@ class P010_01Test : public ::testing::Test {
     return game.stepUntil([&] { return isOn("egg_sk"); }, 10.f);
   }
 
+  // The egg dragged onto the drop area over the bowl, which takes it; until the butter is on.
+  bool crackTheEgg() {
+    carry("egg_sk", game.worldPoint("touchLayer"));
+    game.touchEnd(0, game.worldPoint("touchLayer"));
+    return game.stepUntil([&] { return isOn("butter"); }, 15.f);
+  }
+  VoSprite* butter() { return dynamic_cast<VoSprite*>(game.findNode("butter")); }
+  void grabButter() {
+    finger = CookingStep::worldPositionOf(butter());
+    game.touchBegin(0, finger);
+    game.step();
+  }
+  void rub(const Vec2& by) {
+    finger += by;
+    game.touchMove(0, finger);
+    game.step();
+  }
+  int piecesShown() {
+    int n = 0;
+    for (engine::Node* child : game.findNode("bowl_side")->getChildren()) {
+      n += dynamic_cast<VoSprite*>(child) && child->getName().rfind("butter_", 0) == 0 && child->isVisible();
+    }
+    return n;
+  }
+  // Rubs sideways, one wobble after another, until the butter is done.
+  void rubToTheEnd() {
+    for (int i = 0; i < 20 && butter()->getScaleY() > P010_01::kButterDoneScale; ++i) {
+      rub({i % 2 == 0 ? 30.f : -30.f, 0.f});
+      game.stepSeconds(0.55f);
+    }
+  }
+
   GameHarness game;
+  Vec2 finger;
   ScopedSceneRegistration next{GAME_P010_02, &StandInScene<GAME_P010_02>::create,
                                &StandInScene<GAME_P010_02>::preload};
   P010_01* scene = nullptr;
@@ -233,6 +266,108 @@ TEST_F(P010_01Test, WhileOneSackPoursTheOtherIsRefusedAndTheLastStartedAnimation
   EXPECT_EQ(scene->getPowderLeft(), 0);
   EXPECT_NEAR(heap->getScaleY(), heapScale * 1.25f * 1.25f, 1e-3f);
   EXPECT_TRUE(game.findNode("egg_shadow")->isVisible());
+}
+
+TEST_F(P010_01Test, TheEggDroppedElsewhereComesBackAndInTheBowlItBringsTheButter) {
+  ASSERT_NE(enter(), nullptr);
+  ASSERT_TRUE(pourBoth());
+  auto* egg = dynamic_cast<VoSkeletonAnimation*>(game.findNode("egg_sk"));
+  const Vec2 home = egg->getSavedPosition();
+  const int depth = egg->getLocalZOrder();
+  const Vec2 away = CookingStep::worldPositionOf(egg) + Vec2(0.f, 300.f);
+  carry("egg_sk", away);
+  EXPECT_FALSE(game.findNode("egg_shadow")->isVisible());
+  EXPECT_EQ(egg->getLocalZOrder(), depth) << "the egg keeps its depth while held";
+  game.touchEnd(0, away);
+  game.stepSeconds(0.4f);
+  EXPECT_EQ(egg->getPosition(), home);
+  EXPECT_TRUE(egg->isEnabled());
+  EXPECT_TRUE(game.findNode("egg_shadow")->isVisible());
+
+  game.clearAsked();
+  const Vec2 bowlAt = game.findNode("bowl_side")->getPosition();
+  ASSERT_TRUE(crackTheEgg());
+  EXPECT_EQ(egg->getParent(), game.findNode("bowl_side"));
+  EXPECT_EQ(egg->getLocalZOrder(), game.findNode("bowl_side_cover")->getLocalZOrder() - 1);
+  EXPECT_TRUE(game.wasSoundAsked("P008:sfx_06"));
+  EXPECT_TRUE(game.wasSoundAsked("P008:sfx_07"));
+  EXPECT_GT(game.findNode("plate_side")->getPositionX(), 1363.f);
+  EXPECT_NE(game.findNode("bowl_side")->getPosition(), bowlAt);
+  EXPECT_EQ(game.findNode("bowl_side")->getPosition(), game.findNode("bowl_pos")->getPosition());
+  EXPECT_EQ(butter()->getPosition(), butter()->getSavedPosition());
+}
+
+TEST_F(P010_01Test, OnlySidewaysRubbingWobblesTheButterAndEachWobbleShowsItsPieces) {
+  ASSERT_NE(enter(), nullptr);
+  ASSERT_TRUE(pourBoth());
+  ASSERT_TRUE(crackTheEgg());
+  grabButter();
+  EXPECT_FALSE(butter()->isEnabled()) << "no second finger on the butter";
+  for (int i = 0; i < 6; ++i) rub({0.f, i % 2 == 0 ? 40.f : -40.f});
+  rub({1.f, 30.f});
+  EXPECT_EQ(butter()->getActionByTag(P010_01::kWobbleTag), nullptr);
+  EXPECT_FLOAT_EQ(butter()->getScaleY(), 1.f);
+  EXPECT_FALSE(game.wasSoundAsked("P010:003"));
+  EXPECT_EQ(butter()->getPosition(), butter()->getSavedPosition()) << "the butter wobbles in place";
+
+  // One wobble: five ticks, moves meanwhile ignored; the counter shows a piece every second tick.
+  rub({20.f, 0.f});
+  EXPECT_NE(butter()->getActionByTag(P010_01::kWobbleTag), nullptr);
+  EXPECT_TRUE(game.wasSoundAsked("P010:003"));
+  EXPECT_NE(game.findNode("bowl_side")->getChildByName("butter_plist"), nullptr);
+  for (int i = 0; i < 5; ++i) rub({i % 2 == 0 ? -20.f : 20.f, 0.f});
+  game.stepSeconds(0.5f);
+  EXPECT_NEAR(butter()->getScaleY(), 0.75f, 1e-4f);
+  EXPECT_EQ(piecesShown(), 2);
+  EXPECT_EQ(scene->getButterTick(), 1);
+  rub({-20.f, 0.f});
+  game.stepSeconds(0.55f);
+  EXPECT_NEAR(butter()->getScaleY(), 0.5f, 1e-4f);
+  EXPECT_EQ(piecesShown(), 5) << "three this time: the counter carried one tick over";
+
+  // Let go early, the butter stands upright and waits for the finger again.
+  game.touchEnd(0, finger);
+  game.step();
+  EXPECT_FLOAT_EQ(butter()->getRotation(), butter()->getSavedRotation());
+  EXPECT_TRUE(butter()->isEnabled());
+  EXPECT_NE(game.lastSceneAsked(), GAME_P010_02);
+}
+
+TEST_F(P010_01Test, TheThinButterEndsTheTouchLeavesAndTheStepIsGradedOnceOnWholeSeconds) {
+  ASSERT_NE(enter(), nullptr);
+  ASSERT_TRUE(pourBoth());
+  ASSERT_TRUE(crackTheEgg());
+  grabButter();
+  rubToTheEnd();
+  EXPECT_LE(butter()->getScaleY(), P010_01::kButterDoneScale);
+  EXPECT_EQ(piecesShown(), 6) << "seven pieces were due, six lay in the bowl";
+  EXPECT_TRUE(scene->getButterPieces().empty());
+  // Past thin the next move ends the touch and the butter leaves upwards.
+  rub({30.f, 0.f});
+  game.step(2);
+  EXPECT_EQ(game.findNode("bowl_side")->getChildByName("butter_plist"), nullptr);
+  ASSERT_TRUE(game.stepUntil([&] { return GameSaveData::getInstance()->getScore() > 0; }, 2.f));
+  EXPECT_GT(butter()->getPositionY(), 768.f);
+  const int64_t took = game.now() - scene->getStartTime();
+  ASSERT_LT(took, 23000);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100);
+  EXPECT_FALSE(scene->backButton && scene->backButton->isEnabled()) << "leaving, the back key is off";
+  const int64_t ended = game.now();
+  ASSERT_TRUE(game.stepUntil([&] { return game.lastSceneAsked() == GAME_P010_02; }, 5.f));
+  EXPECT_NEAR(static_cast<double>(game.now() - ended), 3000.0, 600.0);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100) << "graded once";
+}
+
+TEST_F(P010_01Test, AStepPastThirtySecondsIsGood) {
+  ASSERT_NE(enter(), nullptr);
+  ASSERT_TRUE(pourBoth());
+  ASSERT_TRUE(crackTheEgg());
+  game.stepSeconds(30.f - static_cast<float>(game.now() - scene->getStartTime()) / 1000.f);
+  grabButter();
+  rubToTheEnd();
+  rub({30.f, 0.f});
+  ASSERT_TRUE(game.stepUntil([&] { return GameSaveData::getInstance()->getScore() > 0; }, 3.f));
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 80);
 }
 
 TEST_F(P010_01Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {
