@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StepOnDocument.h"
+#include "TartFingers.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Random.h"
@@ -90,10 +91,7 @@ class P010_01Test : public ::testing::Test {
   void SetUp() override { GameSaveData::getInstance()->setScore(0); }
 
   VoBase* base(const char* name) { return dynamic_cast<VoBase*>(game.findNode(name)); }
-  bool isOn(const char* name) {
-    VoBase* node = base(name);
-    return node && node->isEnabled() && node->nodeInstance()->getNumberOfRunningActions() == 0;
-  }
+  bool isOn(const char* name) { return tart_fingers::isOn(game, name); }
   // Into the step, until both sacks have arrived and are on.
   P010_01* enter() {
     scene = dynamic_cast<P010_01*>(game.enterScene(GAME_P010_01));
@@ -101,15 +99,7 @@ class P010_01Test : public ::testing::Test {
     return scene;
   }
   // A sack picked up where it stands and moved in six steps to the point (not let go).
-  void carry(const char* name, const Vec2& to) {
-    const Vec2 from = CookingStep::worldPositionOf(game.findNode(name));
-    game.touchBegin(0, from);
-    game.step();
-    for (int i = 1; i <= 6; ++i) {
-      game.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6.f));
-      game.step();
-    }
-  }
+  void carry(const char* name, const Vec2& to) { tart_fingers::carry(game, name, to); }
   Vec2 intoTheBowl() { return game.worldPoint("areaIn"); }
   int64_t soundAt(const std::string& key) {
     for (const auto& asked : game.soundsAsked()) {
@@ -122,34 +112,12 @@ class P010_01Test : public ::testing::Test {
     for (const auto& asked : game.soundsAsked()) n += asked.key == key;
     return n;
   }
-  // Both sacks poured, one after the other, until the egg has come.
-  bool pourBoth() {
-    for (const char* sack : {"flour_sack", "sugar_sack"}) {
-      if (!game.stepUntil([&] { return scene->isPowderTouchable(); }, 10.f)) return false;
-      carry(sack, intoTheBowl());
-      game.touchEnd(0, intoTheBowl());
-      game.step();
-    }
-    return game.stepUntil([&] { return isOn("egg_sk"); }, 10.f);
-  }
+  bool pourBoth() { return tart_fingers::pourSacks(game, scene); }
 
-  // The egg dragged onto the drop area over the bowl, which takes it; until the butter is on.
-  bool crackTheEgg() {
-    carry("egg_sk", game.worldPoint("touchLayer"));
-    game.touchEnd(0, game.worldPoint("touchLayer"));
-    return game.stepUntil([&] { return isOn("butter"); }, 15.f);
-  }
-  VoSprite* butter() { return dynamic_cast<VoSprite*>(game.findNode("butter")); }
-  void grabButter() {
-    finger = CookingStep::worldPositionOf(butter());
-    game.touchBegin(0, finger);
-    game.step();
-  }
-  void rub(const Vec2& by) {
-    finger += by;
-    game.touchMove(0, finger);
-    game.step();
-  }
+  bool crackTheEgg() { return tart_fingers::crackTheEgg(game); }
+  VoSprite* butter() { return rubbing.butter(); }
+  void grabButter() { rubbing.grab(); }
+  void rub(const Vec2& by) { rubbing.rub(by); }
   int piecesShown() {
     int n = 0;
     for (engine::Node* child : game.findNode("bowl_side")->getChildren()) {
@@ -157,16 +125,10 @@ class P010_01Test : public ::testing::Test {
     }
     return n;
   }
-  // Rubs sideways, one wobble after another, until the butter is done.
-  void rubToTheEnd() {
-    for (int i = 0; i < 20 && butter()->getScaleY() > P010_01::kButterDoneScale; ++i) {
-      rub({i % 2 == 0 ? 30.f : -30.f, 0.f});
-      game.stepSeconds(0.55f);
-    }
-  }
+  void rubToTheEnd() { rubbing.rubToTheEnd(); }
 
   GameHarness game;
-  Vec2 finger;
+  tart_fingers::ButterFinger rubbing{game};
   ScopedSceneRegistration next{GAME_P010_02, &StandInScene<GAME_P010_02>::create,
                                &StandInScene<GAME_P010_02>::preload};
   P010_01* scene = nullptr;
@@ -326,8 +288,7 @@ TEST_F(P010_01Test, OnlySidewaysRubbingWobblesTheButterAndEachWobbleShowsItsPiec
   EXPECT_EQ(piecesShown(), 5) << "three this time: the counter carried one tick over";
 
   // Let go early, the butter stands upright and waits for the finger again.
-  game.touchEnd(0, finger);
-  game.step();
+  rubbing.letGo();
   EXPECT_FLOAT_EQ(butter()->getRotation(), butter()->getSavedRotation());
   EXPECT_TRUE(butter()->isEnabled());
   EXPECT_NE(game.lastSceneAsked(), GAME_P010_02);

@@ -221,102 +221,30 @@ class P010_02Test : public ::testing::Test {
   engine::Node* node(const std::string& name) { return game.findNode(name); }
   VoSprite* sprite(const std::string& name) { return dynamic_cast<VoSprite*>(node(name)); }
   VoBase* base(const std::string& name) { return dynamic_cast<VoBase*>(node(name)); }
-  bool isOn(const std::string& name) {
-    VoBase* b = base(name);
-    return b && b->isEnabled() && b->nodeInstance()->getNumberOfRunningActions() == 0;
-  }
-  Vec2 world(const std::string& name) { return CookingStep::worldPositionOf(node(name)); }
-  int arrowsShown() {
-    int n = 0;
-    engine::Node* parent = node("hint_circle")->getParent();
-    for (engine::Node* child : parent->getChildren()) n += dynamic_cast<TipArrowSprite*>(child) && child->isVisible();
-    return n;
-  }
+  bool isOn(const std::string& name) { return tart_fingers::isOn(game, name); }
+  Vec2 world(const std::string& name) { return dough.world(name); }
+  int arrowsShown() { return dough.arrowsShown(); }
 
   P010_02* enter() {
     scene = dynamic_cast<P010_02*>(game.enterScene(GAME_P010_02));
     if (!scene || !game.stepUntil([&] { return base("daughlayer")->isEnabled(); }, 10.f)) return nullptr;
     return scene;
   }
-  // Kneads to the end in moves of `step` degrees, the direction turning every `switchEvery` moves.
-  bool knead(float step = 10.f, int switchEvery = 1000) {
-    tart_fingers::TurnFinger finger(game, node("daughlayer"));
-    finger.grab();
-    for (int i = 0; i < 1000 && base("daughlayer")->getUserString() != "complete"; ++i) {
-      finger.turn((i / switchEvery) % 2 == 0 ? step : -step, 1);
-    }
-    finger.letGo();
-    return game.stepUntil([&] { return isOn("daugh3") && isOn("chopping_board"); }, 10.f);
-  }
-  bool carry() {
-    game.dragNode("daugh3", world("pos_dough"), 0.4f);
-    return game.stepUntil([&] { return isOn("daugh3") && isOn("chopping_board") && arrowsShown() == 4; }, 5.f);
-  }
-  // Down on the dough `from` the board's dough place, and the pin's settling let run out.
-  void grabForRolling(const Vec2& from) {
-    finger = world("pos_dough") + from;
-    game.touchBegin(0, finger);
-    game.stepSeconds(0.15f);
-  }
-  void move(const Vec2& by) {
-    finger += by;
-    game.touchMove(0, finger);
-    game.step();
-  }
-  // Rolls by moves of 10 points along `direction`, back and forth, until `rolls` rolls are done.
-  void roll(int rolls, const Vec2& direction = {1.f, 0.f}) {
-    for (int i = 0; i < rolls * 6; ++i) move(direction * (i % 2 == 0 ? 10.f : -10.f));
-  }
-  void letGo(float thenWait = 0.1f) {
-    game.touchEnd(0, finger);
-    game.stepSeconds(thenWait);
-  }
-  bool rollPerfectly() {
-    grabForRolling({60.f, 0.f});
-    roll(31);
-    letGo();
-    return game.stepUntil([&] { return isOn("daugh_good") && isOn("cake_mould"); }, 10.f);
-  }
-  bool intoTheMould() {
-    game.dragNode("daugh_good", world("cakeO"), 0.4f);
-    return game.stepUntil([&] { return sauceBoardIn(); }, 10.f);
-  }
-  bool sauceBoardIn() {
-    auto* board = dynamic_cast<VoLayer*>(node("souceLayer"));
-    return board->getNumberOfRunningActions() == 0 && board->getPosition() == board->getSavedPosition() &&
-           scene->getNumberOfRunningActions() == 0;
-  }
+  bool knead() { return dough.knead(); }
+  bool carry() { return dough.carry(); }
+  void grabForRolling(const Vec2& from) { dough.grabForRolling(from); }
+  void move(const Vec2& by) { dough.move(by); }
+  void roll(int rolls, const Vec2& direction = {1.f, 0.f}) { dough.roll(rolls, direction); }
+  void letGo(float thenWait = 0.1f) { dough.letGo(thenWait); }
+  bool rollPerfectly() { return dough.rollPerfectly(); }
+  bool intoTheMould() { return dough.intoTheMould(); }
   bool toTheSauces() { return enter() && knead() && carry() && rollPerfectly() && intoTheMould(); }
-
-  // The middle of a cell of the mould's outline, in world points.
-  Vec2 cellPoint(int column, int row) {
-    engine::Node* outline = node("max_edge");
-    const engine::Size size = outline->getContentSize();
-    return outline->convertToWorldSpace(Vec2((static_cast<float>(column) + 0.5f) * size.width / 40.f,
-                                             (static_cast<float>(row) + 0.5f) * size.height / 40.f));
-  }
-  // `count` free cells of the block of 10 x 10 round the outline's middle, from the `first`.
-  void pourCells(int first, int count) {
-    for (int i = first; i < first + count; ++i) bottles.pourAt(cellPoint(15 + i % 10, 15 + i / 10));
-  }
-  bool nextShown() { return scene->nextButton && scene->nextButton->isVisible() && scene->nextButton->isEnabled(); }
-  bool sauceAndGoOn() {
-    bottles.take(1);
-    pourCells(0, 40);
-    bottles.release();
-    bottles.take(2);
-    pourCells(40, 60);
-    bottles.release();
-    if (!game.stepUntil([&] { return nextShown(); }, 5.f)) return false;
-    game.tapAt(GameHarness::worldPoint(scene->nextButton));
-    return game.stepUntil([&] { return !scene->isFixingBusy() && scene->getNumberOfRunningActions() == 0; }, 10.f);
-  }
-  std::string garnish(int plate, int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "garnish%02d_%02d", plate, n);
-    return name;
-  }
-  void lay(int plate, int n) { tart_fingers::layGarnish(game, node(garnish(plate, n)), world("cakeO")); }
+  Vec2 cellPoint(int column, int row) { return dough.cellPoint(column, row); }
+  void pourCells(int first, int count) { dough.pourCells(bottles, first, count); }
+  bool nextShown() { return dough.nextShown(); }
+  bool sauceAndGoOn() { return dough.sauceAndGoOn(bottles, 1, 40, 2); }
+  std::string garnish(int plate, int n) { return tart_fingers::garnishName(plate, n); }
+  void lay(int plate, int n) { dough.lay(plate, n); }
   int sounds(const std::string& key) {
     int count = 0;
     for (const auto& asked : game.soundsAsked()) count += asked.key == key;
@@ -328,7 +256,7 @@ class P010_02Test : public ::testing::Test {
                                &StandInScene<GAME_P010_03>::preload};
   P010_02* scene = nullptr;
   tart_fingers::BottleFinger bottles{game};
-  Vec2 finger;
+  tart_fingers::DoughFingers dough{game, scene};
 };
 
 TEST_F(P010_02Test, KneadingCountsTurnsEitherWayAcrossTheSeamAndALiftedFingerKeepsTheProgress) {
