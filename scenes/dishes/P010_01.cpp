@@ -240,8 +240,8 @@ bool P010_01::onPowderTouchAble(engine::Node* node, VoTouchEvent*) {
 }
 
 bool P010_01::onPowderMoveTo(engine::Node* node, VoTouchEvent* event) {
-  if (areaIn_ && event && event->touch && areaIn_->containsTouchLocation(event->touch)) {
-    auto* sack = dynamic_cast<VoBase*>(node);
+  auto* sack = dynamic_cast<VoBase*>(node);
+  if (sack && areaIn_ && event && event->touch && areaIn_->containsTouchLocation(event->touch)) {
     sack->setUserString(kMarkComplete);
     sack->endThisTouch(event->touch);
   }

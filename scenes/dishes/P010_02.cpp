@@ -581,14 +581,8 @@ bool P010_02::onDaughTouchAble(engine::Node*, VoTouchEvent* event) {
   stopFingerTip();
   dough->runAction(engine::ScaleTo::create(kHoldSeconds, dough->getSavedScaleX() * kHoldScale,
                                            dough->getSavedScaleY() * kHoldScale));
-  if (!dough->getUserRef()) {
-    if (VoBase* copy = dough->clone(false, true)) {
-      copy->followNode(dough, Vec2::ZERO, true, true);
-      dough->setUserRef(copy->nodeInstance());
-      sceneJson->addChild(copy->nodeInstance(), kCopyZOrder);
-      dough->setVisible(false);
-    }
-  }
+  // Drawn above everything while carried: a copy follows the hidden dough.
+  pickUpBoardTool(dough, 0.f, kCopyZOrder);
   return true;
 }
 
@@ -610,14 +604,7 @@ void P010_02::onDaughTouchEnded(engine::Node*, VoTouchEvent*) {
   }
 }
 
-void P010_02::dropCopy(VoBase* node) {
-  if (auto* copy = dynamic_cast<VoBase*>(node->getUserRef())) {
-    copy->followNode(nullptr);
-    copy->nodeInstance()->removeFromParent();
-  }
-  node->setUserRef(nullptr);
-  node->nodeInstance()->setVisible(true);
-}
+void P010_02::dropCopy(VoBase* node) { releaseListItem(node, nullptr, false); }
 
 void P010_02::carryEnded() {
   VoSprite* dough = daugh_[2];
@@ -767,14 +754,7 @@ bool P010_02::onDaughGoodTouchAble(engine::Node*, VoTouchEvent* event) {
     toFinger->setTag(kMoveTag);
     daughGood_->runAction(toFinger);
   }
-  if (!daughGood_->getUserRef()) {
-    if (VoBase* copy = daughGood_->clone(false, true)) {
-      copy->followNode(daughGood_, Vec2::ZERO, true, true);
-      daughGood_->setUserRef(copy->nodeInstance());
-      sceneJson->addChild(copy->nodeInstance(), kCopyZOrder);
-      daughGood_->setVisible(false);
-    }
-  }
+  pickUpBoardTool(daughGood_, 0.f, kCopyZOrder);
   return true;
 }
 
