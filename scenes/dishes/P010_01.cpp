@@ -18,6 +18,7 @@
 #include "gameplay/GameUtils.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/StepSlides.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -177,21 +178,12 @@ void P010_01::onEnterTransitionDidFinish() {
 void P010_01::onNextButtonClick() { hideNextButton(); }
 
 void P010_01::slideIn(engine::Node* node, float delay, float seconds, const std::function<void()>& end) {
-  auto* base = dynamic_cast<VoBase*>(node);
-  if (!base) {
-    delayExecute(delay + seconds, end);
-    return;
-  }
-  GameUtils::moveInSlaverLayer(node, base->getSavedPosition(), delay, seconds, engine::CallFunc::create(end));
+  StepSlides::in(this, node, delay, seconds, end);
 }
 
 void P010_01::slideOut(engine::Node* node, const Vec2& to, float delay, float seconds,
                        const std::function<void()>& end) {
-  if (!node) {
-    delayExecute(delay + seconds, end);
-    return;
-  }
-  GameUtils::moveOutSlaverLayer(node, to, delay, seconds, engine::CallFunc::create(end));
+  StepSlides::out(this, node, to, delay, seconds, end);
 }
 
 void P010_01::hintToBowl(const Vec2& from) {

@@ -21,6 +21,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBottles.h"
+#include "scenes/dishes/StepSlides.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -453,21 +454,12 @@ Vec2 P010_02::placeOf(engine::Node* node, engine::Node* inSpaceOf) {
 }
 
 void P010_02::slideIn(VoBase* node, float delay, const std::function<void()>& end) {
-  if (!node) {
-    delayExecute(delay + kSlideSeconds, end);
-    return;
-  }
-  GameUtils::moveInSlaverLayer(node->nodeInstance(), node->getSavedPosition(), delay, kSlideSeconds,
-                               engine::CallFunc::create(end));
+  StepSlides::in(this, node ? node->nodeInstance() : nullptr, delay, kSlideSeconds, end);
 }
 
 void P010_02::slideOut(engine::Node* node, const Vec2& to, float delay, float seconds,
                        const std::function<void()>& end) {
-  if (!node) {
-    delayExecute(delay + seconds, end);
-    return;
-  }
-  GameUtils::moveOutSlaverLayer(node, to, delay, seconds, engine::CallFunc::create(end));
+  StepSlides::out(this, node, to, delay, seconds, end);
 }
 
 void P010_02::hint(engine::Node* from, engine::Node* to, float delay) {
