@@ -1,7 +1,6 @@
 #include "scenes/dishes/P010_02.h"
 
 #include <cmath>
-#include <set>
 
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
