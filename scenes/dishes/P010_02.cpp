@@ -876,6 +876,7 @@ void P010_02::onFixingsTouchEnded(engine::Node* node, VoTouchEvent*) {
     Common::sound.play(kLaidSound);
     const int plate = node->getParent() ? node->getParent()->getTag() : 0;
     VoBase* copy = keepListItemClone(garnish, nullptr, false);
+    if (!copy) return;
     copy->nodeInstance()->runAction(engine::ScaleTo::create(kGarnishLaySeconds, garnishScaleOf(plate)));
     m_placedGarnish.push_back(copy);
     makeDishType(copy);
