@@ -68,6 +68,7 @@ TEST(P012Rules, TheClothLooksDirtierWithEveryCrumbGoneAndFullyDirtyWithTheLast) 
 
 class P012Play : public ::testing::Test {
  public:
+  explicit P012Play(const GameHarness::Options& options) : game(options) {}
   P012* enter(int room = 3) {
     save()->setRoomIdxIntoGame(room);
     scene = dynamic_cast<P012*>(game.enterScene(GAME_P012));
@@ -213,41 +214,594 @@ class P012Play : public ::testing::Test {
     }
   }
 
-  GameHarness game{restaurant_test::drawing()};
+  GameHarness game;
   P012* scene = nullptr;
 };
 
 class P012Test : public P012Play {
  public:
+  explicit P012Test(const GameHarness::Options& options = restaurant_test::drawing()) : P012Play(options) {}
   ScopedSceneRegistration restaurant{GAME_P051, &StandInScene<GAME_P051>::create, &StandInScene<GAME_P051>::preload};
 };
 
-TEST_F(P012Test, Smoke) {
-  test_support::LogCapture log;
-  ASSERT_NE(enter(), nullptr);
-  EXPECT_EQ(scene->getCrumbs().size(), 10u);
-  EXPECT_EQ(scene->getClothItems().size(), 6u);
-  EXPECT_EQ(scene->getPlateItems().size(), 6u);
-  EXPECT_EQ(scene->getOutlines().size(), 8u);
-  EXPECT_EQ(scene->getTools().size(), 3u);
-  EXPECT_EQ(log.count("P012"), 0);
-  EXPECT_EQ(log.count("CookingStep"), 0);
+// The shape number a crumb's body was made from: its small mark stands that far above its middle.
+int shapeOf(b2Body* body) {
+  for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+    auto* circle = dynamic_cast<b2CircleShape*>(fixture->GetShape());
+    if (circle && circle->m_radius * kMetre < 3.f) return static_cast<int>(std::lround(circle->m_p.y * kMetre));
+  }
+  return 0;
 }
 
-TEST_F(P012Test, Whole) {
+std::vector<std::string> soundKeys(const GameHarness& game) {
+  std::vector<std::string> keys;
+  for (const auto& sound : game.soundsAsked()) keys.push_back(sound.key);
+  return keys;
+}
+
+// ----- dirty plates -----
+
+TEST_F(P012Test, ThePlatesWaitForTheBoxAndArePickedUpOnlyWhereTheirPictureIsDrawn) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  ASSERT_NE(enter(), nullptr);
+  VoSprite* box = scene->getWareBox();
+  EXPECT_NEAR(anchorInWorld(box).y, scene->visibleRect.getMaxY() + 300.f, 1.f);
+  for (VoLayer* plate : scene->getDirtyPlates()) EXPECT_FALSE(plate->isEnabled());
+  ASSERT_TRUE(platesReady());
+  EXPECT_EQ(box->getPosition(), box->getSavedPosition());
+
+  VoLayer* plate = scene->getDirtyPlates().front();
+  const engine::Rect rect = plate->getContentRectInWorld();
+  // A corner of the drawn disc is see-through: nothing is taken there.
+  game.clearAsked();
+  dragThrough(game, Vec2(rect.getMinX() + 6.f, rect.getMinY() + 6.f), line(Vec2(rect.getMinX() + 6.f, rect.getMinY() + 6.f), boxCentre(), 8));
+  game.stepSeconds(0.3f);
+  EXPECT_EQ(countOf(soundKeys(game), "Common:grab_plate"), 0);
+  EXPECT_EQ(plate->getPosition(), plate->getSavedPosition());
+  EXPECT_EQ(scene->getBoxedPlates(), 0);
+
+  // Taken by its middle and let go beside the box: it flies back and can be taken again.
+  const Vec2 beside = boxCentre() - Vec2(0.f, 250.f);
+  game.touchBegin(0, GameHarness::worldPoint(plate));
+  game.step();
+  EXPECT_TRUE(game.wasSoundAsked("Common:grab_plate"));
+  EXPECT_EQ(plate->getLocalZOrder(), 9999);
+  EXPECT_FALSE(plate->isEnabled());
+  for (const Vec2& p : line(GameHarness::worldPoint(plate), beside, 8)) {
+    game.touchMove(0, p);
+    game.step();
+  }
+  game.touchEnd(0, beside);
+  game.stepSeconds(0.3f);
+  EXPECT_EQ(plate->getPosition(), plate->getSavedPosition());
+  EXPECT_TRUE(plate->isEnabled());
+  EXPECT_EQ(plate->getLocalZOrder(), plate->getSavedZOrder());
+  EXPECT_EQ(scene->getBoxedPlates(), 0);
+  EXPECT_EQ(scene->getStage(), P012::Stage::DirtyPlates);
+}
+
+TEST_F(P012Test, EachPlateTakesItsOwnPlaceInTheBoxAndTheSecondSendsTheBoxAwayForTheCloth) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  ASSERT_NE(enter(), nullptr);
+  ASSERT_TRUE(platesReady());
+  VoSprite* box = scene->getWareBox();
+  VoLayer* first = scene->getDirtyPlates()[0];
+  VoLayer* second = scene->getDirtyPlates()[1];
+  // The second plate first: it still goes to the second place.
+  dragPlateTo(second, boxCentre());
+  EXPECT_EQ(second->getParent(), box);
+  EXPECT_NEAR(second->getPosition().distance(child(box, "pos_02")->getPosition()), 0.f, 1.f);
+  EXPECT_FLOAT_EQ(second->getScale(), second->getSavedScale() * 0.6f);
+  EXPECT_EQ(scene->getBoxedPlates(), 1);
+  EXPECT_TRUE(game.wasSoundAsked("P012:001"));
+  EXPECT_EQ(scene->getStage(), P012::Stage::DirtyPlates);
+
+  dragPlateTo(first, boxCentre());
+  EXPECT_EQ(first->getParent(), box);
+  EXPECT_NEAR(first->getPosition().distance(child(box, "pos_01")->getPosition()), 0.f, 1.f);
+  EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
+  EXPECT_FALSE(first->isEnabled());
+  // The box leaves with both, the floor fades, and the wiping cloth comes in and takes touches.
+  ASSERT_TRUE(clothReady());
+  EXPECT_GT(anchorInWorld(box).y, scene->visibleRect.getMaxY());
+  EXPECT_EQ(game.findNode("floor")->getOpacity(), 0);
+  VoLayer* cloth = scene->getWipingCloth();
+  EXPECT_EQ(cloth->getPosition(), cloth->getSavedPosition());
+}
+
+// ----- wiping -----
+
+TEST_F(P012Test, TenOfTheTwentyCrumbsComeIntoPlayByTheShuffleEachWithTheShapeOfItsTag) {
+  // Every draw is 7: the swap loop then leaves tags 6 5 4 3 1 2 0 19 7 8 in front, and the dirt
+  // spot drawn is the second.
+  engine::Random::scriptRand(std::vector<int>(100, 7));
+  ASSERT_NE(enter(), nullptr);
+  engine::Random::scriptRand({});
+  std::vector<int> tags;
+  for (VoSprite* crumb : scene->getCrumbs()) {
+    tags.push_back(crumb->getTag());
+    EXPECT_TRUE(crumb->isVisible());
+    EXPECT_FALSE(crumb->isEnabled());
+    b2Body* body = bodyOf(crumb);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(shapeOf(body), P012::crumbShape(crumb->getTag())) << crumb->getName();
+    EXPECT_FLOAT_EQ(body->GetLinearDamping(), 1.f);
+    EXPECT_EQ(body->GetFixtureList()->GetFilterData().categoryBits, 17);
+  }
+  EXPECT_EQ(tags, (std::vector<int>{6, 5, 4, 3, 1, 2, 0, 19, 7, 8}));
+  for (int n = 1; n <= 20; ++n) {
+    engine::Node* crumb = game.findNode(numbered("ort_%02d", n));
+    const bool inPlay = std::count(tags.begin(), tags.end(), n - 1) > 0;
+    EXPECT_EQ(crumb->isVisible(), inPlay) << n;
+    if (!inPlay) {
+      EXPECT_EQ(crumb->getUserData(), nullptr) << n;
+    }
+  }
+  EXPECT_FALSE(game.findNode("dirty01")->isVisible());
+  EXPECT_TRUE(game.findNode("dirty02")->isVisible());
+  EXPECT_FALSE(game.findNode("dirty03")->isVisible());
+  EXPECT_EQ(scene->getPhysicsWorld()->getBodyGround()->GetFixtureList()->GetFilterData().categoryBits, 1);
+}
+
+class P012Wiping : public P012Test {
+ public:
+  void SetUp() override {
+    POMEL_REQUIRE_GL(game.hasGraphics());
+    engine::Random::scriptRand(std::vector<int>(100, 7));
+    ASSERT_NE(enter(), nullptr);
+    engine::Random::scriptRand({});
+    boxBothPlates();
+    ASSERT_TRUE(clothReady());
+  }
+  VoSprite* crumb(int tag) { return dynamic_cast<VoSprite*>(game.findNode(numbered("ort_%02d", tag + 1))); }
+  bool inPlay(VoSprite* c) {
+    return std::count(scene->getCrumbs().begin(), scene->getCrumbs().end(), c) > 0;
+  }
+};
+
+TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhereTheyLie) {
+  VoLayer* cloth = scene->getWipingCloth();
+  std::vector<std::pair<VoSprite*, Vec2>> others;
+  for (VoSprite* c : scene->getCrumbs()) {
+    if (c != crumb(7) && c != crumb(8)) others.emplace_back(c, anchorInWorld(c));
+  }
+  game.clearAsked();
+  const Vec2 grip = GameHarness::worldPoint(cloth);
+  game.touchBegin(0, grip);
+  game.step();
+  EXPECT_EQ(scene->getClothJoint(), nullptr);
+  // Over to the crumbs of tags 7 and 8 and down through them, past the bottom of the screen.
+  std::vector<Vec2> path = line(grip, Vec2(920.f, 380.f), 20);
+  for (const Vec2& p : line(Vec2(920.f, 380.f), Vec2(920.f, -120.f), 50)) path.push_back(p);
+  for (size_t i = 0; i < path.size(); ++i) {
+    game.touchMove(0, path[i]);
+    game.step();
+    if (i == 0) {
+      ASSERT_NE(scene->getClothJoint(), nullptr);
+      EXPECT_EQ(scene->getClothBody()->GetFixtureList()->GetFilterData().categoryBits, 16);
+    }
+  }
+  game.stepSeconds(0.5f);
+  game.touchEnd(0, path.back());
+  game.step();
+  EXPECT_FALSE(inPlay(crumb(7)));
+  EXPECT_FALSE(inPlay(crumb(8)));
+  EXPECT_EQ(scene->getCrumbs().size(), 8u);
+  for (const auto& [c, where] : others) {
+    EXPECT_TRUE(inPlay(c)) << c->getName();
+    EXPECT_NEAR(anchorInWorld(c).distance(where), 0.f, 1.f) << c->getName();
+  }
+  game.stepSeconds(0.3f);
+  EXPECT_EQ(scene->getDirtyLook()->getOpacity(), 51);
+  EXPECT_TRUE(game.wasSoundAsked("P012:002"));
+  EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
+
+  // Let go, the cloth loses its body and stays where it was; the next drag makes a new one at
+  // the finger.
+  EXPECT_EQ(scene->getClothJoint(), nullptr);
+  EXPECT_EQ(scene->getClothBody(), nullptr);
+  const Vec2 left = anchorInWorld(cloth);
+  game.stepSeconds(0.3f);
+  EXPECT_EQ(anchorInWorld(cloth), left);
+  const Vec2 again = GameHarness::worldPoint(cloth);
+  game.touchBegin(0, again);
+  game.step();
+  game.touchMove(0, again + Vec2(0.f, 20.f));
+  ASSERT_NE(scene->getClothBody(), nullptr);
+  const b2Vec2 at = scene->getClothBody()->GetPosition();
+  EXPECT_NEAR(at.x * kMetre, again.x, 0.5f);
+  EXPECT_NEAR(at.y * kMetre, again.y + 20.f, 0.5f);
+  game.touchEnd(0, again + Vec2(0.f, 20.f));
+  game.step();
+}
+
+TEST_F(P012Wiping, TheClothGetsDirtierWithEachCrumbAndTheLastEndsTheStageEvenWhileTheClothIsHeld) {
+  const int expected[] = {25, 51, 76, 102, 127, 153, 178, 204, 229};
+  for (int gone = 0; gone < 9; ++gone) {
+    throwOff(scene->getCrumbs().front());
+    game.stepSeconds(0.3f);
+    EXPECT_EQ(scene->getDirtyLook()->getOpacity(), expected[gone]) << gone + 1;
+    EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
+  }
+  // The last one goes while a finger holds the cloth: its touch is ended for it.
+  VoLayer* cloth = scene->getWipingCloth();
+  const Vec2 grip = GameHarness::worldPoint(cloth);
+  game.touchBegin(0, grip);
+  game.step();
+  game.touchMove(0, grip + Vec2(0.f, 10.f));
+  game.step();
+  ASSERT_NE(scene->getClothJoint(), nullptr);
+  throwOff(scene->getCrumbs().front());
+  game.step();
+  EXPECT_TRUE(scene->getCrumbs().empty());
+  EXPECT_TRUE(scene->isWipingDone());
+  EXPECT_EQ(scene->getStage(), P012::Stage::TableCloth);
+  game.step(2);
+  EXPECT_EQ(scene->getClothJoint(), nullptr);
+  EXPECT_EQ(scene->getClothBody(), nullptr);
+  EXPECT_FALSE(cloth->isEnabled());
+  game.stepSeconds(1.2f);
+  EXPECT_EQ(scene->getDirtyLook()->getOpacity(), 255);
+  EXPECT_FALSE(cloth->isVisible());
+  game.touchEnd(0, grip + Vec2(0.f, 10.f));
+  game.step();
+}
+
+// On a wide screen the layout stands off the world's origin, between the side bars.
+class P012WideScreen : public P012Test {
+ public:
+  static GameHarness::Options wide() {
+    GameHarness::Options options = restaurant_test::drawing();
+    options.frameSize = engine::Size(480.f, 240.f);
+    return options;
+  }
+  P012WideScreen() : P012Test(wide()) {}
+};
+
+TEST_F(P012WideScreen, TheClothIsPutUnderTheFingerWhereverTheLayoutStands) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  ASSERT_NE(enter(), nullptr);
+  const Vec2 layoutOrigin = scene->sceneJson->convertToWorldSpace(Vec2::ZERO);
+  ASSERT_GT(std::fabs(layoutOrigin.x) + std::fabs(layoutOrigin.y), 20.f) << "the layout lies at the world's origin";
+  boxBothPlates();
+  ASSERT_TRUE(clothReady());
+  VoLayer* cloth = scene->getWipingCloth();
+  const Vec2 grip = GameHarness::worldPoint(cloth);
+  const Vec2 finger = grip + Vec2(-30.f, 15.f);
+  game.touchBegin(0, grip);
+  game.step();
+  game.touchMove(0, finger);
+  game.step();
+  ASSERT_NE(scene->getClothBody(), nullptr);
+  const b2Vec2 body = scene->getClothBody()->GetPosition();
+  EXPECT_NEAR(body.x * kMetre, finger.x, 0.5f);
+  EXPECT_NEAR(body.y * kMetre, finger.y, 0.5f);
+  game.stepSeconds(0.3f);
+  EXPECT_NEAR(anchorInWorld(cloth).distance(finger), 0.f, 2.f);
+  game.touchEnd(0, finger);
+  game.step();
+}
+
+// ----- the table cloth -----
+
+class P012Cloths : public P012Test {
+ public:
+  void SetUp() override {
+    POMEL_REQUIRE_GL(game.hasGraphics());
+    ASSERT_NE(enter(), nullptr);
+    boxBothPlates();
+    wipeEveryCrumb();
+    ASSERT_TRUE(boardReady(scene->getClothBoard()));
+  }
+  VoSprite* cloth(int number) { return boardItem(scene->getClothItems(), number); }
+  std::string tablePicture() { return scene->getTableCloth()->getSpriteFileName(); }
+  bool nextShown() { return scene->nextButton && scene->nextButton->isVisible(); }
+};
+
+TEST_F(P012Cloths, ATapOrADragOntoTheTableDressesItAndTheClothChosenBeforeIsOfferedAgain) {
+  EXPECT_FALSE(nextShown());
+  EXPECT_TRUE(scene->getClothDirt()->isVisible());
+  chooseCloth(2);
+  EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth02.png");
+  EXPECT_EQ(scene->getClothNumber(), 2);
+  EXPECT_FALSE(scene->getClothDirt()->isVisible());
+  EXPECT_FALSE(cloth(2)->isVisible());
+  EXPECT_FALSE(cloth(2)->isEnabled());
+  ASSERT_TRUE(game.stepUntil([&] { return nextShown(); }, 1.f));
+  EXPECT_NE(game.findNode("correct02", scene->getTableCloth()), nullptr);
+
+  // Dragged out to the left and let go on the table: that cloth now, and the second one back.
+  dragOutTo(cloth(5), Vec2(600.f, 400.f));
+  EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth05.png");
+  EXPECT_EQ(scene->getClothNumber(), 5);
+  EXPECT_FALSE(cloth(5)->isVisible());
+  EXPECT_EQ(cloth(5)->getPosition(), cloth(5)->getSavedPosition());
+  EXPECT_TRUE(game.wasSoundAsked("Common:grab_item"));
+  ASSERT_TRUE(game.stepUntil([&] { return cloth(2)->isVisible() && cloth(2)->isEnabled(); }, 2.f));
+  EXPECT_TRUE(nextShown());
+  // Chosen, not stored: the floor's key is written when the plates are accepted.
+  EXPECT_FALSE(game.hasSavedKey("deskCloth03"));
+}
+
+TEST_F(P012Cloths, AClothLetGoOffTheTableOrMovedUpAndDownGoesBackIntoTheList) {
+  VoSprite* third = cloth(3);
+  const Vec2 home = third->getPosition();
+  // Above the table's top edge.
+  dragOutTo(third, Vec2(600.f, 740.f));
+  EXPECT_EQ(third->getPosition(), home);
+  EXPECT_TRUE(third->isVisible());
+  EXPECT_TRUE(third->isEnabled());
+  EXPECT_FALSE(scene->getClothDirt()->isVisible() == false) << "nothing was chosen";
+  EXPECT_FALSE(nextShown());
+  // A mostly vertical movement scrolls the list and takes nothing out.
+  const Vec2 from = GameHarness::worldPoint(third);
+  dragThrough(game, from, line(from, from + Vec2(-8.f, 60.f), 6));
+  game.stepSeconds(0.5f);
+  EXPECT_TRUE(third->isVisible());
+  EXPECT_EQ(scene->getClothNumber(), 1);
+  EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth01.png");
+  EXPECT_FALSE(nextShown());
+}
+
+// ----- plates and cutlery -----
+
+class P012Settings : public P012Test {
+ public:
+  void SetUp() override {
+    POMEL_REQUIRE_GL(game.hasGraphics());
+    ASSERT_NE(enter(), nullptr);
+    playToThePlates(4);
+  }
+  bool nextShown() { return scene->nextButton && scene->nextButton->isVisible(); }
+  bool allPlatesOffered() {
+    for (VoSprite* item : scene->getPlateItems()) {
+      if (!item->isVisible()) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(P012Settings, APlateGoesOnEitherSettingReplacesTheOneThereAndTheNextButtonWaitsForBoth) {
+  for (int s = 1; s <= 2; ++s) EXPECT_TRUE(outline(s, "plate")->isVisible());
+  layPlate(3, 2);
+  EXPECT_EQ(platesOn(2), (std::vector<std::string>{"03"}));
+  EXPECT_TRUE(platesOn(1).empty());
+  EXPECT_TRUE(game.stepUntil([&] { return !outline(2, "plate")->isVisible(); }, 1.5f));
+  EXPECT_TRUE(game.wasSoundAsked("P012:004"));
+  EXPECT_FALSE(nextShown());
+  ASSERT_TRUE(game.stepUntil([&] { return allPlatesOffered(); }, 2.f));
+
+  // A second plate on the same setting takes the first one's place.
+  layPlate(6, 2);
+  EXPECT_EQ(platesOn(2), (std::vector<std::string>{"06"}));
+  EXPECT_FALSE(nextShown());
+  // Let go off both settings: back into the list.
+  VoSprite* first = boardItem(scene->getPlateItems(), 1);
+  ASSERT_TRUE(game.stepUntil([&] { return first->isEnabled() && first->isVisible(); }, 2.f));
+  dragOutTo(first, Vec2(640.f, 700.f));
+  EXPECT_EQ(first->getPosition(), first->getSavedPosition());
+  EXPECT_TRUE(platesOn(1).empty());
+
+  layPlate(4, 1);
+  EXPECT_EQ(platesOn(1), (std::vector<std::string>{"04"}));
+  ASSERT_TRUE(game.stepUntil([&] { return nextShown(); }, 1.f));
+  ASSERT_TRUE(game.stepUntil([&] { return allPlatesOffered(); }, 2.f));
+  pressNext();
+  EXPECT_EQ(scene->getStage(), P012::Stage::FirstCutlery);
+  EXPECT_EQ(game.savedInt("deskCloth03"), 4);
+  EXPECT_EQ(save()->getUsedPlateByIdx(2), 4);
+  EXPECT_EQ(save()->getUsedPlateByIdx(3), 6);
+  EXPECT_EQ(scene->getOutlines().size(), 6u);
+}
+
+TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
+  layPlate(1, 1);
+  layPlate(2, 2);
+  pressNext();
+  ASSERT_TRUE(ironPlateReady());
+  for (const char* name : {"knife_line", "fork_line", "spoon_line"}) EXPECT_TRUE(outline(1, name)->isVisible()) << name;
+
+  VoSprite* knife = tool("knife");
+  const Vec2 home = knife->getPosition();
+  for (const char* other : {"fork_line", "spoon_line"}) {
+    dragToolTo(knife, anchorInWorld(outline(2, other)));
+    EXPECT_EQ(knife->getPosition(), home) << other;
+    EXPECT_TRUE(knife->isVisible());
+  }
+  EXPECT_EQ(scene->getOutlines().size(), 6u);
+
+  dragToolTo(knife, anchorInWorld(outline(2, "knife_line")));
+  EXPECT_EQ(scene->getOutlines().size(), 5u);
+  EXPECT_FALSE(knife->isVisible());
+  EXPECT_TRUE(game.stepUntil([&] { return !outline(2, "knife_line")->isVisible(); }, 1.5f));
+  EXPECT_EQ(child(setting(2), "knife")->getLocalZOrder(), outline(2, "knife_line")->getLocalZOrder() + 1);
+  EXPECT_TRUE(game.wasSoundAsked("P012:005"));
+  EXPECT_EQ(scene->getStage(), P012::Stage::FirstCutlery);
+  // Used up: a touch where it lay takes nothing.
+  game.clearAsked();
+  dragThrough(game, GameHarness::worldPoint(scene->getIronPlate()) , {anchorInWorld(outline(1, "knife_line"))});
+  EXPECT_EQ(scene->getOutlines().size(), 5u);
+}
+
+TEST_F(P012Settings, TheToolsAreDealtByTheSwapLoopAtTheStartAndAgainForTheLastThree) {
+  layPlate(1, 1);
+  layPlate(2, 2);
+  pressNext();
+  ASSERT_TRUE(ironPlateReady());
+  // The places on the iron plate as the layout has them: knife, fork, spoon.
+  const Vec2 places[] = {{60.f, 100.f}, {150.f, 100.f}, {240.f, 100.f}};
+  // The set-up dealt with whatever the seeded generator gave; deal again the way the last three
+  // are dealt, with every draw 0: from the places now, each later one swaps with the first.
+  std::vector<Vec2> now;
+  for (const char* name : {"knife", "fork", "spoon_32"}) now.push_back(tool(name)->getPosition());
+  for (const Vec2& p : now) {
+    EXPECT_TRUE(std::any_of(std::begin(places), std::end(places), [&](const Vec2& q) { return q == p; }));
+  }
+  layThreeTools();
+  ASSERT_EQ(scene->getStage(), P012::Stage::LastCutlery);
+  engine::Random::scriptRand(std::vector<int>(50, 0));
+  ASSERT_TRUE(ironPlateReady());
+  engine::Random::scriptRand({});
+  EXPECT_EQ(tool("knife")->getPosition(), now[2]);
+  EXPECT_EQ(tool("fork")->getPosition(), now[0]);
+  EXPECT_EQ(tool("spoon_32")->getPosition(), now[1]);
+  for (const char* name : {"knife", "fork", "spoon_32"}) {
+    EXPECT_TRUE(tool(name)->isVisible()) << name;
+    EXPECT_EQ(tool(name)->getSavedPosition(), tool(name)->getPosition()) << name;
+  }
+  EXPECT_EQ(scene->getOutlines().size(), 3u);
+}
+
+TEST_F(P012Test, TheEndingRecordsTheGameLocksTheTableAndReturnsFourSecondsLater) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
   test_support::LogCapture log;
   ASSERT_NE(enter(), nullptr);
-  playToTheCutlery(4, 3, 5);
+  playToTheCutlery(6, 2, 3);
   layThreeTools();
-  ASSERT_TRUE(waitFor(P012::Stage::LastCutlery, 2.f));
   ASSERT_TRUE(ironPlateReady());
+  EXPECT_FALSE(save()->getIsMiniGameDone());
+  game.clearAsked();
   layThreeTools();
   ASSERT_TRUE(game.stepUntil([&] { return save()->getIsMiniGameDone(); }, 3.f));
-  EXPECT_EQ(game.savedInt("deskCloth03"), 4);
-  EXPECT_EQ(save()->getUsedPlateByIdx(2), 3);
-  EXPECT_EQ(save()->getUsedPlateByIdx(3), 5);
-  ASSERT_NE(game.waitForScene(GAME_P051, 10.f), nullptr);
-  EXPECT_EQ(log.count("P012"), 0);
+  const int64_t recorded = game.now();
+  EXPECT_EQ(scene->getStage(), P012::Stage::Ending);
+  EXPECT_EQ(game.savedInt("playGameCount"), 1);
+  EXPECT_FALSE(scene->sceneJson->isEnabled());
+  EXPECT_FALSE(scene->backButton->isEnabled());
+  EXPECT_EQ(game.findNode("floor")->getOpacity(), 255);
+  EXPECT_FALSE(hasEndBurst(scene));
+  ASSERT_TRUE(game.stepUntil([&] { return hasEndBurst(scene); }, 2.f));
+  EXPECT_NEAR(static_cast<double>(game.now() - recorded), 1000.0, 40.0);
+  ASSERT_TRUE(game.stepUntil([&] { return !game.scenesAsked().empty(); }, 5.f));
+  EXPECT_EQ(game.lastSceneAsked(), GAME_P051);
+  EXPECT_NEAR(static_cast<double>(game.scenesAsked().front().atMilliseconds - recorded), 4000.0, 40.0);
+  EXPECT_EQ(game.scenesAsked().size(), 1u);
+  EXPECT_EQ(log.count("no node"), 0) << "the pack's document has every node the game looks up";
+}
+
+TEST_F(P012Test, TheBackButtonLeavesWithoutRecordingTheGame) {
+  ASSERT_NE(enter(), nullptr);
+  game.stepSeconds(1.f);
+  game.clearAsked();
+  game.tapAt(GameHarness::worldPoint(scene->backButton));
+  ASSERT_NE(game.waitForScene(GAME_P051), nullptr);
+  EXPECT_FALSE(save()->getIsMiniGameDone());
+  EXPECT_FALSE(game.hasSavedKey("playGameCount"));
+  EXPECT_FALSE(game.hasSavedKey("deskCloth03"));
+  EXPECT_EQ(save()->getPreGameNumber(), GAME_P012);
+}
+
+// ----- what is kept for the restaurant, by floor -----
+
+struct FloorCase {
+  const char* what;
+  int room;
+  int storedCloth;  // 0: none stored
+  const char* key;
+  int clothShown;
+  int firstSeat;
+};
+
+class P012Floors : public P012Test, public ::testing::WithParamInterface<FloorCase> {};
+
+TEST_P(P012Floors, TheClothIsReadAndStoredUnderTheFloorsKeyAndThePlatesGoToItsSeats) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  const FloorCase& c = GetParam();
+  if (c.storedCloth > 0) settings()->setIntegerForKey(c.key, c.storedCloth);
+  ASSERT_NE(enter(c.room), nullptr);
+  EXPECT_EQ(std::string(scene->getTableCloth()->getSpriteFileName()),
+            numbered("game/p012_arrangement/tablecloth/tablecloth%02d.png", c.clothShown));
+  // Chosen twice: only the last is kept.
+  boxBothPlates();
+  wipeEveryCrumb();
+  ASSERT_TRUE(boardReady(scene->getClothBoard()));
+  chooseCloth(3);
+  chooseCloth(6);
+  pressNext();
+  ASSERT_TRUE(boardReady(scene->getPlateBoard()));
+  layPlate(5, 1);
+  layPlate(2, 2);
+  pressNext();
+  EXPECT_EQ(game.savedInt(c.key), 6);
+  const char* otherKey = std::string(c.key) == "deskCloth02" ? "deskCloth03" : "deskCloth02";
+  EXPECT_FALSE(game.hasSavedKey(otherKey));
+  EXPECT_EQ(save()->getUsedPlateByIdx(c.firstSeat), 5);
+  EXPECT_EQ(save()->getUsedPlateByIdx(c.firstSeat + 1), 2);
+  for (int seat = 0; seat < 4; ++seat) {
+    if (seat != c.firstSeat && seat != c.firstSeat + 1) {
+      EXPECT_EQ(save()->getUsedPlateByIdx(seat), 1) << seat;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByFloor, P012Floors,
+    ::testing::Values(FloorCase{"second floor, nothing stored", 2, 0, "deskCloth02", 2, 0},
+                      FloorCase{"second floor, its cloth stored", 2, 5, "deskCloth02", 5, 0},
+                      FloorCase{"third floor, nothing stored", 3, 0, "deskCloth03", 1, 2},
+                      FloorCase{"third floor, its cloth stored", 3, 4, "deskCloth03", 4, 2},
+                      FloorCase{"no floor given", -1, 0, "deskCloth03", 1, 2},
+                      FloorCase{"the hall", 1, 0, "deskCloth03", 1, 2},
+                      FloorCase{"a stored cloth out of range", 3, 9, "deskCloth03", 1, 2}),
+    [](const ::testing::TestParamInfo<FloorCase>& info) { return std::to_string(info.index); });
+
+// ----- a document lacking a node -----
+
+TEST_F(P012Test, ADocumentLackingANodeNamesItAndTheRestStillPlays) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  const char* missing[] = {"vail_dirty", "pos_02", "layer_tablecloth", "layer_sidebar02", "knife"};
+  ASSERT_TRUE(game.useEditedDocument(P012::kLayoutDocument, [&](nlohmann::json& document) {
+    for (const char* name : missing) ASSERT_GE(GameHarness::removeDocumentNode(document, name), 1) << name;
+  }));
+  test_support::LogCapture log;
+  ASSERT_NE(enter(), nullptr);
+  EXPECT_EQ(scene->getTools().size(), 2u);
+  boxBothPlates();
+  EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
+  for (const char* name : missing) EXPECT_GE(log.count(name), 1) << name;
+  wipeEveryCrumb();
+  ASSERT_TRUE(boardReady(scene->getClothBoard()));
+  chooseCloth(2);
+  pressNext();
+  // Without the plate board the game cannot go on, but it stands and can still be left.
+  game.stepSeconds(2.f);
+  EXPECT_EQ(scene->getStage(), P012::Stage::Plates);
+  game.tapAt(GameHarness::worldPoint(scene->backButton));
+  ASSERT_NE(game.waitForScene(GAME_P051), nullptr);
+}
+
+// ----- from the restaurant -----
+
+class TableTrip : public P012Play {
+ public:
+  TableTrip() : P012Play(restaurant_test::drawing()) {}
+};
+
+TEST_F(TableTrip, ATableOfTheRestaurantIsSetAndItsClothAndPlatesAreKeptForItsFloor) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  save()->setP012ShowIdx(P051::kThirdFloor);
+  P051* hall = enterRestaurantOn(game, P051::kThirdFloor);
+  ASSERT_NE(hall, nullptr);
+  engine::Node* puddle = hall->f3Water;
+  ASSERT_NE(puddle, nullptr);
+  ASSERT_TRUE(puddle->isVisible());
+  game.tapAt(GameHarness::worldPoint(puddle));
+  scene = dynamic_cast<P012*>(game.waitForScene(GAME_P012));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getRoom(), P051::kThirdFloor);
+  EXPECT_EQ(save()->getMiniGameNode(), "f3_water");
+  playToTheCutlery(5, 6, 4);
+  layThreeTools();
+  ASSERT_TRUE(ironPlateReady());
+  layThreeTools();
+  expectBackWithTheGameCounted(game);
+  EXPECT_EQ(save()->getP012ShowIdx(), -1);
+  P051* back = game.sceneAs<P051>();
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->f3Cloth, nullptr);
+  EXPECT_STREQ(back->f3Cloth->getSpriteFileName(), "game/p051_scene/cloth05.png");
+  EXPECT_EQ(save()->getUsedPlateByIdx(2), 6);
+  EXPECT_EQ(save()->getUsedPlateByIdx(3), 4);
 }
 
 }  // namespace
