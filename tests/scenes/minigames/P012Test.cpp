@@ -17,6 +17,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/SimpleBox2d.h"
+#include "platform/JavaBridge.h"
 #include "MiniGameSupport.h"
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
@@ -296,7 +297,9 @@ TEST_F(P012Test, EachPlateTakesItsOwnPlaceInTheBoxAndTheSecondSendsTheBoxAwayFor
   EXPECT_TRUE(game.wasSoundAsked("P012:001"));
   EXPECT_EQ(scene->getStage(), P012::Stage::DirtyPlates);
 
+  JavaBridge::clearRequests();
   dragPlateTo(first, boxCentre());
+  EXPECT_NE(JavaBridge::lastRequest(13), nullptr) << "the banner is hidden for the wiping";
   EXPECT_EQ(first->getParent(), box);
   EXPECT_NEAR(first->getPosition().distance(child(box, "pos_01")->getPosition()), 0.f, 1.f);
   EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
@@ -519,6 +522,10 @@ TEST_F(P012Cloths, ATapOrADragOntoTheTableDressesItAndTheClothChosenBeforeIsOffe
   EXPECT_TRUE(game.wasSoundAsked("Common:grab_item"));
   ASSERT_TRUE(game.stepUntil([&] { return cloth(2)->isVisible() && cloth(2)->isEnabled(); }, 2.f));
   EXPECT_TRUE(nextShown());
+  // The one chosen before can be chosen again.
+  chooseCloth(2);
+  EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth02.png");
+  ASSERT_TRUE(game.stepUntil([&] { return cloth(5)->isVisible() && cloth(5)->isEnabled(); }, 2.f));
   // Chosen, not stored: the floor's key is written when the plates are accepted.
   EXPECT_FALSE(game.hasSavedKey("deskCloth03"));
 }
@@ -623,28 +630,28 @@ TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
   EXPECT_EQ(scene->getOutlines().size(), 5u);
 }
 
-TEST_F(P012Settings, TheToolsAreDealtByTheSwapLoopAtTheStartAndAgainForTheLastThree) {
-  layPlate(1, 1);
-  layPlate(2, 2);
-  pressNext();
-  ASSERT_TRUE(ironPlateReady());
+TEST_F(P012Test, TheToolsAreDealtByTheSwapLoopAtTheStartAndAgainForTheLastThree) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
   // The places on the iron plate as the layout has them: knife, fork, spoon.
-  const Vec2 places[] = {{60.f, 100.f}, {150.f, 100.f}, {240.f, 100.f}};
-  // The set-up dealt with whatever the seeded generator gave; deal again the way the last three
-  // are dealt, with every draw 0: from the places now, each later one swaps with the first.
-  std::vector<Vec2> now;
-  for (const char* name : {"knife", "fork", "spoon_32"}) now.push_back(tool(name)->getPosition());
-  for (const Vec2& p : now) {
-    EXPECT_TRUE(std::any_of(std::begin(places), std::end(places), [&](const Vec2& q) { return q == p; }));
-  }
+  const Vec2 knifePlace(60.f, 100.f), forkPlace(150.f, 100.f), spoonPlace(240.f, 100.f);
+  // Every draw 7: the first swap keeps, the second swaps the fork's and the spoon's places.
+  engine::Random::scriptRand(std::vector<int>(100, 7));
+  ASSERT_NE(enter(), nullptr);
+  engine::Random::scriptRand({});
+  EXPECT_EQ(tool("knife")->getPosition(), knifePlace);
+  EXPECT_EQ(tool("fork")->getPosition(), spoonPlace);
+  EXPECT_EQ(tool("spoon_32")->getPosition(), forkPlace);
+
+  playToTheCutlery(1, 1, 2);
   layThreeTools();
   ASSERT_EQ(scene->getStage(), P012::Stage::LastCutlery);
+  // Every draw 0, from the places as they were dealt: each later one swaps with the first.
   engine::Random::scriptRand(std::vector<int>(50, 0));
   ASSERT_TRUE(ironPlateReady());
   engine::Random::scriptRand({});
-  EXPECT_EQ(tool("knife")->getPosition(), now[2]);
-  EXPECT_EQ(tool("fork")->getPosition(), now[0]);
-  EXPECT_EQ(tool("spoon_32")->getPosition(), now[1]);
+  EXPECT_EQ(tool("knife")->getPosition(), forkPlace);
+  EXPECT_EQ(tool("fork")->getPosition(), knifePlace);
+  EXPECT_EQ(tool("spoon_32")->getPosition(), spoonPlace);
   for (const char* name : {"knife", "fork", "spoon_32"}) {
     EXPECT_TRUE(tool(name)->isVisible()) << name;
     EXPECT_EQ(tool(name)->getSavedPosition(), tool(name)->getPosition()) << name;
