@@ -115,8 +115,8 @@ void P012::initScenceData() {
   }
 
   initWiping();
-  initClothBoard();
-  initPlateBoard();
+  clothBoard_ = initBoard("layer_sidebar01", clothList_, clothItems_, false);
+  plateBoard_ = initBoard("layer_sidebar02", plateList_, plateItems_, true);
   initSettings();
 }
 

@@ -164,8 +164,8 @@ class P012 : public CookingStep {
   void hideVail();
 
   // ----- table cloth, plates and cutlery (P012Setting.cpp) -----
-  void initClothBoard();
-  void initPlateBoard();
+  // A side board parked off the right edge, its list and its six items (cloths, or plates).
+  VoLayer* initBoard(const char* name, VoScrollLayer*& list, std::vector<VoSprite*>& items, bool plates);
   void initSettings();
   void placeBoard(VoLayer* board);
   // A board item is taken: no hint, no mark, off and swelling a little.

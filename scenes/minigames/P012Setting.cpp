@@ -63,44 +63,32 @@ void P012::placeBoard(VoLayer* board) {
   board->setPositionX(parent->convertToNodeSpace(Vec2(visibleRect.getMaxX() + kOffRight, y)).x);
 }
 
-void P012::initClothBoard() {
-  clothBoard_ = findLayer("layer_sidebar01");
-  if (!clothBoard_) return;
-  placeBoard(clothBoard_);
-  clothList_ = dynamic_cast<VoScrollLayer*>(findChild(clothBoard_, "ScrollView"));
-  for (int n = 1; clothList_ && n <= kBoardItems; ++n) {
-    auto* item = dynamic_cast<VoSprite*>(findChild(clothList_, NumberedText::of("%02d", n).c_str()));
+VoLayer* P012::initBoard(const char* name, VoScrollLayer*& list, std::vector<VoSprite*>& items, bool plates) {
+  VoLayer* board = findLayer(name);
+  if (!board) return nullptr;
+  placeBoard(board);
+  list = dynamic_cast<VoScrollLayer*>(findChild(board, "ScrollView"));
+  for (int n = 1; list && n <= kBoardItems; ++n) {
+    auto* item = dynamic_cast<VoSprite*>(findChild(list, NumberedText::of("%02d", n).c_str()));
     if (!item) continue;
     item->setTag(n - 1);
+    if (plates) item->setUserTag(static_cast<float>(kPlate));
     item->noClickMoveEffect();
     // The list under it scrolls with the same touch.
     item->setTouchSwallowsTouches(false);
-    item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onTableClothTouchAble(node, event); });
-    item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onTableClothWillMoveTo(node, event); });
-    item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onTableClothTouchEnded(node, event); });
-    clothItems_.push_back(item);
+    if (plates) {
+      item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onWareTouchAble(node, event); });
+      item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onWareWillMoveTo(node, event); });
+      item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onWareTouchEnded(node, event); });
+    } else {
+      item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onTableClothTouchAble(node, event); });
+      item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onTableClothWillMoveTo(node, event); });
+      item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onTableClothTouchEnded(node, event); });
+    }
+    items.push_back(item);
   }
-  clothBoard_->setEnabled(false, true);
-}
-
-void P012::initPlateBoard() {
-  plateBoard_ = findLayer("layer_sidebar02");
-  if (!plateBoard_) return;
-  placeBoard(plateBoard_);
-  plateList_ = dynamic_cast<VoScrollLayer*>(findChild(plateBoard_, "ScrollView"));
-  for (int n = 1; plateList_ && n <= kBoardItems; ++n) {
-    auto* item = dynamic_cast<VoSprite*>(findChild(plateList_, NumberedText::of("%02d", n).c_str()));
-    if (!item) continue;
-    item->setTag(n - 1);
-    item->setUserTag(static_cast<float>(kPlate));
-    item->noClickMoveEffect();
-    item->setTouchSwallowsTouches(false);
-    item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onWareTouchAble(node, event); });
-    item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onWareWillMoveTo(node, event); });
-    item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onWareTouchEnded(node, event); });
-    plateItems_.push_back(item);
-  }
-  plateBoard_->setEnabled(false, true);
+  board->setEnabled(false, true);
+  return board;
 }
 
 void P012::initSettings() {
