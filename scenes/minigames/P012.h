@@ -168,6 +168,9 @@ class P012 : public CookingStep {
   VoLayer* initBoard(const char* name, VoScrollLayer*& list, std::vector<VoSprite*>& items, bool plates);
   void initSettings();
   void placeBoard(VoLayer* board);
+  // A move of a board item: out of its list by a drag to the left (a cloth swells, a plate takes
+  // its own size), then after the finger. Whether it follows the finger, so its mark is due.
+  bool moveBoardItem(VoSprite* item, VoTouchEvent* event, bool cloth);
   // A board item is taken: no hint, no mark, off and swelling a little.
   void holdBoardItem(engine::Node* node);
   // It flies back into its list, and the hint from its board comes again.

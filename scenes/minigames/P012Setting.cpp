@@ -179,26 +179,32 @@ bool P012::onTableClothTouchAble(Node* node, VoTouchEvent*) {
   return true;
 }
 
-bool P012::onTableClothWillMoveTo(Node* node, VoTouchEvent* event) {
-  auto* item = dynamic_cast<VoSprite*>(node);
-  VoScrollLayer* list = listOf(node);
+bool P012::moveBoardItem(VoSprite* item, VoTouchEvent* event, bool cloth) {
+  VoScrollLayer* list = listOf(item);
   if (!item || !list || !event || !event->touch) return false;
   if (!list->isScrollPaused()) {
     if (!isListDragOut(event) || item->getUserRef()) return false;
-    Common::sound.play("Common:grab_item");
-    event->setIsClick(false);
-    node->stopAllActions();
-    node->runAction(engine::ScaleTo::create(kQuick, item->getSavedScaleX() * kClothLiftScale,
-                                            item->getSavedScaleY() * kClothLiftScale));
-    engine::Action* lift = engine::MoveTo::create(kQuick, fingerInParent(node, event));
+    Common::sound.play(cloth ? "Common:grab_item" : "Common:grab_plate");
+    // A cloth let go from here is a drop, not a tap.
+    if (cloth) event->setIsClick(false);
+    item->stopAllActions();
+    item->runAction(cloth ? engine::ScaleTo::create(kQuick, item->getSavedScaleX() * kClothLiftScale,
+                                                    item->getSavedScaleY() * kClothLiftScale)
+                          : engine::ScaleTo::create(kQuick, 1.f));
+    engine::Action* lift = engine::MoveTo::create(kQuick, fingerInParent(item, event));
     lift->setTag(kFollowTag);
-    node->runAction(lift);
+    item->runAction(lift);
     takeListItem(item, list, sceneJson, kHeldZOrder);
     return false;
   }
   if (!item->getUserRef()) return false;
-  node->stopActionByTag(kFollowTag);
-  node->setPosition(fingerInParent(node, event));
+  item->stopActionByTag(kFollowTag);
+  item->setPosition(fingerInParent(item, event));
+  return true;
+}
+
+bool P012::onTableClothWillMoveTo(Node* node, VoTouchEvent* event) {
+  if (!moveBoardItem(dynamic_cast<VoSprite*>(node), event, true)) return false;
   const bool over = tableCloth_ && GameUtils::isTouchInsideNode(event->touch, tableCloth_);
   node->setUserData(over ? node : nullptr);
   return false;
@@ -269,23 +275,7 @@ bool P012::onWareTouchAble(Node* node, VoTouchEvent*) {
 
 bool P012::onWareWillMoveTo(Node* node, VoTouchEvent* event) {
   auto* item = dynamic_cast<VoSprite*>(node);
-  VoScrollLayer* list = listOf(node);
-  if (!item || !list || !event || !event->touch) return false;
-  if (!list->isScrollPaused()) {
-    if (!isListDragOut(event) || item->getUserRef()) return false;
-    Common::sound.play("Common:grab_plate");
-    node->stopAllActions();
-    node->runAction(engine::ScaleTo::create(kQuick, 1.f));
-    engine::Action* lift = engine::MoveTo::create(kQuick, fingerInParent(node, event));
-    lift->setTag(kFollowTag);
-    node->runAction(lift);
-    takeListItem(item, list, sceneJson, kHeldZOrder);
-    return false;
-  }
-  if (!item->getUserRef()) return false;
-  node->stopActionByTag(kFollowTag);
-  node->setPosition(fingerInParent(node, event));
-  node->setUserData(isTouchRightWare(item));
+  if (moveBoardItem(item, event, false)) node->setUserData(isTouchRightWare(item));
   return false;
 }
 
