@@ -147,8 +147,7 @@ void P012::hintFrom(Node* node, float delay) {
 
 void P012::hintDirtyPlateToBox(float delay) {
   if (dirtyPlates_.empty() || !wareBox_) return;
-  const int pick = VoUtils::randomInt(static_cast<int>(dirtyPlates_.size()));
-  VoLayer* plate = dirtyPlates_[static_cast<size_t>(std::clamp(pick, 0, static_cast<int>(dirtyPlates_.size()) - 1))];
+  VoLayer* plate = dirtyPlates_[static_cast<size_t>(VoUtils::randomInt(static_cast<int>(dirtyPlates_.size())))];
   playFingerTip(worldPositionOf(plate), worldPositionOf(wareBox_), delay, kHintPause, true, 0, kHintSpeed);
 }
 
@@ -202,7 +201,6 @@ void P012::nextStep() {
       stage_ = Stage::LastCutlery;
       takeOutIronPlate([this] {
         randomWareToolPos();
-        if (!ironPlate_) return;
         GameUtils::moveInSlaverLayer(ironPlate_, ironPlate_->getSavedPosition(), kSlideSeconds, kSlideSeconds,
                                      engine::CallFunc::create([this] {
                                        hintFrom(ironPlate_, kStartHintDelay);
