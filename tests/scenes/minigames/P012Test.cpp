@@ -75,9 +75,6 @@ class P012Play : public ::testing::Test {
     scene = dynamic_cast<P012*>(game.enterScene(GAME_P012));
     return scene;
   }
-  bool waitFor(P012::Stage stage, float timeout = 10.f) {
-    return game.stepUntil([&] { return scene->getStage() == stage; }, timeout);
-  }
   engine::Node* child(engine::Node* parent, const std::string& name) { return parent->getChildByName(name); }
 
   // ----- dirty plates -----
@@ -204,10 +201,10 @@ class P012Play : public ::testing::Test {
   void layThreeTools() {
     for (const char* name : {"knife", "fork", "spoon_32"}) {
       VoSprite* piece = tool(name);
-      const char* line = piece->getUserTag() == 1 ? "knife_line" : piece->getUserTag() == 2 ? "fork_line" : "spoon_line";
+      const char* kind = piece->getUserTag() == 1 ? "knife_line" : piece->getUserTag() == 2 ? "fork_line" : "spoon_line";
       VoSprite* target = nullptr;
       for (int s = 1; s <= 2 && !target; ++s) {
-        VoSprite* o = outline(s, line);
+        VoSprite* o = outline(s, kind);
         if (std::count(scene->getOutlines().begin(), scene->getOutlines().end(), o)) target = o;
       }
       ASSERT_NE(target, nullptr) << name;
@@ -538,7 +535,7 @@ TEST_F(P012Cloths, AClothLetGoOffTheTableOrMovedUpAndDownGoesBackIntoTheList) {
   EXPECT_EQ(third->getPosition(), home);
   EXPECT_TRUE(third->isVisible());
   EXPECT_TRUE(third->isEnabled());
-  EXPECT_FALSE(scene->getClothDirt()->isVisible() == false) << "nothing was chosen";
+  EXPECT_TRUE(scene->getClothDirt()->isVisible()) << "nothing was chosen";
   EXPECT_FALSE(nextShown());
   // A mostly vertical movement scrolls the list and takes nothing out.
   const Vec2 from = GameHarness::worldPoint(third);
@@ -626,8 +623,10 @@ TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
   EXPECT_EQ(scene->getStage(), P012::Stage::FirstCutlery);
   // Used up: a touch where it lay takes nothing.
   game.clearAsked();
-  dragThrough(game, GameHarness::worldPoint(scene->getIronPlate()) , {anchorInWorld(outline(1, "knife_line"))});
+  dragThrough(game, scene->getIronPlate()->convertToWorldSpace(home), {anchorInWorld(outline(1, "knife_line"))});
+  game.stepSeconds(0.3f);
   EXPECT_EQ(scene->getOutlines().size(), 5u);
+  EXPECT_FALSE(game.wasSoundAsked("Common:grab_item"));
 }
 
 TEST_F(P012Test, TheToolsAreDealtByTheSwapLoopAtTheStartAndAgainForTheLastThree) {
