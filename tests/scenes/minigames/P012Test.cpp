@@ -16,6 +16,7 @@
 #include "engine/platform/Random.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "gameplay/GameUtils.h"
 #include "gameplay/SimpleBox2d.h"
 #include "platform/JavaBridge.h"
 #include "MiniGameSupport.h"
@@ -293,6 +294,11 @@ TEST_F(P012Test, EachPlateTakesItsOwnPlaceInTheBoxAndTheSecondSendsTheBoxAwayFor
   EXPECT_EQ(scene->getBoxedPlates(), 1);
   EXPECT_TRUE(game.wasSoundAsked("P012:001"));
   EXPECT_EQ(scene->getStage(), P012::Stage::DirtyPlates);
+  // Three seconds after the drop the hint runs from the plate left to the box.
+  const int64_t dropped = game.now();
+  ASSERT_TRUE(game.stepUntil([&] { return scene->fingerTip->getActionByTag(GameUtils::kFingerTipTag) != nullptr; }, 4.f));
+  EXPECT_NEAR(static_cast<double>(game.now() - dropped), 2600.0, 50.0) << "3 s after the release, 0.4 s before";
+  EXPECT_NEAR(anchorInWorld(scene->fingerTip).distance(anchorInWorld(first)), 0.f, 10.f);
 
   JavaBridge::clearRequests();
   dragPlateTo(first, boxCentre());
@@ -301,6 +307,8 @@ TEST_F(P012Test, EachPlateTakesItsOwnPlaceInTheBoxAndTheSecondSendsTheBoxAwayFor
   EXPECT_NEAR(first->getPosition().distance(child(box, "pos_01")->getPosition()), 0.f, 1.f);
   EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
   EXPECT_FALSE(first->isEnabled());
+  EXPECT_EQ(scene->fingerTip->getActionByTag(GameUtils::kFingerTipTag), nullptr);
+  EXPECT_EQ(scene->fingerTip->getActionByTag(GameUtils::kFingerTipDelayTag), nullptr);
   // The box leaves with both, the floor fades, and the wiping cloth comes in and takes touches.
   ASSERT_TRUE(clothReady());
   EXPECT_GT(anchorInWorld(box).y, scene->visibleRect.getMaxY());
