@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -716,6 +717,8 @@ struct FloorCase {
   int firstSeat;
 };
 
+void PrintTo(const FloorCase& c, std::ostream* os) { *os << c.what; }
+
 class P012Floors : public P012Test, public ::testing::WithParamInterface<FloorCase> {};
 
 TEST_P(P012Floors, TheClothIsReadAndStoredUnderTheFloorsKeyAndThePlatesGoToItsSeats) {
@@ -750,14 +753,14 @@ TEST_P(P012Floors, TheClothIsReadAndStoredUnderTheFloorsKeyAndThePlatesGoToItsSe
 
 INSTANTIATE_TEST_SUITE_P(
     ByFloor, P012Floors,
-    ::testing::Values(FloorCase{"second floor, nothing stored", 2, 0, "deskCloth02", 2, 0},
-                      FloorCase{"second floor, its cloth stored", 2, 5, "deskCloth02", 5, 0},
-                      FloorCase{"third floor, nothing stored", 3, 0, "deskCloth03", 1, 2},
-                      FloorCase{"third floor, its cloth stored", 3, 4, "deskCloth03", 4, 2},
-                      FloorCase{"no floor given", -1, 0, "deskCloth03", 1, 2},
-                      FloorCase{"the hall", 1, 0, "deskCloth03", 1, 2},
-                      FloorCase{"a stored cloth out of range", 3, 9, "deskCloth03", 1, 2}),
-    [](const ::testing::TestParamInfo<FloorCase>& info) { return std::to_string(info.index); });
+    ::testing::Values(FloorCase{"SecondFloorNothingStored", 2, 0, "deskCloth02", 2, 0},
+                      FloorCase{"SecondFloorItsClothStored", 2, 5, "deskCloth02", 5, 0},
+                      FloorCase{"ThirdFloorNothingStored", 3, 0, "deskCloth03", 1, 2},
+                      FloorCase{"ThirdFloorItsClothStored", 3, 4, "deskCloth03", 4, 2},
+                      FloorCase{"NoFloorGiven", -1, 0, "deskCloth03", 1, 2},
+                      FloorCase{"TheHall", 1, 0, "deskCloth03", 1, 2},
+                      FloorCase{"AStoredClothOutOfRange", 3, 9, "deskCloth03", 1, 2}),
+    [](const ::testing::TestParamInfo<FloorCase>& info) { return std::string(info.param.what); });
 
 // ----- a document lacking a node -----
 
