@@ -95,10 +95,10 @@ void CookingStep::gradeUnmeasuredStage(const engine::Vec2& position) {
 
 // ----- board tools -----
 
-void CookingStep::holdBoardTool(VoBase* tool, float scale, bool fromSaved, int tag, bool turnOff) {
+void CookingStep::holdBoardTool(VoBase* tool, float scale, bool fromSaved, int tag) {
   if (!tool) return;
   engine::Node* node = tool->nodeInstance();
-  if (turnOff) tool->setEnabled(false, true);
+  tool->setEnabled(false, true);
   if (tag >= 0) {
     node->stopActionByTag(tag);
   } else {

@@ -59,12 +59,10 @@ class CookingStep : public PBase {
   void gradeUnmeasuredStage(const engine::Vec2& position);
 
   // ----- dragging a tool off a side board -----
-  // The touch is taken: the tool is off for the drag (unless told to stay on), its actions stop and
-  // it swells a little, to the scale times its saved one (or, not from the saved one, to the scale
-  // itself). With a tag of 0 or more only the action of that tag stops, and the swelling takes the
-  // tag.
-  static void holdBoardTool(VoBase* tool, float scale = kHoldScale, bool fromSaved = true, int tag = -1,
-                            bool turnOff = true);
+  // The touch is taken: the tool is off for the drag, its actions stop and it swells a little, to
+  // the scale times its saved one (or, not from the saved one, to the scale itself). With a tag of
+  // 0 or more only the action of that tag stops, and the swelling takes the tag.
+  static void holdBoardTool(VoBase* tool, float scale = kHoldScale, bool fromSaved = true, int tag = -1);
   // The first move: a clone on the layout root follows the tool (it is the tool's user object)
   // and the tool itself hides. The tool takes the scale times its saved one first (0: it keeps its
   // scale). Later calls do nothing while the clone is out.

@@ -77,12 +77,7 @@ OvenStyle OvenStyle::snailOven() {
   return style;
 }
 
-OvenStyle OvenStyle::soupOven() {
-  OvenStyle style = snailOven();
-  style.trayBelowByItsHeight = false;
-  style.trayStartY = -800.f;
-  return style;
-}
+OvenStyle OvenStyle::soupOven() { return snailOven(); }
 
 OvenStyle OvenStyle::tartOven() {
   OvenStyle style;
@@ -92,9 +87,8 @@ OvenStyle OvenStyle::tartOven() {
   style.gradeWithDoor = false;
   style.finishAfterOpen = 1.f;
   style.gradeAtAnchor = true;
-  style.trayBelowByItsHeight = false;
-  style.trayStartY = -1500.f;
-  style.trayInFrontOfDoor = false;
+  style.trayWaitsAtY = true;
+  style.trayWaitY = -1500.f;
   return style;
 }
 
@@ -161,9 +155,12 @@ bool Oven::setUp(CookingStep* step, Settings settings) {
 
   if (!settings_.tray.empty() && (tray_ = find(settings_.tray.c_str()))) {
     trayPlace_ = tray_->getPosition();
-    const OvenStyle& style = settings_.style;
-    tray_->setPositionY(style.trayBelowByItsHeight ? -tray_->getContentSize().height : style.trayStartY);
-    if (door_ && style.trayInFrontOfDoor) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    if (settings_.style.trayWaitsAtY) {
+      tray_->setPositionY(settings_.style.trayWaitY);
+    } else {
+      tray_->setPositionY(-tray_->getContentSize().height);
+      if (door_) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    }
   }
   for (engine::Node* raw : settings_.rawFood) {
     raw->setVisible(true);

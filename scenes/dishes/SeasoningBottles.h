@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,12 +48,13 @@ struct SeasoningBottleStyle {
   uint8_t spotEndOpacity = 127;
   bool randomEndOpacity = false;
   // The total grows only while it is below the cap, and a bottle's count only while the total
-  // after its spot is below it; a bottle that lands hints again only while the total is below it.
-  // 0: no cap, both grow with every spot and every landing hints.
+  // after its spot is below it; 0: no cap, both grow with every spot.
   float countCap = 0.f;
   // While the total is at most this the bar follows it; each spot past it asks for the next
   // button instead. 0: the bottles never ask for it.
   float nextButtonPast = 100.f;
+  // Told the index of every bottle a finger takes, before it is lifted.
+  std::function<void(int)> onTaken;
 
   static SeasoningBottleStyle snailBottles();
 };

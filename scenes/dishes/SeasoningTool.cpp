@@ -89,7 +89,7 @@ SeasoningTool::~SeasoningTool() {
 }
 
 bool SeasoningTool::onTouchAble(engine::Node*, VoTouchEvent*) {
-  CookingStep::holdBoardTool(touchNode_, style_.holdScale, style_.holdFromSaved, style_.holdTag, style_.holdTurnsOff);
+  CookingStep::holdBoardTool(touchNode_, style_.holdScale, style_.holdFromSaved, style_.holdTag);
   stage_.stopHint();
   return true;
 }

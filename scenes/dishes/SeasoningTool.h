@@ -28,8 +28,6 @@ struct SeasoningToolStyle {
   float holdScale = 1.1f;
   bool holdFromSaved = true;
   int holdTag = -1;
-  // Whether the tool is off while in hand (it takes no second touch) or stays on.
-  bool holdTurnsOff = true;
 
   // First move: the sound, a scale (times the saved one, or itself), a move to the finger with
   // the tag (-1: none) and, for a tool that tips over, a turn. Before them the tool's actions stop

@@ -463,14 +463,13 @@ TEST_F(P008_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
 // ----- the bottles' other settings, on the snails' bowl -----
 
 // A step whose bottles lay one spot per cell of the outline's shape, sound before the cell is
-// judged, stop counting at a hundred and stay on in hand, as a dish with such bottles sets them.
+// judged and stop counting at a hundred, as a dish with such bottles sets them.
 class CappedBottles : public CookingStep {
  public:
   static engine::Node* create(void* data) { return PBase::createSceneNode<CappedBottles>(data); }
   static void preload() {}
   static SeasoningBottleStyle style() {
     SeasoningBottleStyle style = SeasoningBottleStyle::snailBottles();
-    style.tool.holdTurnsOff = false;
     style.soundBeforeCell = true;
     style.onePerCell = true;
     style.firstSpotZOrder = -1;
@@ -517,7 +516,6 @@ TEST(SeasoningBottlesStyleTest, OneSpotPerCellOfTheShapeSoundingFirstAndCounting
   const int before = spots();
   filling_fingers::BottleFinger finger(game);
   finger.take(2);
-  EXPECT_TRUE(dynamic_cast<VoBase*>(finger.bottle())->isEnabled()) << "this bottle stays on in hand";
   // The same cell twice takes one spot.
   finger.pourAt(cellPoint(20, 20));
   finger.pourAt(cellPoint(20, 20));
