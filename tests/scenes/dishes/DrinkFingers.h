@@ -1,0 +1,66 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/base/Types.h"
+#include "framework/VoLayer.h"
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/P005_01.h"
+#include "support/GameHarness.h"
+
+// How a child plays the drink's steps, shared by each step's tests and the whole drink's.
+namespace drink_fingers {
+
+using engine::Vec2;
+using test_support::GameHarness;
+
+// The water step with its box in place and enabled; null when it never got there.
+inline P005_01* enterWaterStep(GameHarness& game) {
+  auto* scene = dynamic_cast<P005_01*>(game.enterScene(GAME_P005_01));
+  if (!scene || !scene->getWaterBox()) return nullptr;
+  VoLayer* box = scene->getWaterBox();
+  if (!game.stepUntil([&] { return box->isEnabled() && box->getPosition() == box->getSavedPosition(); }, 6.f)) {
+    return nullptr;
+  }
+  return scene;
+}
+
+// The box held by finger 0 (down on it and swollen to its held size).
+inline void grabWaterBox(GameHarness& game, P005_01* scene) {
+  game.touchBegin(0, GameHarness::worldPoint(scene->getWaterBox()));
+  game.stepSeconds(0.15f);
+}
+
+// Where the spout stands now, in world space.
+inline Vec2 spoutPoint(P005_01* scene) {
+  return CookingStep::worldPositionOf(scene->getBoxSkeleton()->getChildByName("touch"));
+}
+
+// Moves the held box so that its spout comes to the world point. The box pours where its spout
+// stood before each move, so the finger moves there and then a hair on.
+inline void moveSpoutTo(GameHarness& game, P005_01* scene, const Vec2& target) {
+  const Vec2 finger = scene->getWaterBox()->getPositionWorld() + (target - spoutPoint(scene));
+  game.touchMove(0, finger);
+  game.step();
+  game.touchMove(0, finger + Vec2(0.5f, 0.f));
+  game.step();
+}
+
+// The centre of compartment i in world space.
+inline Vec2 compartmentPoint(P005_01* scene, int i) {
+  return GameHarness::worldPoint(scene->getCompartments()[static_cast<size_t>(i)]);
+}
+
+// Pours into all six compartments, one after another, and lets go after the last.
+inline void pourEveryCompartment(GameHarness& game, P005_01* scene) {
+  grabWaterBox(game, scene);
+  for (int i = 0; i < P005_01::kCompartmentCount; ++i) {
+    moveSpoutTo(game, scene, compartmentPoint(scene, i));
+    game.stepSeconds(0.1f);
+  }
+  const Vec2 finger = scene->getWaterBox()->getPositionWorld();
+  game.touchEnd(0, finger);
+  game.step();
+}
+
+}  // namespace drink_fingers
