@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/P005_01.h"
+#include "scenes/dishes/P005_03.h"
+#include "framework/VoSprite.h"
 #include "support/GameHarness.h"
 
 // How a child plays the drink's steps, shared by each step's tests and the whole drink's.
@@ -61,6 +65,52 @@ inline void pourEveryCompartment(GameHarness& game, P005_01* scene) {
   const Vec2 finger = scene->getWaterBox()->getPositionWorld();
   game.touchEnd(0, finger);
   game.step();
+}
+
+// The blender step with its board in and enabled; null when it never got there.
+inline P005_03* enterBlenderStep(GameHarness& game) {
+  auto* scene = dynamic_cast<P005_03*>(game.enterScene(GAME_P005_03));
+  if (!scene || !scene->getSideBoard()) return nullptr;
+  VoLayer* board = scene->getSideBoard();
+  if (!game.stepUntil([&] { return board->isEnabled() && board->getNumberOfRunningActions() == 0; }, 6.f)) {
+    return nullptr;
+  }
+  return scene;
+}
+
+// Drags the fruit ("garnish01" to "garnish05") out of the board through the points, in world
+// space, and lifts the finger at the last one (no move there).
+inline void dragFruit(GameHarness& game, const char* fruit, const std::vector<Vec2>& through, const Vec2& liftAt) {
+  const Vec2 start = game.worldPoint(fruit);
+  game.touchBegin(0, start);
+  game.step();
+  game.touchMove(0, start + Vec2(-20.f, 0.f));
+  game.step(3);
+  for (const Vec2& point : through) {
+    game.touchMove(0, point);
+    game.step(2);
+  }
+  game.touchEnd(0, liftAt);
+  game.step();
+}
+
+// Drops the fruit into the jug and waits until the lid is on and the button takes a press.
+inline bool dropFruitAndWaitForTheLid(GameHarness& game, P005_03* scene, const char* fruit) {
+  const Vec2 jug = game.worldPoint("food_touch_layer");
+  dragFruit(game, fruit, {jug, jug + Vec2(2.f, 0.f)}, jug);
+  return game.stepUntil([&] { return scene->getButton()->isEnabled(); }, 6.f);
+}
+
+// Holds the button for the seconds (finger 1, so that finger 0 stays free), then lets go unless
+// asked to keep holding.
+inline void holdButton(GameHarness& game, P005_03* scene, float seconds, bool letGo = true, float dt = 1.f / 60.f) {
+  const Vec2 button = GameHarness::worldPoint(scene->getButton());
+  game.touchBegin(1, button);
+  game.stepSeconds(seconds, dt);
+  if (letGo) {
+    game.touchEnd(1, button);
+    game.step(1, dt);
+  }
 }
 
 }  // namespace drink_fingers
