@@ -9,6 +9,8 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/P005_01.h"
 #include "scenes/dishes/P005_03.h"
+#include "scenes/dishes/P005_04.h"
+#include "platform/NumberedText.h"
 #include "framework/VoSprite.h"
 #include "support/GameHarness.h"
 
@@ -111,6 +113,72 @@ inline void holdButton(GameHarness& game, P005_03* scene, float seconds, bool le
     game.touchEnd(1, button);
     game.step(1, dt);
   }
+}
+
+// The serving step with its belt taking touches; null when it never got there.
+inline P005_04* enterServingStep(GameHarness& game) {
+  auto* scene = dynamic_cast<P005_04*>(game.enterScene(GAME_P005_04));
+  if (!scene || !game.stepUntil([&] { return scene->isBeltTouchAllowed(); }, 5.f)) return nullptr;
+  return scene;
+}
+
+// Belt cup n (1 to 5) of a belt view.
+inline engine::Node* beltCup(P005_04* scene, int view, int n) {
+  engine::Node* layer = scene->getBeltView(view)->getChildByName("cupLayer");
+  return layer ? layer->getChildByName(NumberedText::of("cup_%02d", n)) : nullptr;
+}
+
+// Taps belt cup n of the document's own view.
+inline void tapBeltCup(GameHarness& game, P005_04* scene, int n) {
+  game.tapAt(GameHarness::worldPoint(beltCup(scene, 1, n)));
+  game.step();
+}
+
+// Lifts belt cup n straight up out of the belt and carries it to the world point, lifting the
+// finger there.
+inline void liftBeltCupTo(GameHarness& game, P005_04* scene, int n, const Vec2& to) {
+  const Vec2 start = GameHarness::worldPoint(beltCup(scene, 1, n));
+  game.touchBegin(0, start);
+  game.step();
+  game.touchMove(0, start + Vec2(0.f, 30.f));
+  game.step(3);
+  game.touchMove(0, to);
+  game.step(2);
+  game.touchMove(0, to + Vec2(0.f, 1.f));
+  game.step(2);
+  game.touchEnd(0, to + Vec2(0.f, 1.f));
+  game.step();
+}
+
+// Presses the Next button once it is up.
+inline bool pressNext(GameHarness& game, PBase* scene) {
+  if (!game.stepUntil([&] { return scene->nextButton && scene->nextButton->isVisible() && scene->nextButton->isEnabled(); },
+                      5.f)) {
+    return false;
+  }
+  game.tapAt(GameHarness::worldPoint(scene->nextButton));
+  game.step();
+  return true;
+}
+
+// From a chosen cup to the ornament board: Next, the pour and the swipe.
+inline bool pourAndTopTheDrink(GameHarness& game, P005_04* scene) {
+  if (!pressNext(game, scene)) return false;
+  VoLayer* jug = scene->getJug();
+  if (!game.stepUntil([&] { return jug->isEnabled(); }, 6.f)) return false;
+  const Vec2 area = game.worldPoint("juicer_cup_trigger");
+  game.drag({GameHarness::worldPoint(jug), area, area + Vec2(1.f, 0.f)}, 0.2f);
+  if (!game.stepUntil([&] { return scene->isSwipeAllowed(); }, 8.f)) return false;
+  const Vec2 top(681.f, 600.f);
+  game.drag({top, top + Vec2(0.f, -40.f), top + Vec2(0.f, -80.f), top + Vec2(0.f, -90.f)}, 0.2f);
+  return game.stepUntil([&] { return scene->getStage() == P005_04::kOrnaments && scene->getOrnamentBoard()->isEnabled(); },
+                        6.f);
+}
+
+// Taps item n (1 to 6) of a board's list once the board is in.
+inline void tapBoardItem(GameHarness& game, const std::vector<VoSprite*>& items, int n) {
+  game.tapAt(GameHarness::worldPoint(items[static_cast<size_t>(n - 1)]));
+  game.step();
 }
 
 }  // namespace drink_fingers
