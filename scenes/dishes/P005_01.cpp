@@ -63,6 +63,7 @@ void P005_01::initScenceDate() {
     waterBox_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWaterBoxTouchAble(n, e); });
     waterBox_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWaterBoxWillMoveTo(n, e); });
     waterBox_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWaterBoxTouchEnded(n, e); });
+    findChild(waterBox_, "shadow");
     boxSkeleton_ = dynamic_cast<VoSkeletonAnimation*>(findChild(waterBox_, "ani_box"));
     if (boxSkeleton_) findChild(boxSkeleton_, "touch");
   }

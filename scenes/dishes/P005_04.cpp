@@ -539,11 +539,19 @@ void P005_04::hideCupTip() {
   }
 }
 
+VoLayer* P005_04::positionCupOf(int tag) const {
+  for (VoLayer* cup : positionCups_) {
+    if (cup->getTag() == tag) return cup;
+  }
+  return nullptr;
+}
+
 void P005_04::cloneToCupPosition(VoLayer* beltCup) {
   const int i = beltCup->getTag();
-  if (i < 0 || i >= static_cast<int>(positionCups_.size())) return;
+  // The cup position's document lacks that cup (its lookup named it): the belt keeps it.
+  VoLayer* cup = positionCupOf(i);
+  if (!cup) return;
   previewsAllowed_ = false;
-  VoLayer* cup = positionCups_[static_cast<size_t>(i)];
   cup->setVisible(true);
   if (engine::Node* drink = cup->getChildByName("cup")) {
     drink->setVisible(false);

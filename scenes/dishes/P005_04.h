@@ -151,6 +151,8 @@ class P005_04 : public CookingStep {
   void initBoard(VoLayer* board, std::vector<VoSprite*>& items, const char* itemName, bool plates);
   void playBeltHint();
   bool isOnTrigger(engine::Node* cup);
+  // The cup at the cup position with that tag; null when the document lacks it.
+  VoLayer* positionCupOf(int tag) const;
   void flyCupBack(VoLayer* cup);
   void playJugPulse();
   void playMachineHint(float delay);

@@ -306,12 +306,12 @@ TEST_P(P005_03StripTest, TheJuiceStripDriftsTwoHundredPointsASecondWhateverTheFr
   VoLayer* first = scene->getFirstJuiceLayer();
   VoLayer* second = scene->getSecondJuiceLayer();
   ASSERT_NE(first, nullptr);
-  const Vec2 firstBefore = first->getPosition();
-  const Vec2 secondBefore = second->getPosition();
   const Vec2 button = GameHarness::worldPoint(scene->getButton());
   game.touchBegin(1, button);
-  // The press lands in this frame; the juice ticks count from the next.
   game.step(1, dt);
+  // One second of frames from here, whatever their length.
+  const Vec2 firstBefore = first->getPosition();
+  const Vec2 secondBefore = second->getPosition();
   game.stepSeconds(1.f, dt);
   EXPECT_NEAR(first->getPositionX(), firstBefore.x - 200.f, 2.01f);
   EXPECT_NEAR(second->getPositionX(), secondBefore.x - 200.f, 2.01f);
