@@ -30,7 +30,6 @@ constexpr float kFirstSlideDelay = 0.5f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kLeaveDelay = 0.5f;
 constexpr float kHandOverDelay = 1.f;
-constexpr int kToFingerTag = 20160802;
 constexpr float kToFingerSeconds = 0.1f;
 constexpr float kHoldScale = 1.1f;
 constexpr float kHomeSeconds = 0.1f;
@@ -42,10 +41,6 @@ constexpr float kHintSpeed = 500.f;
 constexpr float kHintLeftOfBox = 50.f;
 constexpr float kPerfectUnder = 5.f;
 constexpr float kGreatUnder = 10.f;
-
-engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
-  return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-}
 
 }  // namespace
 
@@ -123,9 +118,7 @@ bool P005_01::onWaterBoxTouchAble(engine::Node*, VoTouchEvent* event) {
   showShadow(false);
   heldTouch_ = event->touch;
   waterBox_->setEnabled(false, true);
-  engine::Action* toFinger = engine::MoveTo::create(kToFingerSeconds, inParentOf(waterBox_, event->touch->getLocation()));
-  toFinger->setTag(kToFingerTag);
-  waterBox_->runAction(toFinger);
+  moveToFinger(waterBox_, event->touch->getLocation());
   waterBox_->runAction(engine::ScaleTo::create(kToFingerSeconds, waterBox_->getSavedScaleX() * kHoldScale,
                                                waterBox_->getSavedScaleY() * kHoldScale));
   Common::sound.play("Common:grab_plate");
@@ -141,8 +134,7 @@ bool P005_01::onWaterBoxWillMoveTo(engine::Node*, VoTouchEvent* event) {
     Common::sound.stop(kPourSound);
     leavePouringPose();
   }
-  waterBox_->stopActionByTag(kToFingerTag);
-  waterBox_->setPosition(inParentOf(waterBox_, event->touch->getLocation()));
+  placeAtFinger(waterBox_, event->touch->getLocation());
   return false;
 }
 

@@ -42,7 +42,6 @@ constexpr const char* kLampOff = "new/juicer_base01";
 constexpr const char* kLampOn = "new/juicer_base02";
 constexpr const char* kLoopSounds[] = {"P005:009", "P005:010", "P005:011"};
 constexpr float kPixelsPerMetre = 32.f;
-constexpr int kToFingerTag = 20160802;
 constexpr float kQuick = 0.1f;
 constexpr float kHoldScale = 1.1f;
 constexpr float kCarryScale = 1.2f;
@@ -89,10 +88,6 @@ constexpr float kPulpSettle = 40.f;
 constexpr float kPulpSettleSeconds = 4.f;
 // A hair under a tick, so that a frame that is one tick long in sum is not read as a hair short.
 constexpr double kTickEpsilon = 1e-6;
-
-engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
-  return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-}
 
 template <typename Node>
 void bindFruit(Node* item, P005_03* scene) {
@@ -300,20 +295,17 @@ bool P005_03::onGarnishTouchAble(engine::Node* node, VoTouchEvent*) {
 bool P005_03::onGarnishWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   auto* fruit = dynamic_cast<VoLayer*>(node);
   if (!fruit || !event || !event->touch) return false;
-  const engine::Vec2 finger = inParentOf(fruit, event->touch->getLocation());
+  const engine::Vec2 finger = event->touch->getLocation();
   if (!fruit->getUserRef()) {
     Common::sound.play("Common:take");
     fruit->stopAllActions();
     pickUpBoardTool(fruit, 0.f);
     fruit->runAction(engine::ScaleTo::create(kQuick, fruit->getSavedScaleX() * kCarryScale,
                                              fruit->getSavedScaleY() * kCarryScale));
-    engine::Action* toFinger = engine::MoveTo::create(kQuick, finger);
-    toFinger->setTag(kToFingerTag);
-    fruit->runAction(toFinger);
+    moveToFinger(fruit, finger);
     return false;
   }
-  fruit->stopActionByTag(kToFingerTag);
-  fruit->setPosition(finger);
+  placeAtFinger(fruit, finger);
   // The drop is decided here, by the last move, not where the finger lifts.
   const bool over = dropZone_ && GameUtils::isTouchInsideNode(event->touch, dropZone_);
   fruit->setUserData(over ? fruit : nullptr);
@@ -333,7 +325,7 @@ void P005_03::onGarnishTouchEnded(engine::Node* node, VoTouchEvent*) {
     landed->setScale(fruit->getSavedScaleX(), fruit->getSavedScaleY());
     const engine::Vec2 top =
         worldPositionOf(dropZone_) + engine::Vec2(0.f, dropZone_->getContentSize().height / 2.f);
-    Interaction::move(landed, kLinearMove, inParentOf(landed, top), 0.f, kQuick, engine::Vec2::ZERO, 1.f, nullptr,
+    Interaction::move(landed, kLinearMove, inParentSpace(landed, top), 0.f, kQuick, engine::Vec2::ZERO, 1.f, nullptr,
                       engine::CallFunc::create([this, landed] {
                         Common::sound.play("P005:006");
                         initJucerData(landed);

@@ -29,7 +29,6 @@ const PBase::Registration<P005_04> s_loader(GAME_P005_04);
 
 constexpr const char* kBeltSound = "P070:016";
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
-constexpr int kToFingerTag = 20160802;
 constexpr float kQuick = 0.1f;
 constexpr float kTouchScale = 1.1f;
 constexpr float kLiftScale = 1.3f;
@@ -67,10 +66,6 @@ constexpr int kKinds = 5;
 constexpr size_t kIdlePrefixLength = 7;
 
 int checkedKind(int kind) { return kind >= 0 && kind < kKinds ? kind : 0; }
-
-engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
-  return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-}
 
 }  // namespace
 
@@ -443,13 +438,11 @@ bool P005_04::onCupWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   if (!beltTouchAllowed_ || !cup || !event || !event->touch) return false;
   const bool lift = event->isDragOutUp(kLiftRatio, kLiftCross, kLiftDistance) ||
                     event->isDragOutDown(kLiftRatio, kLiftCross, kLiftDistance);
-  const engine::Vec2 finger = inParentOf(cup, event->touch->getLocation());
+  const engine::Vec2 finger = event->touch->getLocation();
   if (lift && !cupLifted_) {
     cupLifted_ = true;
     Common::sound.play("Common:grab_glass");
-    engine::Action* toFinger = engine::MoveTo::create(kQuick, finger);
-    toFinger->setTag(kToFingerTag);
-    cup->runAction(toFinger);
+    moveToFinger(cup, finger);
     cup->runAction(engine::ScaleTo::create(kQuick, cup->getSavedScaleX() * kLiftScale, cup->getSavedScaleY() * kLiftScale));
     pickUpBoardTool(cup, 0.f, kLiftedCupZOrder);
     return false;
@@ -466,8 +459,7 @@ bool P005_04::onCupWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     // A preview already shown stays until the cup is let go.
     previewedCup_ = -1;
   }
-  cup->stopActionByTag(kToFingerTag);
-  cup->setPosition(finger);
+  placeAtFinger(cup, finger);
   return false;
 }
 

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr int kToFingerTag = 20160802;
 constexpr float kQuick = 0.1f;
 constexpr float kStageSlideSeconds = 1.f;
 constexpr float kBeltDrop = 150.f;
@@ -70,10 +69,6 @@ constexpr int kLandingParticleZOrder = 999999;
 constexpr int kItemFadeIn = 1;
 constexpr float kDishFastForward = 50.f;
 constexpr int kPoints = 100;
-
-engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
-  return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-}
 
 float lengthOf(VoSkeletonAnimation* skeleton, const std::string& name) {
   const engine::skel::Animation* animation = skeleton ? skeleton->getAnimation(name.c_str()) : nullptr;
@@ -153,9 +148,7 @@ bool P005_04::onJuicerCupTouchAble(engine::Node*, VoTouchEvent* event) {
   Interaction::stopTip(jug_);
   jug_->setEnabled(false, true);
   Common::sound.play("P005:013");
-  engine::Action* toFinger = engine::MoveTo::create(kQuick, inParentOf(jug_, event->touch->getLocation()));
-  toFinger->setTag(kToFingerTag);
-  jug_->runAction(toFinger);
+  moveToFinger(jug_, event->touch->getLocation());
   if (engine::Node* shadow = sceneJson->getSubSprite("shadow_juicer")) shadow->setVisible(false);
   playBowlArrowTip(0.f);
   return true;
@@ -171,8 +164,7 @@ bool P005_04::onJuicerCupWillMoveTo(engine::Node*, VoTouchEvent* event) {
   } else {
     jug_->setUserData(nullptr);
   }
-  jug_->stopActionByTag(kToFingerTag);
-  jug_->setPosition(inParentOf(jug_, event->touch->getLocation()));
+  placeAtFinger(jug_, event->touch->getLocation());
   return false;
 }
 
@@ -224,7 +216,7 @@ void P005_04::playCupDumpAnimation(VoLayer* jug) {
           const engine::Vec2 away(visibleRect.getMaxX() + kJugAwayBeyondEdge, worldPositionOf(jug).y);
           jug->runAction(engine::Sequence::create(
               engine::EaseQuadraticActionIn::create(engine::MoveTo::create(
-                  kJugAwaySeconds, engine::Vec2(inParentOf(jug, away).x, jug->getPositionY()))),
+                  kJugAwaySeconds, engine::Vec2(inParentSpace(jug, away).x, jug->getPositionY()))),
               engine::Hide::create(), engine::CallFunc::create([this] { changeScreen(); }), nullptr));
         }),
         nullptr));
@@ -395,21 +387,18 @@ bool P005_04::onItemWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   auto* item = dynamic_cast<VoSprite*>(node);
   if (!item || !event || !event->touch) return false;
   auto* list = dynamic_cast<VoScrollLayer*>(item->getParent());
-  const engine::Vec2 finger = inParentOf(item, event->touch->getLocation());
+  const engine::Vec2 finger = event->touch->getLocation();
   if (list && !list->isScrollPaused()) {
     if (event->isDragOutLeft(kDragOutRatio, kDragOutCross, kDragOutDistance) && !item->getUserRef()) {
       Common::sound.play("Common:take");
       event->setIsClick(false);
       item->stopAllActions();
-      engine::Action* toFinger = engine::MoveTo::create(kQuick, finger);
-      toFinger->setTag(kToFingerTag);
-      item->runAction(toFinger);
+      moveToFinger(item, finger);
       takeListItem(item, list, sceneJson, kItemCopyZOrder);
     }
     return false;
   }
-  item->stopActionByTag(kToFingerTag);
-  item->setPosition(finger);
+  placeAtFinger(item, finger);
   engine::Node* drop = cupPosition_ ? cupPosition_->getChildByName("trigger_2") : nullptr;
   item->setUserData(drop && GameUtils::isTouchInsideNode(event->touch, drop) ? item : nullptr);
   return false;
@@ -518,7 +507,7 @@ void P005_04::itemJumpTo(engine::Node* node, const engine::Vec2& target, float r
   GameUtils::onPlayParticle(node, "jump", engine::Vec2(size.width / 2.f, size.height / 2.f), "jump", kJumpParticleZOrder);
   node->stopAllActions();
   node->setScale(0.f);
-  const engine::Vec2 to = inParentOf(node, target);
+  const engine::Vec2 to = inParentSpace(node, target);
   const float height = std::fabs(node->getPositionY() - to.y);
   node->runAction(engine::Sequence::create(
       engine::Show::create(),

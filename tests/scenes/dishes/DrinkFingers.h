@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -19,6 +20,13 @@ namespace drink_fingers {
 
 using engine::Vec2;
 using test_support::GameHarness;
+
+// How often the sound was asked for since the harness last forgot.
+inline int soundCount(const GameHarness& game, const std::string& key) {
+  int count = 0;
+  for (const auto& asked : game.soundsAsked()) count += asked.key == key ? 1 : 0;
+  return count;
+}
 
 // The water step with its box in place and enabled; null when it never got there.
 inline P005_01* enterWaterStep(GameHarness& game) {

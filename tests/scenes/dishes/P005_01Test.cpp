@@ -20,12 +20,6 @@ using namespace drink_fingers;
 
 namespace {
 
-int soundCount(const GameHarness& game, const std::string& key) {
-  int count = 0;
-  for (const auto& asked : game.soundsAsked()) count += asked.key == key ? 1 : 0;
-  return count;
-}
-
 // The water step playing through the real switch, with the freezer step standing in after it.
 class P005_01Test : public ::testing::Test {
  public:

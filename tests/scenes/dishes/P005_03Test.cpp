@@ -32,12 +32,6 @@ namespace {
 
 b2Body* bodyOf(engine::Node* node) { return node ? static_cast<b2Body*>(node->getUserData()) : nullptr; }
 
-int soundCount(const GameHarness& game, const std::string& key) {
-  int count = 0;
-  for (const auto& asked : game.soundsAsked()) count += asked.key == key ? 1 : 0;
-  return count;
-}
-
 // ----- the blender's rules -----
 
 TEST(BlenderRulesTest, TheSpeedOfAHoldGrowsByItsTicksAndPicksTheLevel) {
