@@ -139,7 +139,7 @@ class P005_04 : public CookingStep {
   // One of the two boards of stages 3 and 4: its items, the cup's layer they go to, their names.
   struct Board {
     VoLayer* layer = nullptr;
-    std::vector<VoSprite*>* items = nullptr;
+    const std::vector<VoSprite*>* items = nullptr;
     const char* cupLayer = "";
     const char* itemName = "";
   };

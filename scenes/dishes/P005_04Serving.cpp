@@ -310,8 +310,8 @@ void P005_04::moveOutMilkMachine() {
 // ----- stages 3 and 4: the boards -----
 
 P005_04::Board P005_04::boardOf(int stage) const {
-  if (stage == kStraws) return {strawBoard_, const_cast<std::vector<VoSprite*>*>(&strawItems_), "strawLayer", "straw_%02d"};
-  return {ornaBoard_, const_cast<std::vector<VoSprite*>*>(&ornaItems_), "ornaLayer", "orna_%02d"};
+  if (stage == kStraws) return {strawBoard_, &strawItems_, "strawLayer", "straw_%02d"};
+  return {ornaBoard_, &ornaItems_, "ornaLayer", "orna_%02d"};
 }
 
 P005_04::Board P005_04::boardOfItem(engine::Node* item) const {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/VoSkeletonAnimation.h"
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "scenes/dishes/CookingStep.h"
