@@ -9,6 +9,7 @@
 #include "engine/core/Touch.h"
 #include "engine/skeleton/Animation.h"
 #include "framework/VoLayer.h"
+#include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
@@ -236,6 +237,8 @@ void P005_01::updataCheck(float) {
   stopFingerTip();
   unschedule(kCheckKey);
   completed_ = true;
+  // Graded: from here the step is handing over, and going back would leave it half scored.
+  if (backButton) backButton->setEnabled(false, true);
   const float seconds = static_cast<float>(VoUtils::millisecond() - startTime_) / 1000.f;
   GameSaveData::getInstance()->addScore(static_cast<int>(getScore(seconds)));
   if (heldTouch_) waterBox_->endThisTouch(heldTouch_);

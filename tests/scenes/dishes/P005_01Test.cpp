@@ -109,6 +109,7 @@ TEST_F(P005_01Test, TheLastFillEndsAHeldTouchAndTheGradeCountsTheChecksWaitAndTh
   const float seconds = static_cast<float>(game.now() - scene->getStartTime()) / 1000.f;
   EXPECT_EQ(save->getScore(), seconds < 5.f ? 100 : 80);
   EXPECT_FALSE(scene->getWaterBox()->isEnabled());
+  EXPECT_FALSE(scene->backButton->isEnabled()) << "no way back once the pour is graded";
   game.step(2);
   EXPECT_FALSE(scene->isPouring());
   // The step ended the touch: moves of the finger no longer carry the box.
