@@ -72,6 +72,7 @@ TEST(DrinkChainTest, TheDrinkPlaysFromTheWaterThroughTheBlenderToTheDishResult) 
   ASSERT_NE(food, nullptr);
   EXPECT_EQ(food->getFoodTag(), FOOD_DRINK);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_DRINK), (std::vector<int>{0, 0, 0, 1, 0}));
+  food->releaseFood();
   std::vector<GameNumber> switches;
   for (const auto& asked : game.scenesAsked()) switches.push_back(asked.number);
   EXPECT_EQ(switches, (std::vector<GameNumber>{GAME_P005_01, GAME_P005_02, GAME_P005_03, GAME_P005_04, GAME_P021}));

@@ -47,6 +47,10 @@ TEST(P005_04KindsTest, EachDrinkKindPoursAndFillsWithItsOwnAnimations) {
 // The serving step playing through the real switch, with the dish result standing in after it.
 class P005_04Test : public ::testing::Test {
  public:
+  // The restaurant lets go of a dish handed over; here the test does.
+  void TearDown() override {
+    if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
+  }
   P005_04* enterStep() { return enterServingStep(game); }
 
   std::array<float, 3> sortedViewXs(P005_04* scene) {
