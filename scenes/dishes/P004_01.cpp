@@ -21,6 +21,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/OilBottle.h"
 #include "scenes/dishes/WokCookingRules.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
@@ -149,19 +150,7 @@ void P004_01::initBottle() {
   bottleLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleTouchAble(n, e); });
   bottleLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleWillMoveTo(n, e); });
   bottleLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOilBottleTouchEnded(n, e); });
-  engine::Node* placeholder = findChild(bottleLayer_, "oilbottle");
-  if (!placeholder) return;
-  const std::string file = GameSaveData::getInstance()->getEquipedOilBottle();
-  bottle_ = VoSkeletonAnimation::createWithFile(file, 1.f);
-  if (!bottle_) {
-    engine::log("P004_01: the oil bottle \"%s\" cannot be loaded; the placeholder stays", file.c_str());
-    return;
-  }
-  bottle_->setScale(placeholder->getScaleX(), placeholder->getScaleY());
-  bottle_->setPosition(placeholder->getPosition());
-  bottle_->setName(placeholder->getName());
-  bottleLayer_->addChild(bottle_);
-  placeholder->removeFromParent();
+  bottle_ = OilBottle::takePlaceOf(findChild(bottleLayer_, "oilbottle"), "P004_01");
 }
 
 void P004_01::initPieces() {
