@@ -80,8 +80,6 @@ namespace {
 
 #define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
 
-EMPTY_SCENE(GAME_P008_01);
-EMPTY_SCENE(GAME_P008_02);
 EMPTY_SCENE(GAME_P008_03);
 EMPTY_SCENE(GAME_P008_04);
 EMPTY_SCENE(GAME_P009_01);
