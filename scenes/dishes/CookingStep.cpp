@@ -3,6 +3,7 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -161,7 +162,8 @@ void CookingStep::flyBoardToolBack(VoBase* tool, const FlyBack& how) {
     node->setRotation(tool->getSavedRotation());
   }
   std::function<void()> arrived = how.arrived;
-  Interaction::move(node, how.moveType, tool->getSavedPosition(), 0.f, how.moveSeconds, engine::Vec2::ZERO, 1.f,
+  const float moveDelay = how.moveAfterTurn ? std::max(how.scaleSeconds, how.rotateSeconds) : 0.f;
+  Interaction::move(node, how.moveType, tool->getSavedPosition(), moveDelay, how.moveSeconds, engine::Vec2::ZERO, 1.f,
                     nullptr, engine::CallFunc::create([this, tool, node, arrived] {
                       dropClone(tool);
                       std::erase(toolsOut_, tool);

@@ -76,6 +76,8 @@ class CookingStep : public PBase {
     float scaleSeconds = 0.f;
     float rotateSeconds = 0.f;
     float scale = 0.f;
+    // The move starts once the scale and the turn have ended, instead of beside them.
+    bool moveAfterTurn = false;
     std::function<void()> arrived;
   };
   // Back to its saved scale, rotation and place; when there the clone goes and the tool is on.

@@ -271,6 +271,9 @@ SeasoningBottleStyle P010_02::sauceBottles() {
   tool.releaseScaleSeconds = 0.1f;
   tool.releaseRotateSeconds = 0.1f;
   tool.releaseMoveType = 2;
+  // The tart's bottles stay on in the hand, and go home only once they stand upright again.
+  tool.disableWhileHeld = false;
+  tool.releaseMoveAfterTurn = true;
   style.pourRadius = kPourRadius;
   style.spotFormat = "game/p010_tart/%s.png";
   style.spotNamedByBottle = true;

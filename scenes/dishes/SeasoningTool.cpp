@@ -90,6 +90,7 @@ SeasoningTool::~SeasoningTool() {
 
 bool SeasoningTool::onTouchAble(engine::Node*, VoTouchEvent*) {
   CookingStep::holdBoardTool(touchNode_, style_.holdScale, style_.holdFromSaved, style_.holdTag);
+  if (!style_.disableWhileHeld) touchNode_->setEnabled(true, true);
   stage_.stopHint();
   return true;
 }
@@ -155,6 +156,7 @@ void SeasoningTool::onTouchEnded(engine::Node*, VoTouchEvent*) {
   home.scaleSeconds = style_.releaseScaleSeconds;
   home.rotateSeconds = style_.releaseRotateSeconds;
   home.scale = style_.releaseScale;
+  home.moveAfterTurn = style_.releaseMoveAfterTurn;
   home.arrived = [this] {
     landed();
     // Landing turns the tool on again, which a step that is already handing over has switched off.

@@ -28,6 +28,9 @@ struct SeasoningToolStyle {
   float holdScale = 1.1f;
   bool holdFromSaved = true;
   int holdTag = -1;
+  // Whether the tool is switched off while it is in the hand, so that it cannot be taken twice;
+  // a tool that stays on is only hidden behind its clone.
+  bool disableWhileHeld = true;
 
   // First move: the sound, a scale (times the saved one, or itself), a move to the finger with
   // the tag (-1: none) and, for a tool that tips over, a turn. Before them the tool's actions stop
@@ -76,6 +79,8 @@ struct SeasoningToolStyle {
   float releaseScale = 0.f;
   // The way home: 1 eased in and out, 2 straight and even.
   int releaseMoveType = 1;
+  // Whether the move home waits for the scale and the turn back to end (true) or runs beside them.
+  bool releaseMoveAfterTurn = false;
 
   static SeasoningToolStyle steakShaker();
   static SeasoningToolStyle steakBrush();
