@@ -106,7 +106,8 @@ bool SeasoningTool::onWillMoveTo(engine::Node*, VoTouchEvent* event) {
   }
   engine::Node* point = workingPoint_.get();
   const engine::Vec2 world = point->getParent()->convertToWorldSpace(point->getPosition());
-  if (stage_.isOverTarget(world)) stroke(world, clone, event->touch);
+  // A closed stage is over: its tools still move, but what they pour counts for nothing.
+  if (!stage_.isClosed() && stage_.isOverTarget(world)) stroke(world, clone, event->touch);
   if (style_.frameworkMoves) return true;
   if (style_.liftMoveTag >= 0) node_->stopActionByTag(style_.liftMoveTag);
   node_->setPosition(inParent);
