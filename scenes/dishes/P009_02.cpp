@@ -1,7 +1,6 @@
 #include "scenes/dishes/P009_02.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
 #include <string>
 
@@ -42,19 +41,15 @@ constexpr float kOnionBoardExtraDelay = 1.f;
 constexpr float kOnionHoldScale = 1.1f;
 constexpr float kOnionLiftScale = 1.2f;
 constexpr float kPieceScatter = 20.f;
-constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kTurnerFadeSeconds = 0.2f;
 // Hints: the finger from a board to the glow.
 constexpr float kHintDelay = 1.f;
 constexpr float kHintAgainDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kHintSpeed = 500.f;
-constexpr int kPopInShow = 3;
 constexpr int kLinearMove = 2;
 constexpr int kEasedMove = 1;
 // Grades.
-constexpr float kFryPerfectUpTo = 6.f;
-constexpr float kFryGreatUpTo = 8.f;
 constexpr float kMixPerfectBelow = 3.f;
 constexpr float kMixGreatBelow = 5.f;
 // The pots.
@@ -80,7 +75,6 @@ constexpr float kSoupFingerFadeSeconds = 0.5f;
 constexpr float kSoupFingerCircleSeconds = 6.f;
 constexpr float kSoupFingerTurn = 720.f;
 constexpr const char* kStirSound = "P009:002";
-constexpr const char* kSmoke = "particles/smoke04.plist";
 constexpr const char* kDropSound = "P008:sfx_05";
 constexpr int kToFingerTag = SeasoningToolStyle::kToFingerTag;
 
@@ -104,11 +98,7 @@ void P009_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 // ----- rules -----
 
-SCORE_TYPE P009_02::fryGradeOf(float seconds) {
-  if (seconds <= kFryPerfectUpTo) return 0;
-  if (seconds <= kFryGreatUpTo) return 1;
-  return 2;
-}
+SCORE_TYPE P009_02::fryGradeOf(float seconds) { return WokFrying::gradeOf(seconds); }
 
 SCORE_TYPE P009_02::mixGradeOf(float seconds) {
   if (seconds < kMixPerfectBelow) return 0;
@@ -136,21 +126,14 @@ void P009_02::initScenceDate() {
     engine::log("P009_02: the seasoning bar could not be made; the seasoning shows no progress");
   }
 
-  thing_ = findNode("thing");
-  if (thing_) {
-    wokLayer_ = dynamic_cast<VoLayer*>(findChild(thing_, "wok_layer"));
-    glow_ = dynamic_cast<VoSprite*>(findChild(thing_, "glow"));
-  }
-  if (wokLayer_) {
-    wokLayer_->setVisible(false);
-    wok_ = findChild(wokLayer_, "wok");
-    wokOil_ = dynamic_cast<VoSkeletonAnimation*>(findChild(wokLayer_, "wokoilanimation"));
-    if (wokOil_) wokOil_->setVisible(false);
-  }
-  if (glow_) {
-    glow_->setOpacity(0);
-    world_ = WokWorld::createRing(worldPositionOf(glow_), kWokRadius);
-  }
+  // The burner, the oil bottle, the ring wok and the turner; the wok layer waits hidden.
+  WokFrying::Hooks hooks;
+  hooks.poured = [this](float) { nextStep(); };
+  hooks.fried = [this] { nextStep(); };
+  wok_.setUp(this, WokFryingTable::soupOnion(), std::move(hooks));
+  wokLayer_ = dynamic_cast<VoLayer*>(wok_.getIntroNode());
+  glow_ = wok_.getGlow();
+  wokOil_ = wok_.getWokOil();
 
   onionBoard_ = findLayer("layer_onion");
   if (onionBoard_) {
@@ -174,8 +157,8 @@ void P009_02::initScenceDate() {
     onionPieces_ = findChild(wokLayer_, "Onion_layer");
     fingerLayer_ = findChild(wokLayer_, "fingerlayer");
   }
-  if (fingerLayer_ && fingerLayer_->getParent() && wok_) {
-    fingerLayer_->setPosition(fingerLayer_->getParent()->convertToNodeSpace(worldPositionOf(wok_)));
+  if (fingerLayer_ && fingerLayer_->getParent() && wok_.getWok()) {
+    fingerLayer_->setPosition(fingerLayer_->getParent()->convertToNodeSpace(worldPositionOf(wok_.getWok())));
     soupFinger_ = findChild(fingerLayer_, "aniFinger");
     if (soupFinger_) {
       soupFinger_->setVisible(true);
@@ -183,6 +166,7 @@ void P009_02::initScenceDate() {
     }
     fingerLayer_->setVisible(true);
   }
+  wok_.makeArrows();
 }
 
 void P009_02::initSeasoning() {
@@ -262,7 +246,7 @@ void P009_02::onEnterTransitionDidFinish() {
 }
 
 void P009_02::update(float dt) {
-  if (updating_ && world_) world_->update(dt);
+  if (updating_) wok_.update(dt);
 }
 
 void P009_02::onNextButtonClick() {
@@ -284,10 +268,16 @@ void P009_02::nextStep() {
     case Stage::Onion:
       stage_ = Stage::Frying;
       timingArmed_ = true;
+      wok_.setFoodStage();
+      wok_.moveInTruner();
       break;
     case Stage::Frying:
       stage_ = Stage::Seasoning;
       setFryScore();
+      if (VoSprite* turner = wok_.getSpatula()) {
+        turner->setEnabled(false, true);
+        turner->runAction(engine::FadeOut::create(kTurnerFadeSeconds));
+      }
       if (!seasoningBoard_) {
         engine::log("P009_02: no seasoning board \"layer_sidebar01\"; the pots come at once");
         nextStep();
@@ -336,22 +326,16 @@ void P009_02::gradeAtWokOil(SCORE_TYPE grade) {
 }
 
 void P009_02::setFryScore() {
-  gradeAtWokOil(fryGradeOf(static_cast<float>(std::llabs(endTime_ - startTime_)) / 1000.f));
+  gradeAtWokOil(fryGradeOf(WokFrying::secondsBetween(wok_.getStartTime(), wok_.getEndTime())));
 }
 
-void P009_02::setMixScore() {
-  gradeAtWokOil(mixGradeOf(static_cast<float>(std::llabs(endTime_ - startTime_)) / 1000.f));
-}
+void P009_02::setMixScore() { gradeAtWokOil(mixGradeOf(WokFrying::secondsBetween(startTime_, endTime_))); }
 
 engine::Vec2 P009_02::inLayout(const engine::Vec2& worldPoint) const { return sceneJson->convertToNodeSpace(worldPoint); }
 
 // ----- the wok and the onion -----
 
-void P009_02::playIntroAnimation() {
-  if (!wokLayer_) return;
-  Common::sound.play("Common:popIn");
-  Interaction::showWithEndFunc(wokLayer_, kPopInShow, nullptr);
-}
+void P009_02::playIntroAnimation() { wok_.playIntroAnimation(); }
 
 void P009_02::moveInSOnion(float delay) {
   if (!onionBoard_) {
@@ -406,7 +390,7 @@ bool P009_02::onOnionSWillMoveTo(engine::Node*, VoTouchEvent* event) {
   onion_->stopActionByTag(kToFingerTag);
   onion_->setPosition(inParent);
   // The finger decides, not the onion's picture.
-  onionOverWok_ = GameUtils::isTouchInsideCircle(event->touch, glow_, kWokRadius);
+  onionOverWok_ = GameUtils::isTouchInsideCircle(event->touch, glow_, wok_.getTable().foodDropRadius);
   return false;
 }
 
@@ -437,6 +421,7 @@ void P009_02::putFoodInPhysicsWorld() {
     return;
   }
   const int oilZ = wokOil_ ? wokOil_->getLocalZOrder() : 0;
+  const std::string shapes = kOnionShapeFile;
   const engine::Vec2 centre = onionPieces_->convertToNodeSpace(worldPositionOf(glow_));
   for (int n = 0; n < kOnionPieces; ++n) {
     VoSprite* piece = VoSprite::create(kOnionPieceImage, true);
@@ -448,23 +433,10 @@ void P009_02::putFoodInPhysicsWorld() {
     const float b = static_cast<float>(VoUtils::randomInt(WokWorld::kLandingDraw));
     piece->setPosition(centre + engine::Vec2(kPieceScatter * std::sin(a), kPieceScatter * std::cos(b)));
     onionPieces_->addChild(piece, oilZ + 1);
-    piece->setTag(kOnionPieceTag);
-    piece->setScale(0.f);
-    piece->setLocalZOrder(oilZ + 2);
-    piece->runAction(engine::ScaleTo::create(kPieceGrowSeconds, 1.f));
-    if (VoSprite* cooked = VoSprite::create(kOnionCookedImage, true)) {
-      cooked->setOpacity(0);
-      cooked->setRotation(piece->getSavedRotation());
-      const engine::Size size = piece->getContentSize();
-      cooked->setPosition(size.width / 2.f, size.height / 2.f);
-      piece->setUserRef(cooked);
-      piece->addChild(cooked);
-    }
-    if (world_) world_->dropPiece(piece, kOnionShapeFile, kOnionShape);
+    wok_.addPiece(piece, kOnionCookedImage, shapes, kOnionShape);
   }
   Common::sound.play(kDropSound);
-  const int turnerZ = thing_ ? (findChild(thing_, "truner") ? findChild(thing_, "truner")->getLocalZOrder() : 0) : 0;
-  GameUtils::playParticleToNode(sceneJson, kSmoke, worldPositionOf(glow_), true, turnerZ + 1);
+  wok_.playSmokeAtGlow();
 }
 
 // ----- the seasoning -----

@@ -8,13 +8,13 @@
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/WokFrying.h"
 
 class ProgressDefault;
 class SeasoningShaker;
 class VoLayer;
 class VoSkeletonAnimation;
 class VoSprite;
-class WokWorld;
 
 // The onion soup's second step, one scene of seven stages: the burner goes on and oil into the
 // wok, the chopped onion is dropped in and fried with the turner, a pepper and a salt shaker season
@@ -95,7 +95,7 @@ class P009_02 : public CookingStep {
 
   // ----- what the step shows (null when its document lacks it) -----
   Stage getStage() const { return stage_; }
-  WokWorld* getWokWorld() const { return world_.get(); }
+  WokFrying& getWok() { return wok_; }
   VoSprite* getGlow() const { return glow_; }
   VoLayer* getOnionBoard() const { return onionBoard_; }
   VoLayer* getOnion() const { return onion_; }
@@ -113,6 +113,7 @@ class P009_02 : public CookingStep {
   VoSprite* getSpoon() const { return spoon_; }
   engine::Node* getSoupFinger() const { return soupFinger_; }
   float getStirredAngle() const { return stirredAngle_; }
+  // The stirring's clock (the frying's is the wok's).
   int64_t getStartTime() const { return startTime_; }
   int64_t getEndTime() const { return endTime_; }
   bool isTimingArmed() const { return timingArmed_; }
@@ -147,15 +148,13 @@ class P009_02 : public CookingStep {
   engine::Vec2 inLayout(const engine::Vec2& worldPoint) const;
 
   Stage stage_ = Stage::Entrance;
-  engine::Node* thing_ = nullptr;
-  VoLayer* wokLayer_ = nullptr;
-  engine::Node* wok_ = nullptr;
+  WokFrying wok_;
+  engine::Node* wokLayer_ = nullptr;
   VoSkeletonAnimation* wokOil_ = nullptr;
   VoSprite* glow_ = nullptr;
   VoLayer* onionBoard_ = nullptr;
   VoLayer* onion_ = nullptr;
   bool onionOverWok_ = false;
-  std::unique_ptr<WokWorld> world_;
   bool updating_ = false;
   bool timingArmed_ = true;
   int64_t startTime_ = 0;

@@ -19,6 +19,7 @@
 #include "scenes/dishes/WokWorld.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "SoupFingers.h"
 
 using engine::Vec2;
 using Stage = P009_02::Stage;
@@ -504,6 +505,41 @@ TEST_F(P009_02Test, StirringBackAndForthAcrossTheSeamSumsTheTurnsAndEndsAt1800De
   EXPECT_NEAR(scene->getStirredAngle(), 1800.f, 20.f);
   // The fry's perfect 100 (no strokes, no time) and the stirring's, within 3 s of its first move.
   EXPECT_EQ(GameSaveData::getInstance()->getScore() - before, 100);
+  ASSERT_NE(game.waitForScene(GAME_P009_03, 5.f), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class P009_02PlayTest : public ::testing::Test {
+ public:
+  GameHarness game;
+  ScopedSceneRegistration thirdStep{GAME_P009_03, &StandInScene<GAME_P009_03>::create,
+                                    &StandInScene<GAME_P009_03>::preload};
+  SoupFingers fingers{game};
+};
+
+TEST_F(P009_02PlayTest, TheWholeStepFromTheBurnerToTheSpoonGradesTheFryingAndTheStirring) {
+  auto* scene = fingers.waitForBurner(dynamic_cast<P009_02*>(game.enterScene(GAME_P009_02)));
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(scene->getStage(), Stage::Oil);
+  GameSaveData::getInstance()->setScore(0);
+  fingers.burnerAndOil(scene);
+  EXPECT_EQ(scene->getStage(), Stage::Onion) << "the pour moves on at once";
+  fingers.dropOnion(scene, world(scene->getGlow()) + Vec2(100.f, 0.f));
+  ASSERT_EQ(scene->getStage(), Stage::Frying);
+  ASSERT_TRUE(fingers.fry(scene));
+  EXPECT_EQ(scene->getWok().getStrokeCount(), 11);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100) << "eleven quick strokes";
+  EXPECT_FALSE(scene->getWok().getSpatula()->isEnabled());
+  fingers.seasonAndGoOn(scene);
+  EXPECT_FALSE(scene->isUpdating());
+  fingers.pourPot(scene, 3);
+  EXPECT_EQ(GameSaveData::getInstance()->getP009FoodKind1(), 3);
+  // A slow stir: 45 moves of 40 degrees, eight frames each.
+  fingers.stir(scene, 8);
+  EXPECT_EQ(GameSaveData::getInstance()->getScore(), 160) << "the stirring took more than 5 s";
   ASSERT_NE(game.waitForScene(GAME_P009_03, 5.f), nullptr);
 }
 
