@@ -64,6 +64,7 @@ void TestHarness::boot(const Options& options) {
   TouchInput::reset();
   Clock::useManualTime(options.startMilliseconds);
   Random::seed(options.randomSeed);
+  Clock::useFixedCalendar(options.calendarSeconds);
   GLView* view = GLView::create("test", options.frameSize);
   view->setDesignResolutionSize(options.designSize.width, options.designSize.height, options.policy);
   director->setOpenGLView(view);
@@ -121,6 +122,7 @@ void TestHarness::tearDown() {
   TouchInput::reset();
   Director::getInstance()->reset();
   Clock::useRealTime();
+  Clock::useSystemCalendar();
 }
 
 }  // namespace engine

@@ -25,6 +25,10 @@ class TestHarness {
     ResolutionPolicy policy = ResolutionPolicy::NO_BORDER;
     int64_t startMilliseconds = 10000;
     uint32_t randomSeed = 1;
+    // The wall calendar the frames see (seconds since 1970). The game reseeds its random source
+    // from the calendar when it first plays a sound, so a real calendar would make each run draw
+    // differently; fixed, runs repeat. Restored to the system's at tearDown.
+    int64_t calendarSeconds = 1767225600;
   };
 
   TestHarness();

@@ -277,7 +277,8 @@ void P031::frontBackLayerRunLeftAction() {
 
 // ----- board contents -----
 
-int P031::getNpcExp() const { return settings()->getIntegerForKey(SettingsKeys::chefExp(isBoy()), 0); }
+// Read through the save data, which refuses a stored figure outside what play can reach.
+int P031::getNpcExp() const { return GameSaveData::getInstance()->getChefExp(isBoy()); }
 
 const char* P031::getNpcName() const {
   return isBoy() ? "game/p031_information/boy.png" : "game/p031_information/girl.png";

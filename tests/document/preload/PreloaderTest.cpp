@@ -302,7 +302,7 @@ TEST_F(PreloadTest, AHostThatWaitsForTheWorkersBeforeEachFrameSeesTheSameFramesE
   for (size_t i = 0; i < docs.size(); ++i) {
     SCOPED_TRACE(docs[i]);
     ASSERT_GT(once[i], 0u) << "completed";
-    if (i > 0) EXPECT_GT(once[i], once[i - 1]) << "taken in the order asked";
+    if (i > 0) { EXPECT_GT(once[i], once[i - 1]) << "taken in the order asked"; }
   }
   EXPECT_EQ(round(), once);
 }

@@ -300,6 +300,34 @@ TEST_F(SceneSwitchTest, ReplacingARunningTransitionLeavesNoSceneRunning) {
   EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.exit@41"), 1);
 }
 
+TEST_F(SceneSwitchTest, ReplacingARunningTransitionUnregistersTheIncomingScenesListeners) {
+  // Cut short before the midpoint (the incoming scene never entered) and after it.
+  for (const int framesIntoTheFade : {5, 40}) {
+    SCOPED_TRACE(framesIntoTheFade);
+    g_destroyed.clear();
+    Director* director = Director::getInstance();
+    director->runWithScene(LoggedScene::create("a"));
+    harness.step(1);
+    LoggedScene* b = LoggedScene::create("b");
+    int touchedB = 0;
+    RefPtr<EventListenerTouchOneByOne> listener(EventListenerTouchOneByOne::create());
+    listener->onTouchBegan = [&](Touch*, Event*) {
+      ++touchedB;
+      return true;
+    };
+    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(), b);
+    director->replaceScene(TransitionFade::create(1.f, b, Color3B::BLACK));
+    harness.step(framesIntoTheFade);
+    director->replaceScene(LoggedScene::create("c"));
+    harness.step(2);
+    ASSERT_EQ(director->getRunningScene()->getName(), "c");
+    EXPECT_EQ(std::count(g_destroyed.begin(), g_destroyed.end(), "b"), 1);
+    EXPECT_FALSE(listener->isRegistered());
+    harness.tap(0, Vec2(100, 100));
+    EXPECT_EQ(touchedB, 0);
+  }
+}
+
 TEST_F(SceneSwitchTest, TouchesAreHeldBackDuringATransition) {
   Director* director = Director::getInstance();
   LoggedScene* a = LoggedScene::create("a");

@@ -36,7 +36,7 @@ TEST(WokCookingRulesTest, APieceTurnsFourTimesOverItsTwoOverlaysAtLevelsOneTwoOn
     EXPECT_EQ(turn.level, c.level);
     EXPECT_EQ(turn.secondOverlay, c.secondOverlay);
     EXPECT_EQ(turn.swapsPicture, c.swapsPicture);
-    if (c.opacity >= 0) EXPECT_EQ(WokCookingRules::overlayOpacity(turn.level), c.opacity);
+    if (c.opacity >= 0) { EXPECT_EQ(WokCookingRules::overlayOpacity(turn.level), c.opacity); }
   }
 }
 

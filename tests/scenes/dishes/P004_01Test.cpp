@@ -312,7 +312,7 @@ TEST_F(P004_01Test, OneStrokeTurnsEveryPieceUnderTheBladeWithOneSmokeAndOneSizzl
     EXPECT_EQ(countAsked("P008:sfx_05"), t.smokes);
     EXPECT_EQ(countAsked("P004:001"), t.sizzles);
     // Until the overlays' looks have run, the same pieces cannot turn again.
-    if (t.state < 3.f) EXPECT_FALSE(scene->isNodeCollisionFood());
+    if (t.state < 3.f) { EXPECT_FALSE(scene->isNodeCollisionFood()); }
     game.stepSeconds(0.35f);
   }
   EXPECT_EQ(scene->getDoneCount(), 3);

@@ -67,7 +67,7 @@ class P004_02Test : public ::testing::Test {
   void chooseFoods(P004_02* scene, int a, int b, int c) {
     for (int tag : {a, b, c}) {
       chooseFood(scene, tag);
-      if (tag != c) ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getFoodBoards()[scene->getBoardNumber()]); }, 3.f));
+      if (tag != c) { ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getFoodBoards()[scene->getBoardNumber()]); }, 3.f)); }
     }
     ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P004_02::kSpatulaTask; }, 3.f));
   }

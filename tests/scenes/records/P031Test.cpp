@@ -658,7 +658,9 @@ TEST_F(P031Test, TheBarShowsTheExperienceShareOfTheLevelsNeedAndStandsFullAtTheT
     float percent;
   };
   const Case cases[] = {{3, 125, 50.f}, {1, 75, 50.f}, {1, 0, 0.f}, {14, 500, 50.f}, {14, 999, 99.9f},
-                        {15, 0, 100.f}, {15, 5000, 100.f}, {0, 30, 20.f}, {40, 0, 100.f}, {2, -50, 0.f}};
+                        {15, 0, 100.f}, {15, 5000, 100.f}, {0, 30, 20.f}, {40, 0, 100.f}, {2, -50, 0.f},
+                        // A figure no play reaches is refused as stored: the bar stands empty.
+                        {3, 200000, 0.f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "level " << c.level << ", exp " << c.exp);
     seedChef(2, c.level, c.exp);
