@@ -54,13 +54,7 @@ void P006_02::onEnterTransitionDidFinish() {
   oven_.startGame();
 }
 
-void P006_02::setScore() {
-  const SCORE_TYPE grade = Oven::gradeOf(oven_.getPressRotation());
-  engine::Node* tray = oven_.getTray();
-  showScore(grade, worldPositionOf(tray));
-  GameSaveData::getInstance()->addScore(pointsForGrade(grade));
-  playStepParticle(tray ? tray : sceneJson, engine::Vec2::ZERO);
-}
+void P006_02::setScore() { oven_.setScore(); }
 
 void P006_02::ovenFinish() {
   if (sceneJson) sceneJson->setEnabled(false, true);

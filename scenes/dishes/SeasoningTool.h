@@ -49,6 +49,9 @@ struct SeasoningToolStyle {
   // finger hint or only the taking does.
   bool frameworkMoves = false;
   bool stopHintOnEveryMove = true;
+  // Whether a move judges the working point where the tool stood before it (false) or where the
+  // move has just placed it (true; only for a tool that places itself).
+  bool judgeAfterPlacing = false;
 
   // Strokes: the distance from the last stroke's point a stroke needs, what a counted stroke adds
   // to the progress, and whether the stroke's sound plays right after the time gate (unless it is
@@ -67,6 +70,8 @@ struct SeasoningToolStyle {
   float releaseScaleSeconds = 0.1f;
   float releaseRotateSeconds = 0.2f;
   float releaseScale = 0.f;
+  // The way home: 1 eased in and out, 2 straight and even.
+  int releaseMoveType = 1;
 
   static SeasoningToolStyle steakShaker();
   static SeasoningToolStyle steakBrush();
@@ -110,6 +115,9 @@ class SeasoningTool {
   virtual void landed() {}
   // One stroke at the world point, with the clone in hand.
   virtual void stroke(const engine::Vec2& worldPoint, VoBase* clone, engine::Touch* touch) = 0;
+  // Whether the working point at the world point is over the food: the stage decides, unless the
+  // tool has a reach of its own.
+  virtual bool reaches(const engine::Vec2& worldPoint) const;
 
   SeasoningStage& stage_;
   VoBase* touchNode_;
@@ -117,6 +125,8 @@ class SeasoningTool {
 
  private:
   void lift(const engine::Vec2& inParent);
+  // Stops the move to the finger and stands the tool at the point of its parent's space.
+  void place(const engine::Vec2& inParent);
 
   engine::RefPtr<engine::Node> node_;
   engine::RefPtr<engine::Node> workingPoint_;
