@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
@@ -378,11 +379,14 @@ float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
 
 // ----- hand-over -----
 
-void CookingStep::handOverAfter(float seconds) {
+void CookingStep::handOverAfter(float seconds, std::function<void()> handOver) {
   if (handingOver_) return;
   handingOver_ = true;
   if (backButton) backButton->setEnabled(false, true);
-  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  delayExecute(seconds, [next = nextScene(), handOver = std::move(handOver)] {
+    if (handOver) handOver();
+    Loading::gotoScene(next, nullptr);
+  });
 }
 
 // ----- places -----

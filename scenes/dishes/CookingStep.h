@@ -151,9 +151,10 @@ class CookingStep : public PBase {
 
   // ----- handing over to the next step -----
   // From here the step is leaving: the back button (and with it the back key) is off, and after
-  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
-  // meanwhile asks for nothing; a second call is ignored.
-  void handOverAfter(float seconds);
+  // the delay the scene runs `handOver` (what it carries to the next step) and asks for its next
+  // one. The delay runs on the scene, so a scene left meanwhile carries and asks for nothing; a
+  // second call is ignored.
+  void handOverAfter(float seconds, std::function<void()> handOver = {});
   bool isHandingOver() const { return handingOver_; }
 
   // ----- places -----
