@@ -17,6 +17,7 @@
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 #include "support/GameHarness.h"
+#include "SoupFingers.h"
 
 using engine::Vec2;
 using Stage = P009_03::Stage;
@@ -79,42 +80,14 @@ class P009_03Test : public ::testing::Test {
     if (!scene || !game.stepUntil([&] { return scene->getBreadLayer()->isEnabled(); }, 3.f)) return nullptr;
     return scene;
   }
-  // Down on the node, a first move, then moves to the point twice (the judged move) and up.
-  void dragTo(engine::Node* node, const Vec2& to, const Vec2& firstMove = Vec2(-20.f, 0.f)) {
-    const Vec2 from = GameHarness::worldPoint(node);
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, from + firstMove);
-    game.step();
-    for (int k = 0; k < 2; ++k) {
-      game.touchMove(0, to);
-      game.step();
-    }
-    game.touchEnd(0, to);
-    game.step();
-  }
-  void layBread() {
-    for (int n = 0; n < 2; ++n) {
-      ASSERT_TRUE(game.stepUntil([&] { return scene->getBread(n)->isEnabled(); }, 2.f));
-      dragTo(scene->getBread(n), world(scene->getTarget()));
-      game.stepSeconds(0.2f);
-    }
-    ASSERT_EQ(scene->getStage(), Stage::Toppings);
-  }
-  VoLayer* piece(int plate, int n) {
-    return dynamic_cast<VoLayer*>(game.findNode("food0" + std::to_string(n),
-                                                game.findNode((plate < 9 ? "plate0" : "plate") + std::to_string(plate + 1),
-                                                              scene->getList())));
-  }
-  void waitForList() {
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getBoard()->isEnabled(); }, 3.f));
-    game.stepSeconds(0.8f);
-  }
+  void dragTo(engine::Node* node, const Vec2& to) { fingers.dragTo(node, to); }
+  VoLayer* piece(int plate, int n) { return fingers.piece(scene, plate, n); }
 
   GameHarness game;
   ScopedSceneRegistration fourthStep{GAME_P009_04, &StandInScene<GAME_P009_04>::create,
                                      &StandInScene<GAME_P009_04>::preload};
   P009_03* scene = nullptr;
+  SoupFingers fingers{game};
 };
 
 TEST_F(P009_03Test, ASliceIsJudgedWhereItStoodAtItsLastMove) {
@@ -142,8 +115,7 @@ TEST_F(P009_03Test, ASliceIsJudgedWhereItStoodAtItsLastMove) {
 
 TEST_F(P009_03Test, DragsThatScrollTheListNeverTakeAToppingAndSidewaysOnesDo) {
   ASSERT_NE(enter(1), nullptr);
-  layBread();
-  waitForList();
+  fingers.layBread(scene);
   VoScrollLayer* list = scene->getList();
   VoLayer* topping = piece(0, 1);
   ASSERT_NE(topping, nullptr);
@@ -187,14 +159,9 @@ TEST_F(P009_03Test, DragsThatScrollTheListNeverTakeAToppingAndSidewaysOnesDo) {
 
 TEST_F(P009_03Test, FiveToppingsThenTheCheeseDecideTheSoupAndTheBowlIsCarriedAsTheSceneLeaves) {
   ASSERT_NE(enter(1), nullptr);
-  layBread();
-  waitForList();
+  fingers.layBread(scene);
   const int before = GameSaveData::getInstance()->getScore();
-  const std::vector<std::pair<int, int>> picks{{0, 1}, {0, 2}, {3, 1}, {3, 2}, {3, 3}};
-  for (const auto& [plate, n] : picks) {
-    dragTo(piece(plate, n), world(scene->getTarget()));
-    game.stepSeconds(0.3f);
-  }
+  fingers.layToppings(scene, {{0, 1}, {0, 2}, {3, 1}, {3, 2}, {3, 3}});
   EXPECT_EQ(scene->getToppingCount(), 5);
   EXPECT_EQ(scene->getPutFoodCount(), 5);
   EXPECT_EQ(scene->getStage(), Stage::Cheese);
@@ -228,15 +195,9 @@ TEST_F(P009_03Test, FiveToppingsThenTheCheeseDecideTheSoupAndTheBowlIsCarriedAsT
 
 TEST_F(P009_03Test, ASceneLeftBeforeTheHandOverCarriesNothing) {
   ASSERT_NE(enter(2), nullptr);
-  layBread();
-  waitForList();
-  for (int n = 1; n <= 5; ++n) {
-    dragTo(piece(n < 4 ? 6 : 2, n), world(scene->getTarget()));
-    game.stepSeconds(0.3f);
-  }
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getCheese()->isEnabled(); }, 3.f));
-  dragTo(scene->getCheese(), world(scene->getTarget()));
-  ASSERT_EQ(scene->getStage(), Stage::Finished);
+  fingers.layBread(scene);
+  fingers.layToppings(scene, {{6, 1}, {6, 2}, {6, 3}, {2, 4}, {2, 5}});
+  fingers.layCheese(scene);
   EXPECT_EQ(GameSaveData::getInstance()->getP009FoodType(), 5) << "three from plate 6 and two from plate 2";
   Loading::gotoScene(GAME_P009_04, nullptr);
   ASSERT_NE(game.waitForScene(GAME_P009_04, 5.f), nullptr);

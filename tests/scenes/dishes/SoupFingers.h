@@ -9,13 +9,17 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
+#include "framework/VoScrollLayer.h"
+#include "platform/NumberedText.h"
+#include "scenes/dishes/P009_01.h"
 #include "scenes/dishes/P009_02.h"
+#include "scenes/dishes/P009_03.h"
 #include "scenes/dishes/WokFrying.h"
 #include "support/GameHarness.h"
 
-// A finger that plays the onion soup's wok step the way a child does: the burner, the oil, the
-// onion, the turner's strokes, the shakers, a pot and the spoon; for the step's own tests and for
-// the whole soup.
+// A finger that plays the onion soup the way a child does: the knife's taps; the burner, the oil,
+// the onion, the turner's strokes, the shakers, a pot and the spoon; the bread, the toppings and
+// the cheese. For the steps' own tests and for the whole soup.
 class SoupFingers {
  public:
   using Vec2 = engine::Vec2;
@@ -24,6 +28,66 @@ class SoupFingers {
   explicit SoupFingers(test_support::GameHarness& harness) : game(harness) {}
 
   static Vec2 world(engine::Node* node) { return CookingStep::worldPositionOf(node); }
+
+  // ----- the knife -----
+  // Taps the knife once it is ready, the taps `pause` seconds apart, until the onion is cut.
+  void slice(P009_01* scene, float pause = 0.f) {
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getKnife()->isEnabled(); }, 10.f));
+    for (int n = 0; n < P009_01::kCuts; ++n) {
+      if (n > 0 && pause > 0.f) game.stepSeconds(pause);
+      const int before = scene->getCutCount();
+      game.tapAt(test_support::GameHarness::worldPoint(scene->getKnife()));
+      ASSERT_TRUE(game.stepUntil([&] { return scene->getCutCount() > before; }, 1.f));
+    }
+  }
+
+  // ----- dragging onto the bowl -----
+  // Down on the node, a first move, then to the point twice (a move is judged where the node
+  // stood before it) and up there.
+  void dragTo(engine::Node* node, const Vec2& to, const Vec2& firstMove = Vec2(-20.f, 0.f)) {
+    const Vec2 from = test_support::GameHarness::worldPoint(node);
+    game.touchBegin(0, from);
+    game.step();
+    game.touchMove(0, from + firstMove);
+    game.step();
+    for (int k = 0; k < 2; ++k) {
+      game.touchMove(0, to);
+      game.step();
+    }
+    game.touchEnd(0, to);
+    game.step();
+  }
+  // Piece n (1 to 5) of the plate (0 to 9) in the topping list.
+  VoLayer* piece(P009_03* scene, int plate, int n) {
+    engine::Node* item = game.findNode(NumberedText::of("plate%02d", plate + 1), scene->getList());
+    return dynamic_cast<VoLayer*>(game.findNode(NumberedText::of("food%02d", n), item));
+  }
+  void layBread(P009_03* scene) {
+    VoLayer* layer = scene->getBreadLayer();
+    ASSERT_TRUE(game.stepUntil(
+        [&] { return layer->isEnabled() && layer->getPosition().distance(layer->getSavedPosition()) < 1.f; }, 3.f));
+    for (int n = 0; n < P009_03::kBreadSlices; ++n) {
+      ASSERT_TRUE(game.stepUntil([&] { return scene->getBread(n)->isEnabled(); }, 3.f));
+      dragTo(scene->getBread(n), world(scene->getTarget()));
+      game.stepSeconds(0.2f);
+    }
+    ASSERT_EQ(scene->getStage(), P009_03::Stage::Toppings);
+    // The board slides in and its list runs through its range.
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getBoard()->isEnabled(); }, 3.f));
+    game.stepSeconds(0.8f);
+  }
+  // One piece of each (plate, piece) onto the bowl.
+  void layToppings(P009_03* scene, const std::vector<std::pair<int, int>>& picks) {
+    for (const auto& [plate, n] : picks) {
+      dragTo(piece(scene, plate, n), world(scene->getTarget()));
+      game.stepSeconds(0.3f);
+    }
+  }
+  void layCheese(P009_03* scene) {
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getCheese()->isEnabled(); }, 3.f));
+    dragTo(scene->getCheese(), world(scene->getTarget()));
+    ASSERT_EQ(scene->getStage(), P009_03::Stage::Finished);
+  }
 
   // Waits on the entered step until its burner can be switched on; null when it cannot.
   P009_02* waitForBurner(P009_02* scene) {
@@ -139,10 +203,15 @@ class SoupFingers {
     };
     game.touchBegin(0, test_support::GameHarness::worldPoint(spoon));
     game.step();
+    Vec2 finger;
     for (int k = 0; k < 200 && scene->getStage() == Stage::Stirring; ++k) {
-      game.touchMove(0, around(k % 2 == 0 ? 20.f : 340.f));
+      finger = around(k % 2 == 0 ? 20.f : 340.f);
+      game.touchMove(0, finger);
       game.step(framesPerMove);
     }
+    // The last turn ended the touch; the finger comes up as well.
+    game.touchEnd(0, finger);
+    game.step();
     ASSERT_EQ(scene->getStage(), Stage::Done);
   }
 
