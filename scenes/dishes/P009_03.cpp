@@ -244,6 +244,7 @@ void P009_03::nextStep() {
     case Stage::Entrance:
       stage_ = Stage::Bread;
       moveInObject(breadLayer_, kSlideInDelay, [this] {
+        if (!breadLayer_) return;
         breadLayer_->setEnabled(true, true);
         playBreadHint(kFirstHintDelay);
       });
@@ -254,6 +255,7 @@ void P009_03::nextStep() {
       if (bar_) bar_->showProgress(true);
       if (list_) list_->setPositionY(list_->getMaxPosition());
       moveInObject(board_, kSlideInDelay, [this] {
+        if (!board_) return;
         if (list_) MadeScrollToLimitPosition(list_, nullptr, kSlideSeconds);
         board_->setEnabled(true, true);
       });
