@@ -22,6 +22,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
@@ -65,6 +66,19 @@ void CookingStep::initSceneJson(const char* file) {
   if (first && sceneJson) {
     setUpStep();
   }
+}
+
+ProgressDefault* CookingStep::createFullHidingBar() {
+  ProgressDefault* bar = sceneJson ? ProgressDefault::create(sceneJson) : nullptr;
+  if (!bar) {
+    engine::log("CookingStep: scene %d could not make its progress bar; it shows no progress",
+                static_cast<int>(getGameNumber()));
+    return nullptr;
+  }
+  if (engine::Node* place = findNode("progressBar_pos")) bar->setPosition(place->getPosition());
+  sceneJson->addChild(bar, kProgressBarZOrder);
+  bar->setOnProgressComplete([bar] { bar->hideProgress(); });
+  return bar;
 }
 
 // ----- grading -----

@@ -18,6 +18,7 @@ namespace engine {
 class FiniteTimeAction;
 class Touch;
 }  // namespace engine
+class ProgressDefault;
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -49,6 +50,10 @@ class CookingStep : public PBase {
 
   // Where this step hands over: the dish's next step, or the dish result after its last one.
   GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
+
+  // A progress bar on the layout root at "progressBar_pos" (its z-order kProgressBarZOrder) that
+  // slides away once full; null (logged) when none can be made.
+  ProgressDefault* createFullHidingBar();
 
   // ----- grading -----
   // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.

@@ -117,14 +117,7 @@ float P009_02::pourRadiusFor(float faceWidth) { return std::max(faceWidth / 2.f,
 void P009_02::setUpStep() { initScenceDate(); }
 
 void P009_02::initScenceDate() {
-  bar_ = ProgressDefault::create(sceneJson);
-  if (bar_) {
-    if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-    sceneJson->addChild(bar_, kProgressBarZOrder);
-    bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
-  } else {
-    engine::log("P009_02: the seasoning bar could not be made; the seasoning shows no progress");
-  }
+  bar_ = createFullHidingBar();
 
   // The burner, the oil bottle, the ring wok and the turner; the wok layer waits hidden.
   WokFrying::Hooks hooks;

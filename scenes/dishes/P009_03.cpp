@@ -103,14 +103,7 @@ engine::Vec2 P009_03::parked(engine::Node* node, bool above) const {
 void P009_03::setUpStep() { initScenceDate(); }
 
 void P009_03::initScenceDate() {
-  bar_ = ProgressDefault::create(sceneJson);
-  if (bar_) {
-    if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-    sceneJson->addChild(bar_, kProgressBarZOrder);
-    bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
-  } else {
-    engine::log("P009_03: the toppings' bar could not be made; the toppings show no progress");
-  }
+  bar_ = createFullHidingBar();
 
   int kind = GameSaveData::getInstance()->getP009FoodKind1();
   if (kind < 0 || kind >= kSoupKinds) {
