@@ -37,6 +37,8 @@ VoSprite* carriedBowl() {
 class P009_04Test : public ::testing::Test {
  public:
   void TearDown() override {
+    // The restaurant lets go of the dish once it is eaten; here the test does.
+    if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
     GameManager::getInstance()->releaseReplace();
     P009_04::g_bP009PlayTimeSound.fill(false);
   }

@@ -80,6 +80,8 @@ TEST(SoupChainTest, TheSoupPlaysFromTheOnionToTheDishResult) {
   std::vector<GameNumber> chain;
   for (const auto& asked : game.scenesAsked()) chain.push_back(asked.number);
   EXPECT_EQ(chain, (std::vector<GameNumber>{GAME_P009_01, GAME_P009_02, GAME_P009_03, GAME_P009_04, GAME_P021}));
+  // The restaurant lets go of the dish once it is eaten; here the test does.
+  food->releaseFood();
 }
 
 }  // namespace
