@@ -70,7 +70,7 @@ void SeasoningBrush::doBrushPickle(const engine::Vec2& worldPoint, VoBase* clone
   engine::Vec2 inTarget;
   if (!stage_.passesPlaceGates(worldPoint, style_.minDistance, inTarget)) return;
   if (!style_.soundBeforePlaceGates) GameUtils::playSound(sound);
-  stage_.gain(style_.gain, touchNode_->nodeInstance(), touch);
+  stage_.gain(style_.gain, touchNode_->nodeInstance(), touch, true, style_.gainsAtBound);
   const std::string image =
       style_.markFormat.empty()
           ? kMarkFolder + markName(clone->nodeInstance()->getName()) + ".png"

@@ -83,7 +83,9 @@ void SeasoningShaker::qePlayParticle(engine::Node* bottle, engine::Node* particl
     pouring->setPosition(offset);
     return;
   }
-  if (!style_.soundBeforePlaceGates) Common::sound.play(kPourSound);
+  if (!style_.soundBeforePlaceGates && !(style_.pourSoundOnlyWhenSilent && Common::sound.isPlaying(kPourSound))) {
+    Common::sound.play(kPourSound);
+  }
   const std::string list = "particles/" + file + ".plist";
   if (ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(list.c_str(), true)) {
     particle->setPosition(offset);

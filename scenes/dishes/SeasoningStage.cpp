@@ -77,8 +77,9 @@ void SeasoningStage::noteStroke(const engine::Vec2& inTarget) {
   lastPoint_ = inTarget;
 }
 
-void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded) {
-  if (!bounded || settings_.gainBound <= 0.f || progress_ < settings_.gainBound) progress_ += amount;
+void SeasoningStage::gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded, bool atBoundToo) {
+  const float bound = settings_.gainBound;
+  if (!bounded || bound <= 0.f || progress_ < bound || (atBoundToo && progress_ == bound)) progress_ += amount;
   if (bar_) bar_->setPercentage(progress_);
   if (settings_.onGain) settings_.onGain(node, touch);
 }

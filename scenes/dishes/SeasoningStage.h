@@ -121,9 +121,9 @@ class SeasoningStage {
   int64_t getLastTime() const { return lastTime_; }
   const engine::Vec2& getLastPoint() const { return lastPoint_; }
 
-  // Adds to the progress (a bounded gain only below the settings' bound), moves the bar to it and
-  // runs the step's check.
-  void gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded = true);
+  // Adds to the progress (a bounded gain only below the settings' bound, or also at it when
+  // asked), moves the bar to it and runs the step's check.
+  void gain(float amount, engine::Node* node, engine::Touch* touch, bool bounded = true, bool atBoundToo = false);
   // Adds the image as a mark at the world point on the mark layer; null when either is missing.
   VoSprite* addMark(const std::string& image, const engine::Vec2& worldPoint);
 

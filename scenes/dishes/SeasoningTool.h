@@ -59,6 +59,10 @@ struct SeasoningToolStyle {
   float minDistance = 10.f;
   float gain = 6.f;
   bool soundBeforePlaceGates = false;
+  // A tool that still adds when the progress stands exactly at the stage's bound.
+  bool gainsAtBound = false;
+  // A shaker whose pouring sound is not started again while it still sounds.
+  bool pourSoundOnlyWhenSilent = false;
   // A brush's: the sound of a counted stroke, and the picture of its mark as a format taking the
   // tool's tag + 1 ("sauce%02d.png"); without one the mark is named after the tool.
   std::string strokeSound = "Common:spot";

@@ -1,17 +1,14 @@
 #include "scenes/dishes/WokFrying.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <utility>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
-#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
-#include "engine/skeleton/Animation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -20,6 +17,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/OilBottle.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
@@ -33,13 +31,9 @@ constexpr float kSlideSeconds = 0.5f;
 constexpr float kToFingerSeconds = 0.1f;
 constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kBottleHomeSeconds = 0.2f;
-constexpr float kBottleToPourSeconds = 0.3f;
-constexpr float kBottleFadeSeconds = 0.2f;
 constexpr float kSpatulaHomeSeconds = 0.1f;
 constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kOverlayFadeSeconds = 0.3f;
-// The bottle pours this many of its pouring runs before it turns upright.
-constexpr float kPourRuns = 3.f;
 // Hints.
 constexpr int kShakeTip = 4;
 constexpr float kBottleTipDelay = 3.f;
@@ -57,13 +51,7 @@ constexpr int kLinearMove = 2;
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
 constexpr const char* kBladeShape = "truner_collision00";
-constexpr const char* kPourSmoke = "particles/smoke02.plist";
 constexpr const char* kStrokeSmoke = "particles/smoke04.plist";
-
-float lengthOf(VoSkeletonAnimation* skeleton, const char* name) {
-  const engine::skel::Animation* animation = skeleton ? skeleton->getAnimation(name) : nullptr;
-  return animation ? animation->getDuration() : 0.f;
-}
 
 // The touch point in the node's parent space.
 engine::Vec2 touchInParent(engine::Node* node, engine::Touch* touch) {
@@ -186,20 +174,7 @@ void WokFrying::setUpBottle() {
   bottleLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleTouchAble(n, e); });
   bottleLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleWillMoveTo(n, e); });
   bottleLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOilBottleTouchEnded(n, e); });
-  engine::Node* placeholder = step_->findChild(bottleLayer_, "oilbottle");
-  if (!placeholder) return;
-  const std::string file = GameSaveData::getInstance()->getEquipedOilBottle();
-  bottle_ = VoSkeletonAnimation::createWithFile(file, 1.f);
-  if (!bottle_) {
-    // The placeholder still shows a bottle to pour; the pour runs without the bottle's own moves.
-    engine::log("WokFrying: the oil bottle \"%s\" cannot be loaded; the placeholder stays", file.c_str());
-    return;
-  }
-  bottle_->setScale(placeholder->getScaleX(), placeholder->getScaleY());
-  bottle_->setPosition(placeholder->getPosition());
-  bottle_->setName(placeholder->getName());
-  bottleLayer_->addChild(bottle_);
-  placeholder->removeFromParentAndCleanup(true);
+  bottle_ = OilBottle::equip(*step_, bottleLayer_);
 }
 
 void WokFrying::setUpSpatula() {
@@ -336,34 +311,16 @@ void WokFrying::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
 void WokFrying::putOilInWok() {
   if (!bottleLayer_ || phase_ != Phase::Bottle) return;
   phase_ = Phase::Pouring;
-  const float run = lengthOf(bottle_, "aniAct_02");
-  const float oilStart = lengthOf(wokOil_, "aniStart");
-  if (bottle_) bottle_->playAnimation("aniAct_01", false, 0);
-  engine::Vec2 target = bottleLayer_->getPosition();
-  if (pourPoint_ && bottleLayer_->getParent()) {
-    target = bottleLayer_->getParent()->convertToNodeSpace(CookingStep::worldPositionOf(pourPoint_));
-  }
-  auto pour = [this, run, oilStart] {
-    if (bottle_) {
-      bottle_->playAnimation("aniAct_02", true, 0);
-      bottle_->addAnimation("aniAct_03", false, 0, kPourRuns * run);
-    }
-    Common::sound.play("P004:005");
-    if (wokOil_) {
-      wokOil_->setVisible(true);
-      wokOil_->playAnimation("aniStart", false, 0);
-      wokOil_->addAnimation("aniIdle", true, 0, oilStart);
-    }
-    // Tied to the scene: a scene left before the oil is in puffs nothing.
-    step_->delayExecute(oilStart, [this] {
-      if (glow_) playParticleAt(kPourSmoke, CookingStep::worldPositionOf(glow_));
-    });
-    Common::sound.play("P008:sfx_04", 0.f, oilStart, true, nullptr, 1.f);
+  OilBottle::Pour pour;
+  pour.layer = bottleLayer_;
+  pour.bottle = bottle_;
+  pour.oil = wokOil_;
+  pour.pourPoint = pourPoint_;
+  pour.glow = glow_;
+  pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
+  OilBottle::pour(*step_, pour, [this](float oilStart) {
     if (hooks_.poured) hooks_.poured(oilStart);
-  };
-  bottleLayer_->runAction(engine::Sequence::create(
-      engine::EaseSineOut::create(engine::MoveTo::create(kBottleToPourSeconds, target)), engine::CallFunc::create(pour),
-      engine::DelayTime::create(kPourRuns * run), engine::FadeOut::create(kBottleFadeSeconds), nullptr));
+  });
 }
 
 // ----- pieces -----

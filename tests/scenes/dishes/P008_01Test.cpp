@@ -314,6 +314,9 @@ TEST_F(P008_01Test, TheEleventhStrokeEndsTheDragAndTheStepIsGradedAndHandsOver) 
   EXPECT_FALSE(scene->sceneJson->isEnabled());
   ASSERT_NE(scene->backButton, nullptr);
   EXPECT_FALSE(scene->backButton->isEnabled()) << "no way back once the step hands over";
+  game.pressBack();
+  game.step(2);
+  EXPECT_NE(game.lastSceneAsked(), GAME_P051);
   game.stepSeconds(0.4f);
   for (engine::Node* piece : SnailFingers::wokPieces(scene)) {
     auto* overlay = dynamic_cast<VoSprite*>(dynamic_cast<VoBase*>(piece)->getUserRef());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/P008_01.h"
+#include "scenes/dishes/P008_02.h"
 #include "scenes/dishes/WokFrying.h"
 #include "support/GameHarness.h"
 
-// A finger that plays the snail's wok step: the burner, the oil, a garnish from each board and the
-// spatula's strokes, for the step's own tests and for the dish played on from it.
+// A finger that plays the snail's first steps: the burner, the oil, a garnish from each board and
+// the spatula's strokes of the wok, and the eggs cracked into the bowl, for the steps' own tests and
+// for the dish played on from them.
 class SnailFingers {
  public:
   explicit SnailFingers(test_support::GameHarness& harness) : game(harness) {}
@@ -110,6 +113,49 @@ class SnailFingers {
       if (!scene->getWok().getSpatula()->isTouching()) break;
     }
     return scene->getWok().getStrokeCount() >= strokes;
+  }
+
+  // ----- the eggs -----
+  // Waits until the egg tray is in and its eggs can be taken; false when it never is.
+  bool waitForEggTray(P008_02* scene) {
+    VoLayer* tray = scene ? scene->getEggLayer() : nullptr;
+    if (!tray) return false;
+    return game.stepUntil(
+        [&] {
+          return tray->isEnabled() && tray->getPosition().distance(tray->getSavedPosition()) < 1.f &&
+                 !tray->getNumberOfRunningActions();
+        },
+        4.f);
+  }
+
+  static VoSkeletonAnimation* egg(P008_02* scene, size_t index) { return scene->getEggs().getEggs().at(index); }
+
+  // A point inside the drop area.
+  static engine::Vec2 dropPoint(P008_02* scene) {
+    engine::Node* area = scene->getEggs().getDropArea();
+    const engine::Size size = area->getContentSize();
+    return test_support::GameHarness::worldPoint(area) + engine::Vec2(size.width / 2.f, size.height / 2.f);
+  }
+
+  // Takes the egg and moves the finger to the point in two moves; the finger stays down.
+  void takeEggTo(P008_02* scene, size_t index, const engine::Vec2& to) {
+    const engine::Vec2 from = egg(scene, index)->getPositionWorld();
+    game.touchBegin(0, from);
+    game.step();
+    game.touchMove(0, from + (to - from) * 0.5f);
+    game.step();
+    game.touchMove(0, to);
+    game.step();
+  }
+
+  // Cracks the eggs in the order given, each once the one before has landed.
+  void crackEggs(P008_02* scene, std::initializer_list<size_t> order) {
+    for (size_t index : order) {
+      takeEggTo(scene, index, dropPoint(scene));
+      game.touchEnd(0, dropPoint(scene));
+      ASSERT_TRUE(game.stepUntil([&] { return scene->getEggs().isEggDone(index); }, 5.f)) << index;
+      game.step();
+    }
   }
 
   test_support::GameHarness& game;

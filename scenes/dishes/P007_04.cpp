@@ -1,0 +1,516 @@
+#include "scenes/dishes/P007_04.h"
+
+#include <algorithm>
+
+#include "document/VoLayerJson.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
+#include "engine/core/Touch.h"
+#include "engine/platform/Log.h"
+#include "framework/VoLayer.h"
+#include "framework/VoScrollItem.h"
+#include "framework/VoScrollLayer.h"
+#include "framework/VoSprite.h"
+#include "framework/VoTouchEvent.h"
+#include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
+#include "gameplay/QeClippingNode.h"
+#include "platform/NumberedText.h"
+#include "scenes/dishes/PumpWare.h"
+#include "scenes/dishes/SteakSauceRules.h"
+#include "shell/Common.h"
+#include "shell/Food.h"
+#include "shell/GameSaveData.h"
+
+namespace {
+
+const PBase::Registration<P007_04> s_loader(GAME_P007_04);
+
+struct VariantPair {
+  int choiceA;
+  int choiceB;
+  int variant;
+};
+// Only these pairs of seasoning and ornament are recipes.
+constexpr std::array<VariantPair, 5> kVariants = {{{1, 4, 1}, {5, 1, 2}, {2, 2, 3}, {3, 5, 4}, {4, 3, 5}}};
+
+constexpr float kFullSeasoning = 100.f;
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kQuick = 0.1f;
+constexpr float kBackSeconds = 0.2f;
+constexpr float kFadeSeconds = 1.f;
+constexpr float kNextStageDelay = 0.6f;
+constexpr float kHoldScale = 1.1f;
+constexpr float kLiftScale = 1.2f;
+constexpr uint8_t kAwayOpacity = 178;
+constexpr uint8_t kCopyAwayOpacity = 127;
+constexpr int kParticleZOrder = 999999;
+// Hints: from a board to the liver.
+constexpr float kBoardHintDelay = 0.5f;
+constexpr float kHintDelay = 3.f;
+constexpr float kHintPause = 3.f;
+constexpr float kFingerSpeed = 500.f;
+constexpr int kLinearMove = 2;
+// A plain node's copy keeps the depth of the node it copies.
+constexpr int kOwnZOrder = -99999;
+
+PumpWareStyle liverWare() {
+  PumpWareStyle style;
+  style.tickTag = P007_04::kPumpTickTag;
+  style.liftScale = kLiftScale;
+  style.dropFormat = "game/p007_liver/Seasoning/%s.png";
+  // The pump's own pour stops with the other pump sound whenever the nozzle leaves the liver.
+  style.stopSoundsAway = {"P010:007", "P002:010"};
+  return style;
+}
+
+}  // namespace
+
+P007_04::P007_04() = default;
+
+P007_04::~P007_04() {
+  // The wares let go of their nodes' callbacks before the nodes go with the scene.
+  wares_.clear();
+}
+
+void P007_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
+
+int P007_04::madeDishIdx(int choiceA, int choiceB) {
+  for (const VariantPair& pair : kVariants) {
+    if (pair.choiceA == choiceA && pair.choiceB == choiceB) return pair.variant;
+  }
+  return 0;
+}
+
+// ----- set-up -----
+
+void P007_04::setUpStep() {
+  initProgress();
+  initGooseLiver();
+  initScrollLayer();
+}
+
+void P007_04::initProgress() {
+  bar_ = ProgressDefault::create(sceneJson);
+  if (!bar_) return;
+  if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
+  sceneJson->addChild(bar_, kProgressBarZOrder);
+  bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
+}
+
+void P007_04::initGooseLiver() {
+  face_ = findSprite("face_up");
+  if (face_) face_->setVisible(false);
+  liver_ = findSprite("gooseliver");
+  plate_ = findSprite("plate");
+  dish_ = engine::Node::create();
+  sceneJson->addChild(dish_);
+  dish_->setVisible(false);
+  if (!liver_ || !liver_->getParent()) return;
+  engine::Node* parent = liver_->getParent();
+  const int zOrder = liver_->getLocalZOrder();
+  // The flakes on the liver show only inside its outline; those under it only around it.
+  if (QeClippingNode* clip = QeClippingNode::create(liver_->getSpriteFileName(), false)) {
+    clip->setPosition(liver_->getPosition());
+    parent->addChild(clip, zOrder + 1);
+    flakesOn_ = clip->getContentLayer();
+  } else {
+    engine::log("P007_04: no outline of \"%s\" to hold the flakes on the liver", liver_->getSpriteFileName());
+  }
+  VoLayer* under = VoLayer::create();
+  under->setPosition(liver_->getPosition());
+  parent->addChild(under, zOrder - 1);
+  flakesUnder_ = under;
+  dish_->setPosition(sceneJson->convertToNodeSpace(liver_->getPositionWorld()));
+  addToDish(liver_);
+}
+
+void P007_04::addToDish(VoBase* node) {
+  if (node && dish_) node->cloneToNode(dish_, kOwnZOrder, false, true);
+}
+
+void P007_04::initScrollLayer() {
+  initWares();
+  dishBoard_ = findLayer("layer_sidebar02");
+  if (dishBoard_) initItemBoard(dishBoard_, "dishes%02d", dishItems_);
+  ornamentBoard_ = findLayer("layer_sidebar03");
+  if (ornamentBoard_) initItemBoard(ornamentBoard_, "orna%02d", ornaments_);
+}
+
+VoScrollLayer* P007_04::listOf(engine::Node* board) {
+  return board ? dynamic_cast<VoScrollLayer*>(board->getChildByName("ScrollView")) : nullptr;
+}
+
+VoScrollLayer* P007_04::listOfItem(engine::Node* item) {
+  return item && item->getParent() ? dynamic_cast<VoScrollLayer*>(item->getParent()->getParent()) : nullptr;
+}
+
+void P007_04::initWares() {
+  seasoning_.setStep(this);
+  SeasoningStage::Settings settings;
+  settings.hintDelay = kHintDelay;
+  settings.hintPause = kHintPause;
+  settings.hintCount = 0;
+  settings.hintSpeed = kFingerSpeed;
+  settings.onGain = [this](engine::Node* node, engine::Touch* touch) {
+    const int index = node ? node->getTag() : -1;
+    if (index >= 0 && index < kWareCount) {
+      if (wareCounts_[static_cast<size_t>(index)]++ == 0) wareNames_[static_cast<size_t>(index)] = PumpWare::wareNameOf(node->getName());
+    }
+    if (done_ || !seasoning_.isFull()) return;
+    // Only the pump that fills the bar ends its touch; the stage ends once that ware is home.
+    done_ = true;
+    if (auto* ware = VoBase::convertToVoBase(node); ware && touch) ware->endThisTouch(touch);
+  };
+  settings.onFullLanding = [this] { step01Finish(); };
+  wareBoard_ = findLayer("layer_sidebar01");
+  settings.hintFrom = wareBoard_;
+  settings.hintTo = liver_;
+  seasoning_.setSettings(std::move(settings));
+  seasoning_.setZone(liver_);
+  seasoning_.setMarkLayer(flakesOn_);
+  seasoning_.setBar(bar_);
+  if (!wareBoard_) return;
+  initBoardLayer(wareBoard_);
+  VoScrollLayer* list = listOf(wareBoard_);
+  if (!list) {
+    findChild(wareBoard_, "ScrollView");
+  } else {
+    list->pauseScroll();
+    for (int i = 0; i < kWareCount; ++i) {
+      auto* layer = dynamic_cast<VoLayer*>(
+          findChild(list, NumberedText::of("layer_seasoning%02d", i + kFirstWareNumber).c_str()));
+      if (!layer) continue;
+      layer->setTag(i);
+      if (auto ware = PumpWare::create(seasoning_, layer, flakesUnder_, liverWare())) wares_.push_back(std::move(ware));
+    }
+  }
+  done_ = false;
+  seasoning_.setProgress(0.f);
+  wareBoard_->setEnabled(false, true);
+}
+
+void P007_04::initItemBoard(VoLayer* board, const char* itemFormat, std::vector<VoBase*>& items) {
+  initBoardLayer(board);
+  VoScrollLayer* list = listOf(board);
+  if (!list) {
+    findChild(board, "ScrollView");
+    board->setEnabled(false, true);
+    return;
+  }
+  list->setFirstPageLoaded(true);
+  const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
+  int j = 0;
+  for (VoScrollItem* entry : list->getItems()) {
+    VoBase* content = entry ? entry->getContentBase() : nullptr;
+    auto* sprite = content ? dynamic_cast<VoSprite*>(content->nodeInstance()) : nullptr;
+    if (sprite) sprite->loadSpriteTexture(plateImage, false, true);
+    VoBase* item =
+        content ? VoBase::convertToVoBase(findChild(content->nodeInstance(), NumberedText::of(itemFormat, j + 1).c_str()))
+                : nullptr;
+    // Every item stands at the index of its tag.
+    items.push_back(item);
+    if (item) {
+      item->setTouchSwallowsTouches(false);
+      item->nodeInstance()->setTag(j);
+      item->noClickMoveEffect();
+      item->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
+      item->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
+      item->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+    }
+    ++j;
+  }
+  board->setEnabled(false, true);
+}
+
+// ----- boards -----
+
+void P007_04::playBoardHint(VoLayer* board, float delay) {
+  if (!board || !liver_) return;
+  playFingerTip(board->getPositionWorld(), liver_->getPositionWorld(), delay, kHintPause, true, 0, kFingerSpeed);
+}
+
+void P007_04::boardRunInAction(VoLayer* board) {
+  if (!board) return;
+  VoScrollLayer* list = listOf(board);
+  auto ready = [this, board, list] {
+    board->setEnabled(true, true);
+    // The wares take their touches; their list must not scroll under them.
+    if (board == wareBoard_ && list) list->setEnabled(false, false);
+    playBoardHint(board, kBoardHintDelay);
+  };
+  if (list) list->setPositionY(list->getMaxPosition());
+  moveBoardLayerIn(board, 0.f, kSlideSeconds, engine::CallFunc::create([this, list, ready] {
+                     if (!list) {
+                       ready();
+                       return;
+                     }
+                     MadeScrollToLimitPosition(list, engine::CallFunc::create(ready), kSlideSeconds);
+                   }));
+}
+
+void P007_04::boardRunOutAction(VoLayer* board) {
+  if (!board) return;
+  moveBoardLayerOut(board, 0.f, kSlideSeconds, nullptr);
+  board->setEnabled(false, true);
+}
+
+// ----- seasoning -----
+
+void P007_04::onEnterTransitionDidFinish() {
+  CookingStep::onEnterTransitionDidFinish();
+  step01Begin();
+}
+
+void P007_04::step01Begin() {
+  if (!wareBoard_ || wares_.empty()) {
+    engine::log("P007_04: no pump wares to season with; the liver goes on to the plate");
+    seasoning_.setProgress(kFullSeasoning);
+    step01Finish();
+    return;
+  }
+  boardRunInAction(wareBoard_);
+  if (bar_) bar_->showProgress(true);
+}
+
+bool P007_04::isClickSteakIn(const engine::Vec2& worldPoint) const { return isWorldPointOn(liver_, worldPoint); }
+
+void P007_04::step01Finish() {
+  if (seasoningOver_) return;
+  seasoningOver_ = true;
+  seasoning_.close();
+  for (engine::Node* layer : {flakesOn_, flakesUnder_}) {
+    if (!layer) continue;
+    layer->setCascadeOpacityEnabled(true);
+    layer->runAction(engine::FadeOut::create(kFadeSeconds));
+  }
+  const int best = SteakSauceRules::bestWare(wareCounts_);
+  choiceA_ = best + 1;
+  const std::string name = NumberedText::of("seasoning%02d", best + kFirstWareNumber);
+  if (face_) {
+    face_->loadSpriteTexture(NumberedText::of("game/p007_liver/face/%s.png", name.c_str()), false, true);
+    face_->setVisible(true);
+    face_->setOpacity(0);
+    face_->runAction(engine::Sequence::create(engine::FadeIn::create(kFadeSeconds),
+                                              engine::CallFunc::create([this] { addToDish(face_); }), nullptr));
+  }
+  boardRunOutAction(wareBoard_);
+  delayExecute(kNextStageDelay, [this] { step02Begin(); });
+}
+
+// ----- plating -----
+
+void P007_04::step02Begin() {
+  stage_ = 1;
+  boardItems_ = dishItems_;
+  boardRunInAction(dishBoard_);
+}
+
+void P007_04::step02Finish() {
+  if (dishesDone_) return;
+  dishesDone_ = true;
+  boardRunOutAction(dishBoard_);
+  delayExecute(kNextStageDelay, [this] { step03Begin(); });
+}
+
+void P007_04::step03Begin() {
+  boardItems_ = ornaments_;
+  // The side dish stays where it lies and can no longer be moved.
+  for (VoBase* copy : placed_) copy->setEnabled(false, true);
+  placed_.clear();
+  stage_ = 2;
+  boardRunInAction(ornamentBoard_);
+}
+
+void P007_04::onNextButtonClick() {
+  if (finished_ || (stage_ == 1 && dishesDone_)) return;
+  if (onPlate_) {
+    addToDish(onPlate_);
+    if (stage_ == 2) choiceB_ = onPlate_->nodeInstance()->getTag() + 1;
+    onPlate_ = nullptr;
+  }
+  hideNextButton();
+  if (stage_ == 1) {
+    step02Finish();
+  } else if (stage_ == 2) {
+    step03Finish();
+  }
+}
+
+bool P007_04::onDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
+  VoBase* item = VoBase::convertToVoBase(node);
+  VoScrollLayer* list = listOfItem(node);
+  if (!item || !list || list->isScrollPaused() || !event || !event->touch || !list->containsTouchLocation(event->touch)) {
+    return false;
+  }
+  stopFingerTip();
+  node->stopAllActions();
+  node->runAction(engine::ScaleTo::create(kQuick, item->getSavedScaleX() * kHoldScale, item->getSavedScaleY() * kHoldScale));
+  node->setUserData(nullptr);
+  item->setEnabled(false, true);
+  return true;
+}
+
+bool P007_04::onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  VoBase* item = VoBase::convertToVoBase(node);
+  VoScrollLayer* list = listOfItem(node);
+  if (!item || !list || !event || !event->touch) return false;
+  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
+  if (!list->isScrollPaused()) {
+    if (!isListDragOut(event)) return false;
+    Common::sound.play("Common:take");
+    node->stopAllActions();
+    node->runAction(engine::ScaleTo::create(kQuick, kLiftScale));
+    engine::Action* toFinger = engine::MoveTo::create(kQuick, finger);
+    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
+    node->runAction(toFinger);
+    takeListItem(item, list, sceneJson, kCopyZOrder);
+    return false;
+  }
+  node->stopActionByTag(SeasoningToolStyle::kToFingerTag);
+  node->setPosition(finger);
+  const bool over = GameUtils::isTouchInsideCircle(event->touch, plate_, kPlateRadius);
+  const uint8_t opacity = over ? 255 : kAwayOpacity;
+  if (auto* copy = dynamic_cast<engine::Node*>(item->getUserRef())) copy->setOpacity(opacity);
+  node->setOpacity(opacity);
+  node->setUserData(over ? node : nullptr);
+  return true;
+}
+
+void P007_04::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
+  VoBase* item = VoBase::convertToVoBase(node);
+  VoScrollLayer* list = listOfItem(node);
+  if (!item) return;
+  node->stopAllActions();
+  auto* copy = dynamic_cast<VoBase*>(item->getUserRef());
+  node->setOpacity(255);
+  if (copy) copy->nodeInstance()->setOpacity(255);
+  if (node->getUserData() && copy) {
+    engine::Node* copyNode = copy->nodeInstance();
+    Common::sound.play("Common:001");
+    copy->followNode(nullptr);
+    copyNode->stopAllActions();
+    copyNode->setTag(node->getTag());
+    copy->setEnabled(true, true);
+    copyNode->runAction(engine::ScaleTo::create(kQuick, 1.f));
+    if (item->getUserTag() < 0.f) {
+      // The sparkle greets each board item only the first time it is laid.
+      item->setUserTag(1.f);
+      GameUtils::playParticle(copyNode, "particles/correct03.plist", engine::Vec2::ZERO, kParticleZOrder, true);
+    }
+    if (!placed_.empty()) {
+      replaceFoodToVec(item, copy);
+    } else {
+      pushFoodToVec(item, copy);
+    }
+    onPlate_ = copy;
+    if (list) {
+      list->resumeScroll();
+      list->updateScrollPosition(0.f, 0);
+    }
+    nextButtonShowOrHide();
+    return;
+  }
+  node->runAction(engine::ScaleTo::create(kBackSeconds, item->getSavedScaleX(), item->getSavedScaleY()));
+  Interaction::move(node, kLinearMove, item->getSavedPosition(), 0.f, kBackSeconds, engine::Vec2::ZERO, 1.f, nullptr,
+                    engine::CallFunc::create([this, item, list] {
+                      releaseListItem(item, list, true);
+                      if (list) list->updateScrollPosition(0.f, 0);
+                      item->setEnabled(true, true);
+                      playFingerTipByStepIndex();
+                    }));
+}
+
+void P007_04::pushFoodToVec(VoBase* item, VoBase* copy) {
+  keepCopyOnPlate(item, copy, placed_);
+  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
+  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
+  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+}
+
+void P007_04::replaceFoodToVec(VoBase* item, VoBase* copy) {
+  if (!placed_.empty()) {
+    VoBase* first = placed_.front();
+    if (onPlate_ == first) onPlate_ = nullptr;
+    showFoodFromBoard(first);
+    deleteFoodFromVec(first);
+  }
+  pushFoodToVec(item, copy);
+}
+
+void P007_04::showFoodFromBoard(VoBase* copy) { showBoardItemOf(copy, boardItems_); }
+
+void P007_04::deleteFoodFromVec(VoBase* copy) { removeFromPlate(copy, placed_); }
+
+void P007_04::nextButtonShowOrHide() { showNextButtonWhile(!placed_.empty()); }
+
+void P007_04::playFingerTipByStepIndex() {
+  if (!placed_.empty()) return;
+  if (stage_ == 1) playBoardHint(dishBoard_, kHintDelay);
+  if (stage_ == 2) playBoardHint(ornamentBoard_, kHintDelay);
+}
+
+bool P007_04::onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
+  VoBase* copy = VoBase::convertToVoBase(node);
+  if (!copy || !node->getParent() || !event || !event->touch) return false;
+  node->stopAllActions();
+  node->setLocalZOrder(kCopyZOrder);
+  node->runAction(engine::ScaleTo::create(kQuick, kHoldScale));
+  node->runAction(engine::MoveTo::create(kQuick, node->getParent()->convertToNodeSpace(event->touch->getLocation())));
+  copy->setEnabled(false, true);
+  stopFingerTip();
+  Common::sound.play("Common:take");
+  return true;
+}
+
+bool P007_04::onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  const bool over = event && event->touch && GameUtils::isTouchInsideCircle(event->touch, plate_, kPlateRadius);
+  node->setOpacity(over ? 255 : kCopyAwayOpacity);
+  return true;
+}
+
+void P007_04::onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
+  VoBase* copy = VoBase::convertToVoBase(node);
+  if (!copy) return;
+  node->stopAllActions();
+  if (GameUtils::isPointInsideCircle(copy->getPositionWorld(), plate_, kPlateRadius)) {
+    Common::sound.play("Common:001");
+    node->setOpacity(255);
+    copy->setEnabled(true, true);
+    node->setLocalZOrder(kCopyZOrder);
+    copy->saveCurrentPosition();
+    copy->saveCurrentZOrder();
+    node->runAction(engine::ScaleTo::create(kQuick, 1.f));
+    return;
+  }
+  if (onPlate_ == copy) onPlate_ = nullptr;
+  showFoodFromBoard(copy);
+  // The copy leaves the tree here; nothing of it is touched after.
+  deleteFoodFromVec(copy);
+  nextButtonShowOrHide();
+  playFingerTipByStepIndex();
+}
+
+// ----- the end -----
+
+void P007_04::step03Finish() {
+  if (finished_) return;
+  finished_ = true;
+  hideBackButton();
+  sceneJson->setEnabled(false, true);
+  boardRunOutAction(ornamentBoard_);
+  playStepParticle(sceneJson, engine::Vec2::ZERO);
+  // The dish is a plain node, which has no clone of its own: the food takes the node itself.
+  dish_->setVisible(true);
+  engine::RefPtr<engine::Node> dish(dish_);
+  Food* food = Food::create(dish_, FOOD_GOOSE_LIVER);
+  dish_->removeFromParent();
+  dish_ = nullptr;
+  GameSaveData* save = GameSaveData::getInstance();
+  save->addScore(100);
+  showScore(1, liver_ ? liver_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  save->setFood(food);
+  recordVariant(FOOD_GOOSE_LIVER, madeDishIdx());
+  runDishEndSequence();
+}
