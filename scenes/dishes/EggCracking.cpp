@@ -53,6 +53,29 @@ EggCrackingTable EggCrackingTable::snailEggs() {
   return table;
 }
 
+EggCrackingTable EggCrackingTable::tartEgg() {
+  EggCrackingTable table;
+  table.eggs = {"egg_sk"};
+  table.shadows = {"egg_shadow"};
+  table.oneAtATime = false;
+  table.grabSoundUnlessPlaying = true;
+  table.pickUpOffset = engine::Vec2::ZERO;
+  table.toFingerTag = 2501;
+  table.raiseWhileHeld = false;
+  table.stopActionsBeforeFlyBack = false;
+  table.restoreDepthAfterFlyBack = false;
+  table.stageLayer = "";
+  table.knockPoint = "pos_egg01";
+  table.crackPoint = "pos_egg02";
+  table.crackPointSpace = "pos_egg03";
+  table.bowl = "bowl_side";
+  table.bowlCover = "bowl_side_cover";
+  table.landingPoint = "pos_egg03";
+  table.landingNumbered = false;
+  table.pourWaitsForKnock = false;
+  return table;
+}
+
 bool EggCracking::setUp(CookingStep* step, EggCrackingTable table, Hooks hooks) {
   step_ = step;
   table_ = std::move(table);

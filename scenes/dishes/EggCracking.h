@@ -59,6 +59,9 @@ struct EggCrackingTable {
 
   // The snail's second step: three eggs from the egg tray into the bowl of garnish.
   static EggCrackingTable snailEggs();
+  // The tart's first step: one egg off its plate into the bowl of flour and sugar; it stays in its
+  // own parent and depth until it drops into the bowl, and its pour follows the knock at once.
+  static EggCrackingTable tartEgg();
 };
 
 // Cracking eggs into a bowl: the player drags an egg onto the drop area above the bowl; the egg

@@ -87,6 +87,8 @@ OvenStyle OvenStyle::tartOven() {
   style.gradeWithDoor = false;
   style.finishAfterOpen = 1.f;
   style.gradeAtAnchor = true;
+  style.trayWaitsAtY = true;
+  style.trayWaitY = -1500.f;
   return style;
 }
 
@@ -153,8 +155,12 @@ bool Oven::setUp(CookingStep* step, Settings settings) {
 
   if (!settings_.tray.empty() && (tray_ = find(settings_.tray.c_str()))) {
     trayPlace_ = tray_->getPosition();
-    tray_->setPositionY(-tray_->getContentSize().height);
-    if (door_) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    if (settings_.style.trayWaitsAtY) {
+      tray_->setPositionY(settings_.style.trayWaitY);
+    } else {
+      tray_->setPositionY(-tray_->getContentSize().height);
+      if (door_) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    }
   }
   for (engine::Node* raw : settings_.rawFood) {
     raw->setVisible(true);

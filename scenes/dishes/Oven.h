@@ -37,6 +37,10 @@ struct OvenStyle {
   // The grade shows at the tray's world position with the step particle there; or, at an anchor,
   // at the anchor's position in its parent's space, without the particle (the finish plays it).
   bool gradeAtAnchor = false;
+  // Where the tray waits to rise in: its own height below the oven, in front of the door; or, with
+  // a y of its own, at that y with the layout's z-order.
+  bool trayWaitsAtY = false;
+  float trayWaitY = 0.f;
 
   static OvenStyle snailOven();
   static OvenStyle soupOven();

@@ -7,6 +7,7 @@
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "framework/VoBase.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/ProgressDefault.h"
@@ -29,7 +30,13 @@ constexpr float kSpotFadeSeconds = 1.5f;
 class SeasoningBottles::Bottle : public SeasoningTool {
  public:
   Bottle(SeasoningBottles& owner, VoSprite* sprite, engine::Node* spout, int index)
-      : SeasoningTool(owner.stage_, sprite, spout, owner.style_.tool), owner_(owner), index_(index) {}
+      : SeasoningTool(owner.stage_, sprite, spout, owner.style_.tool), owner_(owner), index_(index) {
+    if (!owner_.style_.onTaken) return;
+    touchNode_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) {
+      owner_.style_.onTaken(index_);
+      return onTouchAble(node, event);
+    });
+  }
 
  protected:
   void stroke(const engine::Vec2& worldPoint, VoBase*, engine::Touch*) override {
@@ -141,6 +148,8 @@ std::string SeasoningBottles::spotTextureOf(engine::Node* bottle, int index) con
 
 void SeasoningBottles::pour(engine::Node* bottle, int index, const engine::Vec2& spout) {
   addPumpBubble(bottle, index, spout, spotTextureOf(bottle, index));
+  // With a cap the stage is full once the total reaches it, and a landing bottle hints no more.
+  if (style_.countCap > 0.f) stage_.setProgress(total_);
   if (style_.nextButtonPast <= 0.f || total_ <= style_.nextButtonPast) {
     if (bar_) bar_->setPercentage(total_);
   } else if (step_) {

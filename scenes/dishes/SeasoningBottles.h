@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ struct SeasoningBottleStyle {
   // While the total is at most this the bar follows it; each spot past it asks for the next
   // button instead. 0: the bottles never ask for it.
   float nextButtonPast = 100.f;
+  // Told the index of every bottle a finger takes, before it is lifted.
+  std::function<void(int)> onTaken;
 
   static SeasoningBottleStyle snailBottles();
 };

@@ -1,12 +1,16 @@
-// The plates on the four tables, restored from the save data when the scene is built.
+#include "scenes/restaurant/RestaurantPlates.h"
 
 #include "engine/platform/Log.h"
 #include "framework/VoBase.h"
+#include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
+#include "scenes/restaurant/GuestRoad.h"
+#include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/SeatRecord.h"
+#include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/Food.h"
-#include "shell/GameSaveData.h"
 
 namespace {
 
@@ -16,13 +20,10 @@ constexpr const char* kAteFood = "ateFood";
 // dirty plate. A seat with no picture saved keeps the generic dirty plate; so does one whose
 // picture can no longer be read, since an empty table would look cleaned while it is not.
 void showAteFood(engine::Node* plate, int seat) {
-  GameSaveData* save = GameSaveData::getInstance();
-  const GameSaveData::StringList foods = save->getAteFoods();
-  const GameSaveData::IntList dishes = save->getAteFoodIdxs();
-  if (seat >= static_cast<int>(foods.size())) return;
-  const std::string& picture = foods[seat];
+  const SeatRecord record = SeatRecord::read(seat);
+  const std::string& picture = record.ateFood;
   if (picture.empty() || picture == Food::kNoPicture) return;
-  const int dish = seat < static_cast<int>(dishes.size()) ? dishes[seat] : -1;
+  const int dish = record.ateDish;
   engine::Node* slot = plate->getChildByName(NumberedText::of("p%03d", dish + 1));
   VoSprite* eaten = slot ? VoSprite::create(picture, true) : nullptr;
   if (slot && !eaten) {
@@ -46,12 +47,25 @@ void showAteFood(engine::Node* plate, int seat) {
 
 }  // namespace
 
-engine::Node* P051::findPlateLayer(int seat) const {
-  return findNode(NumberedText::of("plate_f%d_%02dLayer", floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
+RestaurantPlates::RestaurantPlates(P051& scene) : scene_(scene) {}
+
+engine::Node* RestaurantPlates::findPlateLayer(int seat) const {
+  return scene_.findNode(
+      NumberedText::of("plate_f%d_%02dLayer", P051::floorOfSeat(seat), seat % 2 == 0 ? 1 : 2).c_str());
 }
 
-engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
-  if (!validSeat(seat)) {
+void RestaurantPlates::initPlates() {
+  SkeletonHelper* props = scene_.props();
+  if (!props) return;
+  for (int seat = 0; seat < P051::kSeats; ++seat) {
+    props->updatePlate(dynamic_cast<VoLayer*>(findPlateLayer(seat)), seat);
+  }
+  P051* scene = &scene_;
+  props->setCheckPlateCallBack([scene](int& seat) { scene->onCheckPlate(seat); });
+}
+
+engine::Node* RestaurantPlates::updatePlateLayer(int seat, const std::string& state) {
+  if (!P051::validSeat(seat)) {
     return nullptr;
   }
   engine::Node* plate = findPlateLayer(seat);
@@ -81,17 +95,17 @@ engine::Node* P051::updatePlateLayer(int seat, const std::string& state) {
   return plate;
 }
 
-void P051::resetPlateByData() {
-  const GameSaveData::StringList foods = GameSaveData::getInstance()->getAteFoods();
-  for (int seat = 0; seat < kSeats; ++seat) {
-    Model* guest = seatGuests[seat];
+void RestaurantPlates::resetPlateByData() {
+  GuestRoad& road = scene_.road();
+  for (int seat = 0; seat < P051::kSeats; ++seat) {
+    Model* guest = road.seatGuest(seat);
     if (!guest) {
       // The guest left before its plate was cleaned.
-      if (seat < static_cast<int>(foods.size()) && !foods[seat].empty()) updatePlateLayer(seat, "dirty");
+      if (!SeatRecord::read(seat).ateFood.empty()) updatePlateLayer(seat, "dirty");
     } else if (guest->getFinishFood() >= 0) {
       // The guest had eaten before the scene was left: it waits as it did then, without the
       // heart's jump a second time.
-      showGuestHasEaten(guest, false);
+      road.showGuestHasEaten(guest, false);
     }
   }
 }

@@ -16,12 +16,13 @@
 namespace {
 
 using restaurant_test::enterRestaurant;
+using restaurant_test::look;
 using restaurant_test::findModel;
 using test_support::GameHarness;
 
 GameSaveData& save() { return *GameSaveData::getInstance(); }
 
-VoBase* plateOf(P051* scene, int seat) { return VoBase::convertToVoBase(scene->findPlateLayer(seat)); }
+VoBase* plateOf(P051* scene, int seat) { return VoBase::convertToVoBase(look(scene).plate(seat)); }
 
 bool childShows(engine::Node* plate, const char* name) {
   engine::Node* child = plate->getChildByName(name);
@@ -55,7 +56,7 @@ TEST(RestaurantPlates, AGuestThatAteBeforeTheSceneWasLeftHasItsHeartWithoutTheJu
     ASSERT_NE(guest, nullptr);
     VoSkeletonAnimation* heart = guest->getHeart();
     ASSERT_NE(heart, nullptr);
-    EXPECT_EQ(heart->getParent(), scene->sceneJson->getSubNode("heartPos_03")->getParent());
+    EXPECT_EQ(heart->getParent(), look(scene).node("heartPos_03")->getParent());
     EXPECT_EQ(heart->isVisible(), c.heartCounts);
     EXPECT_FALSE(game.wasSoundAsked("P051:026"));
     ASSERT_NE(guest->getBubble(), nullptr);
@@ -100,7 +101,7 @@ TEST(RestaurantPlates, AnEmptySeatWhoseGuestLeftADishBehindHasADirtyPlateShowing
     test_support::LogCapture log;
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
-    engine::Node* plate = scene->findPlateLayer(kSeat);
+    engine::Node* plate = look(scene).plate(kSeat);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(plateOf(scene, kSeat)->getUserString(), "dirty");
     EXPECT_FALSE(childShows(plate, "cleanLayer"));
@@ -115,9 +116,9 @@ TEST(RestaurantPlates, AnEmptySeatWhoseGuestLeftADishBehindHasADirtyPlateShowing
       EXPECT_EQ(eaten->getPosition(), slot->getPosition());
       EXPECT_EQ(eaten->getLocalZOrder(), slot->getLocalZOrder());
       // Laid again, the plate still holds one picture.
-      scene->updatePlateLayer(kSeat, "dirty");
+      scene->plates().updatePlateLayer(kSeat, "dirty");
       EXPECT_EQ(ateFoodsOn(plate), 1);
-      scene->updatePlateLayer(kSeat, "eating");
+      scene->plates().updatePlateLayer(kSeat, "eating");
       EXPECT_EQ(ateFoodsOn(plate), 0);
     }
     EXPECT_EQ(log.count("seat 1") > 0, c.logged);

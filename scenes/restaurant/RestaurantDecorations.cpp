@@ -1,7 +1,7 @@
-// The decorations that earlier gifts placed, the flight of a new gift to its place and the
-// decoration another scene placed.
+#include "scenes/restaurant/RestaurantDecorations.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "document/VoSkeletonAnimation.h"
@@ -14,8 +14,10 @@
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051.h"
+#include "scenes/restaurant/RestaurantFloors.h"
 #include "scenes/restaurant/SkeletonHelper.h"
 #include "shell/GameSaveData.h"
 #include "shell/SettingsKeys.h"
@@ -33,6 +35,9 @@ constexpr float kGiftFlightSeconds = 1.f;
 // The carrier stays a moment after the arrival, so the burst starts under the gift.
 constexpr float kCarrierLingerSeconds = 0.1f;
 constexpr int kFlyingCloneZOrder = ZOrder::kOverPopups;
+constexpr int kGiftLayerZOrder = ZOrder::kPopup;
+// The cup follows the last gift once that gift has flown off.
+constexpr float kCupShowDelay = 1.6f;
 // A decoration placed from another scene bursts just in front of it.
 constexpr int kNewDecorationBurstZOffset = 5;
 // The entries of a decoration placed elsewhere: node, particle, x, y.
@@ -89,9 +94,57 @@ Vec2 worldPositionOf(const engine::Node* node) {
   return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+// A copy of the pop-up's gift icon flying over a carrier in the exchange layer, from the icon to
+// the gift's place. The copy and the carrier are nodes of the scene, so the flight ends with it.
+struct GiftFlight {
+  VoLayer* carrier;
+  VoBase* clone;
+  engine::Node* cloneNode;
+
+  static GiftFlight start(engine::Node* scene, engine::Node* icon, VoBase* flying, VoLayer* exchange) {
+    VoLayer* carrier = VoLayer::create();
+    exchange->addChild(carrier);
+    carrier->setPosition(exchange->convertToNodeSpace(worldPositionOf(icon)));
+    VoBase* clone = flying->cloneToNode(scene, kFlyingCloneZOrder, false, true);
+    engine::Node* cloneNode = clone ? clone->nodeInstance() : nullptr;
+    if (cloneNode) {
+      // The pop-up may have put its icon away already; the copy is what the child sees fly.
+      cloneNode->setVisible(true);
+      clone->followNode(carrier, Vec2::ZERO, true, true);
+    }
+    icon->setVisible(false);
+    return {carrier, clone, cloneNode};
+  }
+
+  void land(const Vec2& destination, const std::function<void()>& arrive) const {
+    VoBase* copy = clone;
+    engine::Node* copyNode = cloneNode;
+    carrier->runAction(engine::Sequence::create(
+        engine::EaseSineOut::create(engine::MoveTo::create(kGiftFlightSeconds, destination)),
+        engine::CallFunc::create([arrive, copy, copyNode] {
+          arrive();
+          if (copyNode) {
+            copy->followNode(nullptr);
+            copyNode->removeFromParentAndCleanup(true);
+          }
+        }),
+        engine::DelayTime::create(kCarrierLingerSeconds), engine::RemoveSelf::create(), nullptr));
+  }
+};
+
 }  // namespace
 
-void P051::decorateSpot(engine::Node* node, const std::string& picture, const std::string& kind) {
+RestaurantDecorations::RestaurantDecorations(P051& scene) : scene_(scene) {}
+
+VoSkeletonAnimation* RestaurantDecorations::lamp(int floor) const {
+  return floor == P051::kSecondFloor ? lightF2_ : floor == P051::kThirdFloor ? lightF3_ : nullptr;
+}
+
+VoSkeletonAnimation* RestaurantDecorations::plant(int floor) const {
+  return floor == P051::kSecondFloor ? plantF2_ : floor == P051::kThirdFloor ? plantF3_ : nullptr;
+}
+
+void RestaurantDecorations::decorateSpot(engine::Node* node, const std::string& picture, const std::string& kind) {
   if (kind != UpgradeTemplate::kPropPicture) {
     addDynamicAnimations(node, picture, kind);
     return;
@@ -105,7 +158,7 @@ void P051::decorateSpot(engine::Node* node, const std::string& picture, const st
   sprite->loadSpriteTexture(scenePicture(picture), false, true);
 }
 
-void P051::initSceneDynamicItems() {
+void RestaurantDecorations::initSceneDynamicItems() {
   for (int spot = 1; spot <= kDecorationSpots; ++spot) {
     const std::string key = VoUtils::createFileName("dItem", spot, 2, "");
     const DynamicItemTemplate* item = ConfigDataTemplate<DynamicItemTemplate>::Find(key);
@@ -125,7 +178,7 @@ void P051::initSceneDynamicItems() {
     const std::string& pictures = decorated ? gift->newPictures : gift->oldPictures;
     const GiftLists lists = listsOf(*gift, decorated);
     for (size_t i = 0; i < lists.nodes.size(); ++i) {
-      engine::Node* node = findNode(lists.nodes[i].c_str());
+      engine::Node* node = scene_.findNode(lists.nodes[i].c_str());
       if (!node) continue;
       node->setVisible(decorated);
       // A spot that had nothing before its gift stays hidden until then.
@@ -136,9 +189,10 @@ void P051::initSceneDynamicItems() {
   }
 }
 
-void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, const std::string& kind) {
+void RestaurantDecorations::addDynamicAnimations(engine::Node* node, const std::string& picture, const std::string& kind) {
   if (!node) return;
-  if (!skeletonHelper) {
+  SkeletonHelper* props = scene_.props();
+  if (!props) {
     logDecoration("the props layer is missing; the decoration at \"%s\" is not built", node->getName());
     return;
   }
@@ -147,7 +201,7 @@ void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, 
   auto rebuild = [&](VoSkeletonAnimation*& member, bool lamp, const auto& build) {
     if (member) {
       if (lamp) {
-        skeletonHelper->removeLight(member);
+        props->removeLight(member);
       } else {
         member->removeFromParentAndCleanup(true);
       }
@@ -155,34 +209,34 @@ void P051::addDynamicAnimations(engine::Node* node, const std::string& picture, 
     member = build();
     if (!member) logDecoration("the decoration at \"%s\" could not be built; the spot stays empty", node->getName());
   };
-  auto plant = [&](int floor) { return skeletonHelper->getPlant(node, floor, file.c_str()); };
-  auto lamp = [&](int floor) {
+  auto plant = [&](int floor) { return props->getPlant(node, floor, file.c_str()); };
+  auto buildLamp = [&](int floor) {
     std::string farName = node->getName();
     VoUtils::replace(farName, "_near_", "_far_");
-    VoSprite* icon = findAs<VoSprite>(floor == kSecondFloor ? "p011_f2_icon" : "p011_f3_icon");
-    return skeletonHelper->getLight(node, findNode(farName.c_str()), floor, icon, file.c_str());
+    VoSprite* icon = scene_.findAs<VoSprite>(floor == P051::kSecondFloor ? "p011_f2_icon" : "p011_f3_icon");
+    return props->getLight(node, scene_.findNode(farName.c_str()), floor, icon, file.c_str());
   };
   if (kind == UpgradeTemplate::kPropBalloon) {
-    rebuild(balloonProp, false, [&] { return skeletonHelper->getBalloon(node, file.c_str()); });
+    rebuild(balloonProp_, false, [&] { return props->getBalloon(node, file.c_str()); });
   } else if (kind == UpgradeTemplate::kPropPlantSecondFloor) {
-    rebuild(plantF2, false, [&] { return plant(kSecondFloor); });
+    rebuild(plantF2_, false, [&] { return plant(P051::kSecondFloor); });
   } else if (kind == UpgradeTemplate::kPropPlantThirdFloor) {
-    rebuild(plantF3, false, [&] { return plant(kThirdFloor); });
+    rebuild(plantF3_, false, [&] { return plant(P051::kThirdFloor); });
   } else if (kind == UpgradeTemplate::kPropBoard) {
-    rebuild(boardProp, false, [&] { return skeletonHelper->getBoard(node, file.c_str()); });
+    rebuild(boardProp_, false, [&] { return props->getBoard(node, file.c_str()); });
   } else if (kind == UpgradeTemplate::kPropLampSecondFloor) {
-    rebuild(lightF2, true, [&] { return lamp(kSecondFloor); });
+    rebuild(lightF2_, true, [&] { return buildLamp(P051::kSecondFloor); });
   } else if (kind == UpgradeTemplate::kPropLampThirdFloor) {
-    rebuild(lightF3, true, [&] { return lamp(kThirdFloor); });
+    rebuild(lightF3_, true, [&] { return buildLamp(P051::kThirdFloor); });
   }
 }
 
-void P051::addNewDecoItem() {
+void RestaurantDecorations::addNewDecoItem() {
   GameSaveData* save = GameSaveData::getInstance();
   const GameSaveData::StringList entries = save->getShowNodeName();
   if (entries.size() < kNewDecorationEntries) return;
   save->setShowNodeName({});
-  engine::Node* node = findNode(entries[0].c_str());
+  engine::Node* node = scene_.findNode(entries[0].c_str());
   if (!node) return;
   const std::string file = "particles/" + entries[1] + ".plist";
   const Vec2 offset(offsetValue(entries[2]), offsetValue(entries[3]));
@@ -191,7 +245,7 @@ void P051::addNewDecoItem() {
   }
 }
 
-void P051::onGiftFly(engine::Node* icon) {
+void RestaurantDecorations::onGiftFly(engine::Node* icon) {
   const int level = HeartLevel::level();
   const UpgradeTemplate* row =
       ConfigDataTemplate<UpgradeTemplate>::Find(VoUtils::createFileName("level", level, 2, ""));
@@ -209,17 +263,17 @@ void P051::onGiftFly(engine::Node* icon) {
   auto arrive = [this, lists, giftKind] {
     engine::Node* first = nullptr;
     for (size_t i = 0; i < lists.nodes.size(); ++i) {
-      engine::Node* node = findNode(lists.nodes[i].c_str());
+      engine::Node* node = scene_.findNode(lists.nodes[i].c_str());
       if (!node) continue;
       if (i == 0) first = node;
       std::string picture, kind;
       if (entryOf(lists, i, picture, kind)) decorateSpot(node, picture, kind);
     }
-    if (first) playParticle(first, giftKind.c_str(), Vec2::ZERO);
+    if (first) scene_.playParticle(first, giftKind.c_str(), Vec2::ZERO);
   };
 
-  engine::Node* target = findNode(lists.nodes[0].c_str());
-  auto* exchange = findAs<VoLayer>("topExchangeLayer");
+  engine::Node* target = scene_.findNode(lists.nodes[0].c_str());
+  auto* exchange = scene_.findAs<VoLayer>("topExchangeLayer");
   VoBase* flying = icon ? VoBase::convertToVoBase(icon) : nullptr;
   if (!target || !exchange || !flying) {
     // Without a way there the gift lands at once; its place is written all the same.
@@ -229,30 +283,41 @@ void P051::onGiftFly(engine::Node* icon) {
     return;
   }
 
-  VoLayer* carrier = VoLayer::create();
-  exchange->addChild(carrier);
-  carrier->setPosition(exchange->convertToNodeSpace(worldPositionOf(icon)));
-  VoBase* clone = flying->cloneToNode(this, kFlyingCloneZOrder, false, true);
-  engine::Node* cloneNode = clone ? clone->nodeInstance() : nullptr;
-  if (cloneNode) {
-    // The pop-up may have put its icon away already; the copy is what the child sees fly.
-    cloneNode->setVisible(true);
-    clone->followNode(carrier, Vec2::ZERO, true, true);
+  const GiftFlight flight = GiftFlight::start(&scene_, icon, flying, exchange);
+  scene_.floors().autoMoveFloor(floor, true, kGiftFlightSeconds);
+  flight.land(exchange->convertToNodeSpace(worldPositionOf(target)) + offset, arrive);
+}
+
+// ----- the level gift pop-up -----
+
+void RestaurantDecorations::openGiftLayer(bool cupFirst) {
+  if (giftLayer_) {
+    giftLayer_->show();
+    return;
   }
-  icon->setVisible(false);
+  giftLayer_ = GiftLayer::create();
+  if (!giftLayer_) {
+    engine::log("P051: the gift pop-up cannot be built; the gift item stays");
+    scene_.showGiftItem();
+    return;
+  }
+  if (cupFirst) giftLayer_->setFirstShowCupLayer(true);
+  giftLayer_->setOnIconClick([this](engine::Node* icon) { onGiftChosen(icon); });
+  P051* scene = &scene_;
+  giftLayer_->setCloseCallback([scene] { scene->showGiftItem(); });
+  scene_.addChild(giftLayer_, kGiftLayerZOrder);
+  giftLayer_->show();
+}
 
-  autoMoveFloor(floor, true, kGiftFlightSeconds);
+void RestaurantDecorations::popGiftLayerByLevelUp() { openGiftLayer(false); }
 
-  const Vec2 destination = exchange->convertToNodeSpace(worldPositionOf(target)) + offset;
-  // The clone and the carrier are nodes of this scene, so the flight ends with it.
-  carrier->runAction(engine::Sequence::create(
-      engine::EaseSineOut::create(engine::MoveTo::create(kGiftFlightSeconds, destination)),
-      engine::CallFunc::create([arrive, clone, cloneNode] {
-        arrive();
-        if (cloneNode) {
-          clone->followNode(nullptr);
-          cloneNode->removeFromParentAndCleanup(true);
-        }
-      }),
-      engine::DelayTime::create(kCarrierLingerSeconds), engine::RemoveSelf::create(), nullptr));
+void RestaurantDecorations::onGiftChosen(engine::Node* icon) {
+  onGiftFly(icon);
+  if (GiftLayer::isMaxLevel()) {
+    giftLayer_->setFirstShowCupLayer(true);
+    GiftLayer* gifts = giftLayer_;
+    scene_.delayExecute(kCupShowDelay, [gifts] { gifts->show(); });
+  } else {
+    scene_.showGiftItem();
+  }
 }

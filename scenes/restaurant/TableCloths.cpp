@@ -1,4 +1,4 @@
-// The two dining floors' table cloths and the pop-up of new clothes and kitchen tools.
+#include "scenes/restaurant/TableCloths.h"
 
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -14,7 +14,7 @@
 #include "scenes/restaurant/DeskPopLayer.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
-#include "scenes/restaurant/UpGradeLayer.h"
+#include "scenes/restaurant/RestaurantFloors.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/SettingsKeys.h"
@@ -67,22 +67,26 @@ void runShine(VoSprite* cloth) {
 
 }  // namespace
 
-// ----- table cloths -----
+TableCloths::TableCloths(P051& scene) : scene_(scene) {}
 
-void P051::initDesk() {
-  deskPopLayer = DeskPopLayer::create();
-  if (deskPopLayer) {
-    deskPopLayer->setSelectedDeskCallBack([this](int cloth) { updateDesk(true, cloth); });
-    addChild(deskPopLayer, kPopupZOrder);
+VoSprite* TableCloths::cloth(int floor) const {
+  return floor == P051::kSecondFloor ? f2Cloth_ : floor == P051::kThirdFloor ? f3Cloth_ : nullptr;
+}
+
+void TableCloths::initDesk() {
+  deskPopLayer_ = DeskPopLayer::create();
+  if (deskPopLayer_) {
+    deskPopLayer_->setSelectedDeskCallBack([this](int cloth) { updateDesk(true, cloth); });
+    scene_.addChild(deskPopLayer_, kPopupZOrder);
   } else {
     engine::log("P051: the table-cloth picker cannot be built; a tap on a cloth opens nothing");
   }
-  f2Cloth = findAs<VoSprite>("f2_cloth");
-  f3Cloth = findAs<VoSprite>("f3_cloth");
-  for (VoSprite* cloth : {f2Cloth, f3Cloth}) {
+  f2Cloth_ = scene_.findAs<VoSprite>("f2_cloth");
+  f3Cloth_ = scene_.findAs<VoSprite>("f3_cloth");
+  for (VoSprite* cloth : {f2Cloth_, f3Cloth_}) {
     if (!cloth) continue;
     cloth->noClickMoveEffect();
-    cloth->setTag(sceneIndex);
+    cloth->setTag(scene_.floors().view());
     // The floors under the cloth still scroll when the finger drifts off it.
     cloth->setTouchSwallowsTouches(false);
     cloth->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onDeskTouchAble(node, event); });
@@ -92,18 +96,18 @@ void P051::initDesk() {
   updateDesk(false, -1);
 }
 
-bool P051::onDeskTouchAble(engine::Node*, VoTouchEvent* event) {
-  return RestaurantTouchLock::takeFor(event, deskTouchMoved, deskTouchStart);
+bool TableCloths::onDeskTouchAble(engine::Node*, VoTouchEvent* event) {
+  return RestaurantTouchLock::takeFor(event, deskTouchMoved_, deskTouchStart_);
 }
 
-bool P051::onDeskWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  RestaurantTouchLock::endOnDrift(node, event, deskTouchMoved, deskTouchStart);
+bool TableCloths::onDeskWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  RestaurantTouchLock::endOnDrift(node, event, deskTouchMoved_, deskTouchStart_);
   // The cloth stays where it lies.
   return false;
 }
 
-void P051::onDeskTouchEnded(engine::Node* node, VoTouchEvent* event) {
-  if (deskTouchMoved) {
+void TableCloths::onDeskTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  if (deskTouchMoved_) {
     RestaurantTouchLock::release();
     return;
   }
@@ -115,30 +119,31 @@ void P051::onDeskTouchEnded(engine::Node* node, VoTouchEvent* event) {
   if (GameUtils::isOpacityPoint(cloth, point, Vec2(1.f, 1.f), true)) onDeskClicked();
 }
 
-void P051::onDeskClicked() {
-  if (!deskPopLayer) {
+void TableCloths::onDeskClicked() {
+  if (!deskPopLayer_) {
     engine::log("P051: no table-cloth picker to open");
     return;
   }
-  deskPopLayer->showDeskPopLayer(sceneIndex);
+  deskPopLayer_->showDeskPopLayer(scene_.floors().view());
 }
 
-void P051::updateDesk(bool changed, int cloth) {
-  const int second = savedCloth(kSecondFloor, kSecondFloorDefaultCloth);
-  const int third = savedCloth(kThirdFloor, kThirdFloorDefaultCloth);
-  showCloth(f2Cloth, second);
-  showCloth(f3Cloth, third);
-  const bool onSecondFloor = sceneIndex == kSecondFloor;
+void TableCloths::updateDesk(bool changed, int cloth) {
+  const int second = savedCloth(P051::kSecondFloor, kSecondFloorDefaultCloth);
+  const int third = savedCloth(P051::kThirdFloor, kThirdFloorDefaultCloth);
+  showCloth(f2Cloth_, second);
+  showCloth(f3Cloth_, third);
+  const int view = scene_.floors().view();
+  const bool onSecondFloor = view == P051::kSecondFloor;
   if (!changed || cloth < 0 || cloth == (onSecondFloor ? second : third)) return;
 
   // The change has its own sound, so the picker closes silently this once.
-  if (deskPopLayer) deskPopLayer->soundEnabled = false;
+  if (deskPopLayer_) deskPopLayer_->soundEnabled = false;
   Common::sound.play("Effect:step01");
-  VoSprite* shown = onSecondFloor ? f2Cloth : f3Cloth;
-  engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, sceneIndex).c_str(),
+  VoSprite* shown = onSecondFloor ? f2Cloth_ : f3Cloth_;
+  engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, view).c_str(),
                                                        cloth);
   if (!shown || !shown->getParent()) {
-    engine::log("P051: the cloth of floor %d is missing; the choice is kept for the next visit", sceneIndex);
+    engine::log("P051: the cloth of floor %d is missing; the choice is kept for the next visit", view);
     return;
   }
   // The old cloth stays on top as a copy and fades away while the new one appears beneath it.
@@ -152,19 +157,4 @@ void P051::updateDesk(bool changed, int cloth) {
   shown->setOpacity(0);
   shown->runAction(engine::FadeIn::create(kClothFadeSeconds));
   runShine(shown);
-}
-
-// ----- new clothes and kitchen tools -----
-
-void P051::addUpgradeLayer() {
-  GameSaveData* save = GameSaveData::getInstance();
-  if (save->getGotCloths().empty() && save->getGotCookTools().empty()) return;
-  Common::sound.play("Dazer:level");
-  UpGradeLayer* popup = UpGradeLayer::create();
-  if (!popup) {
-    engine::log("P051: the pop-up of the new clothes and kitchen tools cannot be built; it is not shown");
-    return;
-  }
-  addChild(popup, kPopupZOrder);
-  popup->show();
 }

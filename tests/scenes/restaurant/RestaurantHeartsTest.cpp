@@ -19,6 +19,7 @@
 namespace {
 
 using restaurant_test::findModel;
+using restaurant_test::look;
 using restaurant_test::releaseFood;
 using restaurant_test::serveTheSaladOnSeat2;
 using test_support::GameHarness;
@@ -37,12 +38,12 @@ TEST(RestaurantHearts, AServedGuestEatsDropsItsHeartAndLeavesOnATapOrThroughItsB
     ASSERT_NE(guest, nullptr);
     ASSERT_TRUE(game.stepUntil([guest] { return guest->getHeart() != nullptr; }, 60.f));
     VoSkeletonAnimation* heart = guest->getHeart();
-    engine::Node* place = scene->sceneJson->getSubNode("heartPos_03");
+    engine::Node* place = look(scene).node("heartPos_03");
     ASSERT_NE(place, nullptr);
     EXPECT_EQ(heart->getParent(), place->getParent());
     EXPECT_EQ(heart->isVisible(), c.heartCounts);
     EXPECT_EQ(game.wasSoundAsked("P051:026"), true);
-    engine::Node* plate = scene->sceneJson->getSubNode("plate_f3_01Layer");
+    engine::Node* plate = look(scene).node("plate_f3_01Layer");
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(VoBase::convertToVoBase(plate)->getUserString(), "dirty");
     ASSERT_NE(guest->getBubble(), nullptr);
@@ -79,18 +80,18 @@ TEST(RestaurantHearts, TheHeartThatFillsTheCounterBringsTheLevelGiftWhoseCloseHa
   ASSERT_TRUE(game.stepUntil([guest] { return guest->getHeart() != nullptr; }, 60.f));
   game.stepSeconds(1.f);
   game.tapAt(GameHarness::worldPoint(guest->getHeart()));
-  ASSERT_TRUE(game.stepUntil([scene] { return scene->giftLayer != nullptr; }, 5.f));
-  EXPECT_TRUE(scene->giftLayer->isLevelUp());
+  ASSERT_TRUE(game.stepUntil([scene] { return look(scene).giftLayer() != nullptr; }, 5.f));
+  EXPECT_TRUE(look(scene).giftLayer()->isLevelUp());
   EXPECT_EQ(game.savedInt("heartLevel"), 1);
-  ASSERT_NE(scene->uiLayer, nullptr);
+  ASSERT_NE(look(scene).display(), nullptr);
   // The gift item slides away while the pop-up stands.
   game.stepSeconds(1.f);
-  EXPECT_FLOAT_EQ(scene->uiLayer->getGiftItem()->getPositionX(), scene->uiLayer->getHiddenX());
+  EXPECT_FLOAT_EQ(look(scene).display()->getGiftItem()->getPositionX(), look(scene).display()->getHiddenX());
   // Closed early, it still hands the gift over: its spot remembers the level and the item returns.
-  scene->giftLayer->close(GiftLayer::kClosePlain);
+  look(scene).giftLayer()->close(GiftLayer::kClosePlain);
   game.stepSeconds(2.f);
   EXPECT_EQ(game.savedInt("showLevel01"), 1);
-  EXPECT_NE(scene->uiLayer->getGiftItem()->getPositionX(), scene->uiLayer->getHiddenX());
+  EXPECT_NE(look(scene).display()->getGiftItem()->getPositionX(), look(scene).display()->getHiddenX());
   releaseFood();
 }
 

@@ -21,6 +21,7 @@
 namespace {
 
 using restaurant_test::drawing;
+using restaurant_test::look;
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
 using test_support::GameHarness;
@@ -39,7 +40,7 @@ P051* enterOnFloor(GameHarness& game, int floor) {
   return scene;
 }
 
-VoSprite* clothOn(P051* scene, int floor) { return floor == P051::kSecondFloor ? scene->f2Cloth : scene->f3Cloth; }
+VoSprite* clothOn(P051* scene, int floor) { return floor == P051::kSecondFloor ? look(scene).cloth(P051::kSecondFloor) : look(scene).cloth(P051::kThirdFloor); }
 
 // The sprites beside the cloth that still show that picture (the cloth itself not counted).
 int copiesShowing(VoSprite* cloth, const std::string& picture) {
@@ -59,16 +60,16 @@ int shinesBeside(VoSprite* cloth) {
 
 // Taps the floor's cloth in its middle and waits for the picker to stand.
 void openPicker(GameHarness& game, P051* scene, int floor) {
-  ASSERT_NE(scene->deskPopLayer, nullptr);
+  ASSERT_NE(look(scene).clothPicker(), nullptr);
   game.tapAt(GameHarness::worldPoint(clothOn(scene, floor)));
-  ASSERT_TRUE(game.stepUntil([scene] { return scene->deskPopLayer->isShown(); }, 2.f));
-  EXPECT_EQ(scene->deskPopLayer->getFloor(), floor);
+  ASSERT_TRUE(game.stepUntil([scene] { return look(scene).clothPicker()->isShown(); }, 2.f));
+  EXPECT_EQ(look(scene).clothPicker()->getFloor(), floor);
   // The pop-up's entrance, and the cloth's hold on the touch, are over.
   game.stepSeconds(0.5f);
 }
 
 void tapPickerCloth(GameHarness& game, P051* scene, int cloth) {
-  VoLayerJson* layout = scene->deskPopLayer->getLayout();
+  VoLayerJson* layout = look(scene).clothPicker()->getLayout();
   game.tapAt(GameHarness::worldPoint(layout->getSubNode(NumberedText::of("icon%02dLayer", cloth).c_str())));
 }
 
@@ -77,15 +78,15 @@ TEST(TableCloths, EachFloorShowsItsStoredClothOrItsDefault) {
   engine::UserDefault::getInstance()->setIntegerForKey("deskCloth03", 6);
   P051* scene = enterOnFloor(game, P051::kSecondFloor);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->f2Cloth, nullptr);
-  ASSERT_NE(scene->f3Cloth, nullptr);
-  EXPECT_EQ(scene->f2Cloth->getSpriteFileName(), clothPicture(2));
-  EXPECT_EQ(scene->f3Cloth->getSpriteFileName(), clothPicture(6));
+  ASSERT_NE(look(scene).cloth(P051::kSecondFloor), nullptr);
+  ASSERT_NE(look(scene).cloth(P051::kThirdFloor), nullptr);
+  EXPECT_EQ(look(scene).cloth(P051::kSecondFloor)->getSpriteFileName(), clothPicture(2));
+  EXPECT_EQ(look(scene).cloth(P051::kThirdFloor)->getSpriteFileName(), clothPicture(6));
   // The picker waits hidden over the scene.
-  ASSERT_NE(scene->deskPopLayer, nullptr);
-  EXPECT_EQ(scene->deskPopLayer->getParent(), scene);
-  EXPECT_EQ(scene->deskPopLayer->getLocalZOrder(), 99999);
-  EXPECT_FALSE(scene->deskPopLayer->isVisible());
+  ASSERT_NE(look(scene).clothPicker(), nullptr);
+  EXPECT_EQ(look(scene).clothPicker()->getParent(), scene);
+  EXPECT_EQ(look(scene).clothPicker()->getLocalZOrder(), 99999);
+  EXPECT_FALSE(look(scene).clothPicker()->isVisible());
 }
 
 TEST(TableCloths, AnotherClothIsStoredAndFadesInUnderAShineWhileTheSameOneChangesNothing) {
@@ -109,7 +110,7 @@ TEST(TableCloths, AnotherClothIsStoredAndFadesInUnderAShineWhileTheSameOneChange
     POMEL_REQUIRE_GL(game.hasGraphics());
     P051* scene = enterOnFloor(game, c.floor);
     ASSERT_NE(scene, nullptr);
-    ASSERT_EQ(scene->sceneIndex, c.floor);
+    ASSERT_EQ(look(scene).view(), c.floor);
     VoSprite* cloth = clothOn(scene, c.floor);
     ASSERT_NE(cloth, nullptr);
     openPicker(game, scene, c.floor);
@@ -138,11 +139,11 @@ TEST(TableCloths, AnotherClothIsStoredAndFadesInUnderAShineWhileTheSameOneChange
     // The other floor keeps its cloth.
     const int other = c.floor == P051::kSecondFloor ? P051::kThirdFloor : P051::kSecondFloor;
     EXPECT_EQ(clothOn(scene, other)->getSpriteFileName(), clothPicture(other == P051::kSecondFloor ? 2 : 1));
-    EXPECT_TRUE(game.stepUntil([scene] { return !scene->deskPopLayer->isVisible(); }, 2.f));
+    EXPECT_TRUE(game.stepUntil([scene] { return !look(scene).clothPicker()->isVisible(); }, 2.f));
 
     // No choice at all only shows the stored cloths again.
     game.clearAsked();
-    scene->updateDesk(true, -1);
+    scene->cloths().updateDesk(true, -1);
     EXPECT_EQ(cloth->getSpriteFileName(), clothPicture(c.chosen));
     EXPECT_FALSE(game.wasSoundAsked("Effect:step01"));
     EXPECT_EQ(shinesBeside(cloth), 0);
@@ -160,8 +161,8 @@ TEST(TableCloths, AFingerThatDriftsOffTheClothOpensNothingAndFreesTheRestaurantA
     POMEL_REQUIRE_GL(game.hasGraphics());
     P051* scene = enterOnFloor(game, P051::kSecondFloor);
     ASSERT_NE(scene, nullptr);
-    ASSERT_NE(scene->f2Cloth, nullptr);
-    const Vec2 middle = GameHarness::worldPoint(scene->f2Cloth);
+    ASSERT_NE(look(scene).cloth(P051::kSecondFloor), nullptr);
+    const Vec2 middle = GameHarness::worldPoint(look(scene).cloth(P051::kSecondFloor));
     restaurant_test::holdAndMove(game, middle, middle + Vec2(c.drift, 0.f), 0.2f);
     game.step();
     // Still down: a tap holds the restaurant, a drift has let go of it.
@@ -169,7 +170,7 @@ TEST(TableCloths, AFingerThatDriftsOffTheClothOpensNothingAndFreesTheRestaurantA
     EXPECT_EQ(save().getP051SceneCanMove(), !c.opens);
     game.touchEnd(0, middle + Vec2(c.drift, 0.f));
     game.stepSeconds(0.5f);
-    EXPECT_EQ(scene->deskPopLayer->isVisible(), c.opens);
+    EXPECT_EQ(look(scene).clothPicker()->isVisible(), c.opens);
   }
 }
 
@@ -178,12 +179,12 @@ TEST(TableCloths, ATapOnTheClothsTransparentCornerOpensNothingAndTheTouchIsGiven
   POMEL_REQUIRE_GL(game.hasGraphics());
   P051* scene = enterOnFloor(game, P051::kThirdFloor);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->f3Cloth, nullptr);
-  game.tapAt(scene->f3Cloth->convertToWorldSpace(Vec2(6.f, 6.f)));
+  ASSERT_NE(look(scene).cloth(P051::kThirdFloor), nullptr);
+  game.tapAt(look(scene).cloth(P051::kThirdFloor)->convertToWorldSpace(Vec2(6.f, 6.f)));
   game.stepSeconds(0.5f);
-  EXPECT_FALSE(scene->deskPopLayer->isVisible());
+  EXPECT_FALSE(look(scene).clothPicker()->isVisible());
   EXPECT_FALSE(RestaurantTouchLock::isTaken());
-  EXPECT_TRUE(scene->f3Cloth->isVisible());
+  EXPECT_TRUE(look(scene).cloth(P051::kThirdFloor)->isVisible());
   // The interlock was only lent: the next tap in the middle opens the picker.
   openPicker(game, scene, P051::kThirdFloor);
 }
@@ -194,9 +195,9 @@ TEST(TableCloths, AClothTakesNoTouchWhileAnotherItemHoldsOne) {
   P051* scene = enterOnFloor(game, P051::kSecondFloor);
   ASSERT_NE(scene, nullptr);
   RestaurantTouchLock::take();
-  game.tapAt(GameHarness::worldPoint(scene->f2Cloth));
+  game.tapAt(GameHarness::worldPoint(look(scene).cloth(P051::kSecondFloor)));
   game.stepSeconds(0.5f);
-  EXPECT_FALSE(scene->deskPopLayer->isVisible());
+  EXPECT_FALSE(look(scene).clothPicker()->isVisible());
   RestaurantTouchLock::release();
 }
 
@@ -207,13 +208,13 @@ TEST(TableClothFailures, WithoutThePickerOrAClothTheVisitGoesOnAndTheOtherFloorS
     LogCapture log;
     P051* scene = enterOnFloor(game, P051::kSecondFloor);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->deskPopLayer, nullptr);
+    EXPECT_EQ(look(scene).clothPicker(), nullptr);
     EXPECT_GE(log.count("table-cloth picker cannot be built"), 1);
-    ASSERT_NE(scene->f2Cloth, nullptr);
-    game.tapAt(GameHarness::worldPoint(scene->f2Cloth));
+    ASSERT_NE(look(scene).cloth(P051::kSecondFloor), nullptr);
+    game.tapAt(GameHarness::worldPoint(look(scene).cloth(P051::kSecondFloor)));
     game.stepSeconds(0.5f);
     EXPECT_FALSE(RestaurantTouchLock::isTaken());
-    EXPECT_EQ(scene->f2Cloth->getSpriteFileName(), clothPicture(2));
+    EXPECT_EQ(look(scene).cloth(P051::kSecondFloor)->getSpriteFileName(), clothPicture(2));
   }
   GameHarness game(drawing());
   ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
@@ -222,13 +223,13 @@ TEST(TableClothFailures, WithoutThePickerOrAClothTheVisitGoesOnAndTheOtherFloorS
   LogCapture log;
   P051* scene = enterOnFloor(game, P051::kThirdFloor);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->f2Cloth, nullptr);
+  EXPECT_EQ(look(scene).cloth(P051::kSecondFloor), nullptr);
   EXPECT_GE(log.count("\"f2_cloth\""), 1);
   if (!game.hasGraphics()) return;
   openPicker(game, scene, P051::kThirdFloor);
   tapPickerCloth(game, scene, 3);
   EXPECT_EQ(game.savedInt("deskCloth03"), 3);
-  EXPECT_EQ(scene->f3Cloth->getSpriteFileName(), clothPicture(3));
+  EXPECT_EQ(look(scene).cloth(P051::kThirdFloor)->getSpriteFileName(), clothPicture(3));
 }
 
 // ----- the new clothes and kitchen tools -----
@@ -303,7 +304,7 @@ TEST(NewItems, APopUpThatCannotBeBuiltIsReportedAndTheItemsWaitForTheNextVisit) 
   EXPECT_EQ(save().getGotCloths(), GameSaveData::IntList{1});
   // The visit goes on: the street's start button leads into the hall.
   restaurant_test::pressStartIntoHall(game);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
+using restaurant_test::look;
 using restaurant_test::findModel;
 using restaurant_test::releaseFood;
 using test_support::GameHarness;
@@ -68,7 +69,7 @@ class DecorationsTest : public ::testing::Test {
     scene = enterRestaurant(game);
     return scene;
   }
-  engine::Node* node(const char* name) const { return scene->sceneJson->getSubNode(name); }
+  engine::Node* node(const char* name) const { return look(scene).node(name); }
   VoSprite* sprite(const char* name) const { return dynamic_cast<VoSprite*>(node(name)); }
   static std::string picture(const std::string& name) { return "game/p051_scene/" + name + ".png"; }
 
@@ -147,8 +148,8 @@ TEST(Decorations, ThePropsStandOnTheirOldSkeletonUntilTheirGiftAndOnTheGiftsSkel
     P051* built = enterRestaurant(fresh);
     ASSERT_NE(built, nullptr);
     const std::pair<VoSkeletonAnimation*, const char*> props[] = {
-        {built->balloonProp, c.balloon}, {built->boardProp, c.board}, {built->plantF2, c.plantF2},
-        {built->lightF2, c.lightF2}, {built->lightF3, c.lightF3}};
+        {look(built).balloon(), c.balloon}, {look(built).board(), c.board}, {look(built).plant(P051::kSecondFloor), c.plantF2},
+        {look(built).lamp(P051::kSecondFloor), c.lightF2}, {look(built).lamp(P051::kThirdFloor), c.lightF3}};
     for (const auto& [prop, file] : props) {
       if (!file) {
         EXPECT_EQ(prop, nullptr) << describe(prop);
@@ -156,26 +157,26 @@ TEST(Decorations, ThePropsStandOnTheirOldSkeletonUntilTheirGiftAndOnTheGiftsSkel
         EXPECT_TRUE(builtFrom(prop, file)) << file;
       }
     }
-    EXPECT_EQ(built->plantF3, nullptr);
+    EXPECT_EQ(look(built).plant(P051::kThirdFloor), nullptr);
     // A lamp stands at its placeholder with its far twin at the far one, both of the same file.
-    for (const auto& [lamp, near, far] : {std::tuple{built->lightF2, "light_near_f2", "light_far_f2"},
-                                          std::tuple{built->lightF3, "light_near_f3", "light_far_f3"}}) {
+    for (const auto& [lamp, near, far] : {std::tuple{look(built).lamp(P051::kSecondFloor), "light_near_f2", "light_far_f2"},
+                                          std::tuple{look(built).lamp(P051::kThirdFloor), "light_near_f3", "light_far_f3"}}) {
       SCOPED_TRACE(near);
       ASSERT_NE(lamp, nullptr);
-      engine::Node* place = built->sceneJson->getSubNode(near);
-      engine::Node* farPlace = built->sceneJson->getSubNode(far);
+      engine::Node* place = look(built).node(near);
+      engine::Node* farPlace = look(built).node(far);
       EXPECT_EQ(lamp->getParent(), place->getParent());
       EXPECT_EQ(lamp->getPosition(), place->getPosition());
-      VoSkeletonAnimation* twin = built->skeletonHelper->getFarLight(lamp);
+      VoSkeletonAnimation* twin = look(built).props()->getFarLight(lamp);
       ASSERT_NE(twin, nullptr);
       EXPECT_EQ(twin->getParent(), farPlace->getParent());
       EXPECT_EQ(twin->getPosition(), farPlace->getPosition());
       EXPECT_EQ(twin->getSkeletonDataHolder(), lamp->getSkeletonDataHolder());
     }
-    if (built->balloonProp) {
-      engine::Node* place = built->sceneJson->getSubNode("balloon_pos");
-      EXPECT_EQ(built->balloonProp->getParent(), place->getParent());
-      EXPECT_EQ(built->balloonProp->getPosition(), place->getPosition());
+    if (look(built).balloon()) {
+      engine::Node* place = look(built).node("balloon_pos");
+      EXPECT_EQ(look(built).balloon()->getParent(), place->getParent());
+      EXPECT_EQ(look(built).balloon()->getPosition(), place->getPosition());
     }
   }
 }
@@ -200,20 +201,20 @@ TEST_F(DecorationsTest, ASpotTheLayoutLacksIsLoggedAndTheRestOfItsGiftStillShows
   EXPECT_GE(log.count("\"showLevel07\""), 1);
   EXPECT_EQ(sprite("picture")->getSpriteFileName(), picture("floor1/picture"));
   // The lamp of the third floor stands without its far twin.
-  ASSERT_NE(scene->lightF3, nullptr);
-  EXPECT_EQ(scene->skeletonHelper->getFarLight(scene->lightF3), nullptr);
-  EXPECT_NE(scene->lightF2, nullptr);
+  ASSERT_NE(look(scene).lamp(P051::kThirdFloor), nullptr);
+  EXPECT_EQ(look(scene).props()->getFarLight(look(scene).lamp(P051::kThirdFloor)), nullptr);
+  EXPECT_NE(look(scene).lamp(P051::kSecondFloor), nullptr);
 }
 
 TEST_F(DecorationsTest, AnUnknownKindBuildsNothingAndAPropThatCannotBeBuiltIsLogged) {
   ASSERT_NE(enter(), nullptr);
   engine::Node* place = node("balloon_pos");
   const size_t before = place->getParent()->getChildrenCount();
-  scene->addDynamicAnimations(place, "p051_scene/balloon", "7");
+  scene->decorations().addDynamicAnimations(place, "p051_scene/balloon", "7");
   EXPECT_EQ(place->getParent()->getChildrenCount(), before);
   LogCapture log;
-  scene->addDynamicAnimations(place, "p051_scene/no_such_balloon", "1");
-  EXPECT_EQ(scene->balloonProp, nullptr);
+  scene->decorations().addDynamicAnimations(place, "p051_scene/no_such_balloon", "1");
+  EXPECT_EQ(look(scene).balloon(), nullptr);
   EXPECT_GE(log.count("balloon_pos"), 1);
   EXPECT_EQ(propsNamed(place->getParent(), "balloon"), 0);
 }
@@ -269,16 +270,16 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
     P051* scene = levelUpAndTapTheGift(game, c.levelBefore);
     ASSERT_NE(scene, nullptr);
     const int level = c.levelBefore + 1;
-    oldLamp = scene->lightF2;
-    oldTwin = scene->skeletonHelper->getFarLight(scene->lightF2);
-    engine::Node* spot = scene->sceneJson->getSubNode(c.spot);
-    auto* exchange = scene->sceneJson->getSubNode("topExchangeLayer");
+    oldLamp = look(scene).lamp(P051::kSecondFloor);
+    oldTwin = look(scene).props()->getFarLight(look(scene).lamp(P051::kSecondFloor));
+    engine::Node* spot = look(scene).node(c.spot);
+    auto* exchange = look(scene).node("topExchangeLayer");
     ASSERT_NE(spot, nullptr);
     ASSERT_NE(exchange, nullptr);
 
     // Handed over: the spot remembers the level, the icon is away and its copy flies on a carrier.
     EXPECT_EQ(game.savedInt(c.placement), level);
-    EXPECT_FALSE(scene->giftLayer->getIcon()->isVisible());
+    EXPECT_FALSE(look(scene).giftLayer()->getIcon()->isVisible());
     const std::vector<engine::Node*> clones = flyingClones(scene);
     ASSERT_EQ(clones.size(), 1u);
     EXPECT_TRUE(clones[0]->isVisible());
@@ -289,12 +290,12 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
 
     // Half way the spot still shows its old look, and the copy keeps up with the carrier.
     game.stepSeconds(0.5f);
-    EXPECT_EQ(scene->lightF2, oldLamp.get());
+    EXPECT_EQ(look(scene).lamp(P051::kSecondFloor), oldLamp.get());
     EXPECT_LT(worldOf(clones[0]).distance(worldOf(carrier)), 40.f);
 
     const bool lamp = std::string(c.spot) == "light_near_f2";
     auto arrived = [&] {
-      if (lamp) return scene->lightF2 != oldLamp.get();
+      if (lamp) return look(scene).lamp(P051::kSecondFloor) != oldLamp.get();
       return std::string(dynamic_cast<VoSprite*>(spot)->getSpriteFileName()) == "game/p051_scene/floor1/carpet02.png";
     };
     ASSERT_TRUE(game.stepUntil(arrived, 1.f));
@@ -305,17 +306,17 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
     EXPECT_TRUE(game.wasSoundAsked(c.burstSound));
     EXPECT_FALSE(burstsBeside(spot).empty());
     // The view has come to the spot's floor.
-    EXPECT_EQ(scene->sceneIndex, c.floor);
+    EXPECT_EQ(look(scene).view(), c.floor);
     game.stepSeconds(0.2f);
     EXPECT_EQ(carrier->getParent(), nullptr);
     EXPECT_EQ(exchange->getChildrenCount(), exchangeChildren - 1);
 
     if (lamp) {
-      EXPECT_TRUE(builtFrom(scene->lightF2, "p051_scene/light_f2_02"));
+      EXPECT_TRUE(builtFrom(look(scene).lamp(P051::kSecondFloor), "p051_scene/light_f2_02"));
       EXPECT_EQ(oldLamp->getParent(), nullptr);
       ASSERT_NE(oldTwin.get(), nullptr);
       EXPECT_EQ(oldTwin->getParent(), nullptr);
-      VoSkeletonAnimation* twin = scene->skeletonHelper->getFarLight(scene->lightF2);
+      VoSkeletonAnimation* twin = look(scene).props()->getFarLight(look(scene).lamp(P051::kSecondFloor));
       ASSERT_NE(twin, nullptr);
       EXPECT_TRUE(builtFrom(twin, "p051_scene/light_f2_02"));
       // One lamp and one twin on the floor, no more.
@@ -334,9 +335,9 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
     P051* again = enterRestaurant(game);
     ASSERT_NE(again, nullptr);
     if (lamp) {
-      EXPECT_TRUE(builtFrom(again->lightF2, "p051_scene/light_f2_02"));
+      EXPECT_TRUE(builtFrom(look(again).lamp(P051::kSecondFloor), "p051_scene/light_f2_02"));
     } else {
-      auto* carpet = dynamic_cast<VoSprite*>(again->sceneJson->getSubNode("carpet"));
+      auto* carpet = dynamic_cast<VoSprite*>(look(again).node("carpet"));
       ASSERT_NE(carpet, nullptr);
       EXPECT_EQ(std::string(carpet->getSpriteFileName()), "game/p051_scene/floor1/carpet02.png");
     }
@@ -355,7 +356,7 @@ TEST(GiftFlight, AGiftWhoseSpotTheLayoutLacksIsNamedAndStillRemembered) {
   EXPECT_EQ(game.savedInt("showLevel04"), 4);
   EXPECT_GE(log.count("\"carpet\""), 1);
   EXPECT_TRUE(flyingClones(scene).empty());
-  EXPECT_FALSE(scene->giftLayer->getIcon()->isVisible());
+  EXPECT_FALSE(look(scene).giftLayer()->getIcon()->isVisible());
   game.stepSeconds(2.f);
   releaseFood();
 }
@@ -379,7 +380,7 @@ TEST_F(DecorationsTest, ADecorationPlacedElsewhereBurstsAtItsSpotOnceWithItsFour
     GameSaveData::getInstance()->setShowNodeName(c.entries);
     P051* built = enterRestaurant(fresh);
     ASSERT_NE(built, nullptr);
-    engine::Node* place = built->sceneJson->getSubNode("balloon_pos");
+    engine::Node* place = look(built).node("balloon_pos");
     const std::vector<ParticleSystemQuadEx*> bursts = burstsBeside(place);
     EXPECT_EQ(fresh.wasSoundAsked("Effect:item02"), c.bursts);
     if (c.bursts) {
