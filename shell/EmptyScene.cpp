@@ -80,9 +80,6 @@ namespace {
 
 #define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
 
-EMPTY_SCENE(GAME_P005_01);
-EMPTY_SCENE(GAME_P005_03);
-EMPTY_SCENE(GAME_P005_04);
 
 #undef EMPTY_SCENE
 

@@ -411,6 +411,24 @@ engine::Vec2 CookingStep::worldPositionOf(const engine::Node* node) {
   return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
+engine::Vec2 CookingStep::inParentSpace(const engine::Node* node, const engine::Vec2& worldPoint) {
+  const engine::Node* parent = node ? node->getParent() : nullptr;
+  return parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
+}
+
+void CookingStep::moveToFinger(engine::Node* node, const engine::Vec2& worldPoint) {
+  if (!node) return;
+  engine::Action* toFinger = engine::MoveTo::create(kHoldSeconds, inParentSpace(node, worldPoint));
+  toFinger->setTag(kToFingerTag);
+  node->runAction(toFinger);
+}
+
+void CookingStep::placeAtFinger(engine::Node* node, const engine::Vec2& worldPoint) {
+  if (!node) return;
+  node->stopActionByTag(kToFingerTag);
+  node->setPosition(inParentSpace(node, worldPoint));
+}
+
 bool CookingStep::isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint) {
   if (!node || !node->getParent()) return false;
   return GameUtils::isPointInsideNode(node->getParent()->convertToNodeSpace(worldPoint), node);

@@ -165,6 +165,14 @@ class CookingStep : public PBase {
   // ----- places -----
   // Where the node stands in world space.
   static engine::Vec2 worldPositionOf(const engine::Node* node);
+  // The world point in the node's parent space (the point itself for a node without a parent).
+  static engine::Vec2 inParentSpace(const engine::Node* node, const engine::Vec2& worldPoint);
+  // The tag of a grabbed thing's move to the finger.
+  static constexpr int kToFingerTag = 20160802;
+  // A grabbed thing's 0.1 s move to the finger's world point, under that tag.
+  static void moveToFinger(engine::Node* node, const engine::Vec2& worldPoint);
+  // Stops that move and puts the node at the finger's world point.
+  static void placeAtFinger(engine::Node* node, const engine::Vec2& worldPoint);
   // Whether a world point lies in the node's box; false for a node outside the tree.
   static bool isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint);
 
