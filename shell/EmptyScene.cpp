@@ -75,12 +75,3 @@ void EmptyScene::leadOn() {
   Common::sound.play("Common:button");
   Loading::gotoScene(next, nullptr);
 }
-
-namespace {
-
-#define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
-
-
-#undef EMPTY_SCENE
-
-}  // namespace

@@ -270,7 +270,9 @@ TEST_F(P009_02Test, TheOnionFallsApartOnlyWhenTheFingerLetsGoWithinTheWok) {
   // The pieces stay in the ring's walls.
   game.stepSeconds(2.f);
   for (engine::Node* child : scene->getOnionPieces()->getChildren()) {
-    if (child->getTag() == P009_02::kOnionPieceTag) EXPECT_LT(world(child).distance(glow()), 195.f);
+    if (child->getTag() == P009_02::kOnionPieceTag) {
+      EXPECT_LT(world(child).distance(glow()), 195.f);
+    }
   }
 }
 
