@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
@@ -22,6 +23,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
@@ -65,6 +67,19 @@ void CookingStep::initSceneJson(const char* file) {
   if (first && sceneJson) {
     setUpStep();
   }
+}
+
+ProgressDefault* CookingStep::createFullHidingBar() {
+  ProgressDefault* bar = sceneJson ? ProgressDefault::create(sceneJson) : nullptr;
+  if (!bar) {
+    engine::log("CookingStep: scene %d could not make its progress bar; it shows no progress",
+                static_cast<int>(getGameNumber()));
+    return nullptr;
+  }
+  if (engine::Node* place = findNode("progressBar_pos")) bar->setPosition(place->getPosition());
+  sceneJson->addChild(bar, kProgressBarZOrder);
+  bar->setOnProgressComplete([bar] { bar->hideProgress(); });
+  return bar;
 }
 
 // ----- grading -----
@@ -380,11 +395,14 @@ float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
 
 // ----- hand-over -----
 
-void CookingStep::handOverAfter(float seconds) {
+void CookingStep::handOverAfter(float seconds, std::function<void()> handOver) {
   if (handingOver_) return;
   handingOver_ = true;
   if (backButton) backButton->setEnabled(false, true);
-  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  delayExecute(seconds, [next = nextScene(), handOver = std::move(handOver)] {
+    if (handOver) handOver();
+    Loading::gotoScene(next, nullptr);
+  });
 }
 
 // ----- places -----

@@ -18,6 +18,7 @@ namespace engine {
 class FiniteTimeAction;
 class Touch;
 }  // namespace engine
+class ProgressDefault;
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -49,6 +50,10 @@ class CookingStep : public PBase {
 
   // Where this step hands over: the dish's next step, or the dish result after its last one.
   GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
+
+  // A progress bar on the layout root at "progressBar_pos" (its z-order kProgressBarZOrder) that
+  // slides away once full; null (logged) when none can be made.
+  ProgressDefault* createFullHidingBar();
 
   // ----- grading -----
   // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.
@@ -153,9 +158,10 @@ class CookingStep : public PBase {
 
   // ----- handing over to the next step -----
   // From here the step is leaving: the back button (and with it the back key) is off, and after
-  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
-  // meanwhile asks for nothing; a second call is ignored.
-  void handOverAfter(float seconds);
+  // the delay the scene runs `handOver` (what it carries to the next step) and asks for its next
+  // one. The delay runs on the scene, so a scene left meanwhile carries and asks for nothing; a
+  // second call is ignored.
+  void handOverAfter(float seconds, std::function<void()> handOver = {});
   bool isHandingOver() const { return handingOver_; }
 
   // ----- places -----

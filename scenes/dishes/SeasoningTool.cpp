@@ -109,7 +109,8 @@ bool SeasoningTool::onWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (placeFirst) place(inParent);
   engine::Node* point = workingPoint_.get();
   const engine::Vec2 world = point->getParent()->convertToWorldSpace(point->getPosition());
-  if (reaches(world)) stroke(world, clone, event->touch);
+  // A closed stage is over: its tools still move, but what they pour counts for nothing.
+  if (!stage_.isClosed() && reaches(world)) stroke(world, clone, event->touch);
   if (style_.frameworkMoves) return true;
   if (!placeFirst) place(inParent);
   return false;

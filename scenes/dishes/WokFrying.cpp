@@ -62,6 +62,25 @@ engine::Vec2 touchInParent(engine::Node* node, engine::Touch* touch) {
 
 WokFryingTable WokFryingTable::snailGarnish() { return WokFryingTable(); }
 
+WokFryingTable WokFryingTable::soupOnion() {
+  WokFryingTable table;
+  table.introNode = "wok_layer";
+  table.toolDepthNode = "wok_layer";
+  table.pieceContainer = "Onion_layer";
+  table.groundRingRadius = 190.f;
+  table.oilDropRadius = 190.f;
+  table.foodDropRadius = 190.f;
+  table.strokeRadius = 190.f;
+  table.smokeSound = "P008:sfx_05";
+  table.bottleTakeSound = "Common:grab_glass";
+  table.hideSpatulaAtSetUp = false;
+  table.parkSpatulaBelowPlayable = true;
+  // Its slide's own sound is the only one as it comes.
+  table.spatulaArrivalSound.clear();
+  table.spatulaArrivalTipDelay = 1.f;
+  return table;
+}
+
 // ----- rules -----
 
 uint8_t WokFrying::cookedOpacity(int count, int strokes) {

@@ -60,6 +60,9 @@ struct WokFryingTable {
 
   // The snail's first step: garnish fried in the wok on the burner.
   static WokFryingTable snailGarnish();
+  // The onion soup's second step: chopped onion fried in a wok whose ground is a ring of walls
+  // around the glow, everything measured 190 points from it.
+  static WokFryingTable soupOnion();
 };
 
 // Frying in a wok on a burner: the player switches the burner on (it stays on), drags the oil
