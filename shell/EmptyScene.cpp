@@ -75,27 +75,3 @@ void EmptyScene::leadOn() {
   Common::sound.play("Common:button");
   Loading::gotoScene(next, nullptr);
 }
-
-namespace {
-
-#define EMPTY_SCENE(number) const PBase::Registration<EmptyScene, number> s_empty##number(number)
-
-EMPTY_SCENE(GAME_P005_01);
-EMPTY_SCENE(GAME_P005_03);
-EMPTY_SCENE(GAME_P005_04);
-EMPTY_SCENE(GAME_P008_01);
-EMPTY_SCENE(GAME_P008_02);
-EMPTY_SCENE(GAME_P008_03);
-EMPTY_SCENE(GAME_P008_04);
-EMPTY_SCENE(GAME_P009_01);
-EMPTY_SCENE(GAME_P009_02);
-EMPTY_SCENE(GAME_P009_03);
-EMPTY_SCENE(GAME_P009_04);
-EMPTY_SCENE(GAME_P010_01);
-EMPTY_SCENE(GAME_P010_02);
-EMPTY_SCENE(GAME_P010_03);
-EMPTY_SCENE(GAME_P012);
-
-#undef EMPTY_SCENE
-
-}  // namespace

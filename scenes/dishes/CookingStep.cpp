@@ -3,8 +3,10 @@
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
@@ -21,6 +23,7 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
+#include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
@@ -64,6 +67,19 @@ void CookingStep::initSceneJson(const char* file) {
   if (first && sceneJson) {
     setUpStep();
   }
+}
+
+ProgressDefault* CookingStep::createFullHidingBar() {
+  ProgressDefault* bar = sceneJson ? ProgressDefault::create(sceneJson) : nullptr;
+  if (!bar) {
+    engine::log("CookingStep: scene %d could not make its progress bar; it shows no progress",
+                static_cast<int>(getGameNumber()));
+    return nullptr;
+  }
+  if (engine::Node* place = findNode("progressBar_pos")) bar->setPosition(place->getPosition());
+  sceneJson->addChild(bar, kProgressBarZOrder);
+  bar->setOnProgressComplete([bar] { bar->hideProgress(); });
+  return bar;
 }
 
 // ----- grading -----
@@ -161,7 +177,8 @@ void CookingStep::flyBoardToolBack(VoBase* tool, const FlyBack& how) {
     node->setRotation(tool->getSavedRotation());
   }
   std::function<void()> arrived = how.arrived;
-  Interaction::move(node, how.moveType, tool->getSavedPosition(), 0.f, how.moveSeconds, engine::Vec2::ZERO, 1.f,
+  const float moveDelay = how.moveAfterTurn ? std::max(how.scaleSeconds, how.rotateSeconds) : 0.f;
+  Interaction::move(node, how.moveType, tool->getSavedPosition(), moveDelay, how.moveSeconds, engine::Vec2::ZERO, 1.f,
                     nullptr, engine::CallFunc::create([this, tool, node, arrived] {
                       dropClone(tool);
                       std::erase(toolsOut_, tool);
@@ -378,11 +395,14 @@ float CookingStep::getDtDegree(engine::Node* dial, engine::Touch* touch) {
 
 // ----- hand-over -----
 
-void CookingStep::handOverAfter(float seconds) {
+void CookingStep::handOverAfter(float seconds, std::function<void()> handOver) {
   if (handingOver_) return;
   handingOver_ = true;
   if (backButton) backButton->setEnabled(false, true);
-  delayExecute(seconds, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  delayExecute(seconds, [next = nextScene(), handOver = std::move(handOver)] {
+    if (handOver) handOver();
+    Loading::gotoScene(next, nullptr);
+  });
 }
 
 // ----- places -----
@@ -391,6 +411,24 @@ engine::Vec2 CookingStep::worldPositionOf(const engine::Node* node) {
   if (!node) return engine::Vec2::ZERO;
   const engine::Node* parent = node->getParent();
   return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+engine::Vec2 CookingStep::inParentSpace(const engine::Node* node, const engine::Vec2& worldPoint) {
+  const engine::Node* parent = node ? node->getParent() : nullptr;
+  return parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
+}
+
+void CookingStep::moveToFinger(engine::Node* node, const engine::Vec2& worldPoint) {
+  if (!node) return;
+  engine::Action* toFinger = engine::MoveTo::create(kHoldSeconds, inParentSpace(node, worldPoint));
+  toFinger->setTag(kToFingerTag);
+  node->runAction(toFinger);
+}
+
+void CookingStep::placeAtFinger(engine::Node* node, const engine::Vec2& worldPoint) {
+  if (!node) return;
+  node->stopActionByTag(kToFingerTag);
+  node->setPosition(inParentSpace(node, worldPoint));
 }
 
 bool CookingStep::isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint) {

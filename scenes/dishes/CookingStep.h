@@ -18,6 +18,7 @@ namespace engine {
 class FiniteTimeAction;
 class Touch;
 }  // namespace engine
+class ProgressDefault;
 class QeClippingNode;
 class VoScrollLayer;
 class VoSkeletonAnimation;
@@ -50,6 +51,10 @@ class CookingStep : public PBase {
   // Where this step hands over: the dish's next step, or the dish result after its last one.
   GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
 
+  // A progress bar on the layout root at "progressBar_pos" (its z-order kProgressBarZOrder) that
+  // slides away once full; null (logged) when none can be made.
+  ProgressDefault* createFullHidingBar();
+
   // ----- grading -----
   // The points a measured stage gives for a grade: 100 perfect, 80 great, 60 good, none for ok.
   static int pointsForGrade(SCORE_TYPE grade);
@@ -76,6 +81,8 @@ class CookingStep : public PBase {
     float scaleSeconds = 0.f;
     float rotateSeconds = 0.f;
     float scale = 0.f;
+    // The move starts once the scale and the turn have ended, instead of beside them.
+    bool moveAfterTurn = false;
     std::function<void()> arrived;
   };
   // Back to its saved scale, rotation and place; when there the clone goes and the tool is on.
@@ -151,14 +158,23 @@ class CookingStep : public PBase {
 
   // ----- handing over to the next step -----
   // From here the step is leaving: the back button (and with it the back key) is off, and after
-  // the delay the scene asks for its next one. The delay runs on the scene, so a scene left
-  // meanwhile asks for nothing; a second call is ignored.
-  void handOverAfter(float seconds);
+  // the delay the scene runs `handOver` (what it carries to the next step) and asks for its next
+  // one. The delay runs on the scene, so a scene left meanwhile carries and asks for nothing; a
+  // second call is ignored.
+  void handOverAfter(float seconds, std::function<void()> handOver = {});
   bool isHandingOver() const { return handingOver_; }
 
   // ----- places -----
   // Where the node stands in world space.
   static engine::Vec2 worldPositionOf(const engine::Node* node);
+  // The world point in the node's parent space (the point itself for a node without a parent).
+  static engine::Vec2 inParentSpace(const engine::Node* node, const engine::Vec2& worldPoint);
+  // The tag of a grabbed thing's move to the finger.
+  static constexpr int kToFingerTag = 20160802;
+  // A grabbed thing's 0.1 s move to the finger's world point, under that tag.
+  static void moveToFinger(engine::Node* node, const engine::Vec2& worldPoint);
+  // Stops that move and puts the node at the finger's world point.
+  static void placeAtFinger(engine::Node* node, const engine::Vec2& worldPoint);
   // Whether a world point lies in the node's box; false for a node outside the tree.
   static bool isWorldPointOn(engine::Node* node, const engine::Vec2& worldPoint);
 

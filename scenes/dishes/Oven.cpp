@@ -20,6 +20,7 @@
 #include "platform/NumberedText.h"
 #include "scenes/dishes/CookingStep.h"
 #include "shell/Common.h"
+#include "shell/GameSaveData.h"
 
 namespace {
 
@@ -65,7 +66,41 @@ const std::string kBakingKey = "onBaking";
 
 }  // namespace
 
+// ----- the three dishes' ovens -----
+
+OvenStyle OvenStyle::snailOven() {
+  OvenStyle style;
+  style.countdown = false;
+  style.openAfterBake = 1.f;
+  style.gradeWithDoor = true;
+  style.gradeAtAnchor = false;
+  return style;
+}
+
+OvenStyle OvenStyle::soupOven() { return snailOven(); }
+
+OvenStyle OvenStyle::tartOven() {
+  OvenStyle style;
+  style.countdown = true;
+  style.countdownFrom = 5;
+  style.openAfterBake = 1.f;
+  style.gradeWithDoor = false;
+  style.finishAfterOpen = 1.f;
+  style.gradeAtAnchor = true;
+  style.trayWaitsAtY = true;
+  style.trayWaitY = -1500.f;
+  return style;
+}
+
 // ----- rules -----
+
+bool Oven::dropCountdown(int& counter, float& gathered, float dt) {
+  gathered += dt;
+  if (counter <= 0 || gathered < 1.f) return false;
+  --counter;
+  gathered = 0.f;
+  return true;
+}
 
 float Oven::turnedDial(float rotation, float turn) { return std::clamp(rotation, 0.f, 360.f) + turn; }
 
@@ -86,6 +121,8 @@ uint8_t Oven::shareOf(float elapsed, int bakeSeconds) {
 bool Oven::setUp(CookingStep* step, Settings settings) {
   step_ = step;
   settings_ = std::move(settings);
+  countdown_ = settings_.style.countdownFrom;
+  gathered_ = 0.f;
   thing_ = step_ ? step_->findNode(kThing) : nullptr;
   if (!thing_) return false;
   auto find = [this](const char* name) { return step_->findChild(thing_, name); };
@@ -118,8 +155,12 @@ bool Oven::setUp(CookingStep* step, Settings settings) {
 
   if (!settings_.tray.empty() && (tray_ = find(settings_.tray.c_str()))) {
     trayPlace_ = tray_->getPosition();
-    tray_->setPositionY(-tray_->getContentSize().height);
-    if (door_) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    if (settings_.style.trayWaitsAtY) {
+      tray_->setPositionY(settings_.style.trayWaitY);
+    } else {
+      tray_->setPositionY(-tray_->getContentSize().height);
+      if (door_) tray_->setLocalZOrder(door_->getLocalZOrder() + 1);
+    }
   }
   for (engine::Node* raw : settings_.rawFood) {
     raw->setVisible(true);
@@ -310,6 +351,12 @@ void Oven::onBaking(float dt) {
   if (baked_) return;
   elapsed_ += dt;
   const int bake = settings_.bakeSeconds;
+  const bool countdown = settings_.style.countdown;
+  // A countdown moves before the end is judged, so the tick that ends the bake may still drop it.
+  if (countdown && dropCountdown(countdown_, gathered_, dt)) {
+    showClock(countdown_);
+    if (countdown_ < 4) GameUtils::playSound(kTickSound);
+  }
   if (elapsed_ > static_cast<float>(bake)) {
     endBake();
     return;
@@ -319,18 +366,21 @@ void Oven::onBaking(float dt) {
   for (engine::Node* raw : settings_.rawFood) raw->setOpacity(static_cast<uint8_t>(255 - share));
   for (engine::Node* done : settings_.doneFood) done->setOpacity(share);
   const int shown = countdownOf(elapsed_, bake);
-  showClock(shown);
+  if (!countdown) showClock(shown);
   if (shown == kSmokeAt && !smokeShown_) {
     smokeShown_ = true;
-    if (engine::Node* place = step_->findChild(thing_, kSmokePlace)) {
-      GameUtils::playParticle(place, kSmoke, Vec2::ZERO, kSmokeZOrder, true);
-    }
+    playSmoke();
   }
   TickFlags* flags = settings_.tickFlags;
-  if (flags && shown >= 1 && shown <= kLastTicking && !(*flags)[static_cast<size_t>(shown)]) {
+  if (!countdown && flags && shown >= 1 && shown <= kLastTicking && !(*flags)[static_cast<size_t>(shown)]) {
     (*flags)[static_cast<size_t>(shown)] = true;
     Common::sound.play(kTickSound);
   }
+}
+
+void Oven::playSmoke() {
+  engine::Node* place = settings_.smokePlace ? settings_.smokePlace : step_->findChild(thing_, kSmokePlace);
+  if (place) GameUtils::playParticle(place, kSmoke, Vec2::ZERO, kSmokeZOrder, true);
 }
 
 void Oven::endBake() {
@@ -343,4 +393,32 @@ void Oven::endBake() {
   Common::sound.play(kDingSound);
   Common::sound.stop(kRunningSound);
   if (settings_.baked) settings_.baked();
+  if (settings_.ovenFinish) runFinish();
+}
+
+// The ending runs on the scene: a scene left meanwhile grades and hands over nothing.
+void Oven::runFinish() {
+  step_->delayExecute(settings_.style.openAfterBake, [this] {
+    const float open = openCover();
+    if (settings_.style.gradeWithDoor) {
+      setScore();
+      settings_.ovenFinish();
+      return;
+    }
+    step_->delayExecute(open + settings_.style.finishAfterOpen, [this] { settings_.ovenFinish(); });
+  });
+}
+
+void Oven::setScore() {
+  if (!step_) return;
+  const SCORE_TYPE grade = gradeOf(pressRotation_);
+  if (settings_.style.gradeAtAnchor) {
+    const engine::Node* anchor = settings_.scoreAnchor;
+    step_->showScore(grade, anchor ? anchor->getPosition() : CookingStep::worldPositionOf(tray_));
+    GameSaveData::getInstance()->addScore(CookingStep::pointsForGrade(grade));
+    return;
+  }
+  step_->showScore(grade, CookingStep::worldPositionOf(tray_));
+  GameSaveData::getInstance()->addScore(CookingStep::pointsForGrade(grade));
+  step_->playStepParticle(tray_ ? tray_ : step_->sceneJson, Vec2::ZERO);
 }

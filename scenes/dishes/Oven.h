@@ -19,6 +19,34 @@ class VoSkeletonAnimation;
 class VoSprite;
 struct VoTouchEvent;
 
+// How one dish's oven counts the bake down and ends it. The snails' and the soup's ovens count
+// from the time baked; the tart's keeps a countdown of its own and grades later, at its anchor.
+struct OvenStyle {
+  // The clock from the time baked: it shows the whole seconds left plus one at every tick, and each
+  // of 3, 2 and 1 ticks once (by the tick flags). Or a countdown from `countdownFrom`: it drops by
+  // one once a whole second has gathered (what is over is dropped), only then shows, and ticks
+  // below 4 unless the tick still sounds.
+  bool countdown = false;
+  int countdownFrom = 5;
+  // After the ding: this pause, then the door opens. With gradeWithDoor the grade and the finish
+  // follow at once; else the finish (which grades itself) waits for the door's opening and then
+  // `finishAfterOpen` more.
+  float openAfterBake = 1.f;
+  bool gradeWithDoor = true;
+  float finishAfterOpen = 1.f;
+  // The grade shows at the tray's world position with the step particle there; or, at an anchor,
+  // at the anchor's position in its parent's space, without the particle (the finish plays it).
+  bool gradeAtAnchor = false;
+  // Where the tray waits to rise in: its own height below the oven, in front of the door; or, with
+  // a y of its own, at that y with the layout's z-order.
+  bool trayWaitsAtY = false;
+  float trayWaitY = 0.f;
+
+  static OvenStyle snailOven();
+  static OvenStyle soupOven();
+  static OvenStyle tartOven();
+};
+
 // The oven a baking step puts its food in: the door opens, the tray rises in, the door closes; the
 // player turns the dial until the switch lights up and presses it; the oven glows and counts the
 // bake down with ticks and a puff of smoke while the raw food gives way to the baked one; then the
@@ -51,6 +79,14 @@ class Oven {
     TickFlags* tickFlags = nullptr;
     // Run once, on the tick that ends the bake (the clock shows 0 and the ding has played).
     std::function<void()> baked;
+    // How the clock runs and the bake ends; with a finish, the oven runs the style's ending and
+    // then the finish (the step's hand-over of its dish).
+    OvenStyle style;
+    std::function<void()> ovenFinish;
+    // Where the grade shows for a style that grades at an anchor.
+    engine::Node* scoreAnchor = nullptr;
+    // Where the smoke rises; null: "smoke_pos" of "thing".
+    engine::Node* smokePlace = nullptr;
   };
 
   // ----- the rules, without a scene -----
@@ -64,6 +100,10 @@ class Oven {
   static int countdownOf(float elapsed, int bakeSeconds);
   // How far the glow and the baked look have come: 0 to 255.
   static uint8_t shareOf(float elapsed, int bakeSeconds);
+  // One tick of a countdown: the tick's time gathers, and once a whole second has gathered the
+  // counter (while above 0) drops by one and the gathered time starts again from 0. Whether it
+  // dropped.
+  static bool dropCountdown(int& counter, float& gathered, float dt);
 
   // Looks up its nodes (logged when missing) and binds the dial and the switch: the closed, empty
   // oven with the tray below it. False when the document has no "thing".
@@ -88,6 +128,10 @@ class Oven {
 
   // One tick of the bake by the time the scheduler reports.
   void onBaking(float dt);
+  // Grades the dial at the press: shows the grade where the style says and adds its points.
+  void setScore();
+  // The countdown of a countdown oven.
+  int getCountdown() const { return countdown_; }
 
  private:
   bool onTurnTouchAble(engine::Node* node, VoTouchEvent* event);
@@ -104,6 +148,8 @@ class Oven {
   void showClock(int value);
   void setGlow(uint8_t opacity);
   void endBake();
+  void runFinish();
+  void playSmoke();
 
   CookingStep* step_ = nullptr;
   Settings settings_;
@@ -120,6 +166,8 @@ class Oven {
   engine::Node* switchOn_ = nullptr;
   TipArrowSprite* switchArrow_ = nullptr;
   float elapsed_ = 0.f;
+  int countdown_ = 0;
+  float gathered_ = 0.f;
   float pressRotation_ = 0.f;
   bool smokeShown_ = false;
   bool clockNamed_ = false;

@@ -12,7 +12,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
-#include "engine/skeleton/Animation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -41,15 +40,11 @@ constexpr float kParkedBelow = -400.f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
 constexpr float kBottleHomeSeconds = 0.2f;
-constexpr float kBottleToPourSeconds = 0.3f;
-constexpr float kBottleFadeSeconds = 0.2f;
 constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kSpatulaFadeSeconds = 0.5f;
 constexpr float kOverlaySwellSeconds = 0.15f;
 constexpr float kOverlaySwell = 1.05f;
 constexpr float kOverlayFadeSeconds = 0.3f;
-// How many runs of the pour the bottle plays before it turns upright.
-constexpr float kPourRuns = 3.f;
 // The leg layer comes up to this far above the playable bottom.
 constexpr float kLegLayerRise = 250.f;
 constexpr float kPlateGoneY = -600.f;
@@ -81,12 +76,7 @@ constexpr const char* kSwitchOn = "game/p008_snail/switch_open.png";
 constexpr const char* kSwitchOff = "game/p008_snail/switch_close.png";
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kSmoke = "particles/smoke04.plist";
-constexpr const char* kFrySound = "P008:sfx_04";
 
-float lengthOf(VoSkeletonAnimation* skeleton, const char* name) {
-  const engine::skel::Animation* animation = skeleton ? skeleton->getAnimation(name) : nullptr;
-  return animation ? animation->getDuration() : 0.f;
-}
 
 
 }  // namespace
@@ -150,7 +140,7 @@ void P004_01::initBottle() {
   bottleLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleTouchAble(n, e); });
   bottleLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleWillMoveTo(n, e); });
   bottleLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOilBottleTouchEnded(n, e); });
-  bottle_ = OilBottle::takePlaceOf(findChild(bottleLayer_, "oilbottle"), "P004_01");
+  bottle_ = OilBottle::equip(*this, bottleLayer_);
 }
 
 void P004_01::initPieces() {
@@ -297,37 +287,17 @@ void P004_01::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
 }
 
 void P004_01::putOilInWok() {
-  const float bottleRun = lengthOf(bottle_, "aniAct_02");
-  const float oilStart = lengthOf(wokOil_, "aniStart");
-  if (bottle_) bottle_->playAnimation("aniAct_01", false, 0);
-  engine::Vec2 target = bottleLayer_->getPosition();
-  if (bottleTarget_ && bottleLayer_->getParent()) {
-    target = bottleLayer_->getParent()->convertToNodeSpace(worldPositionOf(bottleTarget_));
-  }
-  bottleLayer_->runAction(engine::Sequence::create(
-      engine::EaseSineOut::create(engine::MoveTo::create(kBottleToPourSeconds, target)),
-      engine::CallFunc::create([this, oilStart, bottleRun] { startPour(oilStart, bottleRun); }),
-      engine::DelayTime::create(kPourRuns * bottleRun), engine::FadeOut::create(kBottleFadeSeconds), nullptr));
+  OilBottle::Pour pour;
+  pour.layer = bottleLayer_;
+  pour.bottle = bottle_;
+  pour.oil = wokOil_;
+  pour.pourPoint = bottleTarget_;
+  pour.glow = glow_;
+  pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
+  OilBottle::pour(*this, pour, [this](float oilStart) { bringUpPieces(oilStart); });
 }
 
-void P004_01::startPour(float oilStart, float bottleRun) {
-  if (bottle_) {
-    bottle_->playAnimation("aniAct_02", true, 0);
-    bottle_->addAnimation("aniAct_03", false, 0, kPourRuns * bottleRun);
-  }
-  if (wokOil_) {
-    wokOil_->setVisible(true);
-    wokOil_->playAnimation("aniStart", false, 0);
-    wokOil_->addAnimation("aniIdle", true, 0, oilStart);
-  }
-  Common::sound.play("P004:005");
-  delayExecute(oilStart, [this] {
-    if (!glow_ || !sceneJson || !sceneJson->getParent()) return;
-    const int zOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
-    GameUtils::playParticleToNode(sceneJson->getParent(), "particles/smoke02.plist", worldPositionOf(glow_), true,
-                                  zOrder);
-  });
-  Common::sound.play(kFrySound, 0.f, oilStart, true, nullptr, 1.f);
+void P004_01::bringUpPieces(float oilStart) {
   if (!legLayer_) return;
   const engine::Vec2 up(legLayer_->getPositionX(), visibleRect.getMinY() + kLegLayerRise);
   GameUtils::moveInSlaverLayer(legLayer_, up, oilStart + kLegLayerDelayAfterOil, kSlideSeconds,

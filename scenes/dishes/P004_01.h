@@ -103,7 +103,8 @@ class P004_01 : public CookingStep {
   void initBottle();
   void initPieces();
   void initArrows();
-  void startPour(float oilStart, float bottleRun);
+  // The plate of pieces comes up once the oil has spread.
+  void bringUpPieces(float oilStart);
   void playPieceHint(float delay, float pause);
   void shakeBottle();
   bool isNearGlow(const engine::Vec2& worldPoint, float radius) const;

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "document/VoLayerJson.h"
-#include "shell/GameSaveData.h"
 
 namespace {
 
@@ -54,13 +53,7 @@ void P006_02::onEnterTransitionDidFinish() {
   oven_.startGame();
 }
 
-void P006_02::setScore() {
-  const SCORE_TYPE grade = Oven::gradeOf(oven_.getPressRotation());
-  engine::Node* tray = oven_.getTray();
-  showScore(grade, worldPositionOf(tray));
-  GameSaveData::getInstance()->addScore(pointsForGrade(grade));
-  playStepParticle(tray ? tray : sceneJson, engine::Vec2::ZERO);
-}
+void P006_02::setScore() { oven_.setScore(); }
 
 void P006_02::ovenFinish() {
   if (sceneJson) sceneJson->setEnabled(false, true);

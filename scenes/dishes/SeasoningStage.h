@@ -131,7 +131,7 @@ class SeasoningStage {
   // The finger hint again, unless the stage is full.
   void hintAgain();
 
-  // The step is handing over: a tool that lands from now on stays off.
+  // The stage is over: a tool that lands from now on stays off, and strokes count for nothing.
   void close() { closed_ = true; }
   bool isClosed() const { return closed_; }
 

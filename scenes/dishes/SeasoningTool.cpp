@@ -90,6 +90,7 @@ SeasoningTool::~SeasoningTool() {
 
 bool SeasoningTool::onTouchAble(engine::Node*, VoTouchEvent*) {
   CookingStep::holdBoardTool(touchNode_, style_.holdScale, style_.holdFromSaved, style_.holdTag);
+  if (!style_.disableWhileHeld) touchNode_->setEnabled(true, true);
   stage_.stopHint();
   return true;
 }
@@ -104,13 +105,22 @@ bool SeasoningTool::onWillMoveTo(engine::Node*, VoTouchEvent* event) {
     lift(inParent);
     return false;
   }
+  const bool placeFirst = style_.judgeAfterPlacing && !style_.frameworkMoves;
+  if (placeFirst) place(inParent);
   engine::Node* point = workingPoint_.get();
   const engine::Vec2 world = point->getParent()->convertToWorldSpace(point->getPosition());
-  if (stage_.isOverTarget(world)) stroke(world, clone, event->touch);
+  // A closed stage is over: its tools still move, but what they pour counts for nothing.
+  if (!stage_.isClosed() && reaches(world)) stroke(world, clone, event->touch);
   if (style_.frameworkMoves) return true;
+  if (!placeFirst) place(inParent);
+  return false;
+}
+
+bool SeasoningTool::reaches(const engine::Vec2& worldPoint) const { return stage_.isOverTarget(worldPoint); }
+
+void SeasoningTool::place(const engine::Vec2& inParent) {
   if (style_.liftMoveTag >= 0) node_->stopActionByTag(style_.liftMoveTag);
   node_->setPosition(inParent);
-  return false;
 }
 
 void SeasoningTool::lift(const engine::Vec2& inParent) {
@@ -143,10 +153,11 @@ void SeasoningTool::onTouchEnded(engine::Node*, VoTouchEvent*) {
   node_->stopAllActions();
   CookingStep::FlyBack home;
   home.moveSeconds = style_.releaseMoveSeconds;
-  home.moveType = 1;
+  home.moveType = style_.releaseMoveType;
   home.scaleSeconds = style_.releaseScaleSeconds;
   home.rotateSeconds = style_.releaseRotateSeconds;
   home.scale = style_.releaseScale;
+  home.moveAfterTurn = style_.releaseMoveAfterTurn;
   home.arrived = [this] {
     landed();
     // Landing turns the tool on again, which a step that is already handing over has switched off.

@@ -28,6 +28,9 @@ struct SeasoningToolStyle {
   float holdScale = 1.1f;
   bool holdFromSaved = true;
   int holdTag = -1;
+  // Whether the tool is switched off while it is in the hand, so that it cannot be taken twice;
+  // a tool that stays on is only hidden behind its clone.
+  bool disableWhileHeld = true;
 
   // First move: the sound, a scale (times the saved one, or itself), a move to the finger with
   // the tag (-1: none) and, for a tool that tips over, a turn. Before them the tool's actions stop
@@ -49,6 +52,9 @@ struct SeasoningToolStyle {
   // finger hint or only the taking does.
   bool frameworkMoves = false;
   bool stopHintOnEveryMove = true;
+  // Whether a move judges the working point where the tool stood before it (false) or where the
+  // move has just placed it (true; only for a tool that places itself).
+  bool judgeAfterPlacing = false;
 
   // Strokes: the distance from the last stroke's point a stroke needs, what a counted stroke adds
   // to the progress, and whether the stroke's sound plays right after the time gate (unless it is
@@ -71,6 +77,10 @@ struct SeasoningToolStyle {
   float releaseScaleSeconds = 0.1f;
   float releaseRotateSeconds = 0.2f;
   float releaseScale = 0.f;
+  // The way home: 1 eased in and out, 2 straight and even.
+  int releaseMoveType = 1;
+  // Whether the move home waits for the scale and the turn back to end (true) or runs beside them.
+  bool releaseMoveAfterTurn = false;
 
   static SeasoningToolStyle steakShaker();
   static SeasoningToolStyle steakBrush();
@@ -114,6 +124,9 @@ class SeasoningTool {
   virtual void landed() {}
   // One stroke at the world point, with the clone in hand.
   virtual void stroke(const engine::Vec2& worldPoint, VoBase* clone, engine::Touch* touch) = 0;
+  // Whether the working point at the world point is over the food: the stage decides, unless the
+  // tool has a reach of its own.
+  virtual bool reaches(const engine::Vec2& worldPoint) const;
 
   SeasoningStage& stage_;
   VoBase* touchNode_;
@@ -121,6 +134,8 @@ class SeasoningTool {
 
  private:
   void lift(const engine::Vec2& inParent);
+  // Stops the move to the finger and stands the tool at the point of its parent's space.
+  void place(const engine::Vec2& inParent);
 
   engine::RefPtr<engine::Node> node_;
   engine::RefPtr<engine::Node> workingPoint_;

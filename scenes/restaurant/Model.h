@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "scenes/restaurant/GuestPhase.h"
 
 class ThinkBubble;
 class VoLayerJson;
@@ -65,6 +66,9 @@ class Model : public VoLayer {
   virtual void setOwned(engine::Node* owner) { owned_ = owner; }
   virtual bool getIsLeaving() const { return isLeaving_; }
   virtual void setIsLeaving(bool leaving) { isLeaving_ = leaving; }
+  // Where the guest stands on its road; the restaurant moves it on.
+  GuestPhase getPhase() const { return phase_; }
+  void setPhase(GuestPhase phase) { phase_ = phase; }
 
   // ----- animations -----
   // Loops "aniIdle" on track 0 when the figure has it.
@@ -176,6 +180,7 @@ class Model : public VoLayer {
   VoSkeletonAnimation* heart_ = nullptr;
   engine::Node* owned_ = nullptr;
   bool isLeaving_ = false;
+  GuestPhase phase_ = GuestPhase::Arriving;
   engine::RefPtr<engine::Node> shadow_;
 
  private:

@@ -2,37 +2,36 @@
 
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
-#include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
+#include "scenes/restaurant/GuestRoad.h"
+#include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/P051Manager.h"
+#include "scenes/restaurant/P059.h"
+#include "scenes/restaurant/RestaurantDecorations.h"
+#include "scenes/restaurant/RestaurantFloors.h"
+#include "scenes/restaurant/RestaurantPlates.h"
+#include "scenes/restaurant/RestaurantProblems.h"
+#include "scenes/restaurant/RestaurantStreet.h"
 #include "scenes/restaurant/SkeletonHelper.h"
+#include "scenes/restaurant/TableCloths.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
 #include "scenes/restaurant/UILayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/ZOrder.h"
+#include "shell/Loading.h"
 
 namespace {
 
 using engine::Vec2;
 
 constexpr const char* kReadyDocument = "game/json/p022_ready.json";
-constexpr int kMoreButtonZOrder = ZOrder::kOverPopups;
-constexpr float kMoreButtonInset = 90.f;
-constexpr int kMoreGamesAction = 7000;
 constexpr float kAgeBadgeScale = 0.5f;
 constexpr float kAgeBadgeInset = 50.f;
 constexpr int kMenuBoardPictures = 10;
-// Tags by which the problem props know their floor (the dirt stands in the hall).
-constexpr int kDirtTag = 1;
-constexpr int kSecondFloorWaterTag = 2;
-constexpr int kThirdFloorWaterTag = 3;
-// Every return from another scene counts this much towards the problems at once.
-constexpr int kReturnCount = 3;
 
 const PBase::Registration<P051> s_loader(GAME_P051);
 
@@ -40,9 +39,30 @@ const PBase::Registration<P051> s_loader(GAME_P051);
 
 bool P051::moreButtonUsed = false;
 
+P051::P051()
+    : street_(std::make_unique<RestaurantStreet>(*this)),
+      floors_(std::make_unique<RestaurantFloors>(*this)),
+      road_(std::make_unique<GuestRoad>(*this)),
+      decorations_(std::make_unique<RestaurantDecorations>(*this)),
+      cloths_(std::make_unique<TableCloths>(*this)),
+      problems_(std::make_unique<RestaurantProblems>(*this)),
+      plates_(std::make_unique<RestaurantPlates>(*this)) {}
+
+P051::~P051() = default;
+
 void P051::asyncLoadSceneResource() {
   VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {});
   VoLayerJsonPreload::getInstance()->asyncPreload(kReadyDocument, nullptr, {});
+}
+
+bool P051::placeAt(engine::Node* model, engine::Node* node) {
+  if (!model || !node || !node->getParent()) {
+    return false;
+  }
+  model->setPosition(node->getPosition());
+  model->setScale(node->getScale());
+  node->getParent()->addChild(model, node->getLocalZOrder());
+  return true;
 }
 
 GameNumber P051::getGameNumber() { return GAME_P051; }
@@ -51,10 +71,6 @@ bool P051::init() {
   if (!PBase::init()) {
     return false;
   }
-  nextCarIdx = -1;
-  nextGuestNo = -2;
-  guestOnTheWay = false;
-  floorDragReleased = false;
   initSceneJson(kDocument);
   if (!sceneJson) {
     // Without its document the restaurant has no street, floors or start button to offer, so the
@@ -73,74 +89,56 @@ void P051::initSceneJson(const char* file) {
   if (!sceneJson) {
     return;
   }
-  sceneIndex = kStreet;
   GameSaveData* save = GameSaveData::getInstance();
   save->setP051SceneCanMove(true);
   save->setP051TouchedOneItem(false);
 
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSceneTouchAble(node, event); });
+  RestaurantFloors* floors = floors_.get();
+  sceneJson->setOnTouchAble(
+      [floors](engine::Node* node, VoTouchEvent* event) { return floors->onSceneTouchAble(node, event); });
   sceneJson->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onSceneWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSceneTouchEnded(node, event); });
+      [floors](engine::Node* node, VoTouchEvent* event) { return floors->onSceneWillMoveTo(node, event); });
+  sceneJson->setOnTouchEnded([floors](engine::Node* node, VoTouchEvent* event) { floors->onSceneTouchEnded(node, event); });
   skeletonHelper = SkeletonHelper::create();
   if (skeletonHelper) {
     sceneJson->addChild(skeletonHelper);
   } else {
     engine::log("P051: the props layer is missing; lamps, puddles, dirt, plates and hearts take no taps");
   }
-
-  for (const char* icon : {"p011_f2_icon", "p011_f3_icon"}) {
-    if (engine::Node* node = findNode(icon)) node->setVisible(false);
-  }
-  f2Water = findAs<VoSprite>("f2_water");
-  f3Water = findAs<VoSprite>("f3_water");
-  dirt = findAs<VoSprite>("dirty");
-  if (f2Water) f2Water->setTag(kSecondFloorWaterTag);
-  if (f3Water) f3Water->setTag(kThirdFloorWaterTag);
-  if (dirt) dirt->setTag(kDirtTag);
-
-  // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
-  if (engine::Node* board = findNode("boardLayer")) {
-    // "protrait" is the document's own spelling of the portrait.
-    portrait = dynamic_cast<VoSprite*>(board->getChildByName("protrait"));
-    foodBoard = dynamic_cast<VoSprite*>(board->getChildByName("food_board"));
-  }
-  const int dish = VoUtils::randomInt(kMenuBoardPictures) + 1;
-  if (foodBoard) {
-    foodBoard->loadSpriteTexture(VoUtils::createFileName("game/p051_scene/food/p", dish, 3, ".png").c_str(), false,
-                                 true);
-  }
-
-  initMoreButton();
+  problems_->build();
+  initMenuBoard();
+  street_->initMoreButton();
   initAgeBadge();
 
-  initStartButton();
-  initSceneItems();
-  initDesk();
+  street_->initStartButton();
+  street_->initSceneItems();
+  floors_->build(sceneJson->getPositionY());
+  cloths_->initDesk();
   initUILayer();
-  updateGameStatesWhenInit();
-  initSceneDynamicItems();
+  problems_->updateGameStatesWhenInit();
+  decorations_->initSceneDynamicItems();
   initScnenAnimatoins();
   initChef(false);
   initToolBarAndDialog();
-  initFirstSceneItems();
-  initGuestByData();
-  resetPlateByData();
+  street_->initFirstSceneItems();
+  road_->initGuestByData();
+  plates_->resetPlateByData();
   P051Manager::initSomeGamePriority();
 }
 
-void P051::initMoreButton() {
-  if (VoUtils::getPomelChannel() != "OPPO" || moreButtonUsed) {
-    return;
+void P051::initMenuBoard() {
+  // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
+  if (engine::Node* board = findNode("boardLayer")) {
+    // "protrait" is the document's own spelling of the portrait.
+    portrait_ = dynamic_cast<VoSprite*>(board->getChildByName("protrait"));
+    foodBoard_ = dynamic_cast<VoSprite*>(board->getChildByName("food_board"));
   }
-  moreButton = VoSprite::create("button/more.png", true);
-  if (!moreButton) {
-    return;
+  const int dish = VoUtils::randomInt(kMenuBoardPictures) + 1;
+  if (foodBoard_) {
+    foodBoard_->loadSpriteTexture(VoUtils::createFileName("game/p051_scene/food/p", dish, 3, ".png").c_str(), false,
+                                  true);
   }
-  moreButton->setPosition(visibleRect.getMaxX() - kMoreButtonInset, visibleRect.getMaxY() - kMoreButtonInset);
-  moreButton->setOnClick([](engine::Node*, VoTouchEvent*) { VoUtils::callaction_void(kMoreGamesAction, ""); });
-  addChild(moreButton, kMoreButtonZOrder);
 }
 
 void P051::initAgeBadge() {
@@ -153,36 +151,20 @@ void P051::initAgeBadge() {
   addChild(badge, kAgeBadgeZOrder);
 }
 
-void P051::initSceneItems() {
-  sceneLayer = findAs<VoLayer>("sceneLayer");
-  skyLayer = findAs<VoLayer>("skyLayer");
-  farLayer = findAs<VoLayer>("farLayer");
-  tree = findAs<VoSprite>("tree");
-  vehicle = findAs<VoSkeletonAnimation>("car01");
-  if (vehicle) vehicle->saveCurrentScale();
-  floorBaseY = sceneJson->getPositionY();
-  floorTargetY = floorBaseY;
-}
-
 void P051::initToolBarAndDialog() {
   VoLayer* titleLayer = findAs<VoLayer>("titleLayer");
-  if (titleLayer && sceneLayer) {
-    titleLayer->followNode(sceneLayer, Vec2::ZERO, true, true);
+  if (titleLayer && street_->sceneLayer()) {
+    titleLayer->followNode(street_->sceneLayer(), Vec2::ZERO, true, true);
   }
-  toolBar = ToolBarAndDialog::create(titleLayer);
-  toolBar->initToolbar();
-  toolBar->restoreToolBarPosition();
+  toolBar_ = ToolBarAndDialog::create(titleLayer);
+  toolBar_->initToolbar();
+  toolBar_->restoreToolBarPosition();
 }
 
-// ----- hooks of the rewards, furniture, head-up display, chef and guests -----
-
-void P051::chefGreetsGuest(bool inHall) {
-  if (!chef) return;
-  if (inHall) chef->sayHiEffect();
-  chef->playHelloOnce();
-}
-void P051::heartToDisplay(engine::Node* heart) {
-  if (uiLayer) uiLayer->heartMove(heart);
+void P051::initScnenAnimatoins() {
+  // The plates first, then the problems: the props layer wires its taps in that order.
+  plates_->initPlates();
+  problems_->initProblemProps();
 }
 
 // ----- life cycle -----
@@ -191,24 +173,24 @@ void P051::onEnter() { PBase::onEnter(); }
 
 void P051::onEnterTransitionDidFinish() {
   PBase::onEnterTransitionDidFinish();
-  addFoodToGuest();
+  road_->addFoodToGuest();
   addUpgradeLayer();
-  if (streetShown) {
+  if (street_->streetShown()) {
     Common::showHuaweiSignInButton();
-    showFirstSceneItems();
+    street_->showFirstSceneItems();
   }
-  addNewDecoItem();
-  if (chefChanged) {
+  decorations_->addNewDecoItem();
+  if (chefChanged_) {
     delayExecute(0.2f, [this] { changeChef(); });
   }
   GameSaveData* save = GameSaveData::getInstance();
   if (save->getMaxLvInP053()) {
     save->setMaxLvInP053(false);
-    delayExecute(1.f, [this] { openGiftLayer(true); });
+    delayExecute(1.f, [this] { decorations_->openGiftLayer(true); });
   }
   if (save->getIsMiniGameDone()) {
     save->setIsMiniGameDone(false);
-    addHeart();
+    problems_->addHeart();
   }
 }
 
@@ -220,15 +202,15 @@ void P051::onExit() {
 void P051::onSnapshotBefore() {
   PBase::onSnapshotBefore();
   // The head-up display stays out of the photo.
-  if (uiLayer) uiLayer->setVisible(false);
+  if (uiLayer_) uiLayer_->setVisible(false);
 }
 
 void P051::onSnapshotAfter() {
   PBase::onSnapshotAfter();
-  if (uiLayer) uiLayer->setVisible(true);
+  if (uiLayer_) uiLayer_->setVisible(true);
 }
 
-// ----- lookups -----
+// ----- what the parts share -----
 
 SceneLookup P051::lookup() const { return SceneLookup("P051", sceneJson); }
 
@@ -242,43 +224,61 @@ engine::Vec2 P051::getNodePosition(const std::string& name) {
   return node ? node->getPosition() : Vec2::ZERO;
 }
 
-// ----- problem counters -----
-
-void P051::updateGameStatesWhenScroll() {
-  P051Manager::addP020Hide(1);
-  P051Manager::addP020Show(1);
-  P051Manager::addP012Hide(1);
-  P051Manager::addP012Show(1);
-  P051Manager::addP013Hide(1);
-  P051Manager::addP013Show(1);
+void P051::onVisitStarted() {
+  chefNotChosen_ = GameSaveData::getInstance()->getNpcSelected(-1) < 0;
+  g_isGoToHome = false;
 }
 
-void P051::updateGameStatesWhenInit() {
-  GameSaveData* save = GameSaveData::getInstance();
-  const int previous = save->getPreGameNumber();
-  if (previous < 0) {
-    return;
+void P051::onHallScrollEnded(bool withGuest) {
+  const bool fromStreet = floors_->view() == kStreet;
+  if (fromStreet) {
+    floors_->changeSceneIndex(kHall, true);
+    if (chefNotChosen_ && chefChoice_) {
+      showChefChoice();
+    } else {
+      showPopupMenu();
+      showDisplay(true);
+      if (!withGuest && chef_) chef_->sayHelloEffect();
+    }
   }
-  P051Manager::addP020Hide(kReturnCount);
-  P051Manager::addP012Hide(kReturnCount);
-  P051Manager::addP013Hide(kReturnCount);
-  // The family of the mini-game just played counts nothing towards showing again; a finished one
-  // takes its problem away.
-  // Games 33, 34 and 35 are the lamp repair, the table arrangement and the cleaning.
-  const bool done = save->getIsMiniGameDone();
-  if (previous == GAME_P011) {
-    if (done) P051Manager::setP020ShowIdx(-1);
-  } else {
-    P051Manager::addP020Show(kReturnCount);
-  }
-  if (previous == GAME_P012) {
-    if (done) P051Manager::setP012ShowIdx(-1);
-  } else {
-    P051Manager::addP012Show(kReturnCount);
-  }
-  if (previous == GAME_P013) {
-    if (done) P051Manager::setP013ShowIdx(-1);
-  } else {
-    P051Manager::addP013Show(kReturnCount);
+  sceneJson->setEnabled(true, true);
+  if (withGuest) {
+    road_->onHallReached(fromStreet);
   }
 }
+
+void P051::showDisplay(bool animate) {
+  if (uiLayer_) uiLayer_->showUILayer(animate);
+}
+
+void P051::showGiftItem() {
+  if (uiLayer_) uiLayer_->showGiftItem();
+}
+
+void P051::addOneGuest() { road_->addOneGuest(); }
+
+void P051::onCheckPlate(int& seat) { road_->onCheckPlate(seat); }
+
+bool P051::canGetHeart() const { return HeartLevel::canGetHeart(); }
+
+void P051::updateProblemsForView(int view) { problems_->updateProblemsForView(view); }
+
+void P051::chefGreetsGuest(bool inHall) {
+  if (!chef_) return;
+  if (inHall) chef_->sayHiEffect();
+  chef_->playHelloOnce();
+}
+
+void P051::heartToDisplay(engine::Node* heart) {
+  if (uiLayer_) uiLayer_->heartMove(heart);
+}
+
+// ----- what the characters ask of the scene -----
+
+void P051::guestMoveToRoom(Model* guest) { road_->guestMoveToRoom(guest); }
+
+void P051::guestLeave(Model* guest) { road_->guestLeave(guest); }
+
+void P051::gotoFoodScene(Model* guest) { road_->gotoFoodScene(guest); }
+
+void P051::guestEatDone(Model* guest) { road_->guestEatDone(guest); }

@@ -1,11 +1,15 @@
-// The restaurant's chef, its choice on the first visit and the head-up display.
+// The restaurant's chef, its choice on the first visit, the head-up display and the pop-up of the
+// new clothes and kitchen tools the chef earned.
 
 #include "engine/platform/Log.h"
+#include "shell/Common.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/VoSprite.h"
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051.h"
 #include "scenes/restaurant/P059.h"
+#include "scenes/restaurant/RestaurantDecorations.h"
+#include "scenes/restaurant/UpGradeLayer.h"
 #include "scenes/restaurant/UILayer.h"
 #include "shell/GameSaveData.h"
 #include "shell/SettingsKeys.h"
@@ -16,6 +20,7 @@ namespace {
 constexpr int kBoyChoice = 1;
 constexpr int kUILayerZOrder = 100;
 constexpr int kChefChoiceZOrder = ZOrder::kFront;
+constexpr int kPopupZOrder = ZOrder::kPopup;
 constexpr const char* kBoyPortrait = "game/p051_scene/floor1/boy.png";
 constexpr const char* kGirlPortrait = "game/p051_scene/floor1/girl.png";
 // The sparkle of a chef that has just come, above its feet.
@@ -27,64 +32,64 @@ int chosenChef(int fallback) { return GameSaveData::getInstance()->getNpcSelecte
 }  // namespace
 
 void P051::initUILayer() {
-  uiLayer = UILayer::create();
-  if (!uiLayer) {
+  uiLayer_ = UILayer::create();
+  if (!uiLayer_) {
     engine::log("P051: the head-up display cannot be built; the restaurant runs without it");
     return;
   }
-  uiLayer->setItemClickCallBack([this](int item) { gotoOtherScene(item); });
-  uiLayer->setHeartUpgradeCallBack([this] {
-    uiLayer->hideGiftItem();
-    popGiftLayerByLevelUp();
+  uiLayer_->setItemClickCallBack([this](int item) { gotoOtherScene(item); });
+  uiLayer_->setHeartUpgradeCallBack([this] {
+    uiLayer_->hideGiftItem();
+    decorations_->popGiftLayerByLevelUp();
   });
-  addChild(uiLayer, kUILayerZOrder);
+  addChild(uiLayer_, kUILayerZOrder);
 }
 
 void P051::initChef(bool afterChoice) {
   if (engine::Node* shadow = findNode("role_shadow")) shadow->setVisible(false);
   if (chosenChef(-1) < 0) {
-    if (portrait) portrait->setVisible(false);
-    if (chefChoice) return;
-    chefChoice = P059::create();
-    if (!chefChoice) {
+    if (portrait_) portrait_->setVisible(false);
+    if (chefChoice_) return;
+    chefChoice_ = P059::create();
+    if (!chefChoice_) {
       engine::log("P051: the chef choice cannot be built; the visit has no chef");
       return;
     }
-    chefChoice->setVisible(false);
-    addChild(chefChoice, kChefChoiceZOrder);
+    chefChoice_->setVisible(false);
+    addChild(chefChoice_, kChefChoiceZOrder);
     return;
   }
   GameSaveData* save = GameSaveData::getInstance();
   // Another scene may have switched the chef: the chef of the last visit shows first and is
   // swapped after the entrance.
   const int shown = save->getPreNpcSelectedIdx() >= 1 ? save->getPreNpcSelectedIdx() : chosenChef(kBoyChoice);
-  chefChanged = shown != chosenChef(kBoyChoice);
+  chefChanged_ = shown != chosenChef(kBoyChoice);
   save->setPreNpcSelectedIdx(-1);
-  chefNotChosen = false;
+  chefNotChosen_ = false;
   if (engine::Node* shadow = findNode("role_shadow")) shadow->setVisible(true);
 
-  chef = placeChef(shown);
+  chef_ = placeChef(shown);
   showPortrait(shown);
-  if (!chef) return;
+  if (!chef_) return;
   if (engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::kIsRoleUpdate, false)) {
-    chef->showFaceBubble(findNode("role_think_sk"), chef->getScale());
+    chef_->showFaceBubble(findNode("role_think_sk"), chef_->getScale());
   }
   if (afterChoice) {
-    for (const char* particle : kChefArrivalParticles) playParticle(chef, particle, kChefArrivalOffset);
+    for (const char* particle : kChefArrivalParticles) playParticle(chef_, particle, kChefArrivalOffset);
   }
 }
 
 void P051::changeChef() {
   if (chosenChef(-1) < 0) return;
-  if (chef) {
-    chef->removeFromParent();
-    chef = nullptr;
+  if (chef_) {
+    chef_->removeFromParent();
+    chef_ = nullptr;
   }
   const int choice = chosenChef(-1);
-  chef = placeChef(choice);
+  chef_ = placeChef(choice);
   showPortrait(choice);
-  if (!chef) return;
-  for (const char* particle : kChefArrivalParticles) playParticle(chef, particle, kChefArrivalOffset);
+  if (!chef_) return;
+  for (const char* particle : kChefArrivalParticles) playParticle(chef_, particle, kChefArrivalOffset);
 }
 
 Chef* P051::placeChef(int choice) {
@@ -105,22 +110,37 @@ Chef* P051::placeChef(int choice) {
 }
 
 void P051::showPortrait(int choice) {
-  if (!portrait) return;
-  portrait->loadSpriteTexture(choice == kBoyChoice ? kBoyPortrait : kGirlPortrait, false, true);
-  portrait->setVisible(true);
+  if (!portrait_) return;
+  portrait_->loadSpriteTexture(choice == kBoyChoice ? kBoyPortrait : kGirlPortrait, false, true);
+  portrait_->setVisible(true);
 }
 
 void P051::showChefChoice() {
-  chefChoice->setCloseMcCallBack([this] { onChefChoiceClosed(); });
-  chefChoice->setVisible(true);
-  chefChoice->show();
+  chefChoice_->setCloseMcCallBack([this] { onChefChoiceClosed(); });
+  chefChoice_->setVisible(true);
+  chefChoice_->show();
 }
 
 void P051::onChefChoiceClosed() {
-  if (chefChoice) chefChoice->setVisible(false);
+  if (chefChoice_) chefChoice_->setVisible(false);
   initChef(true);
   addOneGuest();
   showPopupMenu();
-  if (uiLayer) uiLayer->showUILayer(true);
-  if (chef) chef->sayHelloEffect();
+  showDisplay(true);
+  if (chef_) chef_->sayHelloEffect();
+}
+
+// ----- new clothes and kitchen tools -----
+
+void P051::addUpgradeLayer() {
+  GameSaveData* save = GameSaveData::getInstance();
+  if (save->getGotCloths().empty() && save->getGotCookTools().empty()) return;
+  Common::sound.play("Dazer:level");
+  UpGradeLayer* popup = UpGradeLayer::create();
+  if (!popup) {
+    engine::log("P051: the pop-up of the new clothes and kitchen tools cannot be built; it is not shown");
+    return;
+  }
+  addChild(popup, kPopupZOrder);
+  popup->show();
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/Random.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
+#include "scenes/restaurant/SeatRecord.h"
 #include "shell/DishSteps.h"
 #include "shell/GameNumber.h"
 #include "shell/GameSaveData.h"
@@ -46,11 +47,6 @@ void setEntry(IntList (GameSaveData::*get)() const, void (GameSaveData::*set)(In
   if (!inList(list, index)) return;
   list[static_cast<size_t>(index)] = value;
   (data().*set)(std::move(list));
-}
-
-int getEntry(IntList (GameSaveData::*get)() const, int index) {
-  const IntList list = (data().*get)();
-  return inList(list, index) ? list[static_cast<size_t>(index)] : -1;
 }
 
 // One problem's three counters in the save data.
@@ -177,42 +173,39 @@ int P051Manager::getEatIdx(int guest) {
 }
 
 int P051Manager::getWantedFood(int eatIdx) {
-  const int stored = getEntry(&GameSaveData::getGuestWanted, eatIdx);
+  const int stored = SeatRecord::read(eatIdx).wanted;
   return stored >= 0 ? stored : getFoodIdxByPriority();
 }
 
 void P051Manager::setWantedFood(int foodIdx, int eatIdx) {
-  setEntry(&GameSaveData::getGuestWanted, &GameSaveData::setGuestWanted, eatIdx, foodIdx);
+  SeatRecord seat = SeatRecord::read(eatIdx);
+  seat.wanted = foodIdx;
+  seat.write(eatIdx);
 }
 
-int P051Manager::getFinishFood(int eatIdx) {
-  return getEntry(&GameSaveData::getGuestFinish, eatIdx);
-}
+int P051Manager::getFinishFood(int eatIdx) { return SeatRecord::read(eatIdx).finished; }
 
 void P051Manager::setFinishFood(int foodIdx, int eatIdx) {
-  setEntry(&GameSaveData::getGuestFinish, &GameSaveData::setGuestFinish, eatIdx, foodIdx);
+  SeatRecord seat = SeatRecord::read(eatIdx);
+  seat.finished = foodIdx;
+  seat.write(eatIdx);
 }
 
 void P051Manager::guestEatToLeave(int eatIdx) {
-  GameSaveData& d = data();
-  IntList eat = d.getGuestEat();
-  IntList wanted = d.getGuestWanted();
-  IntList finish = d.getGuestFinish();
-  IntList leave = d.getGuestLeave();
-  if (!inList(eat, eatIdx)) return;
-  const size_t seat = static_cast<size_t>(eatIdx);
-  const int guest = eat[seat];
-  eat[seat] = -1;
-  if (seat < wanted.size()) wanted[seat] = -1;
-  if (seat < finish.size()) finish[seat] = -1;
+  if (!SeatRecord::isStored(eatIdx)) return;
+  SeatRecord seat = SeatRecord::read(eatIdx);
+  const int guest = seat.guest;
+  // The plate's remains stay: the guest leaves them behind until the plate is cleaned.
+  seat.guest = -1;
+  seat.wanted = -1;
+  seat.finished = -1;
+  seat.write(eatIdx);
+  IntList leave = data().getGuestLeave();
   if (!leave.empty()) {
     std::rotate(leave.begin(), leave.begin() + 1, leave.end());
     leave.back() = guest;
   }
-  d.setGuestEat(std::move(eat));
-  d.setGuestLeave(std::move(leave));
-  d.setGuestWanted(std::move(wanted));
-  d.setGuestFinish(std::move(finish));
+  data().setGuestLeave(std::move(leave));
 }
 
 void P051Manager::resetFoodIdxPriority(int foodIdx) {

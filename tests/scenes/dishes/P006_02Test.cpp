@@ -122,19 +122,9 @@ class P006_02Test : public ::testing::Test {
   }
   void turn(float degrees) { finger->turn(degrees); }
   void letGo() { finger->letGo(); }
-  bool shown(const char* name) {
-    engine::Node* node = game.findNode(name);
-    return node && node->isVisible();
-  }
-  std::string clock() {
-    auto* label = dynamic_cast<engine::Label*>(game.findNode("time"));
-    return label ? label->getString() : "";
-  }
-  int sounds(const std::string& key) {
-    int n = 0;
-    for (const auto& asked : game.soundsAsked()) n += asked.key == key;
-    return n;
-  }
+  bool shown(const char* name) { return pastry_fingers::isShown(game, name); }
+  std::string clock() { return pastry_fingers::ovenClock(game); }
+  int sounds(const std::string& key) { return pastry_fingers::timesAsked(game, key); }
   int particlesIn(const char* name) {
     int n = 0;
     for (engine::Node* child : game.findNode(name)->getChildren())

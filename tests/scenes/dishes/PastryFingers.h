@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "SeasoningFingers.h"
 #include "engine/base/Types.h"
+#include "engine/nodes/Label.h"
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
@@ -73,10 +75,12 @@ inline void dragItem(GameHarness& game, const std::string& name, const Vec2& to)
   game.stepSeconds(0.7f);
 }
 
-// A finger on the oven's dial, 40 points out from its middle, turning it in 5-degree moves.
+// A finger on the oven's dial, 40 points out from its middle, turning it in 5-degree moves (or as
+// far out and in moves as given: a bowl is stirred 100 points out in 10-degree moves).
 class DialFinger {
  public:
-  DialFinger(GameHarness& game, engine::Node* dial) : game_(game), dial_(dial) {}
+  DialFinger(GameHarness& game, engine::Node* dial, float radius = 40.f, float stepDegrees = 5.f)
+      : game_(game), dial_(dial), radius_(radius), step_(stepDegrees) {}
   void grab() {
     angle_ = 0.f;
     game_.touchBegin(0, at(angle_));
@@ -84,9 +88,9 @@ class DialFinger {
   }
   // Clockwise when positive, as the dial's rotation counts.
   void turn(float degrees) {
-    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / 5.f));
+    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / step_));
     for (int i = 0; i < moves; ++i) {
-      angle_ -= degrees > 0.f ? 5.f : -5.f;
+      angle_ -= degrees > 0.f ? step_ : -step_;
       game_.touchMove(0, at(angle_));
       game_.step();
     }
@@ -99,12 +103,39 @@ class DialFinger {
  private:
   Vec2 at(float degrees) const {
     const float r = degrees * 3.14159265f / 180.f;
-    return CookingStep::worldPositionOf(dial_) + Vec2(40.f * std::cos(r), 40.f * std::sin(r));
+    return CookingStep::worldPositionOf(dial_) + Vec2(radius_ * std::cos(r), radius_ * std::sin(r));
   }
   GameHarness& game_;
   engine::Node* dial_;
+  float radius_;
+  float step_;
   float angle_ = 0.f;
 };
+
+// The dial turned past the switch's mark and let go, then the switch pressed; whether it could be.
+inline bool turnDialAndPress(GameHarness& game, engine::Node* dial, float degrees) {
+  DialFinger finger(game, dial);
+  finger.grab();
+  finger.turn(degrees);
+  finger.letGo();
+  return game.tapNode("switch_off");
+}
+
+// What the ovens' tests read: whether the named node is shown, the oven's clock, and how often a
+// sound was asked for.
+inline bool isShown(const GameHarness& game, const char* name) {
+  engine::Node* node = game.findNode(name);
+  return node && node->isVisible();
+}
+inline std::string ovenClock(const GameHarness& game) {
+  auto* label = dynamic_cast<engine::Label*>(game.findNode("time"));
+  return label ? label->getString() : "";
+}
+inline int timesAsked(const GameHarness& game, const std::string& key) {
+  int n = 0;
+  for (const auto& asked : game.soundsAsked()) n += asked.key == key;
+  return n;
+}
 
 // A finger holding a fork of the assembly's board ("fork01" to "fork04").
 class ForkFinger {
@@ -115,12 +146,7 @@ class ForkFinger {
   // Down on the fork and a first move, which lifts it; its swell is let run out.
   void take(int n) {
     held_ = n;
-    const Vec2 start = GameHarness::worldPoint(fork());
-    game_.touchBegin(0, start);
-    game_.step();
-    finger_ = start + Vec2(4.f, 4.f);
-    game_.touchMove(0, finger_);
-    game_.stepSeconds(0.3f);
+    finger_ = seasoning_fingers::liftTool(game_, GameHarness::worldPoint(fork()));
   }
   // The finger where the working point stands on the world point.
   Vec2 fingerFor(const Vec2& point) const {

@@ -18,6 +18,17 @@ inline test_support::GameHarness::Options drawnGame() {
   return options;
 }
 
+// Down on a board tool at the point and a first move, which lifts it; the lift is let run out.
+// Where the finger is now.
+inline engine::Vec2 liftTool(test_support::GameHarness& game, const engine::Vec2& start) {
+  game.touchBegin(0, start);
+  game.step();
+  const engine::Vec2 finger = start + engine::Vec2(4.f, 4.f);
+  game.touchMove(0, finger);
+  game.stepSeconds(0.3f);
+  return finger;
+}
+
 // The tool stands at the finger; this moves the finger so that the tool's working point comes over
 // the point, and once more there, which strokes it (a stroke is judged where the tool stood before
 // each move). Where the finger is now.

@@ -20,6 +20,7 @@ using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
 using namespace minigame_test;
+using restaurant_test::look;
 
 namespace {
 
@@ -368,8 +369,8 @@ TEST_F(LampTrip, TheRestaurantsBrokenLampIsRepairedAndRetired) {
   save()->setP020ShowIdx(P051::kSecondFloor);
   P051* hall = enterRestaurantOn(game, P051::kSecondFloor);
   ASSERT_NE(hall, nullptr);
-  ASSERT_NE(hall->lightF2, nullptr);
-  game.tapAt(GameHarness::worldPoint(static_cast<engine::Node*>(hall->lightF2)));
+  ASSERT_NE(look(hall).lamp(P051::kSecondFloor), nullptr);
+  game.tapAt(GameHarness::worldPoint(static_cast<engine::Node*>(look(hall).lamp(P051::kSecondFloor))));
   scene = dynamic_cast<P011*>(game.waitForScene(GAME_P011));
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(scene->getRoom(), P051::kSecondFloor);

@@ -21,6 +21,7 @@
 namespace {
 
 using restaurant_test::drawing;
+using restaurant_test::look;
 using restaurant_test::enterRestaurant;
 using restaurant_test::kIntoHallSeconds;
 using restaurant_test::kStreetShownSeconds;
@@ -42,18 +43,18 @@ Model* findGuest(engine::Node* node) {
 
 // The chef stands where the layout's "role_pos" stands, in the same parent.
 void expectChefAtCounter(P051* scene, int modelNO) {
-  ASSERT_NE(scene->chef, nullptr);
-  EXPECT_EQ(scene->chef->getModelNO(), modelNO);
-  engine::Node* place = scene->sceneJson->getSubNode("role_pos");
+  ASSERT_NE(look(scene).chef(), nullptr);
+  EXPECT_EQ(look(scene).chef()->getModelNO(), modelNO);
+  engine::Node* place = look(scene).node("role_pos");
   ASSERT_NE(place, nullptr);
-  EXPECT_EQ(scene->chef->getParent(), place->getParent());
-  EXPECT_EQ(scene->chef->getPosition(), place->getPosition());
-  EXPECT_EQ(scene->chef->getLocalZOrder(), place->getLocalZOrder());
-  EXPECT_TRUE(scene->sceneJson->getSubNode("role_shadow")->isVisible());
-  ASSERT_NE(scene->portrait, nullptr);
-  EXPECT_TRUE(scene->portrait->isVisible());
+  EXPECT_EQ(look(scene).chef()->getParent(), place->getParent());
+  EXPECT_EQ(look(scene).chef()->getPosition(), place->getPosition());
+  EXPECT_EQ(look(scene).chef()->getLocalZOrder(), place->getLocalZOrder());
+  EXPECT_TRUE(look(scene).node("role_shadow")->isVisible());
+  ASSERT_NE(look(scene).portrait(), nullptr);
+  EXPECT_TRUE(look(scene).portrait()->isVisible());
   const char* picture = modelNO == Model::kBoyChef ? "boy.png" : "girl.png";
-  EXPECT_NE(std::string(scene->portrait->getSpriteFileName()).find(picture), std::string::npos);
+  EXPECT_NE(std::string(look(scene).portrait()->getSpriteFileName()).find(picture), std::string::npos);
 }
 
 int chefsIn(engine::Node* node) {
@@ -83,11 +84,11 @@ TEST(RestaurantChef, AChosenChefStandsAtTheCounterAtOnceAndASwitchedOneIsReplace
     GameSaveData::getInstance()->setPreNpcSelectedIdx(c.lastVisit);
     P051* scene = enterRestaurant(game);
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->chefChoice, nullptr);
+    EXPECT_EQ(look(scene).chefChoice(), nullptr);
     expectChefAtCounter(scene, c.first);
     EXPECT_EQ(GameSaveData::getInstance()->getPreNpcSelectedIdx(), -1);
-    ASSERT_NE(scene->uiLayer, nullptr);
-    EXPECT_EQ(scene->uiLayer->getParent(), scene);
+    ASSERT_NE(look(scene).display(), nullptr);
+    EXPECT_EQ(look(scene).display()->getParent(), scene);
     game.stepSeconds(0.5f);
     expectChefAtCounter(scene, c.after);
     EXPECT_EQ(chefsIn(scene), 1);
@@ -100,8 +101,8 @@ TEST(RestaurantChef, WithNewsOfTheChefItShowsItsFaceBubble) {
   settings().setBoolForKey("isRoleUpdate", true);
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->chef, nullptr);
-  EXPECT_NE(scene->chef->getBubble(), nullptr);
+  ASSERT_NE(look(scene).chef(), nullptr);
+  EXPECT_NE(look(scene).chef()->getBubble(), nullptr);
 }
 
 TEST(RestaurantChef, ALayoutWithoutTheCounterIsLoggedAndTheVisitRunsWithoutAChef) {
@@ -113,10 +114,10 @@ TEST(RestaurantChef, ALayoutWithoutTheCounterIsLoggedAndTheVisitRunsWithoutAChef
   test_support::LogCapture log;
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->chef, nullptr);
+  EXPECT_EQ(look(scene).chef(), nullptr);
   EXPECT_GE(log.count("\"role_pos\""), 1);
   restaurant_test::pressStartIntoHall(game);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
+  EXPECT_EQ(look(scene).view(), P051::kHall);
 }
 
 // The heads of the choice take a touch only on their drawn pixels, so this visit is drawn.
@@ -126,34 +127,34 @@ TEST(RestaurantChefChoice, TheFirstVisitAsksForAChefWhoseChoicePlacesItAndLetsTh
   engine::Random::scriptRand({});
   P051* scene = enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->chef, nullptr);
-  ASSERT_NE(scene->chefChoice, nullptr);
-  EXPECT_FALSE(scene->chefChoice->isVisible());
-  ASSERT_NE(scene->portrait, nullptr);
-  EXPECT_FALSE(scene->portrait->isVisible());
+  EXPECT_EQ(look(scene).chef(), nullptr);
+  ASSERT_NE(look(scene).chefChoice(), nullptr);
+  EXPECT_FALSE(look(scene).chefChoice()->isVisible());
+  ASSERT_NE(look(scene).portrait(), nullptr);
+  EXPECT_FALSE(look(scene).portrait()->isVisible());
 
   game.stepSeconds(kStreetShownSeconds);
   game.tapNode("startButton");
   game.stepSeconds(kIntoHallSeconds);
-  EXPECT_EQ(scene->sceneIndex, P051::kHall);
-  EXPECT_TRUE(scene->chefChoice->isVisible());
+  EXPECT_EQ(look(scene).view(), P051::kHall);
+  EXPECT_TRUE(look(scene).chefChoice()->isVisible());
   EXPECT_EQ(findGuest(scene), nullptr);
-  EXPECT_FALSE(scene->guestOnTheWay);
+  EXPECT_FALSE(look(scene).guestOnTheWay());
 
   game.stepSeconds(kChoiceOpenSeconds);
-  P059* choice = scene->chefChoice;
+  P059* choice = look(scene).chefChoice();
   game.tapAt(GameHarness::worldPoint(choice->getFrameBack("girl")));
   game.stepSeconds(0.5f);
   game.clearAsked();
   game.tapAt(GameHarness::worldPoint(choice->getOk("girl")));
-  ASSERT_TRUE(game.stepUntil([scene] { return scene->chef != nullptr; }, 3.f));
+  ASSERT_TRUE(game.stepUntil([scene] { return look(scene).chef() != nullptr; }, 3.f));
   EXPECT_EQ(game.savedInt("npcSelected", -1), 2);
   EXPECT_FALSE(choice->isVisible());
   expectChefAtCounter(scene, Model::kGirlChef);
-  EXPECT_FALSE(scene->chefNotChosen);
+  EXPECT_FALSE(look(scene).chefNotChosen());
   EXPECT_TRUE(game.wasSoundAsked("Dazer:hello"));
-  ASSERT_NE(scene->uiLayer, nullptr);
-  EXPECT_TRUE(scene->uiLayer->isVisible());
+  ASSERT_NE(look(scene).display(), nullptr);
+  EXPECT_TRUE(look(scene).display()->isVisible());
   // The first guest is on its way now.
   EXPECT_TRUE(game.stepUntil([scene] { return findGuest(scene) != nullptr; }, 10.f));
 }

@@ -10,6 +10,7 @@
 #include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051.h"
+#include "RestaurantView.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -75,7 +76,7 @@ inline void holdAndMove(test_support::GameHarness& game, const engine::Vec2& fro
   }
 }
 
-inline float rootY(P051* scene) { return scene->sceneJson->getPositionY(); }
+inline float rootY(P051* scene) { return look(scene).rootY(); }
 
 // The character of that model number under the node, depth first; null when there is none.
 inline Model* findModel(engine::Node* node, int number) {
@@ -113,9 +114,9 @@ inline P051* serveTheSaladOnSeat2(test_support::GameHarness& game) {
 // Once the level gift pop-up stands with its icon popped in, taps the icon (before the pop-up hands
 // the gift over by itself); false when the pop-up or the icon never came.
 inline bool tapTheLevelGift(test_support::GameHarness& game, P051* scene) {
-  if (!game.stepUntil([scene] { return scene->giftLayer && scene->giftLayer->isVisible(); }, 5.f)) return false;
-  if (!scene->giftLayer->getIcon()) return false;
-  engine::Node* iconLayer = scene->giftLayer->getIcon()->getParent();
+  if (!game.stepUntil([scene] { return look(scene).giftLayer() && look(scene).giftLayer()->isVisible(); }, 5.f)) return false;
+  if (!look(scene).giftLayer()->getIcon()) return false;
+  engine::Node* iconLayer = look(scene).giftLayer()->getIcon()->getParent();
   if (!game.stepUntil([iconLayer] { return iconLayer->isVisible(); }, 5.f)) return false;
   // Its pop-in takes a second; the pop-up hands over by itself two seconds after it began.
   game.stepSeconds(1.1f);

@@ -18,6 +18,7 @@
 namespace {
 
 using engine::Vec2;
+using restaurant_test::look;
 using restaurant_test::RestaurantTest;
 using test_support::GameHarness;
 
@@ -589,10 +590,10 @@ TEST(SkeletonHelperInTheRestaurant, ThePlatesOfTheFloorTakeTapsAndTheirPlatesAre
   GameSaveData::getInstance()->setRoomIdxIntoGame(P051::kSecondFloor);
   P051* scene = restaurant_test::enterRestaurant(game);
   ASSERT_NE(scene, nullptr);
-  ASSERT_NE(scene->skeletonHelper, nullptr);
-  EXPECT_EQ(scene->skeletonHelper->getParent(), scene->sceneJson);
+  ASSERT_NE(look(scene).props(), nullptr);
+  EXPECT_EQ(look(scene).props()->getParent(), look(scene).layout());
   game.stepSeconds(1.f);
-  auto* plate = dynamic_cast<VoLayer*>(scene->findPlateLayer(1));
+  auto* plate = dynamic_cast<VoLayer*>(look(scene).plate(1));
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->getTag(), 11);
   game.tapAt(GameHarness::worldPoint(plate->getChildByName("plate")));
@@ -600,8 +601,8 @@ TEST(SkeletonHelperInTheRestaurant, ThePlatesOfTheFloorTakeTapsAndTheirPlatesAre
   EXPECT_EQ(game.savedString("usedPlate"), "1:2:1:1");
   EXPECT_FALSE(GameSaveData::getInstance()->getP051TouchedOneItem());
   EXPECT_TRUE(GameSaveData::getInstance()->getP051SceneCanMove());
-  EXPECT_EQ(scene->f2Water->getUserString(), "water");
-  EXPECT_EQ(scene->dirt->getUserString(), "dirty");
+  EXPECT_EQ(look(scene).puddle(P051::kSecondFloor)->getUserString(), "water");
+  EXPECT_EQ(look(scene).dirt()->getUserString(), "dirty");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ namespace {
 
 using engine::Vec2;
 using restaurant_test::enterRestaurant;
+using restaurant_test::look;
 using restaurant_test::kStreetShownSeconds;
 using test_support::GameHarness;
 
@@ -48,7 +49,7 @@ class ToolBarTest : public ::testing::Test {
     return enterRestaurant(game);
   }
   static VoButton* button(P051* scene, int tag) {
-    KuToolbar* bar = scene && scene->toolBar ? scene->toolBar->getToolbar() : nullptr;
+    KuToolbar* bar = scene && look(scene).toolBar() ? look(scene).toolBar()->getToolbar() : nullptr;
     return bar ? bar->getButtonByTag(tag) : nullptr;
   }
   static KuModalDialog* openDialog() {
@@ -85,7 +86,7 @@ TEST_F(ToolBarTest, TheStoreDecidesWhichButtonsTheBarHasAndTheyWaitOffScreenUnti
     EXPECT_FLOAT_EQ(privacy->getPositionX(), origin.x + 200.f);
     EXPECT_EQ(parents->isVisible(), c.parentsVisible);
     EXPECT_NE(JavaBridge::lastRequest(19), nullptr) << "the more-games button shows with the bar";
-    scene->toolBar->playBottomAni(true, 0.2f);
+    look(scene).toolBar()->playBottomAni(true, 0.2f);
     game.stepSeconds(0.3f);
     EXPECT_FLOAT_EQ(privacy->getPositionY(), origin.y + 20.f - 100.f);
     EXPECT_EQ(parents->isVisible(), c.parentsVisible);

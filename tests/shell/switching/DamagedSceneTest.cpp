@@ -60,7 +60,7 @@ const PageCase kPages[] = {
     {"recipe book", GAME_P053, "game/json/p053_pokedex.json", -1, GAME_P051, GAME_P051, false},
     {"lamp repair", GAME_P011, "game/json/p011_repair.json", -1, GAME_P051, GAME_P051, false},
     {"cleaning", GAME_P013, "game/json/p013_hygiene.json", -1, GAME_P051, GAME_P051, false},
-    {"table arrangement, not built yet", GAME_P012, nullptr, -1, GAME_P051, GAME_P051, false},
+    {"table arrangement", GAME_P012, "game/json/p012_arrangement.json", -1, GAME_P051, GAME_P051, false},
 };
 
 // Reaches the scene through the real switch with its document cut in half.

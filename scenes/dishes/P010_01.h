@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/EggCracking.h"
+
+class VoSkeletonAnimation;
+
+// The tart's first step: the player pours a flour sack and a sugar sack into the bowl, cracks an
+// egg into it and rubs a block of butter over it until only a thin slice is left. The time from
+// the sugar sack's arrival to the end of the butter is the grade.
+class P010_01 : public CookingStep {
+ public:
+  // The tag of the butter's wobble, and of the scene's watch that stills its sound and crumbs.
+  static constexpr int kWobbleTag = 2501;
+  // A butter thinner than this (in y scale) is done; every wobble tick takes this off.
+  static constexpr float kButterDoneScale = 0.3f;
+  static constexpr float kButterTickScale = 0.05f;
+  // Only a sideways finger movement of more than this (per move) rubs the butter.
+  static constexpr float kRubAbove = 1.f;
+
+  static void asyncLoadSceneResource();
+
+  // ----- the rules, without a scene -----
+  // The grade and points of the whole step by its milliseconds, counted in whole seconds.
+  static SCORE_TYPE gradeOf(int64_t milliseconds);
+  static int pointsOf(SCORE_TYPE grade);
+  // Whether a finger movement rubs the butter.
+  static bool isRubbing(const engine::Vec2& delta);
+  // One wobble tick: the counter goes round every second tick, which is when a piece shows;
+  // the butter thins unless it is done. Whether a piece is due.
+  static bool tickButter(int& counter, float& scaleY);
+
+  GameNumber getGameNumber() override { return GAME_P010_01; }
+  void onEnterTransitionDidFinish() override;
+  void onNextButtonClick() override;
+
+  // ----- what a test reads -----
+  int getPowderLeft() const { return m_iPowderLeft; }
+  bool isPowderTouchable() const { return m_bPowderTouchable; }
+  int64_t getStartTime() const { return m_startTime; }
+  int getButterTick() const { return m_iButterTick; }
+  // The hidden pieces still to show, in the order they will.
+  const std::vector<VoSprite*>& getButterPieces() const { return m_butterPieces; }
+  EggCracking& getEgg() { return eggs_; }
+
+  // Made by the registration's create function only.
+  P010_01() = default;
+
+ protected:
+  const char* getLayoutDocument() const override;
+  void setUpStep() override;
+
+ private:
+  void InitGame();
+  void moveInGoods();
+
+  // A node that slides; one the document lacks is only waited for, so the stages go on.
+  void slideIn(engine::Node* node, float delay, float seconds, const std::function<void()>& end);
+  void slideOut(engine::Node* node, const engine::Vec2& to, float delay, float seconds,
+                const std::function<void()>& end);
+  void hintToBowl(const engine::Vec2& from);
+  engine::Vec2 sackHintStart(VoSkeletonAnimation* sack);
+
+  // ----- the sacks -----
+  bool onPowderTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onPowderMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onPowderTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void onSomeAniComplete(int trackIndex, int loopCount, VoSkeletonAnimation* skeleton);
+  engine::Node* shadowOf(engine::Node* sack) const;
+  VoSkeletonAnimation* otherSack(engine::Node* sack) const;
+  void bringEgg();
+
+  // ----- the egg -----
+  void initEgg();
+  void onEggInBowl();
+
+  // ----- the butter -----
+  bool onButterTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onButterMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onButterTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void onButterTick();
+  void stillButter();
+  void playButterTip();
+  void endStep();
+
+  VoSkeletonAnimation* flourSack_ = nullptr;
+  VoSkeletonAnimation* sugarSack_ = nullptr;
+  engine::Node* flourShadow_ = nullptr;
+  engine::Node* sugarShadow_ = nullptr;
+  VoSprite* butter_ = nullptr;
+  VoSkeletonAnimation* egg_ = nullptr;
+  engine::Node* eggShadow_ = nullptr;
+  engine::Node* bowlTarget_ = nullptr;
+  VoLayer* areaIn_ = nullptr;
+  engine::Node* bowlSide_ = nullptr;
+  engine::Node* plateSide_ = nullptr;
+  engine::Node* bowlFlour_ = nullptr;
+  engine::Node* crumbsDepth_ = nullptr;
+
+  int m_iPowderLeft = 2;
+  int m_iButterTick = 0;
+  bool m_bPowderTouchable = true;
+  int64_t m_startTime = 0;
+  std::vector<VoSprite*> m_butterPieces;
+  EggCracking eggs_;
+};

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Types.h"
+#include "shell/PBase.h"
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+class CookingStep;
+class TipArrowSprite;
+class VoBase;
+class VoLayer;
+class VoSkeletonAnimation;
+class VoSprite;
+class WokWorld;
+struct VoTouchEvent;
+
+// How one step's wok is laid out and how it feels: the nodes it works on, the ground of its
+// physics, the distances from the glow, the strokes, the sounds and the spatula's hints. The
+// snail's garnish is snailGarnish(); a step that fries otherwise adds its own constructor.
+struct WokFryingTable {
+  // The node hidden at set-up and popped in by the intro.
+  std::string introNode = "wok";
+  // The bottle stands one above this node, the spatula three above.
+  std::string toolDepthNode = "wokoilanimation";
+  // The pieces lie in this node.
+  std::string pieceContainer = "thing";
+  // The physics ground: the named shape placed at "wok", or, with a ring radius above 0, a ring
+  // of edges of that radius around the glow.
+  std::string groundShapeFile = "game/box2d/pot_oil.plist";
+  std::string groundShape = "pot_oil";
+  float groundRingRadius = 0.f;
+  // Distances from the glow's centre, in points: where the bottle pours, where food may be
+  // dropped (the step tests it), and inside which the blade's travel counts.
+  float oilDropRadius = 220.f;
+  float foodDropRadius = 162.f;
+  float strokeRadius = 220.f;
+  // Travel that makes one stroke, and the strokes that finish the frying.
+  float strokeLength = 600.f;
+  int strokesToFinish = 11;
+  // Every this many counted strokes the wok smokes, with this sound.
+  int smokeEvery = 3;
+  std::string smokeSound = "P008:sfx_01";
+  std::string bottleTakeSound = "Common:take";
+  // The spatula: hidden until it comes (or shown below the screen), parked 400 below the
+  // window's bottom or below the playable area's; the sound of its own as it comes (empty: only
+  // the slide's), and its shake's delay after it arrives and after it flew back, and pause.
+  bool hideSpatulaAtSetUp = true;
+  bool parkSpatulaBelowPlayable = false;
+  std::string spatulaArrivalSound = "Common:itemIn";
+  float spatulaArrivalTipDelay = 3.f;
+  float spatulaReturnTipDelay = 3.f;
+  float spatulaTipPause = 3.f;
+
+  // The snail's first step: garnish fried in the wok on the burner.
+  static WokFryingTable snailGarnish();
+  // The onion soup's second step: chopped onion fried in a wok whose ground is a ring of walls
+  // around the glow, everything measured 190 points from it.
+  static WokFryingTable soupOnion();
+};
+
+// Frying in a wok on a burner: the player switches the burner on (it stays on), drags the oil
+// bottle over the wok, where it pours and the oil sizzles, the step drops its food in, where each
+// piece becomes a body of the wok's physics world, and then stirs with the spatula, whose blade
+// pushes the pieces about on a mouse joint. A stroke counts when the blade has travelled far
+// enough inside the wok and touches a piece; each count browns every piece a share further and
+// every few a puff of smoke rises; the last one ends the drag. The time from the first counted
+// stroke to the last gives the grade.
+//
+// The step owns it for as long as its scene lives, sets it up from its set-up routine, starts the
+// intro when its entrance has finished, steps it every frame and is told when the oil is in and
+// when the frying is over.
+class WokFrying {
+ public:
+  // The tag of every piece in the wok, and of the short move that brings a tool to the finger.
+  static constexpr int kPieceTag = 20160711;
+  static constexpr int kToFingerTag = 20160802;
+  // Fastest times, in seconds, for perfect and for great.
+  static constexpr float kPerfectSeconds = 6.f;
+  static constexpr float kGreatSeconds = 8.f;
+
+  // Where the mechanic stands.
+  enum class Phase { Intro, Burner, Bottle, Pouring, Food, Frying, Finished };
+
+  // What the step is told. `poured` gets the length of the oil's start, after which it sizzles.
+  struct Hooks {
+    std::function<void(float)> poured;
+    std::function<void()> fried;
+  };
+
+  // ----- the rules, without a scene -----
+  // The cooked look after `count` strokes of `strokes`: count / strokes of full, truncated.
+  static uint8_t cookedOpacity(int count, int strokes);
+  // Whether the count smokes: every `every`-th from the first multiple on.
+  static bool isSmokeStroke(int count, int every);
+  // The travel collected toward a stroke after one move, and whether a stroke is ready: travel
+  // counts only while the blade is inside; once a stroke's length is in, it stays ready.
+  static bool collectStroke(float& collected, float travel, bool bladeInside, float strokeLength);
+  // The grade of the seconds between the first and the last stroke: perfect up to 6, great up to
+  // 8, good beyond.
+  static SCORE_TYPE gradeOf(float seconds);
+  // The points of that grade: 100, 80, 60.
+  static int pointsOf(SCORE_TYPE grade);
+  // The time between two clock readings, either way round, in seconds.
+  static float secondsBetween(int64_t start, int64_t end);
+
+  WokFrying();
+  ~WokFrying();
+  WokFrying(const WokFrying&) = delete;
+  WokFrying& operator=(const WokFrying&) = delete;
+
+  // Looks up the wok's nodes (each missing one logged and left out), hides the wok and the oil,
+  // sets up the burner, the physics world, the bottle and the spatula with their callbacks.
+  // False when the document has no piece container.
+  bool setUp(CookingStep* step, WokFryingTable table, Hooks hooks);
+  // The burner's and the wok's hint arrows, hidden; the step makes them last of its set-up.
+  void makeArrows();
+
+  // The wok pops in; then the burner can be switched on.
+  void playIntroAnimation();
+  // Steps the physics world; the held blade never turns.
+  void update(float dt);
+
+  // ----- burner -----
+  bool onButtonTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onButtonWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onButtonTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // ----- oil -----
+  void moveInOilBottle();
+  bool onOilBottleTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onOilBottleWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onOilBottleTouchEnded(engine::Node* node, VoTouchEvent* event);
+  void putOilInWok();
+  // ----- pieces -----
+  // The step's food is in: from here the spatula may come.
+  void setFoodStage() { phase_ = Phase::Food; }
+  // A sprite already in the piece container becomes a piece: movable, tagged, grown in from
+  // nothing just above the oil, with the overlay picture (none for an empty name) as its cooked
+  // look, and a body of the named shape pushed off at random. False without a world or a body.
+  bool addPiece(VoSprite* piece, const std::string& overlayFile, const std::string& shapeFile,
+                const std::string& shapeName);
+  // A puff of smoke at the glow, with its sound, just above the spatula.
+  void playSmokeAtGlow();
+  // ----- spatula -----
+  void moveInTruner();
+  bool onTrunerTouchAble(engine::Node* node, VoTouchEvent* event);
+  bool onTrunerWillMoveTo(engine::Node* node, VoTouchEvent* event);
+  void onTrunerTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // Whether the blade point's box meets the box of any piece.
+  bool isNodeCollisionFood();
+  // Every overlay fades to the share of the count.
+  void setFoodToGoodByTimes(int count);
+  void playTrunerSmoke(int count);
+  // Shows the grade at the oil and adds its points.
+  void setGameScore();
+  // ----- hints -----
+  void playButtonArrowTip(float delay);
+  void stopButtonArrowTip();
+  void playWokArrowTip(float delay);
+  void stopWokArrowTip();
+
+  // ----- what the step and a test read (null when the document lacks it) -----
+  const WokFryingTable& getTable() const { return table_; }
+  Phase getPhase() const { return phase_; }
+  engine::Node* getPieceContainer() const { return container_; }
+  VoSprite* getWok() const { return wok_; }
+  engine::Node* getIntroNode() const { return introNode_; }
+  VoSkeletonAnimation* getWokOil() const { return wokOil_; }
+  VoSprite* getGlow() const { return glow_; }
+  VoSprite* getButtonOn() const { return buttonOn_; }
+  VoSprite* getButtonOff() const { return buttonOff_; }
+  VoLayer* getBottleLayer() const { return bottleLayer_; }
+  VoSkeletonAnimation* getBottle() const { return bottle_; }
+  VoSprite* getSpatula() const { return spatula_; }
+  VoBase* getBladePoint() const { return bladePoint_; }
+  WokWorld* getWokWorld() const { return world_.get(); }
+  TipArrowSprite* getButtonArrow() const { return buttonArrow_; }
+  TipArrowSprite* getWokArrow() const { return wokArrow_; }
+  float getStrokeDistance() const { return strokeDistance_; }
+  int getStrokeCount() const { return strokeCount_; }
+  bool isFinished() const { return finished_; }
+  int64_t getStartTime() const { return startTime_; }
+  int64_t getEndTime() const { return endTime_; }
+  // The oil's world position: where labels show and hints end.
+  engine::Vec2 oilWorldPosition() const;
+  // The glow's local z-order reference for tools: the depth node's.
+  int toolDepth() const;
+
+ private:
+  void setUpBurner();
+  void setUpBottle();
+  void setUpSpatula();
+  void shakeBottle();
+  void shakeSpatula(float delay);
+  // The particle on the layout at the world point, just above the spatula, with its sound.
+  void playParticleAt(const char* file, const engine::Vec2& worldPoint);
+  void countStroke(engine::Touch* touch);
+
+  CookingStep* step_ = nullptr;
+  WokFryingTable table_;
+  Hooks hooks_;
+  Phase phase_ = Phase::Intro;
+
+  engine::Node* container_ = nullptr;
+  VoSprite* wok_ = nullptr;
+  engine::Node* introNode_ = nullptr;
+  engine::Node* toolDepthNode_ = nullptr;
+  VoSkeletonAnimation* wokOil_ = nullptr;
+  VoSprite* glow_ = nullptr;
+  VoSprite* buttonOn_ = nullptr;
+  VoSprite* buttonOff_ = nullptr;
+  VoLayer* bottleLayer_ = nullptr;
+  VoSkeletonAnimation* bottle_ = nullptr;
+  engine::Node* pourPoint_ = nullptr;
+  VoSprite* spatula_ = nullptr;
+  VoBase* bladePoint_ = nullptr;
+  TipArrowSprite* buttonArrow_ = nullptr;
+  TipArrowSprite* wokArrow_ = nullptr;
+  std::unique_ptr<WokWorld> world_;
+
+  float strokeDistance_ = 0.f;
+  int strokeCount_ = 0;
+  bool finished_ = false;
+  bool firstStrokePending_ = true;
+  int64_t startTime_ = 0;
+  int64_t endTime_ = 0;
+};
