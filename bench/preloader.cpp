@@ -1,8 +1,7 @@
 // Preloading 20 layout documents, each with four 512 x 512 pictures of its own, with two and four
 // workers against one. Each iteration runs the same 20 requests through a one-worker and a
-// many-worker preloader,
-// from empty caches, until every complete notification has come; "speedup" is the one-worker
-// time over the many-worker time. Reading, parsing and decoding
+// many-worker preloader, from empty caches, until every complete notification has come;
+// "speedup" is the one-worker time over the many-worker time. Reading, parsing and decoding
 // happen on the workers; the main thread steps frames and makes the textures.
 #include <benchmark/benchmark.h>
 

@@ -4,11 +4,8 @@
 #include <cfloat>
 
 #include "engine/platform/Log.h"
-#include "engine/renderer/GLHeaders.h"
 #include "engine/renderer/GLProgram.h"
-#include "engine/renderer/GLProgramCache.h"
 #include "engine/renderer/GLProgramState.h"
-#include "engine/renderer/GLStateCache.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/skeleton/Animation.h"
