@@ -13,7 +13,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/UserDefault.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -45,8 +44,6 @@ constexpr float kFlightScale = 0.5f;
 constexpr float kMaskFadeSeconds = 0.3f;
 constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr const char* kButtonSound = "Common:button";
-
-engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
 
 std::string messageText(const char* key) {
   const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
