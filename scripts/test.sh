@@ -6,6 +6,12 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 sanitize="${POMEL_SANITIZE:-}"
 build="build${sanitize:+-$sanitize}"
+if [ "$sanitize" = tsan ]; then
+  # The software GL driver draws on threads of its own, outside our code and unseen by the race
+  # checker's annotations; drawn tests then report the driver's locks. It draws on the calling
+  # thread when asked to.
+  export LP_NUM_THREADS=0
+fi
 jobs="$(nproc)"
 cmake -S . -B "$build" -G Ninja -DPOMEL_SANITIZE="$sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$jobs"
