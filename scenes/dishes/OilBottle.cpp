@@ -11,6 +11,7 @@
 #include "engine/skeleton/Animation.h"
 #include "framework/VoLayer.h"
 #include "gameplay/GameUtils.h"
+#include "gameplay/Interaction.h"
 #include "scenes/dishes/CookingStep.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr float kToPourSeconds = 0.3f;
 constexpr float kFadeSeconds = 0.2f;
 constexpr const char* kSmoke = "particles/smoke02.plist";
+constexpr float kHomeSeconds = 0.2f;
+constexpr int kStraightMove = 2;
 
 }  // namespace
 
@@ -87,4 +90,13 @@ void OilBottle::pour(CookingStep& step, const Pour& pour, const std::function<vo
   layer->runAction(engine::Sequence::create(
       engine::EaseSineOut::create(engine::MoveTo::create(kToPourSeconds, target)), engine::CallFunc::create(pourNow),
       engine::DelayTime::create(kPourRuns * run), engine::FadeOut::create(kFadeSeconds), nullptr));
+}
+
+void OilBottle::flyHome(VoLayer* layer, const std::function<void()>& landed) {
+  if (!layer) return;
+  Interaction::move(layer, kStraightMove, layer->getSavedPosition(), 0.f, kHomeSeconds, engine::Vec2::ZERO, 1.f,
+                    nullptr, engine::CallFunc::create([layer, landed] {
+                      layer->setEnabled(true, true);
+                      if (landed) landed();
+                    }));
 }

@@ -44,6 +44,10 @@ class OilBottle {
   // takes. The puff is tied to the step's scene. Nothing without a layer.
   static void pour(CookingStep& step, const Pour& pour, const std::function<void(float)>& started);
 
+  // A bottle let go before it poured goes straight home to its saved place in 0.2 s, is on again
+  // there and then `landed` runs.
+  static void flyHome(VoLayer* layer, const std::function<void()>& landed);
+
   // The length of the skeleton's animation, 0 without one.
   static float lengthOf(VoSkeletonAnimation* skeleton, const char* animation);
 };

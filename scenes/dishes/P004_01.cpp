@@ -39,7 +39,6 @@ constexpr float kParkedBelow = -400.f;
 // Slides and moves.
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
-constexpr float kBottleHomeSeconds = 0.2f;
 constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kSpatulaFadeSeconds = 0.5f;
 constexpr float kOverlaySwellSeconds = 0.15f;
@@ -64,7 +63,6 @@ constexpr float kArrowPause = 3.f;
 constexpr int kWokArrowZOrder = 9999;
 constexpr int kShakeTip = 4;
 constexpr int kPopInShow = 3;
-constexpr int kLinearMove = 2;
 constexpr int kEasedMove = 1;
 // Depths.
 constexpr int kHeldPieceZOrder = 100;
@@ -279,11 +277,7 @@ void P004_01::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
     putOilInWok();
     return;
   }
-  Interaction::move(bottleLayer_, kLinearMove, bottleLayer_->getSavedPosition(), 0.f, kBottleHomeSeconds,
-                    engine::Vec2::ZERO, 1.f, nullptr, engine::CallFunc::create([this] {
-                      bottleLayer_->setEnabled(true, true);
-                      shakeBottle();
-                    }));
+  OilBottle::flyHome(bottleLayer_, [this] { shakeBottle(); });
 }
 
 void P004_01::putOilInWok() {

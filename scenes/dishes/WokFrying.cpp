@@ -30,7 +30,6 @@ constexpr float kSlideDelay = 0.5f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kToFingerSeconds = 0.1f;
 constexpr float kGlowFadeSeconds = 0.5f;
-constexpr float kBottleHomeSeconds = 0.2f;
 constexpr float kSpatulaHomeSeconds = 0.1f;
 constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kOverlayFadeSeconds = 0.3f;
@@ -46,7 +45,6 @@ constexpr float kArrowRestRotation = -45.f;
 constexpr int kWokArrowZOrder = 9999;
 constexpr int kPopInShow = 3;
 constexpr int kEasedMove = 1;
-constexpr int kLinearMove = 2;
 
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
@@ -301,11 +299,7 @@ void WokFrying::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
     putOilInWok();
     return;
   }
-  Interaction::move(bottleLayer_, kLinearMove, bottleLayer_->getSavedPosition(), 0.f, kBottleHomeSeconds,
-                    engine::Vec2::ZERO, 1.f, nullptr, engine::CallFunc::create([this] {
-                      bottleLayer_->setEnabled(true, true);
-                      shakeBottle();
-                    }));
+  OilBottle::flyHome(bottleLayer_, [this] { shakeBottle(); });
 }
 
 void WokFrying::putOilInWok() {
