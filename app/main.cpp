@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomel: no display, running off-screen\n");
   }
   if (!window) {
+    // Loading the GL driver is the longest step of starting: it runs beside the rest.
+    engine::GLContext::prepareHeadless(options.width, options.height);
     engine::Clock::useManualTime(10000);
     engine::Clock::useFixedCalendar(kHeadlessCalendarSeconds);
     // Sound still runs, unheard, so that its timings hold as on a device.
@@ -139,6 +141,13 @@ int main(int argc, char** argv) {
   }
 
   ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+  // The first frame's reading (which opens the settings store) overlaps making the GL context.
+  // A frame larger than the game's own size may yet be refused: then the GL is asked first, so
+  // that a refused run touches nothing.
+  const bool mayBeRefused = options.width > HostOptions::kDefaultWidth || options.height > HostOptions::kDefaultHeight;
+  if (!mayBeRefused) {
+    GameApplication::prepareLaunch();
+  }
 
   // Checked before any buffer of that size is made: some drivers write past their own memory
   // when asked for a larger one instead of refusing it.
@@ -148,6 +157,9 @@ int main(int argc, char** argv) {
   }
   if (!options.checkFrameSize(largestSide, error)) {
     return refuse(error, argv[0]);
+  }
+  if (mayBeRefused) {
+    GameApplication::prepareLaunch();
   }
 
   GameApplication app;

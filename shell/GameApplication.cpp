@@ -60,6 +60,8 @@ void GameApplication::setupLanguage() {
   }
 }
 
+void GameApplication::prepareLaunch() { Splash::prepareAhead(); }
+
 bool GameApplication::applicationDidFinishLaunching() {
   setupScreen();
   setupLanguage();

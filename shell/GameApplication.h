@@ -27,6 +27,11 @@ class GameApplication : public engine::Application {
   static void setupScreen();
   // Launch's language: Chinese on every launch, its folder first among the search paths.
   static void setupLanguage();
+  // Starts, before launch, the reading the first frame does (the splash's: the story's
+  // pictures decoded on the preloader's workers, the common and the story's sounds decoded),
+  // so that a host overlaps it with making its GL context. Launch and the first frame then do
+  // the same as without it, only sooner. Once the resource folders are set.
+  static void prepareLaunch();
 
   SessionTimer& getSessionTimer() { return sessionTimer_; }
 
