@@ -132,8 +132,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pomel: no display, running off-screen\n");
   }
   if (!window) {
-    // Loading the GL driver is the longest step of starting: it runs beside the rest.
-    engine::GLContext::prepareHeadless(options.width, options.height);
     engine::Clock::useManualTime(10000);
     engine::Clock::useFixedCalendar(kHeadlessCalendarSeconds);
     // Sound still runs, unheard, so that its timings hold as on a device.
@@ -141,12 +139,17 @@ int main(int argc, char** argv) {
   }
 
   ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
-  // The first frame's reading (which opens the settings store) overlaps making the GL context.
-  // A frame larger than the game's own size may yet be refused: then the GL is asked first, so
-  // that a refused run touches nothing.
+  // The first frame's reading overlaps loading the GL driver, the longest step of starting. Its
+  // threads start first: one started while the driver loads waits for the loading.
+  GameApplication::prepareLaunch();
+  if (!window) {
+    engine::GLContext::prepareHeadless(options.width, options.height);
+  }
+  // The sounds open the settings store. A frame larger than the game's own size may yet be
+  // refused: then the GL is asked first, so that a refused run touches no stored file.
   const bool mayBeRefused = options.width > HostOptions::kDefaultWidth || options.height > HostOptions::kDefaultHeight;
   if (!mayBeRefused) {
-    GameApplication::prepareLaunch();
+    GameApplication::prepareLaunchSounds();
   }
 
   // Checked before any buffer of that size is made: some drivers write past their own memory
@@ -159,7 +162,7 @@ int main(int argc, char** argv) {
     return refuse(error, argv[0]);
   }
   if (mayBeRefused) {
-    GameApplication::prepareLaunch();
+    GameApplication::prepareLaunchSounds();
   }
 
   GameApplication app;

@@ -62,6 +62,8 @@ void GameApplication::setupLanguage() {
 
 void GameApplication::prepareLaunch() { Splash::prepareAhead(); }
 
+void GameApplication::prepareLaunchSounds() { Splash::decodeSoundsAhead(); }
+
 bool GameApplication::applicationDidFinishLaunching() {
   setupScreen();
   setupLanguage();

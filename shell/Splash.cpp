@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/VoLayerJsonPreload.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/renderer/ResourceFiles.h"
@@ -36,6 +37,10 @@ void Splash::prepareAhead() {
   }
   engine::TextureCache::getInstance();
   VoLayerJsonPreload::getInstance()->decodePicturesAhead(pictures);
+  engine::AudioEngine::open();
+}
+
+void Splash::decodeSoundsAhead() {
   Common::decodeCommonEffectAhead();
   P054::decodeEffectAhead();
 }
