@@ -164,7 +164,8 @@ class KuAudioControllerT : public engine::Ref {
   // preload says so). For the start-up, before anything is registered or played.
   void decodeAhead(const std::string& key) const {
     const T* row = findRow(key);
-    if (!row) return;
+    // Without a sound device the preload says so, once for each file.
+    if (!row || !engine::AudioEngine::open()) return;
     std::vector<std::string> paths;
     split(row->files, ':', paths);
     for (const std::string& path : paths) {
