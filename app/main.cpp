@@ -139,6 +139,18 @@ int main(int argc, char** argv) {
   }
 
   ResourceFolders::use(options.resources, POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
+  // The first frame's reading overlaps loading the GL driver, the longest step of starting. Its
+  // threads start first: one started while the driver loads waits for the loading.
+  GameApplication::prepareLaunch();
+  if (!window) {
+    engine::GLContext::prepareHeadless(options.width, options.height);
+  }
+  // The sounds open the settings store. A frame larger than the game's own size may yet be
+  // refused: then the GL is asked first, so that a refused run touches no stored file.
+  const bool mayBeRefused = options.width > HostOptions::kDefaultWidth || options.height > HostOptions::kDefaultHeight;
+  if (!mayBeRefused) {
+    GameApplication::prepareLaunchSounds();
+  }
 
   // Checked before any buffer of that size is made: some drivers write past their own memory
   // when asked for a larger one instead of refusing it.
@@ -148,6 +160,9 @@ int main(int argc, char** argv) {
   }
   if (!options.checkFrameSize(largestSide, error)) {
     return refuse(error, argv[0]);
+  }
+  if (mayBeRefused) {
+    GameApplication::prepareLaunchSounds();
   }
 
   GameApplication app;

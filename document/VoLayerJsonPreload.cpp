@@ -73,6 +73,33 @@ void VoLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const st
   startRequest(jsonFile, atlasFile, userData, std::move(callback), {});
 }
 
+void VoLayerJsonPreload::decodePicturesAhead(const std::vector<std::string>& files) {
+  const bool premultiply = engine::Image::isPNGPremultipliedAlphaEnabled();
+  {
+    std::lock_guard<std::mutex> lock(requestMutex_);
+    for (const std::string& file : files) {
+      PictureJob job;
+      job.file = file;
+      job.premultiplyAlpha = premultiply;
+      std::error_code error;
+      const std::string full = engine::resource::fullPath(file);
+      const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
+      job.bytes = error ? 0 : bytes;
+      pictures_.push_back(std::move(job));
+      std::push_heap(pictures_.begin(), pictures_.end(),
+                     [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+    }
+  }
+  std::lock_guard<std::mutex> idle(idleMutex_);
+  idleCondition_.notify_all();
+}
+
+void VoLayerJsonPreload::scanDocument(const std::string& jsonFile, PreloadJsonResourceInfo* result) {
+  result->request = std::make_unique<PreloadInfo>();
+  result->request->fileName = jsonFile;
+  parseJsonFile(result);
+}
+
 void VoLayerJsonPreload::startRequest(const std::string& file, const std::string& atlasFile, void* userData,
                                       PreloadInfo::Callback callback, std::vector<std::string> documentChain) {
   notify(kStartNotification, userData);
@@ -108,6 +135,7 @@ void VoLayerJsonPreload::workerLoop() {
   for (;;) {
     std::unique_ptr<PreloadInfo> request;
     PictureJob picture;
+    bool havePicture = false;
     {
       std::unique_lock<std::mutex> idle(idleMutex_);
       {
@@ -124,9 +152,11 @@ void VoLayerJsonPreload::workerLoop() {
                         [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
           picture = std::move(pictures_.back());
           pictures_.pop_back();
+          havePicture = true;
+          if (!picture.owner) ++inFlight_;
         }
       }
-      if (!request && !picture.owner) {
+      if (!request && !havePicture) {
         // Woken with or without cause, the loop tests the queue again.
         idleCondition_.wait(idle);
         continue;
@@ -179,6 +209,14 @@ void VoLayerJsonPreload::decodePicture(const PictureJob& job) {
   // Decoding is the slow half of loading an image: it happens here, and the main thread only
   // makes the decoded images into textures when it takes the result.
   engine::TextureCache::getInstance()->prepareImage(job.file, job.premultiplyAlpha);
+  if (!job.owner) {
+    {
+      std::lock_guard<std::mutex> lock(requestMutex_);
+      --inFlight_;
+    }
+    resultCondition_.notify_all();
+    return;
+  }
   std::unique_ptr<PreloadJsonResourceInfo> finished;
   {
     std::lock_guard<std::mutex> lock(requestMutex_);

@@ -51,6 +51,15 @@ class VoLayerJsonPreload : public engine::Ref {
   // result's textures, skeletons or completion are done.
   int getTaskCount() const { return static_cast<int>(taskCount_); }
 
+  // Decodes pictures on the workers, largest first, for a build about to load them: each
+  // decoded image waits in the texture cache until its processAsyncResults makes the texture
+  // (main thread), and the build then finds it loaded. No request, notification or callback
+  // comes of it; waitUntilIdle waits for these too. Main thread.
+  void decodePicturesAhead(const std::vector<std::string>& files);
+  // What a layout document needs, read now on the calling thread: its pictures, its skeletons
+  // with their atlas pages and its nested documents, as a request for it would find them.
+  static void scanDocument(const std::string& jsonFile, PreloadJsonResourceInfo* result);
+
   // Waits until the workers hold no request: each one queued so far has its result waiting for
   // the main thread. Main thread; for a host whose frames must not depend on how fast the
   // workers are.
@@ -78,6 +87,7 @@ class VoLayerJsonPreload : public engine::Ref {
   };
   // One picture of a pending result, for whichever worker is free.
   struct PictureJob {
+    // Null for a picture decoded ahead, which no result waits for.
     PendingResult* owner = nullptr;
     std::string file;
     uintmax_t bytes = 0;
@@ -115,7 +125,8 @@ class VoLayerJsonPreload : public engine::Ref {
   // Set under the request mutex when a preloader with its own workers goes away.
   bool stopping_ = false;
   // Requests taken by a worker whose result is not queued yet (its pictures may still be
-  // decoding); guarded by the request mutex.
+  // decoding), and pictures decoded ahead that a worker is decoding; guarded by the request
+  // mutex.
   int inFlight_ = 0;
   // Told whenever a worker has queued a result.
   std::condition_variable resultCondition_;

@@ -130,6 +130,12 @@ void Common::showHuaweiSignInButton() { VoUtils::callaction_void(kActionShowSign
 
 void Common::hideHuaweiSignInButton() { VoUtils::callaction_void(kActionHideSignIn, ""); }
 
+void Common::decodeCommonEffectAhead() {
+  std::vector<std::string> keys;
+  for (const SoundTemplate* row : ConfigDataTemplate<SoundTemplate>::Lis("Common")) keys.push_back(row->key);
+  for (const std::string& key : keys) sound.decodeAhead(key);
+}
+
 void Common::loadCommonEffect() {
   // Lis hands out a shared list that the next call refills: take the rows first.
   const std::vector<SoundTemplate*> rows = ConfigDataTemplate<SoundTemplate>::Lis("Common");

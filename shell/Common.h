@@ -42,6 +42,9 @@ class Common {
   static void hideHuaweiSignInButton();
   // Registers every sound of the "Common" group; the sound files are released at every switch.
   static void loadCommonEffect();
+  // Decodes the files of the "Common" group without registering any, so that loadCommonEffect
+  // then only registers them; for the start-up, while the GL context is being made.
+  static void decodeCommonEffectAhead();
 
   // The scene's name ("P054", "test"); a number without one gives "P" and three digits.
   static std::string getGameName(GameNumber number);

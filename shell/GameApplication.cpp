@@ -60,6 +60,10 @@ void GameApplication::setupLanguage() {
   }
 }
 
+void GameApplication::prepareLaunch() { Splash::prepareAhead(); }
+
+void GameApplication::prepareLaunchSounds() { Splash::decodeSoundsAhead(); }
+
 bool GameApplication::applicationDidFinishLaunching() {
   setupScreen();
   setupLanguage();

@@ -27,6 +27,15 @@ class GameApplication : public engine::Application {
   static void setupScreen();
   // Launch's language: Chinese on every launch, its folder first among the search paths.
   static void setupLanguage();
+  // Starts, before launch, the reading the first frame does, so that a host overlaps it with
+  // making its GL context: the splash's story's pictures are decoded on the preloader's
+  // workers, and the threads it needs (the workers', the sound device's) are running when it
+  // returns. Launch and the first frame then do the same as without it, only sooner. Once the
+  // resource folders are set; it touches no stored file.
+  static void prepareLaunch();
+  // Decodes the sounds launch and the splash register, here (opening the settings store, for
+  // the sound table's language). After prepareLaunch; optional as it is.
+  static void prepareLaunchSounds();
 
   SessionTimer& getSessionTimer() { return sessionTimer_; }
 

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Text.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "platform/VoUtils.h"
@@ -155,6 +157,20 @@ class KuAudioControllerT : public engine::Ref {
     std::vector<std::string> keys;
     for (T* row : ConfigDataTemplate<T>::Lis(prefix)) keys.push_back(row->key);
     for (const std::string& key : keys) preloadOne(key);
+  }
+
+  // Decodes the key's files into the audio engine without registering them, so that a later
+  // preloadOne of the key finds them decoded; a missing key or file does nothing here (the
+  // preload says so). For the start-up, before anything is registered or played.
+  void decodeAhead(const std::string& key) const {
+    const T* row = findRow(key);
+    // Without a sound device the preload says so, once for each file.
+    if (!row || !engine::AudioEngine::open()) return;
+    std::vector<std::string> paths;
+    split(row->files, ':', paths);
+    for (const std::string& path : paths) {
+      if (engine::FileUtils::getInstance()->isFileExist(path)) engine::AudioEngine::preload(path);
+    }
   }
 
   // Registers the key's files with the sound registry unless the key was used since the last

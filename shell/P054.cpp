@@ -1,8 +1,11 @@
 #include "shell/P054.h"
 
 #include <cstring>
+#include <iterator>
+#include <set>
 
 #include "document/VoLayerJson.h"
+#include "document/PreloadJsonResourceInfo.h"
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/skeleton/Animation.h"
@@ -19,6 +22,14 @@
 namespace {
 
 constexpr const char* kStoryDocument = "game/json/p054_story.json";
+constexpr const char* kStoryEffects[] = {"Story:Opening", "BGM:p054_story"};
+constexpr const char* kAgeBadge = "button/uiButton_age008.png";
+// What the build makes in code: the scene base's camera button, its snapshot layer's frame and
+// buttons and its next button, and the story's age badge.
+constexpr const char* kCodePictures[] = {"button/camera.png",         "snapshotBg.png",
+                                         "button/snapshot/close.png", "button/snapshot/facebook.png",
+                                         "button/snapshot/email.png", "button/snapshot/photos.png",
+                                         "button/next.png",           kAgeBadge};
 constexpr int kStoryLayerCount = 7;
 constexpr int kLayoutTag = -1;
 constexpr int kSkipTag = 1;
@@ -31,8 +42,22 @@ const PBase::Registration<P054> s_loader(GAME_P054);
 void P054::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kStoryDocument, nullptr, {}); }
 
 void P054::preloadEffect() {
-  Common::sound.preload("Story:Opening");
-  Common::sound.preload("BGM:p054_story");
+  for (const char* key : kStoryEffects) Common::sound.preload(key);
+}
+
+void P054::decodeEffectAhead() {
+  for (const char* key : kStoryEffects) Common::sound.decodeAhead(key);
+}
+
+std::vector<std::string> P054::buildPictures() {
+  std::set<std::string> pictures;
+  for (const char* document : {kStoryDocument, PBase::kScoreDocument}) {
+    PreloadJsonResourceInfo needs;
+    VoLayerJsonPreload::scanDocument(document, &needs);
+    pictures.insert(needs.textures.begin(), needs.textures.end());
+  }
+  pictures.insert(std::begin(kCodePictures), std::end(kCodePictures));
+  return {pictures.begin(), pictures.end()};
 }
 
 P054::~P054() = default;
@@ -48,7 +73,7 @@ bool P054::init() {
     return false;
   }
   initSceneJson(kStoryDocument);
-  if (VoSprite* badge = VoSprite::create("button/uiButton_age008.png", true)) {
+  if (VoSprite* badge = VoSprite::create(kAgeBadge, true)) {
     badge->setPosition(visibleRect.getMinX() + 50.f, visibleRect.getMidY());
     badge->setScale(0.5f);
     addChild(badge, kAgeBadgeZOrder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "shell/PBase.h"
@@ -16,6 +17,13 @@ class P054 : public PBase {
   static void asyncLoadSceneResource();
   // Registers the story's two sounds ahead of it (the splash does, while it is shown).
   static void preloadEffect();
+  // Decodes the files of those two sounds without registering them (preloadEffect then finds
+  // them decoded); for the start-up, while the GL context is being made.
+  static void decodeEffectAhead();
+  // The pictures the story's build loads: those its document names (its sprites and its
+  // skeletons' atlas pages), those of the scene base's grade document, and those the scene
+  // base and the story make in code.
+  static std::vector<std::string> buildPictures();
 
   ~P054() override;
   void onEnter() override;

@@ -54,6 +54,8 @@ class PBase : public VoLayer {
   static constexpr int kParticleZOrder = ZOrder::kOverPopups;
   static constexpr int kSideBarZOrder = ZOrder::kOverPopups;
   static constexpr int kScoreZOrder = ZOrder::kFront;
+  // The document holding the grade labels every scene builds.
+  static constexpr const char* kScoreDocument = "game/json/common.json";
   // Depths inside the UI layers and the layout document.
   static constexpr int kButtonZOrder = 1000;
   static constexpr int kPhotoButtonZOrder = 11;

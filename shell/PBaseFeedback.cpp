@@ -23,7 +23,6 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-constexpr const char* kScoreDocument = "game/json/common.json";
 constexpr const char* kFingerImage = "game/common/finger.png";
 constexpr const char* kStepSound = "Candy:tone";
 

@@ -18,6 +18,14 @@ class Splash : public engine::Layer {
 
   // A scene holding an initialised splash (an empty scene should the splash fail).
   static engine::Scene* createScene();
+  // Starts, before the launch, the reading the splash's first frame does: the story's pictures
+  // are decoded on the preloader's workers, and the sound device is opened. The splash's build
+  // of the story then only makes the textures; a picture decoded ahead that the build did not
+  // use is let go after it. Optional: without it the build reads everything itself.
+  static void prepareAhead();
+  // Decodes the common and the story's sounds here, before the launch and the splash register
+  // them (nothing is registered now). Optional, as prepareAhead.
+  static void decodeSoundsAhead();
 
   ~Splash() override;
   bool init() override;
@@ -27,6 +35,10 @@ class Splash : public engine::Layer {
 
  private:
   void createNextScene(float elapsed);
+  // Makes the textures of the pictures decoded ahead, once their decoding has finished.
+  static void takePicturesAhead();
+  // Lets go of the pictures decoded ahead that the story's build did not use.
+  static void releasePicturesAhead();
   void showNextScene(float elapsed);
 
   int64_t startTime_ = 0;

@@ -420,6 +420,11 @@ void AudioEngine::setEffectsVolumeAndApply(float volume, int exceptId) {
   }
 }
 
+bool AudioEngine::open() {
+  settle();
+  return openDevice();
+}
+
 bool AudioEngine::preload(const std::string& file) {
   std::string fullPath;
   if (!prepareToPlay(file, fullPath)) return false;

@@ -59,6 +59,8 @@ class AudioEngine {
   // it (the music included); INVALID_ID leaves out none.
   static void setEffectsVolumeAndApply(float volume, int exceptId = INVALID_ID);
 
+  // Opens the audio device now rather than at the first use; false when there is none.
+  static bool open();
   // Decodes a file into the shared cache ahead of its first play; false when it cannot be played.
   static bool preload(const std::string& file);
   // Stops every play of the file and frees its decoded data (but a kept file's).

@@ -53,6 +53,7 @@ bool Graphics::start(GLView* view, bool window) {
     }
   }
   if (!context) {
+    if (!g_headless) g_headless = GLContext::takePreparedHeadless();
     if (!g_headless) {
       g_headless = GLContext::createHeadless(w, h);
     } else if (g_headless->makeCurrent() && !g_headless->resize(w, h)) {
@@ -95,6 +96,8 @@ int Graphics::largestFrameSide(bool window, const std::string& windowTitle) {
     if (g_window && g_window->makeCurrent()) context = g_window.get();
   }
   if (!context) {
+    // One prepared ahead already has the frame it was asked for, when the GL takes it.
+    if (!g_headless) g_headless = GLContext::takePreparedHeadless();
     if (!g_headless) g_headless = GLContext::createHeadless(1, 1);
     if (g_headless && g_headless->makeCurrent()) context = g_headless.get();
   }

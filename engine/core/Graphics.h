@@ -18,7 +18,8 @@ class Graphics {
  public:
   // Makes a context of the view's frame size (off-screen, or a window when asked and a display
   // exists), hands it to the view and installs the draw hook; false when no GL is available.
-  // The off-screen context is made once per process and reused (resized) by later starts.
+  // The off-screen context is made once per process (or taken from GLContext::prepareHeadless)
+  // and reused (resized) by later starts.
   // The first start also registers the director's purge of unused sprite frames and textures.
   static bool start(GLView* view, bool window = false);
   // Removes the draw hook and detaches the context from the view (the off-screen one stays).

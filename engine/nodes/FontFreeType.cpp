@@ -7,9 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 
-#include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 
 namespace engine {
@@ -26,18 +24,6 @@ FT_Library library() {
     return l;
   }();
   return lib;
-}
-
-// Font bytes by full path, shared by every size of a face: FreeType reads memory faces in place,
-// so the bytes live as long as the process.
-std::shared_ptr<std::vector<uint8_t>> fontBytes(const std::string& fullPath) {
-  static std::map<std::string, std::shared_ptr<std::vector<uint8_t>>> files;
-  auto it = files.find(fullPath);
-  if (it != files.end()) return it->second;
-  auto data = std::make_shared<std::vector<uint8_t>>(FileUtils::getInstance()->getDataFromFile(fullPath));
-  if (data->empty()) return nullptr;
-  files[fullPath] = data;
-  return data;
 }
 
 void copyBitmap(FT_Glyph glyph, GlyphBitmap* out) {
@@ -60,7 +46,6 @@ void copyBitmap(FT_Glyph glyph, GlyphBitmap* out) {
 
 struct FontFreeType::Impl {
   std::vector<FT_Face> faces;
-  std::vector<std::shared_ptr<std::vector<uint8_t>>> bytes;
   FT_Stroker stroker = nullptr;
   int strokerSize = 0;
 
@@ -89,9 +74,10 @@ std::unique_ptr<FontFreeType> FontFreeType::create(const std::vector<std::string
   if (!lib || fullPaths.empty() || pixelSize <= 0) return nullptr;
   auto impl = std::make_unique<Impl>();
   for (size_t i = 0; i < fullPaths.size(); ++i) {
-    auto data = fontBytes(fullPaths[i]);
+    // FreeType reads the file as it needs it: a face uses a few tables of a font file that may
+    // be megabytes long (the CJK fallback is).
     FT_Face face = nullptr;
-    if (!data || FT_New_Memory_Face(lib, data->data(), static_cast<FT_Long>(data->size()), 0, &face) != 0) {
+    if (FT_New_Face(lib, fullPaths[i].c_str(), 0, &face) != 0) {
       if (i == 0) {
         logPrint(LogPriority::WARN, "engine", "Font: cannot read \"%s\" as a font", fullPaths[i].c_str());
         return nullptr;
@@ -108,7 +94,6 @@ std::unique_ptr<FontFreeType> FontFreeType::create(const std::vector<std::string
       continue;
     }
     impl->faces.push_back(face);
-    impl->bytes.push_back(data);
   }
   std::unique_ptr<FontFreeType> font(new FontFreeType(std::move(impl)));
   font->pixelSize_ = pixelSize;

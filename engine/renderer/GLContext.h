@@ -16,6 +16,15 @@ class GLContext {
   // A GLES 2 context made current on this thread, drawing into an off-screen framebuffer of
   // 8-bit RGBA with a packed 24-bit depth / 8-bit stencil buffer; null when EGL is unusable.
   static std::unique_ptr<GLContext> createHeadless(int width, int height);
+  // Starts making an off-screen context on a thread of its own and returns at once, so that
+  // loading the GL driver (the larger part of making a context) overlaps the caller's other
+  // start-up work. Its framebuffer is made at the size given when the GL takes a frame that
+  // large, otherwise at one pixel. At most one is prepared at a time; a second call while one
+  // waits does nothing.
+  static void prepareHeadless(int width, int height);
+  // The context prepareHeadless started (waiting for it when it is not ready yet), made current
+  // on this thread; null when none was started or EGL was unusable.
+  static std::unique_ptr<GLContext> takePreparedHeadless();
   // A GLES 2 context on an SDL2 window; null when there is no display.
   static std::unique_ptr<GLContext> createWindow(const std::string& title, int width, int height);
   // Whether a display is present to open windows on (DISPLAY or WAYLAND_DISPLAY set).

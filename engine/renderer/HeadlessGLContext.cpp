@@ -1,6 +1,9 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
+#include <mutex>
+#include <thread>
+
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/GLHeaders.h"
@@ -49,24 +52,24 @@ class HeadlessGLContext final : public GLContext {
   }
 
   bool init(int width, int height) {
-    display_ = surfacelessDisplay();
-    if (display_ == EGL_NO_DISPLAY) return false;
-    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
-    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context_ == EGL_NO_CONTEXT) {
-      logPrint(LogPriority::ERROR, "engine", "EGL: no GLES 2 context (0x%x)", eglGetError());
-      return false;
-    }
+    if (!create()) return false;
     if (!makeCurrent()) return false;
     return resize(width, height);
   }
 
+  // On a thread of its own: the context is made, its framebuffer too (at the size asked when
+  // the GL takes it, else at one pixel), and then let go of, for the thread that takes it.
+  bool prepare(int width, int height) {
+    if (!create() || !makeCurrentHere()) return false;
+    const int largest = getLargestFrameSide();
+    const bool fits = width > 0 && height > 0 && width <= largest && height <= largest;
+    const bool made = fits ? resize(width, height) : resize(1, 1);
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    return made;
+  }
+
   bool makeCurrent() override {
-    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
-      logPrint(LogPriority::ERROR, "engine", "EGL: make current failed (0x%x)", eglGetError());
-      return false;
-    }
+    if (!makeCurrentHere()) return false;
     setCurrent(this);
     return true;
   }
@@ -115,6 +118,28 @@ class HeadlessGLContext final : public GLContext {
   }
 
  private:
+  bool create() {
+    display_ = surfacelessDisplay();
+    if (display_ == EGL_NO_DISPLAY) return false;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+    const EGLint attributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    context_ = eglCreateContext(display_, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
+    if (context_ == EGL_NO_CONTEXT) {
+      logPrint(LogPriority::ERROR, "engine", "EGL: no GLES 2 context (0x%x)", eglGetError());
+      return false;
+    }
+    return true;
+  }
+
+  // Current on the calling thread only; the process-wide current context is the main thread's.
+  bool makeCurrentHere() {
+    if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
+      logPrint(LogPriority::ERROR, "engine", "EGL: make current failed (0x%x)", eglGetError());
+      return false;
+    }
+    return true;
+  }
+
   void destroyTargets() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
@@ -127,11 +152,57 @@ class HeadlessGLContext final : public GLContext {
   GLuint framebuffer_ = 0, colour_ = 0, depthStencil_ = 0;
 };
 
+// The context being prepared and the thread preparing it. The thread is joined before the
+// context is looked at, so the context needs no lock of its own.
+struct PreparedContext {
+  std::mutex mutex;
+  std::thread thread;
+  std::unique_ptr<HeadlessGLContext> context;
+  bool ready = false;
+
+  ~PreparedContext() {
+    // A run that ends before taking it (an argument refused) still waits for the thread; the
+    // context itself goes with the process.
+    if (thread.joinable()) thread.join();
+    (void)context.release();
+  }
+};
+
+PreparedContext& prepared() {
+  static PreparedContext instance;
+  return instance;
+}
+
 }  // namespace
 
 std::unique_ptr<GLContext> GLContext::createHeadless(int width, int height) {
   auto context = std::make_unique<HeadlessGLContext>();
   if (!context->init(width, height)) return nullptr;
+  return context;
+}
+
+void GLContext::prepareHeadless(int width, int height) {
+  PreparedContext& slot = prepared();
+  std::lock_guard<std::mutex> lock(slot.mutex);
+  if (slot.thread.joinable() || slot.context) return;
+  slot.thread = std::thread([&slot, width, height] {
+    // Kept even when it failed, so that it is destroyed on the thread taking it.
+    slot.context = std::make_unique<HeadlessGLContext>();
+    slot.ready = slot.context->prepare(width, height);
+  });
+}
+
+std::unique_ptr<GLContext> GLContext::takePreparedHeadless() {
+  PreparedContext& slot = prepared();
+  std::unique_ptr<HeadlessGLContext> context;
+  {
+    std::lock_guard<std::mutex> lock(slot.mutex);
+    if (!slot.thread.joinable()) return nullptr;
+    slot.thread.join();
+    context = std::move(slot.context);
+    if (!slot.ready) return nullptr;
+  }
+  if (!context->makeCurrent()) return nullptr;
   return context;
 }
 

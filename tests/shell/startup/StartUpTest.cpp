@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
@@ -9,6 +12,10 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/renderer/ResourceFiles.h"
+#include "engine/renderer/Texture2D.h"
+#include "engine/renderer/TextureCache.h"
+#include "engine/renderer/WhiteTexture.h"
 #include "platform/JavaBridge.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
@@ -17,7 +24,9 @@
 #include "shell/P054.h"
 #include "shell/Splash.h"
 #include "framework/VoSprite.h"
+#include "support/GLRequirement.h"
 #include "support/GameHarness.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -232,6 +241,80 @@ TEST(MoreGames, DialogEventsPlayTheirSounds) {
       EXPECT_TRUE(game.soundsAsked().empty());
     }
   }
+}
+
+
+// The splash on its own (no launch), drawn for real, so that its story's textures are made.
+GameHarness::Options drawnWithoutLaunch() {
+  GameHarness::Options options;
+  options.graphics = true;
+  return options;
+}
+
+// Runs the splash until it has built the story.
+void buildTheStory(GameHarness& game) {
+  engine::Director::getInstance()->replaceScene(Splash::createScene());
+  game.step(2);
+}
+
+TEST(StartUp, EveryPictureTheStorysBuildLoadsWasDecodedAheadAndOnlyMadeIntoATexture) {
+  GameHarness game(drawnWithoutLaunch());
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  engine::TextureCache* cache = engine::TextureCache::getInstance();
+  const std::vector<std::string> pictures = P054::buildPictures();
+  ASSERT_GT(pictures.size(), 10u) << "the document's sprites and pages, the scene base's and the badge";
+  // Copies of the pictures in a folder ahead of the pack: once decoded, they are spoilt, so a
+  // picture the build read again itself would fail to load.
+  const std::string folder = test_support::scratchFolder("startup");
+  for (const std::string& picture : pictures) {
+    const std::string packed = engine::resource::fullPath(picture);
+    ASSERT_FALSE(packed.empty()) << picture;
+    std::filesystem::create_directories(std::filesystem::path(folder + picture).parent_path());
+    std::filesystem::copy_file(packed, folder + picture);
+  }
+  engine::FileUtils::getInstance()->addSearchPath(folder, true);
+  // The colour layers' white texture is made, not read.
+  ASSERT_NE(engine::whiteTexture(), nullptr);
+  const size_t before = cache->getTextureCount();
+
+  Splash::prepareAhead();
+  VoLayerJsonPreload::getInstance()->waitUntilIdle();
+  for (const std::string& picture : pictures) {
+    std::filesystem::resize_file(folder + picture, 16);
+  }
+  buildTheStory(game);
+  ASSERT_NE(game.sceneAs<Splash>(), nullptr);
+  for (const std::string& picture : pictures) {
+    engine::Texture2D* texture = cache->getTextureForKey(folder + picture);
+    ASSERT_NE(texture, nullptr) << picture;
+    EXPECT_GT(texture->getReferenceCount(), 1u) << picture << " is shown by the story";
+  }
+  // Nothing beyond them: no other picture was read.
+  EXPECT_EQ(cache->getTextureCount(), before + pictures.size());
+}
+
+TEST(StartUp, APictureDecodedAheadThatTheStorysBuildDoesNotLoadIsLetGo) {
+  GameHarness game(drawnWithoutLaunch());
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  engine::TextureCache* cache = engine::TextureCache::getInstance();
+  const std::string packPicture = engine::resource::fullPath("button/next.png");
+  ASSERT_FALSE(packPicture.empty());
+  Splash::prepareAhead();
+  VoLayerJsonPreload::getInstance()->waitUntilIdle();
+  // A folder put ahead after the decoding (as launch puts the language's) has its own next
+  // button: the build shows that one, so the pack's, decoded ahead, is not used.
+  const std::string folder = test_support::scratchFolder("startup");
+  std::filesystem::create_directories(folder + "button");
+  std::filesystem::copy_file(packPicture, folder + "button/next.png");
+  engine::FileUtils::getInstance()->addSearchPath(folder, true);
+  buildTheStory(game);
+  ASSERT_NE(game.sceneAs<Splash>(), nullptr);
+  engine::Texture2D* shown = cache->getTextureForKey(folder + "button/next.png");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GT(shown->getReferenceCount(), 1u);
+  EXPECT_EQ(cache->getTextureForKey(packPicture), nullptr) << "the unused picture decoded ahead is let go";
+  EXPECT_NE(cache->getTextureForKey(engine::resource::fullPath("game/story/backdrop.png")), nullptr)
+      << "the used ones stay";
 }
 
 }  // namespace
