@@ -185,6 +185,8 @@ bool GLProgram::initWithByteArrays(const char* vertexSource, const char* fragmen
 }
 
 bool GLProgram::link() {
+  // Linking resets every uniform of the program.
+  forgetBuiltinValues();
   glLinkProgram(program_);
   GLint ok = 0;
   glGetProgramiv(program_, GL_LINK_STATUS, &ok);
@@ -215,6 +217,7 @@ void GLProgram::updateUniforms() {
   }
   mvpLocation_ = getUniformLocation(UNIFORM_NAME_MVP_MATRIX);
   pLocation_ = getUniformLocation(UNIFORM_NAME_P_MATRIX);
+  forgetBuiltinValues();
   samplerLocation_ = getUniformLocation(UNIFORM_NAME_SAMPLER);
   if (samplerLocation_ >= 0) {
     use();
@@ -237,9 +240,17 @@ void GLProgram::setUniformsForBuiltins(const Mat4& projection, const Mat4& model
   use();
   if (mvpLocation_ >= 0) {
     const Mat4 mvp = projection * modelView;
-    glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp.m);
+    if (!mvpKnown_ || !(mvp == lastMvp_)) {
+      glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, mvp.m);
+      lastMvp_ = mvp;
+      mvpKnown_ = true;
+    }
   }
-  if (pLocation_ >= 0) glUniformMatrix4fv(pLocation_, 1, GL_FALSE, projection.m);
+  if (pLocation_ >= 0 && (!pKnown_ || !(projection == lastP_))) {
+    glUniformMatrix4fv(pLocation_, 1, GL_FALSE, projection.m);
+    lastP_ = projection;
+    pKnown_ = true;
+  }
 }
 
 }  // namespace engine

@@ -57,6 +57,8 @@ class GLProgram : public Ref {
   // Sets the built-in matrices for the given model view and the renderer's current projection.
   void setUniformsForBuiltins(const Mat4& modelView);
   void setUniformsForBuiltins(const Mat4& projection, const Mat4& modelView);
+  // Forgets the built-in matrices last uploaded, for callers that set those uniforms themselves.
+  void forgetBuiltinValues() { mvpKnown_ = pKnown_ = false; }
 
  private:
   unsigned int compile(unsigned int type, const char* source);
@@ -67,6 +69,12 @@ class GLProgram : public Ref {
   int mvpLocation_ = -1;
   int pLocation_ = -1;
   int samplerLocation_ = -1;
+  // The built-in matrices last uploaded: a program keeps its uniforms, and on software GL every
+  // upload, even of an unchanged value, makes the next draw store its whole shading state anew.
+  Mat4 lastMvp_;
+  Mat4 lastP_;
+  bool mvpKnown_ = false;
+  bool pKnown_ = false;
   std::unordered_map<std::string, int> uniforms_;
 };
 

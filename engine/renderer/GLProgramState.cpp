@@ -154,7 +154,11 @@ void GLProgramState::applyUniforms() {
       case Kind::VEC2: glUniform2fv(u.location, 1, u.values); break;
       case Kind::VEC3: glUniform3fv(u.location, 1, u.values); break;
       case Kind::VEC4: glUniform4fv(u.location, 1, u.values); break;
-      case Kind::MAT4: glUniformMatrix4fv(u.location, 1, GL_FALSE, u.values); break;
+      case Kind::MAT4:
+        glUniformMatrix4fv(u.location, 1, GL_FALSE, u.values);
+        // It may be one of the built-in matrices, whose last value the program remembers.
+        program_->forgetBuiltinValues();
+        break;
       case Kind::TEXTURE:
         if (u.texture) u.textureId = u.texture->getName();
         gl::bindTexture2DN(u.unit, u.textureId);

@@ -114,6 +114,7 @@ void Renderer::render() {
   setupBuffers();
   processQueue(0);
   flush();
+  releaseBuffers();
   for (auto& q : queues_) q.clear();
   rendering_ = false;
   ++renderCount_;
@@ -127,6 +128,7 @@ void Renderer::renderQueue(int renderQueueID) {
   flush();
   processQueue(renderQueueID);
   flush();
+  releaseBuffers();
   queues_[static_cast<size_t>(renderQueueID)].clear();
   if (outer) rendering_ = false;
   ++renderCount_;
@@ -151,6 +153,7 @@ void Renderer::processQueue(int renderQueueID) {
         break;
       case RenderCommand::Type::CUSTOM:
         flush();
+        releaseBuffers();
         static_cast<CustomCommand*>(command)->execute();
         gl::invalidate();
         break;
@@ -282,7 +285,18 @@ void Renderer::flush() {
     state->apply(Mat4::IDENTITY);
     gl::bindTexture2D(batchKey_.textureId);
     gl::blendFunc(batchKey_.blend);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    if (!arraysBound_) {
+      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+      gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+      const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, vertices)));
+      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
+      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
+      arraysBound_ = true;
+    }
     // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
     // driver map and unmap fresh memory each time.
     const size_t bytes = vertices_.size() * sizeof(V3F_C4B_T2F);
@@ -291,16 +305,11 @@ void Renderer::flush() {
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-    const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, vertices)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
-    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
     if (batchHasTriangles_) {
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trianglesIbo_);
+      if (boundIndexBuffer_ != trianglesIbo_) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trianglesIbo_);
+        boundIndexBuffer_ = trianglesIbo_;
+      }
       const size_t indexBytes = indices_.size() * sizeof(uint16_t);
       if (indexBytes > trianglesIboCapacity_) {
         trianglesIboCapacity_ = std::max(indexBytes, trianglesIboCapacity_ * 2);
@@ -308,13 +317,12 @@ void Renderer::flush() {
                      GL_DYNAMIC_DRAW);
       }
       glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
-    } else {
+    } else if (boundIndexBuffer_ != ibo_) {
       // Quads only: the shared quad indices say the same.
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+      boundIndexBuffer_ = ibo_;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     drawnBatches_ += 1;
     drawnVertices_ += vertices_.size();
   }
@@ -324,9 +332,18 @@ void Renderer::flush() {
   indices_.clear();
 }
 
+void Renderer::releaseBuffers() {
+  if (!arraysBound_ && boundIndexBuffer_ == 0) return;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  arraysBound_ = false;
+  boundIndexBuffer_ = 0;
+}
+
 void Renderer::drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId, const BlendFunc& blend,
                            const Mat4& modelView) {
   flush();
+  releaseBuffers();
   GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
   if (!state) return;
   state->apply(modelView);

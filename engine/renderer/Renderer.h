@@ -121,6 +121,8 @@ class Renderer {
   bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView);
   void flush();
   void setupBuffers();
+  // Unbinds the batch buffers, so that custom commands and later GL users find none bound.
+  void releaseBuffers();
 
   std::vector<std::vector<RenderCommand*>> queues_;
   std::vector<int> freeQueues_;
@@ -148,6 +150,10 @@ class Renderer {
   unsigned int trianglesIbo_ = 0;
   size_t trianglesIboCapacity_ = 0;
   size_t vboCapacity_ = 0;
+  // Between batches of one render the vertex buffer, its attribute pointers and the index buffer
+  // stay bound: on software GL each rebinding makes the next draw set up its vertex fetch anew.
+  bool arraysBound_ = false;
+  unsigned int boundIndexBuffer_ = 0;
   bool rendering_ = false;
   uint64_t renderCount_ = 0;
 

@@ -6,6 +6,7 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
+#include "engine/renderer/CustomCommand.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramState.h"
 #include "engine/renderer/QuadCommand.h"
@@ -132,5 +133,81 @@ TEST(RendererBatch, QuadsWhollyOutsideTheViewAreNotDrawn) {
     r->addCommand(&command);
     r->render();
     EXPECT_EQ(r->getDrawnBatches(), c.draws);
+  }
+}
+
+// The renderer keeps its buffers bound and the program its matrices from one batch to the next:
+// a batch after a custom command that draws with buffers of its own, a batch with other indices,
+// and a batch under a new projection each draw from what is theirs.
+TEST(RendererBatch, BatchesDrawFromTheirOwnBuffersAndProjectionWhateverCameBefore) {
+  GraphicsHarness gfx(rendertest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  Renderer* r = gfx.renderer();
+  Director::getInstance()->runWithScene(Scene::create());
+  gfx.step(1);
+  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
+  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+  const Color4B redPixel(255, 0, 0, 255), bluePixel(0, 0, 255, 255), black(0, 0, 0, 255);
+
+  // Red, then blue drawn by a custom command from client memory, then red again.
+  {
+    SCOPED_TRACE("a custom command draws in between");
+    const V3F_C4B_T2F_Quad left = quadAt(10, 10), middle = quadAt(40, 10), right = quadAt(70, 10);
+    QuadCommand first, third;
+    CustomCommand between;
+    first.init(0.f, red->getName(), spriteState(), blend, &left, 1, Mat4::IDENTITY);
+    between.init(0.f);
+    between.func = [&] { r->drawQuadNow(middle, blue->getName(), blend, Mat4::IDENTITY); };
+    third.init(0.f, red->getName(), spriteState(), blend, &right, 1, Mat4::IDENTITY);
+    r->clear();
+    r->addCommand(&first);
+    r->addCommand(&between);
+    r->addCommand(&third);
+    r->render();
+    EXPECT_PRED3(near, gfx.pixelAt(20, 20), redPixel, 1);
+    EXPECT_PRED3(near, gfx.pixelAt(50, 20), bluePixel, 1);
+    EXPECT_PRED3(near, gfx.pixelAt(80, 20), redPixel, 1);
+  }
+  // Triangles of one texture, then quads of another: the second batch has indices of its own.
+  {
+    SCOPED_TRACE("triangles, then quads");
+    Triangles skeleton(10, 10);
+    const V3F_C4B_T2F_Quad right = quadAt(70, 10);
+    TrianglesCommand first;
+    QuadCommand second;
+    first.init(0.f, red->getName(), spriteState(), blend, skeleton.vertices.data(), skeleton.vertices.size(),
+               skeleton.indices.data(), skeleton.indices.size(), Mat4::IDENTITY);
+    second.init(0.f, blue->getName(), spriteState(), blend, &right, 1, Mat4::IDENTITY);
+    r->clear();
+    r->addCommand(&first);
+    r->addCommand(&second);
+    r->render();
+    EXPECT_PRED3(near, gfx.pixelAt(20, 20), redPixel, 1);
+    EXPECT_PRED3(near, gfx.pixelAt(80, 20), bluePixel, 1);
+    EXPECT_PRED3(near, gfx.pixelAt(50, 20), black, 1);
+  }
+  // The same quad under a projection shifted by 30 units, then under the first one again.
+  {
+    SCOPED_TRACE("a new projection");
+    const Mat4 design = r->getProjectionMatrix();
+    const Mat4 shifted = design * Mat4::createTranslation(30, 0, 0);
+    const V3F_C4B_T2F_Quad quad = quadAt(10, 10);
+    struct Case {
+      const Mat4* projection;
+      int drawnAt, emptyAt;
+    };
+    const Case cases[] = {{&design, 20, 50}, {&shifted, 50, 20}, {&design, 20, 50}};
+    for (const Case& c : cases) {
+      QuadCommand command;
+      command.init(0.f, red->getName(), spriteState(), blend, &quad, 1, Mat4::IDENTITY);
+      r->loadMatrix(Renderer::MatrixStack::PROJECTION, *c.projection);
+      r->clear();
+      r->addCommand(&command);
+      r->render();
+      EXPECT_PRED3(near, gfx.pixelAt(c.drawnAt, 20), redPixel, 1);
+      EXPECT_PRED3(near, gfx.pixelAt(c.emptyAt, 20), black, 1);
+    }
+    r->loadMatrix(Renderer::MatrixStack::PROJECTION, design);
   }
 }
