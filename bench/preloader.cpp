@@ -1,23 +1,34 @@
-// Preloading 20 layout documents, each with four 512 x 512 pictures of its own, with two and four
-// workers against one. Each iteration runs the same 20 requests through a one-worker and a
-// many-worker preloader, from empty caches, until every complete notification has come;
-// "speedup" is the one-worker time over the many-worker time. Reading, parsing and decoding
-// happen on the workers; the main thread steps frames and makes the textures.
+// Preloading 20 layout documents with two and four workers against one: 20 made-up documents,
+// each with four 512 x 512 pictures of its own, and the 20 documents of the placeholder pack
+// that name the most picture bytes (their own pictures, their skeletons' pages and their nested
+// documents'). Each iteration runs the same 20 requests through a one-worker and a many-worker
+// preloader, from empty caches, until every complete notification has come (nested requests
+// included); "speedup" is the one-worker time over the many-worker time. Reading, parsing and
+// decoding happen on the workers; the main thread steps frames and makes the textures.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonDataCache.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventCustom.h"
+#include "engine/core/EventListenerCustom.h"
 #include "engine/renderer/Image.h"
 #include "engine/renderer/TextureCache.h"
 #include "engine/testing/TestHarness.h"
+#include "platform/ResourceFolders.h"
 
 using namespace engine;
 
@@ -75,31 +86,103 @@ const std::vector<std::string>& documents() {
   return docs;
 }
 
-// One pass from empty caches; the seconds until the last request has completed.
-double preloadAll(VoLayerJsonPreload& preload, TestHarness& harness) {
+namespace fs = std::filesystem;
+
+// The picture bytes a pack document brings to the preloader: every picture it names, the page
+// pictures of the skeletons it names and, in turn, those of the documents it nests.
+uintmax_t pictureBytes(const fs::path& pack, const std::string& document, std::set<std::string>& seen) {
+  if (!seen.insert(document).second) return 0;
+  std::ifstream in(pack / document);
+  const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+  if (json.is_discarded()) return 0;
+  uintmax_t bytes = 0;
+  auto fileBytes = [&](const fs::path& file) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    return error ? uintmax_t(0) : size;
+  };
+  std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& node) {
+    if (node.is_object() || node.is_array()) {
+      for (const auto& child : node) walk(child);
+      return;
+    }
+    if (!node.is_string()) return;
+    const std::string name = node.get<std::string>();
+    const std::string ext = fs::path(name).extension().string();
+    if ((ext == ".png" || ext == ".jpg") && seen.insert(name).second) {
+      bytes += fileBytes(pack / name);
+    } else if (ext == ".json" && fs::exists(pack / fs::path(name).replace_extension(".atlas"))) {
+      const fs::path atlas = pack / fs::path(name).replace_extension(".atlas");
+      std::ifstream pages(atlas);
+      for (std::string line; std::getline(pages, line);) {
+        const fs::path page = atlas.parent_path() / line;
+        if (page.extension() == ".png" && seen.insert(page.string()).second) bytes += fileBytes(page);
+      }
+    } else if (ext == ".json") {
+      bytes += pictureBytes(pack, name, seen);
+    }
+  };
+  walk(json);
+  return bytes;
+}
+
+// The pack's 20 layout documents that bring the most picture bytes, largest first.
+const std::vector<std::string>& packDocuments() {
+  static const std::vector<std::string> docs = [] {
+    const fs::path pack = POMEL_PACK_DIR;
+    std::vector<std::pair<uintmax_t, std::string>> found;
+    for (const auto& entry : fs::recursive_directory_iterator(pack)) {
+      if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+      std::ifstream in(entry.path());
+      const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+      if (json.is_discarded() || !json.is_object() || !json.contains("Content")) continue;
+      const std::string name = fs::relative(entry.path(), pack).string();
+      std::set<std::string> seen;
+      found.emplace_back(pictureBytes(pack, name, seen), name);
+    }
+    std::sort(found.begin(), found.end(), std::greater<>());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < found.size() && names.size() < static_cast<size_t>(kDocuments); ++i)
+      names.push_back(found[i].second);
+    return names;
+  }();
+  return docs;
+}
+
+// One pass from empty caches; the seconds until the last request, nested ones included, has
+// completed.
+double preloadAll(VoLayerJsonPreload& preload, TestHarness& harness, const std::vector<std::string>& docs) {
   TextureCache::getInstance()->removeAllTextures();
   VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
-  int completed = 0;
+  int completed = 0, started = 0, finished = 0;
+  auto* events = Director::getInstance()->getEventDispatcher();
+  auto* onStart = events->addCustomEventListener(VoLayerJsonPreload::kStartNotification,
+                                                 [&started](EventCustom*) { ++started; });
+  auto* onComplete = events->addCustomEventListener(VoLayerJsonPreload::kCompleteNotification,
+                                                    [&finished](EventCustom*) { ++finished; });
   const auto start = std::chrono::steady_clock::now();
-  for (const std::string& doc : documents())
+  for (const std::string& doc : docs)
     preload.asyncPreload(doc, nullptr, [&completed](const std::string&, void*) { ++completed; });
-  while (completed < kDocuments) {
+  while (completed < static_cast<int>(docs.size()) || finished < started) {
     harness.step(1);
     std::this_thread::yield();
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  events->removeEventListener(onStart);
+  events->removeEventListener(onComplete);
+  return seconds;
 }
 
 // The same requests through a one-worker and a `workers`-worker preloader, in turn.
-void runAgainstOne(benchmark::State& state, int workers) {
+void runAgainstOne(benchmark::State& state, int workers, const std::vector<std::string>& docs) {
   TestHarness harness;
-  documents();
+  ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
   MeasuredPreload one(1);
   MeasuredPreload many(workers);
   double oneTotal = 0, manyTotal = 0;
   for (auto _ : state) {
-    oneTotal += preloadAll(one, harness);
-    const double manySeconds = preloadAll(many, harness);
+    oneTotal += preloadAll(one, harness, docs);
+    const double manySeconds = preloadAll(many, harness, docs);
     manyTotal += manySeconds;
     state.SetIterationTime(manySeconds);
   }
@@ -110,9 +193,18 @@ void runAgainstOne(benchmark::State& state, int workers) {
   TextureCache::getInstance()->removeAllTextures();
 }
 
-void BM_Preload20DocumentsTwoWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 2); }
-void BM_Preload20DocumentsFourWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 4); }
+void BM_Preload20DocumentsTwoWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 2, documents()); }
+void BM_Preload20DocumentsFourWorkersAgainstOne(benchmark::State& state) { runAgainstOne(state, 4, documents()); }
 BENCHMARK(BM_Preload20DocumentsTwoWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Preload20DocumentsFourWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Preload20PackDocumentsTwoWorkersAgainstOne(benchmark::State& state) {
+  runAgainstOne(state, 2, packDocuments());
+}
+void BM_Preload20PackDocumentsFourWorkersAgainstOne(benchmark::State& state) {
+  runAgainstOne(state, 4, packDocuments());
+}
+BENCHMARK(BM_Preload20PackDocumentsTwoWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Preload20PackDocumentsFourWorkersAgainstOne)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Image decode throughput against libpng's own decode of the same file into RGBA rows. The
-// engine's decode adds the premultiplication of alpha; "ratio" is engine time over libpng time
-// measured in the same iterations (the target is at most 1.1).
+// engine's decode adds the premultiplication of alpha and hands out a picture of its own;
+// "ratio" is engine time over libpng time, both measured in the same iterations (the goal is at
+// most 1.03).
 #include <benchmark/benchmark.h>
 #include <png.h>
 

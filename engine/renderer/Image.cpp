@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/platform/Log.h"
 #include "engine/renderer/ResourceFiles.h"
 
@@ -121,6 +125,46 @@ int tiffError(TIFF*, void*, const char* module, const char* format, va_list args
 // Tags a decoder does not know are common in tool output and change nothing drawn.
 int tiffWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
+// Colours times alpha, rounded to nearest: with v = c * a + 128, (v + (v >> 8)) >> 8 is exactly
+// round(c * a / 255) for 8-bit values and leaves c as it is when a is 255, so alpha itself goes
+// through the same sum with a factor of 255 and every pixel is handled alike, without a branch.
+void premultiplyRow(uint8_t* p, size_t pixels) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i half = _mm_set1_epi16(128);
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i full = _mm_set1_epi16(255);
+  // Two pixels as eight 16-bit lanes; a product stays below 65536, so 16 bits hold it exactly.
+  auto scaled = [&](__m128i v) {
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i factor = _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(v, factor), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  // Game pictures are mostly opaque or clear: four such pixels in a row need no arithmetic.
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; i + 4 <= pixels; i += 4) {
+    auto* at = reinterpret_cast<__m128i*>(p + i * 4);
+    const __m128i px = _mm_loadu_si128(at);
+    const __m128i alpha = _mm_and_si128(px, alphaBytes);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, alphaBytes)) == 0xFFFF) continue;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(alpha, zero)) == 0xFFFF) {
+      _mm_storeu_si128(at, zero);
+      continue;
+    }
+    _mm_storeu_si128(at, _mm_packus_epi16(scaled(_mm_unpacklo_epi8(px, zero)), scaled(_mm_unpackhi_epi8(px, zero))));
+  }
+#endif
+  for (p += i * 4; i < pixels; ++i, p += 4) {
+    const unsigned a = p[3];
+    const unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
+    p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
+    p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
+    p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
+  }
+}
+
 }  // namespace
 
 Image* Image::create() {
@@ -189,7 +233,7 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   PngReader reader{data, length, 0};
   // Rows live outside the jump so that a corrupt file's longjmp leaves nothing half built.
   std::vector<png_bytep> rows;
-  std::vector<uint8_t> pixels;
+  Pixels pixels;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
@@ -220,13 +264,26 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
   if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row size");
-  pixels.resize(static_cast<size_t>(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * w * 4;
-  png_read_image(png, rows.data());
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  pixels.resize(rowBytes * h);
+  const bool premultiplyNow = alpha && premultiply;
+  if (passes > 1) {
+    // Interlaced rows fill in over seven passes: only the finished picture can be premultiplied.
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    if (premultiplyNow) premultiplyRow(pixels.data(), static_cast<size_t>(w) * h);
+  } else {
+    // Each row is premultiplied as it arrives, while it is still in the cache.
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_bytep row = pixels.data() + y * rowBytes;
+      png_read_row(png, row, nullptr);
+      if (premultiplyNow) premultiplyRow(row, w);
+    }
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 
@@ -235,24 +292,8 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   height_ = static_cast<int>(h);
   hasAlpha_ = alpha;
   format_ = Format::PNG;
-  premultiplied_ = false;
-  if (alpha && premultiply) premultiplyPixels();
+  premultiplied_ = premultiplyNow;
   return true;
-}
-
-void Image::premultiplyPixels() {
-  uint8_t* p = data_.data();
-  const size_t count = data_.size() / 4;
-  for (size_t i = 0; i < count; ++i, p += 4) {
-    const unsigned a = p[3];
-    if (a == 255) continue;
-    // Rounded division by 255 without a divide.
-    unsigned r = p[0] * a + 128, g = p[1] * a + 128, b = p[2] * a + 128;
-    p[0] = static_cast<uint8_t>((r + (r >> 8)) >> 8);
-    p[1] = static_cast<uint8_t>((g + (g >> 8)) >> 8);
-    p[2] = static_cast<uint8_t>((b + (b >> 8)) >> 8);
-  }
-  premultiplied_ = true;
 }
 
 bool Image::decodeJpeg(const uint8_t* data, size_t length) {
@@ -261,7 +302,7 @@ bool Image::decodeJpeg(const uint8_t* data, size_t length) {
   info.err = jpeg_std_error(&error.base);
   error.base.error_exit = jpegErrorExit;
   error.base.emit_message = jpegQuiet;
-  std::vector<uint8_t> pixels;
+  Pixels pixels;
   if (setjmp(error.jump)) {
     jpeg_destroy_decompress(&info);
     return false;
@@ -341,7 +382,7 @@ bool Image::decodeTiff(const uint8_t* data, size_t length, bool premultiply) {
   TIFFClose(tiff);
   if (!ok) return false;
 
-  std::vector<uint8_t> pixels(raster.size() * 4);
+  Pixels pixels(raster.size() * 4);
   for (size_t i = 0; i < raster.size(); ++i) {
     const uint32_t p = raster[i];
     pixels[i * 4] = static_cast<uint8_t>(TIFFGetR(p));

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -62,10 +64,31 @@ class Image : public Ref {
   bool decodeTiff(const uint8_t* data, size_t length, bool premultiply);
   bool savePng(const std::string& path, bool toRGB) const;
   bool saveJpeg(const std::string& path) const;
-  void premultiplyPixels();
   void unpremultiplyPixels();
 
-  std::vector<uint8_t> data_;
+  // Leaves new bytes uninitialised: every decoder writes all of its pixels, so clearing a
+  // picture of megabytes first would only cost a pass over memory.
+  template <class T>
+  struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+      using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  using Pixels = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
+  Pixels data_;
   int width_ = 0;
   int height_ = 0;
   bool hasAlpha_ = false;
