@@ -3,15 +3,36 @@
 // ended; the clock is stepped, so the fixed waits and fades cost only their idle frames. Process
 // CPU time counts the preloader's workers too. The hall's frame is drawn on headless GL, with
 // the draw calls and vertices of one frame as counters.
+//
+// The same switches drawn on headless GL (the *GL benchmarks) count only the switch's own work:
+// the gotoScene call, the frames from the freeing of the old scene's caches to the creation of
+// the target (their updates, their drawing's command building and the textures' uploads), and
+// the CPU of the game's other threads (the preloader's workers, the texture cache's worker)
+// over the whole switch. The fades, the fixed waits and the GL driver's own rasterising threads
+// (a graphics processor's work on a device) are left out. Frames are stepped as the headless
+// host steps them: the background loaders finish what they hold before each frame, so that the
+// workers' decoding does not share the machine with the drawing of frames that only wait for
+// them. The reported time is that CPU time; main_thread_ms and workers_ms split it.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <dirent.h>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
+#include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
+#include "engine/nodes/Scene.h"
 #include "engine/renderer/Renderer.h"
+#include "engine/renderer/TextureCache.h"
 #include "scenes/restaurant/RestaurantSupport.h"
+#include "shell/Loading.h"
+#include "shell/PLoader.h"
 #include "support/GameHarness.h"
 
 using test_support::GameHarness;
@@ -48,6 +69,124 @@ BENCHMARK(BM_SwitchIntoRestaurant)->Unit(benchmark::kMillisecond)->MeasureProces
 BENCHMARK(BM_SwitchIntoSalad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(8);
 BENCHMARK(BM_SwitchIntoResult)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(8);
 BENCHMARK(BM_SwitchIntoStandIn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->Iterations(8);
+
+// CPU milliseconds of every thread of the process but the calling one that carries the
+// process's own name: threads the game starts are unnamed, the GL driver's and the sound
+// device's name themselves.
+std::map<std::string, double> otherOwnThreadsCpuMs() {
+  std::map<std::string, double> threads;
+  const auto readFirstLine = [](const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  };
+  const std::string processName = readFirstLine("/proc/self/comm");
+  const std::string self = std::to_string(static_cast<long>(gettid()));
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return threads;
+  while (dirent* entry = readdir(tasks)) {
+    const std::string tid = entry->d_name;
+    if (tid == "." || tid == ".." || tid == self) continue;
+    const std::string folder = "/proc/self/task/" + tid;
+    if (readFirstLine(folder + "/comm") != processName) continue;
+    // The first field is the time on the CPU in nanoseconds.
+    const std::string schedstat = readFirstLine(folder + "/schedstat");
+    threads[tid] = static_cast<double>(std::strtoull(schedstat.c_str(), nullptr, 10)) / 1e6;
+  }
+  closedir(tasks);
+  return threads;
+}
+
+double otherThreadsCpuSinceMs(const std::map<std::string, double>& before) {
+  double sum = 0;
+  for (const auto& [tid, ms] : otherOwnThreadsCpuMs()) {
+    auto found = before.find(tid);
+    sum += ms - (found == before.end() ? 0.0 : found->second);
+  }
+  return sum;
+}
+
+// Marks of the switch under measurement: the loading work began (the loading screen freed the
+// old scene's caches) and the target was created through its registered create function.
+bool g_workStarted = false;
+bool g_targetCreated = false;
+PLoader::CreateSceneSelector g_targetCreate = nullptr;
+
+engine::Node* markedCreate(void* data) {
+  engine::Node* root = g_targetCreate ? g_targetCreate(data) : nullptr;
+  g_targetCreated = true;
+  return root;
+}
+
+void switchWithGraphics(benchmark::State& state, GameNumber target) {
+  GameHarness::Options options;
+  options.graphics = true;
+  GameHarness game(options);
+  if (!game.hasGraphics()) {
+    state.SkipWithError("no GL");
+    return;
+  }
+  test_support::ScopedSceneRegistration standIn{GAME_P022, &test_support::StandInScene<GAME_P022>::create,
+                                                &test_support::StandInScene<GAME_P022>::preload};
+  PLoader* real = PLoader::getLoader(target);
+  g_targetCreate = real->getCreateSceneSelector();
+  test_support::ScopedSceneRegistration marked{target, &markedCreate, real->getAsyncLoadSceneSelector()};
+  // Scenes purge too, a moment after they have come in; only the loading screen's own purge,
+  // with its scene running, starts the work.
+  engine::Director::getInstance()->addPurgeHook([] {
+    const Loading* loading = Loading::current();
+    const engine::Node* running = engine::Director::getInstance()->getRunningScene();
+    if (loading && loading->getParent() == running) g_workStarted = true;
+  });
+  double mainMs = 0;
+  double workersMs = 0;
+  int workFrames = 0;
+  for (auto _ : state) {
+    game.enterScene(GAME_P022);
+    g_workStarted = false;
+    g_targetCreated = false;
+    const std::map<std::string, double> workersBefore = otherOwnThreadsCpuMs();
+    double main = 0;
+    double before = threadCpuMs();
+    const bool asked = Loading::gotoScene(target, nullptr) != nullptr;
+    main += threadCpuMs() - before;
+    const auto entered = [&] { return !Loading::isSwitching() && game.runningGameNumber() == target; };
+    for (int frame = 0; asked && !entered() && frame < 60 * 60; ++frame) {
+      const bool createdBefore = g_targetCreated;
+      VoLayerJsonPreload::getInstance()->waitUntilIdle();
+      engine::TextureCache::getInstance()->waitUntilIdle();
+      before = threadCpuMs();
+      game.step();
+      const double frameMs = threadCpuMs() - before;
+      if (g_workStarted && !createdBefore) {
+        main += frameMs;
+        ++workFrames;
+      }
+    }
+    if (!asked || !entered()) {
+      state.SkipWithError("the switch did not end in the scene");
+      return;
+    }
+    const double workers = otherThreadsCpuSinceMs(workersBefore);
+    state.SetIterationTime((main + workers) / 1e3);
+    mainMs += main;
+    workersMs += workers;
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["main_thread_ms"] = mainMs / iterations;
+  state.counters["workers_ms"] = workersMs / iterations;
+  state.counters["work_frames"] = workFrames / iterations;
+}
+
+void BM_SwitchIntoRestaurantGL(benchmark::State& state) { switchWithGraphics(state, GAME_P051); }
+void BM_SwitchIntoSaladGL(benchmark::State& state) { switchWithGraphics(state, GAME_P001); }
+void BM_SwitchIntoResultGL(benchmark::State& state) { switchWithGraphics(state, GAME_P021); }
+void BM_SwitchIntoStandInGL(benchmark::State& state) { switchWithGraphics(state, GAME_P022); }
+BENCHMARK(BM_SwitchIntoRestaurantGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_SwitchIntoSaladGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_SwitchIntoResultGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_SwitchIntoStandInGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 
 // The hall after start, with the guests the first half minute brings and the chef.
 void BM_RestaurantHallFrame(benchmark::State& state) {

@@ -70,8 +70,22 @@ VoSkeletonDataCache::~VoSkeletonDataCache() {
   cache_.clear();
 }
 
+void VoSkeletonDataCache::noteKept(const char* jsonFile) {
+  // Other threads never open a scope: the count is the main thread's own.
+  if (!jsonFile || !engine::Director::isMainThread() || keeping_ == 0) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  kept_.insert(jsonFile);
+}
+
+void VoSkeletonDataCache::beginKeepingFiles() { ++keeping_; }
+
+void VoSkeletonDataCache::endKeepingFiles() {
+  if (keeping_ > 0) --keeping_;
+}
+
 VoSkeletonData* VoSkeletonDataCache::getSkeletonData(const char* jsonFile) {
   if (!jsonFile) return nullptr;
+  noteKept(jsonFile);
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = cache_.find(jsonFile);
   return found == cache_.end() ? nullptr : found->second.get();
@@ -87,6 +101,7 @@ VoSkeletonData* VoSkeletonDataCache::retainSkeletonData(const char* jsonFile) {
 }
 
 VoSkeletonData* VoSkeletonDataCache::addSkeletonData(const char* jsonFile, const char* atlasFile) {
+  // Noted through the lookup below, which every load starts with.
   if (VoSkeletonData* cached = getSkeletonData(jsonFile)) return cached;
   const char* json = jsonFile ? jsonFile : "";
   const char* atlasName = atlasFile ? atlasFile : "";
@@ -152,7 +167,7 @@ void VoSkeletonDataCache::removeSkeletonData(const char* jsonFile) {
 void VoSkeletonDataCache::removeUnusedSkeletonData() {
   std::lock_guard<std::mutex> lock(mutex_);
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second->getReferenceCount() == 1) {
+    if (it->second->getReferenceCount() == 1 && !kept_.count(it->first)) {
       it = cache_.erase(it);
     } else {
       ++it;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
@@ -37,14 +38,27 @@ class VoSkeletonDataCache {
   // Loads the skeleton in the background through the preloader (with its start and complete
   // notifications); the callback (may be empty) then runs on the main thread. Main thread.
   void addSkeletonDataAsync(const char* jsonFile, const char* atlasFile, void* userData, AsyncCallback callback);
-  // Drops every holder that no node retains (reference count 1).
+  // Drops every holder that no node retains (reference count 1), but those kept.
   void removeUnusedSkeletonData();
+  // From here to the matching endKeepingFiles (calls nest), every skeleton the main thread
+  // loads or finds through addSkeletonData or getSkeletonData stays cached when no node retains
+  // it, with its page textures: skeletons shown on every switch are read once for the process.
+  // removeSkeletonData and removeAllSkeletonData still drop it. Main thread.
+  void beginKeepingFiles();
+  void endKeepingFiles();
   // Drops the cache's reference on every holder and forgets them all.
   void removeAllSkeletonData();
 
  private:
   VoSkeletonDataCache() = default;
 
+  // Notes the name as kept while a keeping scope is open on the main thread.
+  void noteKept(const char* jsonFile);
+
   std::mutex mutex_;
   std::map<std::string, engine::RefPtr<VoSkeletonData>> cache_;
+  // Names removeUnusedSkeletonData leaves; guarded by the mutex.
+  std::set<std::string> kept_;
+  // Open keeping scopes (main thread only).
+  int keeping_ = 0;
 };

@@ -16,6 +16,7 @@
 #include "engine/nodes/Scene.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/renderer/TextureCache.h"
 #include "gameplay/Interaction.h"
 #include "platform/KuToolbar.h"
 #include "platform/VoUtils.h"
@@ -126,6 +127,25 @@ bool Loading::initWithTarget(GameNumber number, void* data, Phase phase) {
   setTouchSwallowsTouches(true);
   setCustomizeTouchRect(engine::Rect(0.f, 0.f, win.width, win.height), false);
 
+  keepWhatBuildLoads([this] { addLayout(); });
+  if (Common::isWideScreenDevice()) {
+    addSideBars();
+  }
+  return true;
+}
+
+void Loading::keepWhatBuildLoads(const std::function<void()>& build) {
+  engine::TextureCache* textures = engine::TextureCache::getInstance();
+  VoSkeletonDataCache* skeletons = VoSkeletonDataCache::getInstance();
+  textures->beginKeepingFiles();
+  skeletons->beginKeepingFiles();
+  build();
+  skeletons->endKeepingFiles();
+  textures->endKeepingFiles();
+}
+
+void Loading::addLayout() {
+  const engine::Size win = engine::Director::getInstance()->getWinSize();
   switch (type_) {
     case LOADING_COOKING:
       layout_ = VoLayerJson::create("game/json/loading_cooking.json");
@@ -144,10 +164,6 @@ bool Loading::initWithTarget(GameNumber number, void* data, Phase phase) {
       addCharacterLayout();
       break;
   }
-  if (Common::isWideScreenDevice()) {
-    addSideBars();
-  }
-  return true;
 }
 
 void Loading::addCharacterLayout() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -37,6 +38,10 @@ class Loading : public VoLayer {
   static Loading* gotoScene(GameNumber number, void* data);
   // The kind of loading screen a target gets.
   static LoadingType getLoadingType(GameNumber number);
+  // Runs the build with every picture and skeleton it loads kept cached for the process when
+  // unused, for what every switch shows again (the loading screens, the scene base's buttons):
+  // the caches' purges on each switch would otherwise have them decoded anew each time.
+  static void keepWhatBuildLoads(const std::function<void()>& build);
   // Whether a switch runs: from gotoScene until the fade into the new scene has ended.
   static bool isSwitching();
   // The loading layer of the switch under way, null when none runs.
@@ -66,6 +71,8 @@ class Loading : public VoLayer {
  private:
   static Loading* gotoPhase(GameNumber number, void* data, Phase phase);
   bool initWithTarget(GameNumber number, void* data, Phase phase);
+  // The layout of the screen's type.
+  void addLayout();
   void addCharacterLayout();
   void addSideBars();
   void onPreloadStarted();

@@ -97,19 +97,22 @@ bool PBase::init() {
     (*layer)->saveCurrentPosition();
     addChild(*layer, kUiLayerZOrder);
   }
-  initWin32ResetButton();
+  // The base's own buttons come back on every scene.
+  Loading::keepWhatBuildLoads([this] {
+    initWin32ResetButton();
 
-  const int number = getGameNumber();
-  if (number == GAME_P051 || number == GAME_P054) {
-    if (KuToolbar* backKey = KuToolbar::createBackKey([] { VoUtils::callaction_void(kBackKeyAction, ""); })) {
-      addChild(backKey);
+    const int number = getGameNumber();
+    if (number == GAME_P051 || number == GAME_P054) {
+      if (KuToolbar* backKey = KuToolbar::createBackKey([] { VoUtils::callaction_void(kBackKeyAction, ""); })) {
+        addChild(backKey);
+      }
     }
-  }
-  initAdsBanner();
-  initPopupMenu();
-  initSnapshot();
-  initNextButton();
-  initScore();
+    initAdsBanner();
+    initPopupMenu();
+    initSnapshot();
+    initNextButton();
+    initScore();
+  });
   return true;
 }
 

@@ -168,6 +168,7 @@ Texture2D* TextureCache::addImage(const std::string& file) {
   }
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
+    if (keeping_ > 0) kept_.insert(full);
     if (Texture2D* t = findLocked(full)) return t;
   }
   Image image;
@@ -347,7 +348,7 @@ void TextureCache::removeUnusedTextures() {
   {
     std::lock_guard<std::mutex> lock(texturesMutex_);
     for (auto it = textures_.begin(); it != textures_.end();) {
-      if (it->second->getReferenceCount() == 1) {
+      if (it->second->getReferenceCount() == 1 && !kept_.count(it->first)) {
         unused.push_back(std::move(it->second));
         it = textures_.erase(it);
       } else {
@@ -355,6 +356,12 @@ void TextureCache::removeUnusedTextures() {
       }
     }
   }
+}
+
+void TextureCache::beginKeepingFiles() { ++keeping_; }
+
+void TextureCache::endKeepingFiles() {
+  if (keeping_ > 0) --keeping_;
 }
 
 size_t TextureCache::getTextureCount() const {

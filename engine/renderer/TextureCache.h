@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -67,8 +68,14 @@ class TextureCache {
   void removeTexture(Texture2D* texture);
   void removeTextureForKey(const std::string& key);
   void removeAllTextures();
-  // Drops every texture that only the cache holds.
+  // Drops every texture that only the cache holds, but those kept (see beginKeepingFiles).
   void removeUnusedTextures();
+  // From here to the matching endKeepingFiles (calls nest), every file the main thread loads or
+  // finds through addImage(file) stays cached when nothing uses it: removeUnusedTextures leaves
+  // it, so that pictures shown on every switch are decoded once for the process. removeTexture,
+  // removeTextureForKey and removeAllTextures still drop it. Main thread.
+  void beginKeepingFiles();
+  void endKeepingFiles();
   size_t getTextureCount() const;
 
   // Finishes the background loads that are done: makes their textures and runs their callbacks.
@@ -107,6 +114,10 @@ class TextureCache {
 
   mutable std::mutex texturesMutex_;
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  // Keys removeUnusedTextures leaves; guarded by the textures mutex.
+  std::unordered_set<std::string> kept_;
+  // Open keeping scopes (main thread only).
+  int keeping_ = 0;
 
   // Callbacks of loads that are pending, by full path (main thread only).
   std::unordered_map<std::string, std::vector<std::pair<LoadedCallback, FailedCallback>>> pending_;

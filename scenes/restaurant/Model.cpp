@@ -43,8 +43,6 @@ constexpr std::array<GuestRow, 7> kGuests = {{
     {"Uncle", "game/json/npc_uncle.json", "game/skeleton/npc/uncle/uncle02"},
 }};
 
-constexpr const char* kChefSkeleton = "game/skeleton/MC/MC";
-
 // The figures of the skeleton pairs: the figure itself and its front layer. The chefs have no
 // front layer; rows 0 and 2 are the same pair.
 struct SkeletonPair {
@@ -60,8 +58,8 @@ constexpr std::array<SkeletonPair, 11> kSkeletonPairs = {{
     {"game/skeleton/npc/laoyeye/laoyeye01", "game/skeleton/npc/laoyeye/laoyeye02"},
     {"game/skeleton/npc/dajiejie/dajiejie01", "game/skeleton/npc/dajiejie/dajiejie02"},
     {"game/skeleton/npc/lanjingling/lanjingling01", "game/skeleton/npc/lanjingling/lanjingling02"},
-    {kChefSkeleton, ""},
-    {kChefSkeleton, ""},
+    {Model::kChefSkeleton, ""},
+    {Model::kChefSkeleton, ""},
     {"game/skeleton/npc/xiaochouyu/xiaochouyu01", "game/skeleton/npc/xiaochouyu/xiaochouyu02"},
 }};
 

@@ -31,6 +31,8 @@ class Model : public VoLayer {
   // 9 the boy chef.
   static constexpr int kGirlChef = 8;
   static constexpr int kBoyChef = 9;
+  // The chefs' skeleton, its ".json" and ".atlas" files without the extension.
+  static constexpr const char* kChefSkeleton = "game/skeleton/MC/MC";
 
   // The character of that number; null, with a log line, for another number or when its
   // document or skeleton cannot be built.

@@ -2,13 +2,16 @@
 
 #include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
+#include "document/VoSkeletonDataCache.h"
 #include "engine/platform/Log.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
+#include "scenes/restaurant/DeskPopLayer.h"
 #include "scenes/restaurant/GuestRoad.h"
 #include "scenes/restaurant/HeartLevel.h"
+#include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/P059.h"
 #include "scenes/restaurant/RestaurantDecorations.h"
@@ -53,6 +56,14 @@ P051::~P051() = default;
 void P051::asyncLoadSceneResource() {
   VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {});
   VoLayerJsonPreload::getInstance()->asyncPreload(kReadyDocument, nullptr, {});
+  // The create also builds these layers and the chef's figure and the chef choice's heads in
+  // code: their pictures would otherwise be decoded, and the chef's skeleton read, on the main
+  // thread during the create.
+  for (const char* document : {UILayer::kDocument, DeskPopLayer::kDocument, P059::kDocument})
+    VoLayerJsonPreload::getInstance()->asyncPreload(document, nullptr, {});
+  const std::string chef = Model::kChefSkeleton;
+  VoSkeletonDataCache::getInstance()->addSkeletonDataAsync((chef + ".json").c_str(), (chef + ".atlas").c_str(),
+                                                           nullptr, {});
 }
 
 bool P051::placeAt(engine::Node* model, engine::Node* node) {
