@@ -73,6 +73,11 @@ void VoLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const st
   startRequest(jsonFile, atlasFile, userData, std::move(callback), {});
 }
 
+bool VoLayerJsonPreload::decodesLater(const PictureJob& a, const PictureJob& b) {
+  if (a.sequence != b.sequence) return a.sequence > b.sequence;
+  return a.bytes < b.bytes;
+}
+
 void VoLayerJsonPreload::decodePicturesAhead(const std::vector<std::string>& files) {
   const bool premultiply = engine::Image::isPNGPremultipliedAlphaEnabled();
   {
@@ -86,8 +91,7 @@ void VoLayerJsonPreload::decodePicturesAhead(const std::vector<std::string>& fil
       const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
       job.bytes = error ? 0 : bytes;
       pictures_.push_back(std::move(job));
-      std::push_heap(pictures_.begin(), pictures_.end(),
-                     [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+      std::push_heap(pictures_.begin(), pictures_.end(), decodesLater);
     }
   }
   std::lock_guard<std::mutex> idle(idleMutex_);
@@ -148,8 +152,7 @@ void VoLayerJsonPreload::workerLoop() {
           requests_.pop_front();
           ++inFlight_;
         } else if (!pictures_.empty()) {
-          std::pop_heap(pictures_.begin(), pictures_.end(),
-                        [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+          std::pop_heap(pictures_.begin(), pictures_.end(), decodesLater);
           picture = std::move(pictures_.back());
           pictures_.pop_back();
           havePicture = true;
@@ -182,6 +185,7 @@ void VoLayerJsonPreload::sharePictures(std::unique_ptr<PreloadJsonResourceInfo> 
     PictureJob job;
     job.file = texture;
     job.premultiplyAlpha = result->request->premultiplyAlpha;
+    job.sequence = result->sequence;
     std::error_code error;
     const std::string full = engine::resource::fullPath(texture);
     const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
@@ -195,8 +199,7 @@ void VoLayerJsonPreload::sharePictures(std::unique_ptr<PreloadJsonResourceInfo> 
     for (PictureJob& job : jobs) {
       job.owner = owner;
       pictures_.push_back(std::move(job));
-      std::push_heap(pictures_.begin(), pictures_.end(),
-                     [](const PictureJob& a, const PictureJob& b) { return a.bytes < b.bytes; });
+      std::push_heap(pictures_.begin(), pictures_.end(), decodesLater);
     }
   }
   {

@@ -92,7 +92,11 @@ class VoLayerJsonPreload : public engine::Ref {
     std::string file;
     uintmax_t bytes = 0;
     bool premultiplyAlpha = false;
+    // The owning request's sequence (0, first of all, for a picture decoded ahead).
+    uint64_t sequence = 0;
   };
+  // The queue's heap order: earlier requests first, the largest file first within one.
+  static bool decodesLater(const PictureJob& a, const PictureJob& b);
   // Worker side: puts the result's pictures on the shared queue, or queues the result for the
   // main thread when it has none left to decode.
   void sharePictures(std::unique_ptr<PreloadJsonResourceInfo> result);
@@ -111,8 +115,10 @@ class VoLayerJsonPreload : public engine::Ref {
   void completeResult(std::unique_ptr<PreloadJsonResourceInfo> result);
 
   std::deque<std::unique_ptr<PreloadInfo>> requests_;
-  // Pictures waiting for a worker, a heap with the largest file on top, so that the longest
-  // decodes start first and the workers finish together; guarded by the request mutex.
+  // Pictures waiting for a worker, a heap with the earliest request's largest file on top: the
+  // longest decodes of a request start first so the workers finish it together, and requests
+  // finish in the order the main thread takes their results, so it makes one request's textures
+  // while the workers decode the next; guarded by the request mutex.
   std::vector<PictureJob> pictures_;
   // Results waiting for their pictures; guarded by the request mutex.
   std::list<PendingResult> pending_;
