@@ -73,6 +73,18 @@ void VoLayerJsonPreload::asyncPreloadSpine(const std::string& jsonFile, const st
   startRequest(jsonFile, atlasFile, userData, std::move(callback), {});
 }
 
+namespace {
+
+// The queue orders by file size; a file that is not found counts as empty and decodes last.
+uintmax_t fileBytes(const std::string& file) {
+  std::error_code error;
+  const std::string full = engine::resource::fullPath(file);
+  const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
+  return error ? 0 : bytes;
+}
+
+}  // namespace
+
 bool VoLayerJsonPreload::decodesLater(const PictureJob& a, const PictureJob& b) {
   if (a.sequence != b.sequence) return a.sequence > b.sequence;
   return a.bytes < b.bytes;
@@ -86,10 +98,7 @@ void VoLayerJsonPreload::decodePicturesAhead(const std::vector<std::string>& fil
       PictureJob job;
       job.file = file;
       job.premultiplyAlpha = premultiply;
-      std::error_code error;
-      const std::string full = engine::resource::fullPath(file);
-      const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
-      job.bytes = error ? 0 : bytes;
+      job.bytes = fileBytes(file);
       pictures_.push_back(std::move(job));
       std::push_heap(pictures_.begin(), pictures_.end(), decodesLater);
     }
@@ -186,10 +195,7 @@ void VoLayerJsonPreload::sharePictures(std::unique_ptr<PreloadJsonResourceInfo> 
     job.file = texture;
     job.premultiplyAlpha = result->request->premultiplyAlpha;
     job.sequence = result->sequence;
-    std::error_code error;
-    const std::string full = engine::resource::fullPath(texture);
-    const uintmax_t bytes = full.empty() ? 0 : std::filesystem::file_size(full, error);
-    job.bytes = error ? 0 : bytes;
+    job.bytes = fileBytes(texture);
     jobs.push_back(std::move(job));
   }
   {
