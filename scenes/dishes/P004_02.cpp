@@ -393,6 +393,8 @@ void P004_02::onFoodChipsTouchEnded(engine::Node* node, VoTouchEvent*) {
     }
     const int tag = node->getTag();
     if (ChickenDishRules::isFoodTag(tag)) chosen_[static_cast<size_t>(tag - 1)] = true;
+    // A copy is made without its original's tag, and the food's shapes are found by that tag.
+    clone->nodeInstance()->setTag(tag);
     putFoodsChipsInPhysicsWorld(clone);
     Common::sound.play("P008:sfx_05");
     if (attachNode_) GameUtils::playParticleToNode(attachNode_, kSmoke, clone->getPositionWorld(), true, kSmokeZOrder);
@@ -522,7 +524,7 @@ void P004_02::Do_E_Task_Truner_TouchEnded(VoTouchEvent*) {
   dispatch_.setTask(TouchTaskDispatch::kNoTask);
   phase_ = Phase::Wings;
   spatula_->runAction(engine::FadeOut::create(kSpatulaFadeSeconds));
-  const SCORE_TYPE grade = WokCookingRules::gradeForMilliseconds(VoUtils::millisecond() - firstStrokeTime_);
+  const SCORE_TYPE grade = WokCookingRules::gradeForWholeSeconds(VoUtils::millisecond() - firstStrokeTime_);
   const engine::Vec2 glow = glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO;
   showScore(grade, glow, nullptr);
   playStepParticle(glow_, engine::Vec2::ZERO);

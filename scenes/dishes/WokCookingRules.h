@@ -17,7 +17,7 @@ class WokCookingRules {
   static constexpr float kStrokeLength = 600.f;
   // A piece is reached when its box meets this circle around the blade point.
   static constexpr float kBladeReach = 20.f;
-  // Whole seconds up to these give perfect, then great; anything longer is good.
+  // Seconds up to these give perfect, then great; anything longer is good.
   static constexpr int64_t kPerfectSeconds = 10;
   static constexpr int64_t kGreatSeconds = 20;
 
@@ -54,6 +54,10 @@ class WokCookingRules {
   // Whether a rectangle and a circle (both in one space) have a point in common.
   static bool rectMeetsCircle(const engine::Rect& rect, const engine::Vec2& centre, float radius);
 
-  // The grade of the time between two clock readings, in whole seconds either way round.
+  // The grade of the time between two clock readings either way round, to the millisecond: the
+  // frying of the pieces, where 10.001 s is already past perfect.
   static SCORE_TYPE gradeForMilliseconds(int64_t elapsed);
+  // The same in whole seconds, the part of a second dropped: the stirring of the side foods,
+  // where 10.999 s still counts as 10.
+  static SCORE_TYPE gradeForWholeSeconds(int64_t elapsed);
 };

@@ -1,5 +1,6 @@
 #include "tools/pack/ManifestParser.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -650,6 +651,28 @@ class Parser {
                        const double time = x.toNumber(text.substr(at + 1), "the event time");
                        if (time < 0 || time > animation.seconds) x.fail("the event lies outside its animation");
                        animation.events.emplace_back(text.substr(0, at), time);
+                     }},
+                    {"show",
+                     [&](Words& x) {
+                       const std::string text = x.next("show SLOT:ATTACHMENT@SECONDS");
+                       const size_t colon = text.find(':');
+                       const size_t at = text.find('@');
+                       if (colon == std::string::npos || colon == 0 || at == std::string::npos || at < colon + 2) {
+                         x.fail("\"" + text + "\" is not a show SLOT:ATTACHMENT@SECONDS");
+                       }
+                       SkeletonEntry::Show show;
+                       show.slot = text.substr(0, colon);
+                       show.attachment = text.substr(colon + 1, at - colon - 1);
+                       show.time = x.toNumber(text.substr(at + 1), "the show time");
+                       if (show.time < 0 || show.time > animation.seconds) x.fail("the show lies outside its animation");
+                       const auto slot = std::find_if(skeleton.slots.begin(), skeleton.slots.end(),
+                                                      [&](const SkeletonEntry::Slot& s) { return s.name == show.slot; });
+                       if (slot == skeleton.slots.end()) x.fail("slot \"" + show.slot + "\" is not listed above");
+                       if (slot->attachment != show.attachment &&
+                           std::find(slot->others.begin(), slot->others.end(), show.attachment) == slot->others.end()) {
+                         x.fail("slot \"" + show.slot + "\" holds no attachment \"" + show.attachment + "\"");
+                       }
+                       animation.shows.push_back(show);
                      }}},
                    "an animation");
           skeleton.animations.push_back(animation);

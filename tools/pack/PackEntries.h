@@ -158,10 +158,17 @@ struct SkeletonEntry {
     std::string slot;
     std::vector<Point> points;
   };
+  // A slot that takes another attachment at a time of an animation, and keeps it to the end.
+  struct Show {
+    std::string slot;
+    std::string attachment;
+    double time = 0;
+  };
   struct Animation {
     std::string name;
     double seconds = 1.0;
     std::vector<std::pair<std::string, double>> events;
+    std::vector<Show> shows;
   };
   std::vector<Bone> bones;
   std::vector<Slot> slots;

@@ -128,6 +128,11 @@ std::string SkeletonWriter::skeletonJson() const {
       for (const auto& [name, time] : sorted) list.push_back(Json{{"time", time}, {"name", name}});
       a["events"] = list;
     }
+    auto shows = animation.shows;
+    std::stable_sort(shows.begin(), shows.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+    for (const SkeletonEntry::Show& show : shows) {
+      a["slots"][show.slot]["attachment"].push_back(Json{{"time", show.time}, {"name", show.attachment}});
+    }
     animations[animation.name] = a;
   }
   j["animations"] = animations;

@@ -99,13 +99,26 @@ TEST(WokCookingRulesTest, TheBladeReachesAPieceWhoseBoxMeetsItsCircle) {
   }
 }
 
-TEST(WokCookingRulesTest, TheGradeCountsWholeSecondsEitherWayRound) {
+TEST(WokCookingRulesTest, TheFryingIsGradedToTheMillisecondAndTheStirringInWholeSeconds) {
   struct Case {
     int64_t elapsed;
-    SCORE_TYPE grade;
+    SCORE_TYPE frying;    // the pieces' turns: the seconds as they are
+    SCORE_TYPE stirring;  // the side foods' strokes: whole seconds
   };
-  for (const Case& c : std::vector<Case>{{0, 0}, {10999, 0}, {11000, 1}, {-10500, 0}, {20999, 1}, {21000, 2}, {90000, 2}}) {
-    EXPECT_EQ(WokCookingRules::gradeForMilliseconds(c.elapsed), c.grade) << c.elapsed << " ms";
+  for (const Case& c : std::vector<Case>{{0, 0, 0},
+                                         {10000, 0, 0},
+                                         {10001, 1, 0},
+                                         {10999, 1, 0},
+                                         {11000, 1, 1},
+                                         {-10500, 1, 0},
+                                         {-9000, 0, 0},
+                                         {20000, 1, 1},
+                                         {20001, 2, 1},
+                                         {20999, 2, 1},
+                                         {21000, 2, 2},
+                                         {90000, 2, 2}}) {
+    EXPECT_EQ(WokCookingRules::gradeForMilliseconds(c.elapsed), c.frying) << c.elapsed << " ms";
+    EXPECT_EQ(WokCookingRules::gradeForWholeSeconds(c.elapsed), c.stirring) << c.elapsed << " ms";
   }
 }
 

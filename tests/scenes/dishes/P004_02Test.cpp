@@ -165,7 +165,9 @@ TEST_F(P004_02Test, TheThreeSideFoodsMakeTheDishTypeByTheFirstPairChosen) {
     SCOPED_TRACE(testing::Message() << c.first << "," << c.second << "," << c.third);
     P004_02* scene = enterStep();
     ASSERT_NE(scene, nullptr);
+    test_support::LogCapture log;
     chooseFoods(scene, c.first, c.second, c.third);
+    EXPECT_EQ(log.count("not found"), 0) << "every food finds its own shapes";
     EXPECT_EQ(scene->getDishType(), c.dishType);
     for (int tag = 1; tag <= 12; ++tag) {
       EXPECT_EQ(scene->getChosenFoods()[static_cast<size_t>(tag - 1)], tag == c.first || tag == c.second || tag == c.third);
@@ -178,6 +180,13 @@ TEST_F(P004_02Test, TheThreeSideFoodsMakeTheDishTypeByTheFirstPairChosen) {
       ASSERT_NE(look, nullptr);
       EXPECT_NE(std::string(look->getSpriteFileName()).find("_cook"), std::string::npos);
       EXPECT_EQ(look->getOpacity(), 0);
+    }
+    // Flung about on landing, the pieces stay inside the wok's rim, where the player sees them.
+    game.stepSeconds(3.f);
+    const engine::Vec2 glow = glowPoint(scene);
+    for (VoSprite* piece : scene->getWokPieces()) {
+      ASSERT_NE(piece->getUserData(), nullptr) << piece->getName() << " tumbles in the wok world";
+      EXPECT_LE(piece->getPositionWorld().distance(glow), P004_02::kWokRadius) << piece->getName();
     }
   }
 }
