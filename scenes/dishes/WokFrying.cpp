@@ -33,6 +33,8 @@ constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kSpatulaHomeSeconds = 0.1f;
 constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kOverlayFadeSeconds = 0.3f;
+constexpr float kHalfFadeSeconds = 0.2f;
+constexpr float kHalfShare = 0.125f;
 // Hints.
 constexpr int kShakeTip = 4;
 constexpr float kBottleTipDelay = 3.f;
@@ -448,6 +450,34 @@ void WokFrying::setFoodToGoodByTimes(int count) {
     VoBase* base = VoBase::convertToVoBase(piece);
     auto* overlay = base ? dynamic_cast<VoSprite*>(base->getUserRef()) : nullptr;
     if (overlay) overlay->runActionFadeTo(kOverlayFadeSeconds, opacity, 0.f, false, 0, false);
+  }
+}
+
+uint8_t WokFrying::halfCookedOpacity(int count) {
+  if (count <= 0) return 0;
+  const float opacity = static_cast<float>(count) * kHalfShare * 255.f;
+  return opacity >= 255.f ? 255 : static_cast<uint8_t>(opacity);
+}
+
+void WokFrying::setFoodToHalf() {
+  if (!container_) return;
+  const int opacity = halfCookedOpacity(strokeCount_);
+  for (engine::Node* piece : container_->getChildren()) {
+    if (piece->getTag() != kPieceTag) continue;
+    VoBase* base = VoBase::convertToVoBase(piece);
+    auto* overlay = base ? dynamic_cast<VoSprite*>(base->getUserRef()) : nullptr;
+    if (overlay) overlay->runActionFadeTo(kHalfFadeSeconds, opacity, 0.f, false, 0, false);
+  }
+}
+
+void WokFrying::setFoodToGood() {
+  if (!container_) return;
+  for (engine::Node* node : container_->getChildren()) {
+    if (node->getTag() != kPieceTag) continue;
+    auto* piece = dynamic_cast<VoSprite*>(node);
+    if (!piece || !*piece->getSpriteFileName()) continue;
+    const std::string good = VoUtils::replace(piece->getSpriteFileName(), "_normal", "_good");
+    piece->loadSpriteTexture(good, false, true);
   }
 }
 

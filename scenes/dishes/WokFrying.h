@@ -97,6 +97,9 @@ class WokFrying {
   // ----- the rules, without a scene -----
   // The cooked look after `count` strokes of `strokes`: count / strokes of full, truncated.
   static uint8_t cookedOpacity(int count, int strokes);
+  // The half-cooked look after `count` strokes: an eighth of full a stroke, truncated, and full
+  // from the eighth on (a byte past full would wrap to a paler look).
+  static uint8_t halfCookedOpacity(int count);
   // Whether the count smokes: every `every`-th from the first multiple on.
   static bool isSmokeStroke(int count, int every);
   // The travel collected toward a stroke after one move, and whether a stroke is ready: travel
@@ -156,6 +159,10 @@ class WokFrying {
   bool isNodeCollisionFood();
   // Every overlay fades to the share of the count.
   void setFoodToGoodByTimes(int count);
+  // Every overlay fades in 0.2 s to an eighth of full for each stroke counted so far.
+  void setFoodToHalf();
+  // Every piece shows its cooked picture: its own file with "_normal" read as "_good".
+  void setFoodToGood();
   void playTrunerSmoke(int count);
   // Shows the grade at the oil and adds its points.
   void setGameScore();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,16 @@ TEST(WokFryingRules, TheCookedLookIsTheCountsShareOfFullTruncated) {
     EXPECT_EQ(WokFrying::cookedOpacity(count, 11), expected[count]) << count;
   }
   EXPECT_EQ(WokFrying::cookedOpacity(12, 11), 255);
+}
+
+TEST(WokFryingRules, TheHalfLookIsAnEighthAStrokeAndNeverWrapsPastFull) {
+  struct Case {
+    int count;
+    int opacity;
+  };
+  for (const Case& c : std::vector<Case>{{0, 0}, {1, 31}, {3, 95}, {7, 223}, {8, 255}, {9, 255}, {11, 255}}) {
+    EXPECT_EQ(WokFrying::halfCookedOpacity(c.count), c.opacity) << c.count;
+  }
 }
 
 TEST(WokFryingRules, EveryThirdCountedStrokeSmokes) {
@@ -284,6 +295,36 @@ TEST_F(P008_01Test, StrokesCountOnlyWithTheBladeInsideAfterEnoughTravelOverAPiec
   game.touchEnd(0, wok.getSpatula()->getPositionWorld());
   game.step();
   EXPECT_FALSE(wok.isFinished());
+}
+
+TEST_F(P008_01Test, TheHalfLookFadesByTheStrokesAndTheGoodLookSwapsEveryPiecesPicture) {
+  P008_01* scene = fingers.enterStep();
+  ASSERT_NE(scene, nullptr);
+  fingers.burnerOn(scene);
+  fingers.pour(scene);
+  fingers.dropBothGarnishes(scene, 0, 3);
+  game.stepSeconds(3.f);
+  WokFrying& wok = scene->getWok();
+  fingers.holdSpatula(scene);
+  ASSERT_TRUE(fingers.strokeUntil(scene, 3));
+  game.touchEnd(0, wok.getSpatula()->getPositionWorld());
+  game.stepSeconds(0.5f);
+
+  const std::vector<engine::Node*> pieces = SnailFingers::wokPieces(scene);
+  ASSERT_EQ(pieces.size(), 24u);
+  wok.setFoodToHalf();
+  game.stepSeconds(0.3f);
+  for (engine::Node* piece : pieces) {
+    auto* overlay = dynamic_cast<VoSprite*>(dynamic_cast<VoBase*>(piece)->getUserRef());
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->getOpacity(), 95) << "three strokes, three eighths";
+  }
+
+  wok.setFoodToGood();
+  std::map<std::string, int> pictures;
+  for (engine::Node* piece : pieces) ++pictures[dynamic_cast<VoSprite*>(piece)->getSpriteFileName()];
+  EXPECT_EQ(pictures, (std::map<std::string, int>{{"game/p008_snail/food/garnish_small01_good.png", 12},
+                                                  {"game/p008_snail/food/garnish_small04_good.png", 12}}));
 }
 
 TEST_F(P008_01Test, TheEleventhStrokeEndsTheDragAndTheStepIsGradedAndHandsOver) {
