@@ -26,17 +26,18 @@ void MiniGameEnding::recordMiniGameFinished(PBase* scene) {
 
 void MiniGameEnding::returnToRestaurant(PBase* scene, float leadIn) {
   if (!scene) return;
-  auto* back = engine::CallFunc::create([] { Loading::gotoScene(GAME_P051, nullptr); });
-  engine::Action* sequence = nullptr;
+  const auto back = [] { Loading::gotoScene(GAME_P051, nullptr); };
   if (leadIn <= 0.f) {
+    // The lamp repair's return is the game's own delay, not the scene's: it comes whatever
+    // becomes of the scene meanwhile, and the switch itself ignores it when another is under way.
     scene->playEndParticle(nullptr, engine::Vec2::ZERO);
-    sequence = engine::Sequence::create(engine::DelayTime::create(kReturnSeconds), back);
-  } else {
-    sequence = engine::Sequence::create(
-        engine::DelayTime::create(leadIn),
-        engine::CallFunc::create([scene] { scene->playEndParticle(nullptr, engine::Vec2::ZERO); }),
-        engine::DelayTime::create(kReturnSeconds), back);
+    VoUtils::delayExecute(kReturnSeconds, [back](float) { back(); });
+    return;
   }
+  engine::Action* sequence = engine::Sequence::create(
+      engine::DelayTime::create(leadIn),
+      engine::CallFunc::create([scene] { scene->playEndParticle(nullptr, engine::Vec2::ZERO); }),
+      engine::DelayTime::create(kReturnSeconds), engine::CallFunc::create(back));
   sequence->setTag(kReturnTag);
   scene->runAction(sequence);
 }

@@ -13,6 +13,7 @@
 #include "gameplay/GameUtils.h"
 #include "MiniGameSupport.h"
 #include "shell/GameSaveData.h"
+#include "shell/Loading.h"
 #include "support/GameHarness.h"
 
 using engine::Vec2;
@@ -342,6 +343,35 @@ TEST_F(P011Test, TheEndParticleComesWithTheSwitchAndTheRestaurantThreeSecondsLat
   EXPECT_NEAR(static_cast<double>(game.scenesAsked().front().atMilliseconds - pressed), 3000.0, 40.0);
   // A second touch of the switch did nothing.
   EXPECT_EQ(game.savedInt("playGameCount"), 1);
+}
+
+// The return after the switch press is the game's own delay: it outlives the repair scene, and
+// like every switch it is refused while another is under way.
+TEST_F(P011Test, TheReturnComesAfterTheSceneHasGoneAndIsRefusedDuringAnotherSwitch) {
+  const struct {
+    float otherSwitchAfter;  // seconds after the press
+    bool restaurantComes;
+  } cases[] = {{0.3f, true}, {2.5f, false}};
+  ScopedSceneRegistration other{GAME_P002_02, &StandInScene<GAME_P002_02>::create,
+                                &StandInScene<GAME_P002_02>::preload};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.otherSwitchAfter);
+    save()->setIsMiniGameDone(false);
+    ASSERT_NE(enter(), nullptr);
+    playToTheSwitch();
+    game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
+    ASSERT_TRUE(save()->getIsMiniGameDone());
+    game.stepSeconds(c.otherSwitchAfter);
+    ASSERT_NE(Loading::gotoScene(GAME_P002_02, nullptr), nullptr);
+    if (c.restaurantComes) {
+      EXPECT_NE(game.waitForScene(GAME_P051, 10.f), nullptr);
+    } else {
+      ASSERT_NE(game.waitForScene(GAME_P002_02, 10.f), nullptr);
+      game.stepSeconds(3.f);
+      EXPECT_EQ(game.runningGameNumber(), GAME_P002_02);
+      EXPECT_FALSE(Loading::isSwitching());
+    }
+  }
 }
 
 TEST_F(P011Test, TheBackButtonLeavesForTheRestaurantWithoutRecordingTheGame) {

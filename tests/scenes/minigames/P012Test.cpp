@@ -14,6 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Graphics.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/renderer/Image.h"
+#include "support/GraphicsSupport.h"
 #include "engine/platform/Random.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -237,6 +241,71 @@ std::vector<std::string> soundKeys(const GameHarness& game) {
   std::vector<std::string> keys;
   for (const auto& sound : game.soundsAsked()) keys.push_back(sound.key);
   return keys;
+}
+
+// The frame's pixel under a design point (the frame shows the whole 1363 x 768 design area).
+engine::Color4B framePixel(const Vec2& design) {
+  std::vector<uint8_t> pixels;
+  int width = 0;
+  int height = 0;
+  if (!engine::Graphics::readLastFrame(pixels, width, height)) return engine::Color4B(0, 0, 0, 0);
+  const int x = std::clamp(static_cast<int>(design.x / 1363.f * static_cast<float>(width)), 0, width - 1);
+  const int y = std::clamp(static_cast<int>((1.f - design.y / 768.f) * static_cast<float>(height)), 0, height - 1);
+  const uint8_t* p = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+  return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+// The colour a picture shows along its left edge, where a ring outline is drawn too.
+engine::Color4B edgeColour(VoSprite* sprite) {
+  engine::Image image;
+  const std::string path = engine::FileUtils::getInstance()->fullPathForFilename(sprite->getSpriteFileName());
+  if (!image.initWithImageFile(path) || image.getWidth() < 2) return engine::Color4B(0, 0, 0, 0);
+  const uint8_t* p = image.getData() + (static_cast<size_t>(image.getHeight() / 2) * image.getWidth() + 1) * 4;
+  return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool sameColour(const engine::Color4B& a, const engine::Color4B& b) {
+  return std::abs(a.r - b.r) < 16 && std::abs(a.g - b.g) < 16 && std::abs(a.b - b.b) < 16;
+}
+
+// ----- what the table looks like -----
+
+TEST_F(P012Test, EachOutlineOnTheTableIsDrawnInTheColourOfTheToolItTakes) {
+  ASSERT_NE(enter(), nullptr);
+  VoLayer* iron = scene->getIronPlate();
+  ASSERT_NE(iron, nullptr);
+  const char* pairs[][2] = {{"knife", "knife_line"}, {"fork", "fork_line"}, {"spoon_32", "spoon_line"}};
+  for (const char* setting : {"layer_plate01", "layer_plate02"}) {
+    auto* place = dynamic_cast<VoLayer*>(scene->sceneJson->getSubNode(setting));
+    ASSERT_NE(place, nullptr) << setting;
+    for (const auto& pair : pairs) {
+      auto* tool = dynamic_cast<VoSprite*>(child(iron, pair[0]));
+      auto* outline = dynamic_cast<VoSprite*>(child(place, pair[1]));
+      ASSERT_NE(tool, nullptr) << pair[0];
+      ASSERT_NE(outline, nullptr) << pair[1];
+      const engine::Color4B toolColour = edgeColour(tool);
+      const engine::Color4B outlineColour = edgeColour(outline);
+      EXPECT_GT(outlineColour.a, 200) << setting << " " << pair[1];
+      EXPECT_TRUE(sameColour(toolColour, outlineColour))
+          << setting << ": " << pair[1] << " shows " << outlineColour << ", " << pair[0] << " " << toolColour;
+    }
+  }
+}
+
+TEST_F(P012Test, TheRoomStaysInSightBehindTheTableWhileTheFloorIsAway) {
+  POMEL_REQUIRE_GL(game.hasGraphics());
+  ASSERT_NE(enter(), nullptr);
+  boxBothPlates();
+  ASSERT_TRUE(clothReady());
+  game.step();
+  engine::Node* floor = scene->sceneJson->getSubNode("floor");
+  ASSERT_NE(floor, nullptr);
+  ASSERT_EQ(floor->getDisplayedOpacity(), 0);
+  // Beside the table cloth, where only the floor and what lies under it are drawn.
+  for (const Vec2& beside : {Vec2(60.f, 60.f), Vec2(1300.f, 400.f), Vec2(680.f, 720.f)}) {
+    const engine::Color4B shown = framePixel(beside);
+    EXPECT_GT(int(shown.r) + int(shown.g) + int(shown.b), 150) << beside.x << "," << beside.y << " shows " << shown;
+  }
 }
 
 // ----- dirty plates -----

@@ -319,6 +319,21 @@ TEST_F(P013Test, TheStickTurnsAndPushesTheRobotOnlyWhileTouchedAndTheArrowShowsT
   }
   EXPECT_TRUE(scene->getHintArrow()->isVisible());
   EXPECT_NEAR(scene->getHintArrow()->getRotation(), 90.f, 0.5f);
+  {
+    // The arrow reaches well out ahead of the robot, which is drawn over its foot.
+    VoSprite* arrow = scene->getHintArrow();
+    const engine::AffineTransform toWorld = arrow->getNodeToWorldAffineTransform();
+    const engine::Size size = arrow->getContentSize();
+    float reach = -1e9f;
+    for (const Vec2& corner : {Vec2(0.f, 0.f), Vec2(size.width, 0.f), Vec2(0.f, size.height),
+                               Vec2(size.width, size.height)}) {
+      reach = std::max(reach, toWorld.apply(corner).x);
+    }
+    const float robotX = scene->getRobot()->getPositionWorld().x;
+    const float robotHalf = scene->getRobot()->getContentSize().width * scene->getRobot()->getScaleX() / 2.f;
+    EXPECT_GT(reach - robotX, robotHalf + 100.f);
+    EXPECT_LT(arrow->getLocalZOrder(), scene->getRobot()->getLocalZOrder());
+  }
   game.stepSeconds(0.3f);
   EXPECT_LT(body->GetAngle(), angle);
   EXPECT_GT(body->GetLinearVelocity().x, 0.f);

@@ -86,6 +86,7 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     engine::Node* problem = t.sprite ? look(scene).node(t.sprite) : look(scene).lamp(P051::kSecondFloor);
     ASSERT_NE(problem, nullptr);
     ASSERT_TRUE(problem->isVisible());
+    const engine::Vec2 problemOnScreen = GameHarness::worldPoint(problem);
     game.clearAsked();
     JavaBridge::clearRequests();
 
@@ -119,6 +120,18 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     VoSkeletonAnimation* heart = findMiniGameHeart(back);
     ASSERT_NE(heart, nullptr);
     EXPECT_EQ(heart->getParent(), anchorOf(back, t.node)->getParent());
+    // The child sees it drop where the problem stood, on the screen, for the whole of its arrival.
+    heart->retain();
+    int framesSeenThere = 0;
+    for (int frame = 0; frame < 30 && heart->getParent(); ++frame) {
+      const engine::Vec2 at = heart->getParent()->convertToWorldSpace(heart->getPosition());
+      framesSeenThere += heart->isVisible() && at.x >= 0.f && at.x <= 1363.f && at.y >= 0.f && at.y <= 768.f &&
+                         at.distance(problemOnScreen) < 150.f;
+      game.step();
+    }
+    heart->release();
+    EXPECT_EQ(framesSeenThere, 30) << "the heart stood elsewhere, away from " << problemOnScreen.x << ", "
+                                   << problemOnScreen.y;
     EXPECT_EQ(t.scene == GAME_P011 ? save().getP020ShowIdx()
               : t.scene == GAME_P012 ? save().getP012ShowIdx()
                                      : save().getP013ShowIdx(),
