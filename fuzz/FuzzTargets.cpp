@@ -102,6 +102,13 @@ void prepareScratch(const std::string& fixturesDir) {
   const fs::path folder = fs::temp_directory_path() / ("pomel-fuzz-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (scratchFolder().empty()) {
+    // Every test process of the replay makes one: gone with the process, or they fill the disk.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchFolder(), ignored);
+    });
+  }
   scratchFolder() = folder.string() + "/";
   // Files written here name pictures beside them, as the fixtures do.
   for (const char* area : {"labels", "skeleton", "drawn", "document"}) {

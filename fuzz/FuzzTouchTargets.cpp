@@ -22,7 +22,8 @@
 // game time; the rest of the input is not read.
 //
 // After the sequence the scene must still be playable: a switch under way must end, and a scene
-// that leads on to no other must take a touch somewhere within kStuckSeconds. Either failing is a
+// that leads on to no other must, within kStuckSeconds, offer a node that would take a touch
+// (as above) elsewhere than on the ways out its base always offers. Either failing is a
 // finding, as a crash or a sanitizer's report is.
 #include <algorithm>
 #include <cstdint>
@@ -34,8 +35,12 @@
 #include "engine/nodes/Scene.h"
 #include "engine/testing/TestHarness.h"
 #include "framework/VoBase.h"
+#include "framework/VoButton.h"
+#include "framework/VoSprite.h"
 #include "fuzz/FuzzTargets.h"
+#include "platform/KuPopupMenu.h"
 #include "platform/VoUtils.h"
+#include "shell/PBase.h"
 #include "shell/Common.h"
 
 namespace pomel_fuzz {
@@ -50,8 +55,6 @@ constexpr float kStuckSeconds = 20.f;
 // How long a switch may take before it counts as never ending.
 constexpr float kSwitchSeconds = 30.f;
 constexpr float kFrameSeconds = 1.f / 60.f;
-// The finger the check after the sequence probes with, apart from the sequence's fingers.
-constexpr int kProbeFinger = 9;
 
 // The input, read byte by byte; 0 past its end.
 class Reader {
@@ -84,47 +87,40 @@ engine::Vec2 worldCentre(engine::Node* node) {
   return parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
 }
 
-// The nodes of the running scene that would take a touch now, depth first, as points to touch.
-void collectTouchable(engine::Node* node, const engine::Rect& area, std::vector<engine::Vec2>* points) {
+// The nodes of the running scene that would take a touch now, depth first, as points to touch;
+// none under the nodes left out.
+void collectTouchable(engine::Node* node, const engine::Rect& area, const std::vector<engine::Node*>& leftOut,
+                      std::vector<engine::Vec2>* points) {
+  if (std::find(leftOut.begin(), leftOut.end(), node) != leftOut.end()) return;
   VoBase* base = VoBase::convertToVoBase(node);
   if (base && base->isEnabled() && (base->isClickAble() || base->isMoveAble()) && visibleAndRunning(node)) {
     const engine::Vec2 centre = worldCentre(node);
     if (area.containsPoint(centre)) points->push_back(centre);
   }
-  for (engine::Node* child : node->getChildren()) collectTouchable(child, area, points);
+  for (engine::Node* child : node->getChildren()) collectTouchable(child, area, leftOut, points);
 }
 
-std::vector<engine::Vec2> touchablePoints() {
+std::vector<engine::Vec2> touchablePoints(const std::vector<engine::Node*>& leftOut = {}) {
   std::vector<engine::Vec2> points;
   if (engine::Scene* scene = engine::Director::getInstance()->getRunningScene()) {
-    collectTouchable(scene, screen(), &points);
+    collectTouchable(scene, screen(), leftOut, &points);
   }
   return points;
 }
 
-// The first node under this one that holds a touch now.
-VoBase* nodeTouching(engine::Node* node) {
-  if (VoBase* base = VoBase::convertToVoBase(node); base && base->isTouching()) return base;
-  for (engine::Node* child : node->getChildren()) {
-    if (VoBase* found = nodeTouching(child)) return found;
-  }
-  return nullptr;
+// The ways out that every scene's base offers whatever the scene does (the menu, the camera, the
+// back button): a scene that takes a touch only there is stuck all the same.
+std::vector<engine::Node*> waysOut() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  auto* base = scene && !scene->getChildren().empty() ? dynamic_cast<PBase*>(scene->getChildren().front()) : nullptr;
+  if (!base) return {};
+  return {base->popupMenu, base->snapshotButton, base->backButton};
 }
 
-// Whether a finger put down on one of the touchable nodes is taken by one. The node then drops
-// the touch without any callback before the finger lifts: a cancel or a lift would raise its
-// click, and the check must not play.
-bool takesATouch(engine::TestHarness* fingers) {
-  for (const engine::Vec2& point : touchablePoints()) {
-    fingers->touchBegin(kProbeFinger, point);
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    VoBase* taken = scene ? nodeTouching(scene) : nullptr;
-    if (taken) taken->cancelThisTouch(nullptr);
-    fingers->touchEnd(kProbeFinger, point);
-    if (taken) return true;
-  }
-  return false;
-}
+// Whether a node other than the base's ways out would take a touch now. Judged from the nodes'
+// state rather than by putting a finger down: a node's own test may look at its drawn pixels,
+// which a headless run does not have, and a probing finger would play.
+bool offersATouch() { return !touchablePoints(waysOut()).empty(); }
 
 // Plays the input's steps on the running scene.
 class TouchSequence {
@@ -257,7 +253,7 @@ class TouchSequence {
 
 // After the sequence: a switch under way ends, and a scene still running either takes a touch or
 // leads on by itself before long.
-void checkStillPlayable(engine::TestHarness* fingers, GameNumber entered) {
+void checkStillPlayable(GameNumber entered) {
   const std::string scene = sceneTargetName(entered);
   for (float waited = 0.f;; waited += 0.5f) {
     if (switching()) {
@@ -265,7 +261,7 @@ void checkStillPlayable(engine::TestHarness* fingers, GameNumber entered) {
       return;
     }
     if (runningScene() != entered) return;
-    if (takesATouch(fingers)) return;
+    if (offersATouch()) return;
     if (waited >= kStuckSeconds) {
       reportFinding(scene + " takes no touch and leads nowhere");
       return;
@@ -283,7 +279,7 @@ int fuzzSceneTouches(GameNumber number, const uint8_t* data, size_t size) {
     reportFinding("the switch to " + sceneTargetName(number) + " never ended");
   } else if (entered && runningScene() == number) {
     TouchSequence(fingers, data, size).play();
-    checkStillPlayable(fingers, number);
+    checkStillPlayable(number);
   }
   shutDownGame();
   return 0;

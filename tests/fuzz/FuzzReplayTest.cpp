@@ -77,7 +77,11 @@ TEST_P(FuzzReplayTest, EverySeedRunsThroughTheTarget) {
   replay(seeds);
   // The empty input and a single byte, which every reader must refuse quietly.
   const uint8_t one = 0xff;
-  EXPECT_EQ(GetParam().entry(nullptr, 0), 0);
+  {
+    SCOPED_TRACE("the empty input");
+    EXPECT_EQ(GetParam().entry(nullptr, 0), 0);
+  }
+  SCOPED_TRACE("a single byte");
   EXPECT_EQ(GetParam().entry(&one, 1), 0);
 }
 

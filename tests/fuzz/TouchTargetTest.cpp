@@ -34,19 +34,23 @@ class PadScene : public PBase {
     pad->setClickAble(true);
     pad->setOnClick([](engine::Node*, VoTouchEvent*) { ++g_padClicks; });
     addChild(pad);
+    pad_ = pad;
     return true;
   }
+
+ protected:
+  VoLayer* pad_ = nullptr;
 };
 
-// The same scene with every node disabled once it has come in: nothing takes a touch any more,
-// and nothing leads on, as a step whose one piece flew off the screen.
+// The same scene with its pad disabled once it has come in: only the base's menu and buttons
+// still take a touch, and nothing leads on, as a step whose last piece flew off the screen.
 class FrozenScene : public PadScene {
  public:
   static engine::Node* create(void* data) { return PBase::createSceneNode<FrozenScene>(data); }
 
   void onEnterTransitionDidFinish() override {
     PadScene::onEnterTransitionDidFinish();
-    setEnabled(false, true);
+    pad_->setEnabled(false, true);
   }
 };
 
