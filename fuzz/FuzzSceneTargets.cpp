@@ -2,20 +2,24 @@
 // damaged file left it, a scene's own layout document, and the manifests the pack is made from.
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "document/VoLayerJson.h"
 #include "document/VoLayerJsonPreload.h"
 #include "engine/core/Director.h"
 #include "engine/core/TransitionScene.h"
 #include "engine/nodes/Scene.h"
 #include "engine/platform/UserDefault.h"
+#include "engine/renderer/TextureCache.h"
 #include "engine/testing/TestHarness.h"
 #include "fuzz/FuzzTargets.h"
 #include "platform/JavaBridge.h"
@@ -30,6 +34,8 @@
 #include "shell/GameNumber.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/PBase.h"
+#include "shell/PLoader.h"
 #include "tables/ConfigLanguageSetting.h"
 #include "tools/pack/PackBuilder.h"
 
@@ -66,31 +72,42 @@ void resetGameState() {
   VoUtils::s_bgMusicMute = -1;
 }
 
-void step(int frames) {
+// The first layout document depth first under the node.
+const VoLayerJson* firstDocumentUnder(engine::Node* node) {
+  if (const auto* layout = dynamic_cast<const VoLayerJson*>(node)) return layout;
+  for (engine::Node* child : node->getChildren()) {
+    if (const VoLayerJson* found = firstDocumentUnder(child)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void stepFrames(int frames) {
   engine::TestHarness* harness = harnessSlot();
   if (!harness) return;
   for (int i = 0; i < frames; ++i) {
-    // The preloader's workers run on real time while the clock is stepped: give them some.
-    if (VoLayerJsonPreload::getInstance()->getTaskCount() > 0) ::usleep(1000);
+    // As the headless host does: with every background result in before each frame, a run takes
+    // them on the same frames whatever the machine's load, so an input plays the same each time.
+    VoLayerJsonPreload::getInstance()->waitUntilIdle();
+    engine::TextureCache::getInstance()->waitUntilIdle();
     harness->step(1, kFrame);
   }
 }
 
-void stepSeconds(float seconds) { step(static_cast<int>(seconds / kFrame) + 1); }
+void stepSeconds(float seconds) { stepFrames(static_cast<int>(seconds / kFrame) + 1); }
 
-// Whether a switch or its closing fade still runs.
 bool switching() {
   return Loading::isSwitching() ||
          dynamic_cast<engine::TransitionScene*>(engine::Director::getInstance()->getRunningScene()) != nullptr;
 }
 
-// Steps until no switch runs any more and its fade has ended, at most the given time: the game
-// never replaces a scene during a fade, so neither do the targets.
-void settleSwitch(float seconds) {
-  for (int frames = static_cast<int>(seconds / kFrame); frames > 0 && switching(); --frames) step(1);
+// The game never replaces a scene during a fade, so neither do the targets.
+bool settleSwitch(float seconds) {
+  for (int frames = static_cast<int>(seconds / kFrame); frames > 0 && switching(); --frames) stepFrames(1);
+  return !switching();
 }
 
-// A new player on the pack, with `documents` (when not empty) searched ahead of it.
 void bootGame(const std::string& documents) {
   resetGameState();
   engine::UserDefault::destroyInstance();
@@ -111,13 +128,13 @@ void bootGame(const std::string& documents) {
   } else {
     director->runWithScene(engine::Scene::create());
   }
-  step(1);
+  stepFrames(1);
 }
 
 void shutDownGame() {
   settleSwitch(10.f);
   engine::Director::getInstance()->replaceScene(engine::Scene::create());
-  step(2);
+  stepFrames(2);
   resetGameState();
   dropLeftovers();
   engine::UserDefault::destroyInstance();
@@ -127,7 +144,6 @@ void shutDownGame() {
   ResourceFolders::use("", POMEL_PACK_DIR, POMEL_RESOURCES_DIR);
 }
 
-// Enters a scene through the real switch and lets it come in; whether it runs.
 bool enterScene(GameNumber number) {
   settleSwitch(10.f);
   if (!Loading::gotoScene(number, nullptr)) return false;
@@ -137,14 +153,55 @@ bool enterScene(GameNumber number) {
   return scene && !scene->getChildren().empty();
 }
 
+GameNumber runningScene() {
+  engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+  if (!scene || scene->getChildren().empty()) return GAME_NONE;
+  auto* root = dynamic_cast<PBase*>(scene->getChildren().front());
+  return root ? root->getGameNumber() : GAME_NONE;
+}
+
+const std::string& ownDocument(GameNumber number) {
+  static std::map<GameNumber, std::string> learnt;
+  const auto known = learnt.find(number);
+  if (known != learnt.end()) return known->second;
+  std::string document;
+  if (PLoader* loader = PLoader::getLoader(number); loader && harnessSlot()) {
+    bootGame("");
+    // Built as the switch builds it, without the switch's frames: only its document is wanted.
+    engine::Node* root = loader->getCreateSceneSelector()(nullptr);
+    auto* scene = dynamic_cast<PBase*>(root);
+    // A scene without a layout of its own (the test room) still reads layout documents.
+    const VoLayerJson* layout = scene && scene->sceneJson ? scene->sceneJson : root ? firstDocumentUnder(root) : nullptr;
+    if (layout) document = layout->getJsonFileName();
+    shutDownGame();
+  }
+  return learnt.emplace(number, document).first->second;
+}
+
+std::vector<GameNumber> registeredScenes() {
+  std::vector<GameNumber> numbers;
+  if (PLoader::s_loaderMap) {
+    for (const auto& entry : *PLoader::s_loaderMap) numbers.push_back(entry.first);
+  }
+  return numbers;
+}
+
+std::string sceneTargetName(GameNumber number) {
+  std::string name = Common::getGameName(number);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+namespace {
+
 // Taps across the playable area as a child would, a little time after each.
 void tapAround() {
-  engine::TestHarness* harness = harnessSlot();
-  if (!harness) return;
+  engine::TestHarness* fingers = harnessSlot();
+  if (!fingers) return;
   for (float y : {150.f, 384.f, 620.f}) {
     for (float x : {120.f, 400.f, 680.f, 960.f, 1240.f}) {
-      harness->tap(0, engine::Vec2(x, y));
-      step(6);
+      fingers->tap(0, engine::Vec2(x, y));
+      stepFrames(6);
     }
   }
   stepSeconds(2.f);
@@ -245,34 +302,19 @@ void readEverySetting() {
 
 // ----- a scene's own document -----
 
-struct SceneDocument {
-  GameNumber number;
-  const char* document;
-};
-
-// The built scenes, each with the document it is made from.
-const SceneDocument kSceneDocuments[] = {
-    {GAME_P001, "game/json/p001_salad.json"},      {GAME_P002_01, "game/json/p002_steak01.json"},
-    {GAME_P002_02, "game/json/p002_steak02.json"}, {GAME_P002_03, "game/json/p002_steak03.json"},
-    {GAME_P003_01, "game/json/p003_fish_01.json"}, {GAME_P003_02, "game/json/p003_fish_02.json"},
-    {GAME_P003_03, "game/json/p003_fish_03.json"}, {GAME_P021, "game/json/p021_finish.json"},
-    {GAME_P051, "game/json/p051_scene.json"},      {GAME_P053, "game/json/p053_pokedex.json"},
-    {GAME_P054, "game/json/p054_story.json"},
-};
-
-template <int Index>
-int fuzzSceneDocumentAt(const uint8_t* data, size_t size) {
-  const SceneDocument& scene = kSceneDocuments[Index];
+// The scene played on the input as its own layout document, searched ahead of the pack.
+int fuzzSceneDocument(GameNumber number, const uint8_t* data, size_t size) {
+  const std::string& document = ownDocument(number);
   const fs::path folder = fs::path(scratchFolderPath()) / "scene-documents";
-  const fs::path file = folder / scene.document;
-  std::error_code ignored;
-  fs::create_directories(file.parent_path(), ignored);
-  {
+  if (!document.empty()) {
+    const fs::path file = folder / document;
+    std::error_code ignored;
+    fs::create_directories(file.parent_path(), ignored);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (data) out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   bootGame(folder.string() + "/");
-  if (enterScene(scene.number)) tapAround();
+  if (enterScene(number)) tapAround();
   shutDownGame();
   return 0;
 }
@@ -280,6 +322,8 @@ int fuzzSceneDocumentAt(const uint8_t* data, size_t size) {
 }  // namespace
 
 void setHarness(engine::TestHarness* harness) { harnessSlot() = harness; }
+
+engine::TestHarness* harness() { return harnessSlot(); }
 
 // Lines "key=value" store that value under the key; a line without '=' gives its value to the
 // next key the game reads, in turn, so that any input reaches every key.
@@ -322,19 +366,20 @@ int fuzzPackManifest(const uint8_t* data, size_t size) {
 }
 
 std::vector<Target> sceneDocumentTargets() {
-  return {
-      {"scene_p001", fuzzSceneDocumentAt<0>, {}, {kSceneDocuments[0].document}},
-      {"scene_p002_01", fuzzSceneDocumentAt<1>, {}, {kSceneDocuments[1].document}},
-      {"scene_p002_02", fuzzSceneDocumentAt<2>, {}, {kSceneDocuments[2].document}},
-      {"scene_p002_03", fuzzSceneDocumentAt<3>, {}, {kSceneDocuments[3].document}},
-      {"scene_p003_01", fuzzSceneDocumentAt<4>, {}, {kSceneDocuments[4].document}},
-      {"scene_p003_02", fuzzSceneDocumentAt<5>, {}, {kSceneDocuments[5].document}},
-      {"scene_p003_03", fuzzSceneDocumentAt<6>, {}, {kSceneDocuments[6].document}},
-      {"scene_p021", fuzzSceneDocumentAt<7>, {}, {kSceneDocuments[7].document}},
-      {"scene_p051", fuzzSceneDocumentAt<8>, {}, {kSceneDocuments[8].document}},
-      {"scene_p053", fuzzSceneDocumentAt<9>, {}, {kSceneDocuments[9].document}},
-      {"scene_p054", fuzzSceneDocumentAt<10>, {}, {kSceneDocuments[10].document}},
-  };
+  std::vector<Target> list;
+  // Taken from the registry, so that a scene added to the game is fuzzed from then on.
+  for (GameNumber number : registeredScenes()) {
+    Target target{"scene_" + sceneTargetName(number),
+                  [number](const uint8_t* data, size_t size) { return fuzzSceneDocument(number, data, size); },
+                  {}};
+    target.learntPackSeeds = [number] {
+      const std::string& document = ownDocument(number);
+      return document.empty() ? std::vector<std::string>() : std::vector<std::string>{document};
+    };
+    target.scene = number;
+    list.push_back(std::move(target));
+  }
+  return list;
 }
 
 }  // namespace pomel_fuzz

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -48,6 +50,7 @@ const std::vector<Target>& targets() {
       {"manifest", fuzzPackManifest, {}, {}, "resources/manifest"},
     };
     for (Target& scene : sceneDocumentTargets()) list.push_back(std::move(scene));
+    for (Target& scene : sceneTouchTargets()) list.push_back(std::move(scene));
     return list;
   }();
   return all;
@@ -69,7 +72,11 @@ std::vector<std::string> seedFiles(const Target& target) {
       }
     }
   }
-  for (const std::string& file : target.packSeeds) {
+  std::vector<std::string> packFiles = target.packSeeds;
+  if (target.learntPackSeeds) {
+    for (std::string& file : target.learntPackSeeds()) packFiles.push_back(std::move(file));
+  }
+  for (const std::string& file : packFiles) {
     const fs::path path = fs::path(POMEL_PACK_DIR) / file;
     if (fs::is_regular_file(path, ec)) found.push_back(path.string());
   }
@@ -95,6 +102,13 @@ void prepareScratch(const std::string& fixturesDir) {
   const fs::path folder = fs::temp_directory_path() / ("pomel-fuzz-" + std::to_string(::getpid()));
   std::error_code ec;
   fs::create_directories(folder, ec);
+  if (scratchFolder().empty()) {
+    // Every test process of the replay makes one: gone with the process, or they fill the disk.
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(scratchFolder(), ignored);
+    });
+  }
   scratchFolder() = folder.string() + "/";
   // Files written here name pictures beside them, as the fixtures do.
   for (const char* area : {"labels", "skeleton", "drawn", "document"}) {
@@ -108,6 +122,24 @@ void prepareScratch(const std::string& fixturesDir) {
 }
 
 const std::string& scratchFolderPath() { return scratchFolder(); }
+
+namespace {
+FindingHandler& findingHandler() {
+  static FindingHandler handler;
+  return handler;
+}
+}  // namespace
+
+void setFindingHandler(FindingHandler handler) { findingHandler() = std::move(handler); }
+
+void reportFinding(const std::string& finding) {
+  if (findingHandler()) {
+    findingHandler()(finding);
+    return;
+  }
+  std::fprintf(stderr, "fuzz finding: %s\n", finding.c_str());
+  std::abort();
+}
 
 std::string writeScratch(const char* name, const uint8_t* data, size_t size) {
   const std::string path = scratchFolder() + name;

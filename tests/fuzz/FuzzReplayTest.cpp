@@ -9,6 +9,8 @@
 
 #include "engine/testing/TestHarness.h"
 #include "fuzz/FuzzTargets.h"
+#include "shell/Common.h"
+#include "shell/PLoader.h"
 
 namespace pomel_fuzz {
 // Failures name the target, not its bytes.
@@ -56,8 +58,15 @@ class FuzzReplayTest : public ::testing::TestWithParam<pomel_fuzz::Target> {
     }
   }
 
-  FuzzReplayTest() { pomel_fuzz::setHarness(&harness); }
-  ~FuzzReplayTest() override { pomel_fuzz::setHarness(nullptr); }
+  FuzzReplayTest() {
+    pomel_fuzz::setHarness(&harness);
+    // A scene left stuck or a switch that never ends fails the replay, as it stops the fuzzer.
+    pomel_fuzz::setFindingHandler([](const std::string& finding) { ADD_FAILURE() << finding; });
+  }
+  ~FuzzReplayTest() override {
+    pomel_fuzz::setFindingHandler(nullptr);
+    pomel_fuzz::setHarness(nullptr);
+  }
 
   engine::TestHarness harness;
 };
@@ -68,15 +77,39 @@ TEST_P(FuzzReplayTest, EverySeedRunsThroughTheTarget) {
   replay(seeds);
   // The empty input and a single byte, which every reader must refuse quietly.
   const uint8_t one = 0xff;
-  EXPECT_EQ(GetParam().entry(nullptr, 0), 0);
+  {
+    SCOPED_TRACE("the empty input");
+    EXPECT_EQ(GetParam().entry(nullptr, 0), 0);
+  }
+  SCOPED_TRACE("a single byte");
   EXPECT_EQ(GetParam().entry(&one, 1), 0);
 }
 
 TEST_P(FuzzReplayTest, EverySavedReproducerStaysMended) { replay(reproducersOf(GetParam())); }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplayTest, ::testing::ValuesIn(pomel_fuzz::targets()),
-                         [](const ::testing::TestParamInfo<pomel_fuzz::Target>& info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<pomel_fuzz::Target>& info) { return info.param.name; });
+
+// The scenes' targets are made from the registry; a scene of the registry without both (by a
+// list of targets kept by hand again, say) would never be fuzzed.
+TEST(FuzzSceneTargets, EveryRegisteredSceneHasADocumentTargetAndATouchTarget) {
+  ASSERT_TRUE(PLoader::s_loaderMap);
+  for (const auto& [number, loader] : *PLoader::s_loaderMap) {
+    SCOPED_TRACE(Common::getGameName(number));
+    const std::string name = pomel_fuzz::sceneTargetName(number);
+    const pomel_fuzz::Target* document = pomel_fuzz::findTarget("scene_" + name);
+    const pomel_fuzz::Target* touches = pomel_fuzz::findTarget("touch_" + name);
+    ASSERT_NE(document, nullptr);
+    ASSERT_NE(touches, nullptr);
+    EXPECT_EQ(document->scene, number);
+    EXPECT_EQ(touches->scene, number);
+  }
+  // And no target plays a scene the registry does not have.
+  for (const pomel_fuzz::Target& target : pomel_fuzz::targets()) {
+    if (target.scene != GAME_NONE) {
+      EXPECT_NE(PLoader::getLoader(target.scene), nullptr) << target.name;
+    }
+  }
+}
 
 }  // namespace
