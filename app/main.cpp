@@ -131,6 +131,8 @@ bool saveDue(std::vector<HostScreenshot>& screenshots, double elapsed) {
       allSaved = false;
     } else if (engine::Graphics::saveLastFrame(shot.path)) {
       std::printf("pomel: frame at %.2f s saved to %s\n", elapsed, shot.path.c_str());
+      // Out at once, so that a script driving the window can wait for the frame.
+      std::fflush(stdout);
     } else {
       std::fprintf(stderr, "pomel: --screenshot %s: could not write %s\n", shot.argument.c_str(), shot.path.c_str());
       allSaved = false;
