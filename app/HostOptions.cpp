@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include "engine/renderer/Image.h"
 
@@ -68,6 +69,10 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
       help = true;
     } else if (arg == "--window") {
       window = true;
+    } else if (arg == "--debug-menu") {
+      debugMenu = true;
+    } else if (arg == "--verbose") {
+      verbose = true;
     } else if (arg == "--resources") {
       if (!value("a folder", text)) return false;
       std::error_code ignored;
@@ -107,6 +112,7 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         return false;
       }
       seconds = s;
+      secondsGiven = true;
     } else if (arg == "--screenshot") {
       if (!value("S:FILE", text)) return false;
       const std::string named = "--screenshot " + text + ": ";
@@ -126,13 +132,24 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
         return false;
       }
       screenshots.push_back({at, path, text, false});
+    } else if (arg == "--back-key") {
+      if (!value("a number of seconds", text)) return false;
+      double at = 0.0;
+      if (!readNumber(text, at) || at < 0.0) {
+        error = "--back-key " + text + ": not a number of seconds from 0";
+        return false;
+      }
+      backKeys.push_back({at, false});
     } else {
       error = arg + ": unknown argument";
       return false;
     }
   }
   if (help) return true;
-  // Known before the run starts: a frame after its end can never be saved.
+  // Known before the run starts: a frame after its end can never be saved. A window without
+  // --seconds has no end to be after; should it fall back to off-screen frames, a frame after
+  // their end is named as not saved when the run ends.
+  if (window && !secondsGiven) return true;
   for (const HostScreenshot& shot : screenshots) {
     if (shot.atSeconds > seconds) {
       error = "--screenshot " + shot.argument + ": " + formatSeconds(shot.atSeconds) + " s is after the run's end at " +
@@ -141,6 +158,11 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
     }
   }
   return true;
+}
+
+double HostOptions::runSeconds(bool windowOpen) const {
+  if (secondsGiven || !windowOpen) return seconds;
+  return std::numeric_limits<double>::infinity();
 }
 
 bool HostOptions::checkFrameSize(int largestSide, std::string& error) const {
@@ -152,10 +174,17 @@ bool HostOptions::checkFrameSize(int largestSide, std::string& error) const {
 
 std::string HostOptions::usage(const char* program) {
   return std::string("usage: ") + program +
-         " [--resources DIR] [--size WxH] [--seconds S] [--screenshot S:FILE]... [--window]\n"
+         " [--resources DIR] [--size WxH] [--seconds S] [--screenshot S:FILE]... [--back-key S]... [--window]"
+         " [--debug-menu] [--verbose]\n"
          "  --resources DIR     a resource folder ahead of the placeholder pack\n"
          "  --size WxH          the frame size in whole pixels (1363x768 by default)\n"
-         "  --seconds S         how long to run, in game seconds (16 by default)\n"
+         "  --seconds S         how long to run, in game seconds (16 by default; a window\n"
+         "                      without it stays until it is closed or the game ends)\n"
          "  --screenshot S:FILE saves the frame shown at S seconds (.png, .jpg or .jpeg)\n"
-         "  --window            a window instead of off-screen frames, when a display exists\n";
+         "  --back-key S        presses the back key (Escape) at S seconds\n"
+         "  --window            a window instead of off-screen frames, when a display exists;\n"
+         "                      the mouse is a finger, Escape the back key\n"
+         "  --debug-menu        the game's debug buttons: \"Show Menu\" in every scene opens\n"
+         "                      the test menu, which reaches every scene\n"
+         "  --verbose           logs every request to the platform and every repeated line\n";
 }

@@ -3,10 +3,13 @@
 // fixed calendar (so a fixed random seed), and before each frame the background workers finish
 // what they hold, so that every headless run of the same command shows the same frames. In a
 // window with --window when a display exists, on the real clock, paced to 60 frames a second,
-// with the mouse as a finger and Escape as the back key. Saves the frames asked for; exits 0, or 2
-// for an argument it refuses, or 1 when the game did not launch or a frame asked for was not saved.
+// with the mouse as a finger and Escape as the back key, until it is closed. The run ends early when
+// the game ends itself (the back key on the street) or at an interrupt, at the next frame. Saves the
+// frames asked for; exits 0, or 2 for an argument it refuses, or 1 when the game did not launch or a
+// frame asked for was not saved.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,10 +24,12 @@
 #include "engine/core/Graphics.h"
 #include "engine/core/TouchInput.h"
 #include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
 #include "engine/renderer/GLContext.h"
 #include "engine/renderer/TextureCache.h"
 #include "platform/ResourceFolders.h"
 #include "shell/GameApplication.h"
+#include "shell/PBase.h"
 
 namespace {
 
@@ -33,6 +38,37 @@ constexpr const char* kTitle = "Pomel Game";
 
 // The calendar of a headless run, 2026-01-01 00:00 UTC: the game's random seed comes from it.
 constexpr int64_t kHeadlessCalendarSeconds = 1767225600;
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void onInterrupt(int) { g_interrupted = 1; }
+
+// An interrupt or a termination ends the run at the next frame, as closing the window does, so the
+// frames asked for so far are reported and the settings written.
+void catchInterrupts() {
+  // SDL would turn them into a quit event, which only a window's event queue carries.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction action {};
+  action.sa_handler = onInterrupt;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// The back key pressed and released as Escape would be.
+void pressBackKey() {
+  engine::TouchInput::dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, true);
+  engine::TouchInput::dispatchKey(engine::EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+// Presses the back key for the times that have come.
+void pressDue(std::vector<HostBackKey>& backKeys, double elapsed) {
+  for (HostBackKey& key : backKeys) {
+    if (key.done || elapsed + 1e-9 < key.atSeconds) continue;
+    key.done = true;
+    pressBackKey();
+  }
+}
 
 int refuse(const std::string& error, const char* program) {
   std::fprintf(stderr, "pomel: %s\n%s", error.c_str(), HostOptions::usage(program).c_str());
@@ -95,6 +131,8 @@ bool saveDue(std::vector<HostScreenshot>& screenshots, double elapsed) {
       allSaved = false;
     } else if (engine::Graphics::saveLastFrame(shot.path)) {
       std::printf("pomel: frame at %.2f s saved to %s\n", elapsed, shot.path.c_str());
+      // Out at once, so that a script driving the window can wait for the frame.
+      std::fflush(stdout);
     } else {
       std::fprintf(stderr, "pomel: --screenshot %s: could not write %s\n", shot.argument.c_str(), shot.path.c_str());
       allSaved = false;
@@ -127,6 +165,10 @@ int main(int argc, char** argv) {
     std::fputs(HostOptions::usage(argv[0]).c_str(), stdout);
     return 0;
   }
+  catchInterrupts();
+  DEBUG_APP = options.debugMenu;
+  // A newcomer's log: what was loaded, missing or failed, each once.
+  engine::setLogRepeats(options.verbose);
   const bool window = options.window && engine::GLContext::hasDisplay();
   if (options.window && !window) {
     std::fprintf(stderr, "pomel: no display, running off-screen\n");
@@ -182,12 +224,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  const double seconds = options.runSeconds(window);
   const double interval = director->getAnimationInterval();
   const int64_t start = engine::Clock::milliseconds();
   engine::FramePacer pacer(interval);
   double elapsed = 0.0;
   bool saved = true;
-  while (elapsed < options.seconds) {
+  while (elapsed < seconds && !g_interrupted) {
     if (window) {
       if (!pumpWindowEvents()) {
         break;
@@ -204,10 +247,12 @@ int main(int argc, char** argv) {
     pacer.frameDone(window);
     elapsed = static_cast<double>(engine::Clock::milliseconds() - start) / 1000.0;
     saved = saveDue(options.screenshots, elapsed) && saved;
+    pressDue(options.backKeys, elapsed);
     if (director->isEnded()) {
       break;
     }
   }
+  engine::logRepeatSummary();
   saved = reportMissed(options.screenshots, elapsed) && saved;
   std::printf("pomel: ran %.2f s in %llu frames; %s\n", elapsed, static_cast<unsigned long long>(pacer.frames()),
               pacer.summary().c_str());

@@ -41,6 +41,10 @@ constexpr NamedAnswer kNamedAnswers[] = {
 };
 
 constexpr int kTemporaryFolderQuery = 40;
+// The platform's exit action: the back key of the restaurant and the story, and the menu key. The
+// Java layer may answer it with the same action, which ends the game; on a desktop, closing is what
+// the key is for, so the stand-in always does.
+constexpr int kExitAction = 16;
 
 using AnswerFunction = std::function<std::optional<std::string>(const std::string&)>;
 
@@ -119,6 +123,7 @@ bool JavaBridge::hasStaticMethod(const char* className, const char* name, const 
 
 void JavaBridge::cppActionVoid(int action, const std::string& data) {
   record(Method::VOID, action, 0, data);
+  if (action == kExitAction) Java_vo_utils_VoUtils_cppcallback(0, "", kExitAction);
 }
 
 void JavaBridge::cppActionVoidCallback(int action, int tag, const std::string& data) {

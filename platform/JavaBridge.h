@@ -7,8 +7,8 @@
 
 // The app's Java layer as the game library sees it. A desktop build has none, so this stand-in
 // plays the class "vo/utils/VoUtils": it records and logs every numbered action with its packed
-// text, answers queries with plain values from a settings file of its own, and never shows
-// anything. Tests script it (answers, missing methods) and read what was sent; they answer as the
+// text, answers queries with plain values from a settings file of its own, answers the exit action
+// (16) by ending the game, and never shows anything. Tests script it (answers, missing methods) and read what was sent; they answer as the
 // Java layer would through Java_vo_utils_VoUtils_cppcallback. Main thread only.
 class JavaBridge {
  public:

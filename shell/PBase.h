@@ -29,6 +29,10 @@ class VoSprite;
 // The praise of a stage: 0 perfect, 1 great, 2 good, 3 ok.
 using SCORE_TYPE = int;
 
+// The game's debug switch: while on, every scene built shows the "Restart" and "Show Menu" debug
+// buttons, and the restaurant's more-games button opens the developer's test menu. Off in the game.
+extern bool DEBUG_APP;
+
 // The base of every game scene: the layer the loading screen puts into a new engine scene. It
 // gives each scene the same frame (the playable area, white bars beside it on wide screens, a top
 // and a bottom layer for buttons that make room for the banner), the scene's layout document, the
@@ -182,6 +186,7 @@ class PBase : public VoLayer {
   void hidePhotoButton();
   virtual void onClickPhotoButton(engine::Node* node, VoTouchEvent* event);
 
+  // Adds the two debug buttons while DEBUG_APP is on.
   void initWin32ResetButton();
   void initTestGameButton();
   void onClickTestGameButton(engine::Node* node, VoTouchEvent* event);

@@ -23,9 +23,6 @@ namespace {
 
 using engine::Vec2;
 
-// Debug buttons and the developer's menu are compiled out of the game.
-constexpr bool DEBUG_APP = false;
-
 // The back key clicks the home button as the toolbar's second back button.
 constexpr int kHomeTag = KuToolbar::kBackButtonTag2;
 constexpr int kMusicTag = KuToolbar::kMusicButtonTag;
@@ -46,6 +43,10 @@ void slideMenu(VoBase* menu, float dx, engine::FiniteTimeAction* after) {
 }
 
 }  // namespace
+
+// Off: players never see the debug buttons or the developer's menu. A developer's host may turn
+// it on before the first scene is built.
+bool DEBUG_APP = false;
 
 // ----- back button -----
 
@@ -361,6 +362,7 @@ void PBase::initWin32ResetButton() {
     button->setOpacity(150);
     button->defaultClickMoveEffect();
     button->setTitle(items[i].title);
+    button->setName(items[i].title);
     const engine::Size size = button->getContentRectInWorld().size;
     button->setPosition(Vec2(visibleRect.getMaxX() - size.width / 2.f - 10.f,
                              visibleRect.getMinY() + items[i].heights * size.height + items[i].extraY));

@@ -260,7 +260,9 @@ Play* findPlay(int id) {
 bool prepareToPlay(const std::string& file, std::string& fullPath) {
   settle();
   if (!openDevice()) {
-    logPrint(LogPriority::WARN, kTag, "WARNING cannot play %s: audio is unavailable", file.c_str());
+    // One cause for every sound of the run: said once where repeats are held back.
+    logPrintCause(LogPriority::WARN, kTag, "audio is unavailable", "WARNING cannot play %s: audio is unavailable",
+                  file.c_str());
     return false;
   }
   fullPath = resolvePath(file);

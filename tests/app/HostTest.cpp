@@ -5,11 +5,13 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
 #include <sys/wait.h>
 
+#include "app/HostOptions.h"
 #include "engine/renderer/Image.h"
 
 namespace {
@@ -144,6 +146,75 @@ TEST(Host, RefusesEveryArgumentItCannotTakeByNameWithExitCodeTwo) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find(std::string("pomel: ") + c.says), std::string::npos) << run.output;
   }
+}
+
+TEST(Host, ReadsTheSwitchesAndHowLongTheRunLastsHeadlessAndInAWindow) {
+  const double noEnd = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::vector<const char*> arguments;
+    double headlessSeconds;
+    double windowSeconds;
+    bool window;
+    bool debugMenu;
+    bool verbose;
+    std::vector<double> backKeys;
+  };
+  const Case cases[] = {
+      {{}, 16.0, noEnd, false, false, false, {}},
+      {{"--window"}, 16.0, noEnd, true, false, false, {}},
+      {{"--window", "--seconds", "600"}, 600.0, 600.0, true, false, false, {}},
+      {{"--seconds", "2.5", "--window"}, 2.5, 2.5, true, false, false, {}},
+      {{"--debug-menu"}, 16.0, noEnd, false, true, false, {}},
+      {{"--window", "--verbose", "--debug-menu"}, 16.0, noEnd, true, true, true, {}},
+      {{"--back-key", "15", "--back-key", "0"}, 16.0, noEnd, false, false, false, {15.0, 0.0}},
+      // A window with no end takes a frame at any time; should it fall back to off-screen frames,
+      // the frame is named as not saved when the run ends.
+      {{"--window", "--screenshot", "900:late.png"}, 16.0, noEnd, true, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    std::string named;
+    for (const char* argument : c.arguments) named += std::string(argument) + " ";
+    SCOPED_TRACE(named);
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(options.parse(static_cast<int>(c.arguments.size()), c.arguments.data(), error)) << error;
+    EXPECT_EQ(options.runSeconds(false), c.headlessSeconds);
+    EXPECT_EQ(options.runSeconds(true), c.windowSeconds);
+    EXPECT_EQ(options.window, c.window);
+    EXPECT_EQ(options.debugMenu, c.debugMenu);
+    EXPECT_EQ(options.verbose, c.verbose);
+    std::vector<double> backKeys;
+    for (const HostBackKey& key : options.backKeys) backKeys.push_back(key.atSeconds);
+    EXPECT_EQ(backKeys, c.backKeys);
+  }
+  const std::string usage = HostOptions::usage("pomel");
+  for (const char* option : {"--debug-menu", "--verbose", "--back-key S", "--window", "--seconds S"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(Host, TheBackKeyOnTheStreetEndsTheGameAndTheRunWithExitCodeZero) {
+  // The street stands from about 13 s on; the run would go on to 40 s.
+  const HostRun run = runHostAndRead("--size 64x48 --seconds 40 --back-key 15", "back_key");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("D/JavaSide: cpp_actionvoid 16 (tag 0):"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("pomel: ran 15.0"), std::string::npos) << run.output;
+}
+
+TEST(Host, AnInterruptEndsTheRunAtTheNextFrameWithExitCodeZero) {
+  const std::string started = scratch("interrupted_started.png");
+  const std::string output = scratch("interrupted.txt");
+  // Sent once the run is under way, as a tester's interrupt would be.
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy TSAN_OPTIONS='suppressions=") +
+                              POMEL_TSAN_SUPPRESSIONS + "' " + POMEL_HOST_PROGRAM + " --size 64x48 --seconds 3600 --screenshot 0.5:" +
+                              started + " > " + output + " 2>&1 & pid=$!; while [ ! -s " + started +
+                              " ] && kill -0 $pid 2>/dev/null; do sleep 0.1; done; kill -INT $pid; wait $pid";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  const std::string text = fileBytes(output);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_NE(text.find("pomel: ran "), std::string::npos) << text;
+  EXPECT_EQ(text.find("pomel: ran 3600"), std::string::npos) << text;
 }
 
 TEST(Host, AFrameAskedForAndNotSavedIsNamedAndFailsTheRun) {
