@@ -60,6 +60,20 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   action->startWithTarget(target);
 }
 
+void ActionManager::releaseLater(Ref* object) {
+  if (updating_ > 0 && object) releasedInUpdate_.emplace_back(object);
+}
+
+void ActionManager::releaseHeld() {
+  // A release may run a destructor that calls back into this manager, which is consistent now
+  // and releases at once, since no update runs.
+  while (!releasedInUpdate_.empty()) {
+    std::vector<RefPtr<Ref>> held;
+    held.swap(releasedInUpdate_);
+    for (RefPtr<Ref>& object : held) object = nullptr;
+  }
+}
+
 void ActionManager::removeActionAt(Element* element, size_t index) {
   // Released last, once the element no longer lists it.
   RefPtr<Action> action = std::move(element->actions[index]);
@@ -69,6 +83,7 @@ void ActionManager::removeActionAt(Element* element, size_t index) {
     element->hasHoles = true;
   }
   --element->liveCount;
+  releaseLater(action.get());
 }
 
 void ActionManager::dropElementIfEmpty(Element* element) {
@@ -90,7 +105,9 @@ void ActionManager::dropElement(Element* element) {
     std::erase_if(elements_, [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
   }
   // The actions go before their target.
+  for (RefPtr<Action>& action : actions) releaseLater(action.get());
   actions.clear();
+  releaseLater(target.get());
   target = nullptr;
 }
 
@@ -187,12 +204,12 @@ void ActionManager::update(float dt) {
   for (size_t i = 0; i < elements_.size(); ++i) {
     Element* element = elements_[i].get();
     if (element->dropped || element->paused) continue;
-    // Kept alive through the steps, which may remove every action and the node itself.
-    RefPtr<Node> target = element->target;
+    // The steps may remove every action and the node itself; what they remove stays alive
+    // until the update ends, so neither needs a reference of its own here.
     ++element->iterating;
     for (size_t j = 0; j < element->actions.size(); ++j) {
       if (element->dropped || element->paused) break;
-      RefPtr<Action> action = element->actions[j];
+      Action* action = element->actions[j];
       if (!action) continue;
       action->step(dt);
       // The step may have removed the action, or every action of the target.
@@ -213,7 +230,10 @@ void ActionManager::update(float dt) {
       dropElementIfEmpty(element);
     }
   }
-  if (--updating_ == 0 && hasDroppedElements_) compactElements();
+  if (--updating_ == 0) {
+    if (hasDroppedElements_) compactElements();
+    releaseHeld();
+  }
 }
 
 }  // namespace engine

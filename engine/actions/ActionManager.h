@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
 
 namespace engine {
 
@@ -15,7 +16,8 @@ class Node;
 // Runs the actions of every node, once per frame, in the order they were added.
 // Targets and actions are retained while they run; removing one during an update is safe,
 // also from inside the action being stepped (a call-function that stops its own sequence, or
-// removes its node with clean-up). Actions added during an update are stepped in that update.
+// removes its node with clean-up): what is removed while an update runs is released when the
+// update ends. Actions added during an update are stepped in that update.
 class ActionManager : public Ref {
  public:
   ActionManager();
@@ -49,9 +51,14 @@ class ActionManager : public Ref {
   void dropElementIfEmpty(Element* element);
   void dropElement(Element* element);
   void compactElements();
+  // Keeps an object alive until the outermost update ends, when one is running.
+  void releaseLater(Ref* object);
+  void releaseHeld();
 
   std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<const Node*, Element*> byTarget_;
+  // References given up during an update: the steps still running may use the objects.
+  std::vector<RefPtr<Ref>> releasedInUpdate_;
   int updating_ = 0;
   bool hasDroppedElements_ = false;
 };

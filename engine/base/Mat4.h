@@ -14,6 +14,14 @@ struct Mat4 {
 
   Mat4 operator*(const Mat4& o) const;
   bool operator==(const Mat4& o) const;
+  // The same product as `*this * o`, shorter when `o` is the 3D form of a 2D affine transform
+  // (as every node's own transform is): the terms it leaves out are those multiplied by zero.
+  Mat4 multipliedByAffine(const Mat4& o) const;
+  // Whether the matrix is the 3D form of a 2D affine transform.
+  bool isAffine2D() const {
+    return m[2] == 0.f && m[3] == 0.f && m[6] == 0.f && m[7] == 0.f && m[8] == 0.f && m[9] == 0.f &&
+           m[10] == 1.f && m[11] == 0.f && m[14] == 0.f && m[15] == 1.f;
+  }
   // Transforms a point (w = 1), dividing by w.
   Vec3 transformPoint(const Vec3& p) const;
   Vec2 transformPoint(const Vec2& p) const;

@@ -18,6 +18,14 @@ namespace {
 // One counter for the whole tree, so that equal z-orders keep the order in which children arrived.
 unsigned long long s_orderOfArrival = 1;
 
+// The sine and cosine of a clockwise turn in degrees. Turns that run for a long time (a rotation
+// repeated forever) grow without bound, and far from zero the sine takes the maths library's slow
+// argument reduction: a whole number of turns is taken off first, exactly, since fmod is exact.
+void sineCosineOfClockwise(float degrees, float& sine, float& cosine) {
+  if (!(std::fabs(degrees) < 360.f)) degrees = std::fmod(degrees, 360.f);
+  ::sincosf(-degreesToRadians(degrees), &sine, &cosine);
+}
+
 bool childComesBefore(const Node* a, const Node* b, unsigned long long arrivalA,
                       unsigned long long arrivalB) {
   if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
@@ -150,10 +158,10 @@ const Mat4& Node::getNodeToParentTransform() const {
   float c = 0.f, d = scaleY_;
   if (rotationSkewX_ != 0.f || rotationSkewY_ != 0.f) {
     // Clockwise degrees: the y axis turns by the x rotation and the x axis by the y rotation.
-    const float radiansX = -degreesToRadians(rotationSkewX_);
-    const float radiansY = -degreesToRadians(rotationSkewY_);
-    const float cx = std::cos(radiansX), sx = std::sin(radiansX);
-    const float cy = std::cos(radiansY), sy = std::sin(radiansY);
+    float sx, cx;
+    sineCosineOfClockwise(rotationSkewX_, sx, cx);
+    float sy = sx, cy = cx;
+    if (rotationSkewY_ != rotationSkewX_) sineCosineOfClockwise(rotationSkewY_, sy, cy);
     a = cy * scaleX_;
     b = sy * scaleX_;
     c = -sx * scaleY_;
@@ -521,7 +529,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
   if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
   // Always recomputed: callers such as off-screen captures visit with a transform of their own
   // without marking anything dirty, and one product per node is cheap.
-  modelViewTransform_ = parentTransform * getNodeToParentTransform();
+  modelViewTransform_ = parentTransform.multipliedByAffine(getNodeToParentTransform());
   transformUpdated_ = false;
   contentSizeDirty_ = false;
   return flags;
@@ -530,7 +538,7 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
   if (!visible_) return;
   const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-  sortAllChildren();
+  if (reorderChildDirty_) sortAllChildren();
   // Indexes, not iterators: a draw hook that adds a child must not invalidate the walk.
   size_t i = 0;
   for (; i < children_.size(); ++i) {

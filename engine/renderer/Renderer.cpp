@@ -42,7 +42,7 @@ Renderer::Renderer() {
   groupStack_.push_back(0);
   modelView_.emplace_back();
   projection_.emplace_back();
-  vertices_.reserve(4 * 1024);
+  vertices_.resize(4 * 1024);
   indices_.reserve(6 * 1024);
 }
 
@@ -86,7 +86,7 @@ void Renderer::releaseRenderQueue(int renderQueueID) {
 void Renderer::clean() {
   for (auto& q : queues_) q.clear();
   groupStack_.resize(1);
-  vertices_.clear();
+  vertexCount_ = 0;
   indices_.clear();
   batchOpen_ = false;
   batchHasTriangles_ = false;
@@ -194,59 +194,119 @@ void Renderer::setupBuffers() {
 
 void Renderer::joinBatch(unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
                          size_t vertexCount) {
+  const size_t pending = vertexCount_;
   if (batchOpen_ && !(batchKey_.textureId == textureId && batchKey_.programState == programState &&
                       batchKey_.blend == blend))
     flush();
-  if (vertices_.size() + vertexCount > kMaxBatchVertices) flush();
+  if (vertexCount_ + vertexCount > kMaxBatchVertices) flush();
+  if (vertexCount_ != pending) {
+    // Forwards within the storage: the destination starts before the source.
+    std::copy(vertices_.begin() + static_cast<std::ptrdiff_t>(pending),
+              vertices_.begin() + static_cast<std::ptrdiff_t>(pending + vertexCount), vertices_.begin());
+  }
   if (!batchOpen_) {
     batchOpen_ = true;
     batchKey_ = BatchKey{textureId, programState, blend};
   }
 }
 
-bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView) {
-  const bool identity = modelView.isIdentity();
-  scratch_.resize(count);
-  const float* m = modelView.m;
+V3F_C4B_T2F* Renderer::vertexRoom(size_t count) {
+  if (vertices_.size() < vertexCount_ + count) vertices_.resize(std::max(vertexCount_ + count, vertices_.size() * 2));
+  return vertices_.data() + vertexCount_;
+}
+
+bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst) {
   const float* p = projection_.back().m;
+  if (projectionChanged_) {
+    projectionOrthographic_ = p[1] == 0.f && p[2] == 0.f && p[3] == 0.f && p[4] == 0.f && p[6] == 0.f &&
+                              p[7] == 0.f && p[8] == 0.f && p[9] == 0.f && p[11] == 0.f && p[15] == 1.f;
+    projectionChanged_ = false;
+  }
+  const float* m = modelView.m;
+  // A 2D node's model view moves vertices within their plane: the terms left out below are
+  // products with zero, so the values are those of the full product.
+  enum class Form { Identity, Affine2D, Full };
+  const Form form = modelView.isIdentity() ? Form::Identity : modelView.isAffine2D() ? Form::Affine2D : Form::Full;
   // Which edges of the view every vertex so far lies beyond (left, right, bottom, top, near, far).
   unsigned beyondAll = 0x3F;
   for (size_t i = 0; i < count; ++i) {
-    V3F_C4B_T2F& dst = scratch_[i];
-    dst = src[i];
-    if (!identity) {
-      const Vec3& v = src[i].vertices;
-      dst.vertices = Vec3(m[0] * v.x + m[4] * v.y + m[8] * v.z + m[12], m[1] * v.x + m[5] * v.y + m[9] * v.z + m[13],
-                          m[2] * v.x + m[6] * v.y + m[10] * v.z + m[14]);
+    const Vec3& in = src[i].vertices;
+    switch (form) {
+      case Form::Identity:
+        dst[i].vertices = in;
+        break;
+      case Form::Affine2D:
+        dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[12], m[1] * in.x + m[5] * in.y + m[13], in.z);
+        break;
+      case Form::Full:
+        dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12],
+                               m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13],
+                               m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14]);
+        break;
     }
-    if (beyondAll) {
-      const Vec3& v = dst.vertices;
-      const float x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
-      const float y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
-      const float z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
-      const float w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
-      const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
-                              (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
-      beyondAll &= beyond;
+    dst[i].colors = src[i].colors;
+    dst[i].u = src[i].u;
+    dst[i].v = src[i].v;
+    // Once one vertex is inside every edge, no edge has them all beyond it.
+    if (!beyondAll) continue;
+    const Vec3& v = dst[i].vertices;
+    float x, y, z, w;
+    if (projectionOrthographic_) {
+      // The terms left out are products with zero: the same values as the full product.
+      x = p[0] * v.x + p[12];
+      y = p[5] * v.y + p[13];
+      z = p[10] * v.z + p[14];
+      w = 1.f;
+    } else {
+      x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
+      y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
+      z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
+      w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
     }
+    const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
+                            (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
+    beyondAll &= beyond;
   }
   return beyondAll == 0;
+}
+
+void Renderer::indexBatchQuads() {
+  const size_t quads = vertexCount_ / 4;
+  indices_.resize(quads * 6);
+  uint16_t* index = indices_.data();
+  for (size_t q = 0; q < quads; ++q, index += 6) {
+    // Corner order of a quad: tl, bl, tr, br; the same triangles as the shared quad indices.
+    const auto base = static_cast<uint16_t>(q * 4);
+    index[0] = base;
+    index[1] = static_cast<uint16_t>(base + 1);
+    index[2] = static_cast<uint16_t>(base + 2);
+    index[3] = static_cast<uint16_t>(base + 3);
+    index[4] = static_cast<uint16_t>(base + 2);
+    index[5] = static_cast<uint16_t>(base + 1);
+  }
 }
 
 void Renderer::appendQuads(const QuadCommand& command) {
   if (command.getQuadCount() == 0 || !command.getQuads()) return;
   const size_t count = command.getQuadCount() * 4;
-  // Wholly outside the view (whichever target it is drawn into): nothing to draw.
-  if (!transformVisible(&command.getQuads()->tl, count, command.getModelView())) return;
+  // Wholly outside the view (whichever target it is drawn into): nothing to draw. The vertices
+  // go past the batch's, which they join only once they are known to be drawn.
+  if (!transformVisible(&command.getQuads()->tl, count, command.getModelView(), vertexRoom(count))) return;
   joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
-  const size_t first = vertices_.size();
-  vertices_.insert(vertices_.end(), scratch_.begin(), scratch_.end());
-  // Corner order of a quad: tl, bl, tr, br; the same triangles as the shared quad indices.
-  for (size_t q = 0; q < command.getQuadCount(); ++q) {
+  const size_t first = vertexCount_;
+  vertexCount_ += count;
+  if (!batchHasTriangles_) return;
+  const size_t start = indices_.size();
+  indices_.resize(start + command.getQuadCount() * 6);
+  uint16_t* index = indices_.data() + start;
+  for (size_t q = 0; q < command.getQuadCount(); ++q, index += 6) {
     const auto base = static_cast<uint16_t>(first + q * 4);
-    indices_.insert(indices_.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
-                                     static_cast<uint16_t>(base + 3), static_cast<uint16_t>(base + 2),
-                                     static_cast<uint16_t>(base + 1)});
+    index[0] = base;
+    index[1] = static_cast<uint16_t>(base + 1);
+    index[2] = static_cast<uint16_t>(base + 2);
+    index[3] = static_cast<uint16_t>(base + 3);
+    index[4] = static_cast<uint16_t>(base + 2);
+    index[5] = static_cast<uint16_t>(base + 1);
   }
 }
 
@@ -255,10 +315,11 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
   if (count == 0 || command.getIndexCount() == 0 || !command.getVertices() || !command.getIndices()) return;
   // More vertices than 16-bit indices reach cannot be drawn in one call of any batch.
   if (count > kMaxBatchVertices) return;
-  if (!transformVisible(command.getVertices(), count, command.getModelView())) return;
+  if (!transformVisible(command.getVertices(), count, command.getModelView(), vertexRoom(count))) return;
   joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
-  const size_t first = vertices_.size();
-  vertices_.insert(vertices_.end(), scratch_.begin(), scratch_.end());
+  if (!batchHasTriangles_) indexBatchQuads();
+  const size_t first = vertexCount_;
+  vertexCount_ += count;
   const uint16_t* src = command.getIndices();
   const size_t start = indices_.size();
   indices_.resize(start + command.getIndexCount());
@@ -272,10 +333,12 @@ void Renderer::appendTriangles(const TrianglesCommand& command) {
 }
 
 void Renderer::flush() {
-  if (!batchOpen_ || vertices_.empty() || indices_.empty()) {
+  // A batch of quads alone draws with the shared quad indices, six for every four vertices.
+  const size_t indexCount = batchHasTriangles_ ? indices_.size() : vertexCount_ / 4 * 6;
+  if (!batchOpen_ || vertexCount_ == 0 || indexCount == 0) {
     batchOpen_ = false;
     batchHasTriangles_ = false;
-    vertices_.clear();
+    vertexCount_ = 0;
     indices_.clear();
     return;
   }
@@ -299,7 +362,7 @@ void Renderer::flush() {
     }
     // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
     // driver map and unmap fresh memory each time.
-    const size_t bytes = vertices_.size() * sizeof(V3F_C4B_T2F);
+    const size_t bytes = vertexCount_ * sizeof(V3F_C4B_T2F);
     if (bytes > vboCapacity_) {
       vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
       glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
@@ -322,13 +385,13 @@ void Renderer::flush() {
       glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
       boundIndexBuffer_ = ibo_;
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     drawnBatches_ += 1;
-    drawnVertices_ += vertices_.size();
+    drawnVertices_ += vertexCount_;
   }
   batchOpen_ = false;
   batchHasTriangles_ = false;
-  vertices_.clear();
+  vertexCount_ = 0;
   indices_.clear();
 }
 
@@ -365,11 +428,13 @@ void Renderer::drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId,
 }
 
 void Renderer::pushMatrix(MatrixStack stack) {
+  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.push_back(s.back());
 }
 
 void Renderer::popMatrix(MatrixStack stack) {
+  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   if (s.size() > 1) s.pop_back();
 }
@@ -377,11 +442,13 @@ void Renderer::popMatrix(MatrixStack stack) {
 void Renderer::loadIdentityMatrix(MatrixStack stack) { loadMatrix(stack, Mat4::IDENTITY); }
 
 void Renderer::loadMatrix(MatrixStack stack, const Mat4& matrix) {
+  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.back() = matrix;
 }
 
 void Renderer::multiplyMatrix(MatrixStack stack, const Mat4& matrix) {
+  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.back() = s.back() * matrix;
 }

@@ -114,11 +114,17 @@ class Renderer {
   void processQueue(int renderQueueID);
   void appendQuads(const QuadCommand& command);
   void appendTriangles(const TrianglesCommand& command);
-  // Ends the batch being built unless it draws with these; then makes them the batch's.
+  // Ends the batch being built unless it draws with these; then makes them the batch's. The
+  // command's `vertexCount` vertices, written just past the batch, move to the start of the new
+  // batch when the old one is drawn.
   void joinBatch(unsigned int textureId, GLProgramState* programState, const BlendFunc& blend, size_t vertexCount);
-  // Transforms vertices by the model view into the scratch list; false when every one of them
-  // lies beyond one edge of the view, where nothing of them would be drawn.
-  bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView);
+  // Room for `count` more vertices past the batch's; returns where they go.
+  V3F_C4B_T2F* vertexRoom(size_t count);
+  // Transforms vertices by the model view into `dst`; false when every one of them lies beyond
+  // one edge of the view, where nothing of them would be drawn.
+  bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst);
+  // The batch's quads, so far drawn with the shared quad indices, as indices of their own.
+  void indexBatchQuads();
   void flush();
   void setupBuffers();
   // Unbinds the batch buffers, so that custom commands and later GL users find none bound.
@@ -138,13 +144,20 @@ class Renderer {
     GLProgramState* programState = nullptr;
     BlendFunc blend;
   };
+  // The batch's vertices are the first `vertexCount_`; the storage only grows, so that writing a
+  // command's vertices constructs nothing.
   std::vector<V3F_C4B_T2F> vertices_;
+  size_t vertexCount_ = 0;
   std::vector<uint16_t> indices_;
-  std::vector<V3F_C4B_T2F> scratch_;
   BatchKey batchKey_;
   bool batchOpen_ = false;
-  // Whether the batch holds triangles: without them its indices are the shared quad indices.
+  // Whether the batch holds triangles: without them its indices are the shared quad indices and
+  // `indices_` stays empty.
   bool batchHasTriangles_ = false;
+  // Whether the projection is an axis-aligned orthographic one (as every 2D view is), where the
+  // view test needs no products across axes; worked out again after the projection changes.
+  bool projectionOrthographic_ = false;
+  bool projectionChanged_ = true;
   unsigned int vbo_ = 0;
   unsigned int ibo_ = 0;
   unsigned int trianglesIbo_ = 0;

@@ -13,9 +13,12 @@ constexpr int kBezierSegments = 10;
 constexpr int kCurveStride = 1 + (kBezierSegments - 1) * 2;
 
 float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
-}  // namespace
 
-float wrapAngle(float degrees) {
+// The bodies of wrapAngle and upperBoundFrame, inlined into the timelines, which run them for
+// every bone of every skeleton in every frame.
+inline float wrapAngleInline(float degrees) {
+  // Already in range, as nearly every angle is: the loops below would not change it.
+  if (degrees >= -180.f && degrees <= 180.f) return degrees;
   if (!std::isfinite(degrees)) return degrees;
   if (degrees > 1e6f || degrees < -1e6f) degrees = std::fmod(degrees, 360.f);
   while (degrees > 180.f) degrees -= 360.f;
@@ -23,7 +26,7 @@ float wrapAngle(float degrees) {
   return degrees;
 }
 
-int upperBoundFrame(const std::vector<float>& frames, float time, int stride) {
+inline int upperBoundFrameInline(const std::vector<float>& frames, float time, int stride) {
   int count = static_cast<int>(frames.size()) / stride;
   int low = 0, high = count;
   while (low < high) {
@@ -32,6 +35,13 @@ int upperBoundFrame(const std::vector<float>& frames, float time, int stride) {
     else low = mid + 1;
   }
   return low;
+}
+}  // namespace
+
+float wrapAngle(float degrees) { return wrapAngleInline(degrees); }
+
+int upperBoundFrame(const std::vector<float>& frames, float time, int stride) {
+  return upperBoundFrameInline(frames, time, stride);
 }
 
 // ---------------------------------------------------------------- curves
@@ -98,8 +108,8 @@ float CurveTimeline::getCurvePercent(int frame, float percent) const {
 // The segment holding `time` (which lies strictly inside the keys): the previous frame index
 // and the curved fraction.
 template <typename T>
-static void segment(const T& timeline, const std::vector<float>& frames, int stride, float time, int& prev, float& p) {
-  int next = upperBoundFrame(frames, time, stride);
+static inline void segment(const T& timeline, const std::vector<float>& frames, int stride, float time, int& prev, float& p) {
+  int next = upperBoundFrameInline(frames, time, stride);
   prev = next - 1;
   float prevTime = frames[static_cast<size_t>(prev * stride)];
   float nextTime = frames[static_cast<size_t>(next * stride)];
@@ -121,7 +131,7 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
   if (frames.empty() || time < frames[0]) return;
   Bone& bone = skeleton.getBones()[static_cast<size_t>(boneIndex)];
   if (time >= frames[frames.size() - 2]) {
-    float amount = wrapAngle(bone.data.rotation + frames.back() - bone.rotation);
+    float amount = wrapAngleInline(bone.data.rotation + frames.back() - bone.rotation);
     bone.rotation += amount * alpha;
     return;
   }
@@ -129,8 +139,8 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
   float p;
   segment(*this, frames, 2, time, prev, p);
   float prevAngle = frames[static_cast<size_t>(prev * 2 + 1)];
-  float change = wrapAngle(frames[static_cast<size_t>(prev * 2 + 3)] - prevAngle);
-  float amount = wrapAngle(bone.data.rotation + prevAngle + change * p - bone.rotation);
+  float change = wrapAngleInline(frames[static_cast<size_t>(prev * 2 + 3)] - prevAngle);
+  float amount = wrapAngleInline(bone.data.rotation + prevAngle + change * p - bone.rotation);
   bone.rotation += amount * alpha;
 }
 

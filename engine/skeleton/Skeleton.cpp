@@ -33,8 +33,8 @@ void Bone::updateWorldTransformWith(float lx, float ly, float r, float sx, float
   appliedRotation = r;
   appliedScaleX = sx;
   appliedScaleY = sy;
-  float radians = r * kDegToRad;
-  float cosine = std::cos(radians), sine = std::sin(radians);
+  float sine, cosine;
+  ::sincosf(r * kDegToRad, &sine, &cosine);
   float la = cosine * sx, lb = -sine * sy, lc = sine * sx, ld = cosine * sy;
   const bool flipX = skeleton.flipX, flipY = skeleton.flipY;
   if (!parent) {

@@ -33,21 +33,23 @@ BlendFunc SkeletonGeometry::blendFuncFor(BlendMode mode, bool premultiplied) {
 }
 
 void SkeletonGeometry::addBatch(Texture2D* texture, const BlendFunc& blend, size_t vertexCount) {
-  const uint32_t vertexBase = static_cast<uint32_t>(vertices_.size());
+  const uint32_t vertexBase = static_cast<uint32_t>(vertexCount_);
   const bool fits = !batches_.empty() && vertexBase + vertexCount - batchVertexBase_ <= kMaxBatchVertices;
   if (fits && batches_.back().texture == texture && batches_.back().blend == blend) return;
   SkeletonDrawBatch batch;
   batch.texture = texture;
   batch.blend = blend;
   batch.vertexBase = vertexBase;
-  batch.firstIndex = static_cast<uint32_t>(indices_.size());
+  batch.firstIndex = static_cast<uint32_t>(indexCount_);
   batches_.push_back(batch);
   batchVertexBase_ = vertexBase;
 }
 
 void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
-  vertices_.clear();
-  indices_.clear();
+  // The buffers keep the last build's length while this one writes over them, so a steady frame
+  // neither constructs nor clears a vertex; they are cut to what was written at the end.
+  vertexCount_ = 0;
+  indexCount_ = 0;
   batches_.clear();
   batchVertexBase_ = 0;
   for (const Slot* slot : skeleton.drawOrder) {
@@ -65,7 +67,7 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
       region = quad->region;
       color = quad->color;
       vertexCount = 4;
-      world_.resize(8);
+      if (world_.size() < 8) world_.resize(8);
       quad->computeWorldVertices(skeleton.x, skeleton.y, slot->bone, world_.data());
       uvs = quad->uvs;
       triangles = kQuadTriangles;
@@ -76,7 +78,7 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
       color = mesh->color;
       vertexCount = static_cast<size_t>(mesh->getVertexCount());
       if (vertexCount == 0 || vertexCount > kMaxBatchVertices) continue;
-      world_.resize(vertexCount * 2);
+      if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
       mesh->computeWorldVertices(skeleton.x, skeleton.y, *slot, world_.data());
       uvs = mesh->uvs.data();
       triangles = mesh->triangles.data();
@@ -99,18 +101,25 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
     const Color4B bytes(toByte(r), toByte(g), toByte(b), toByte(a));
 
     addBatch(texture, blendFuncFor(slot->data.blendMode, premultiplied), vertexCount);
-    const uint32_t base = static_cast<uint32_t>(vertices_.size()) - batchVertexBase_;
-    for (size_t i = 0; i < vertexCount; ++i) {
-      V3F_C4B_T2F vertex;
-      vertex.vertices = Vec3(world_[i * 2], world_[i * 2 + 1], 0.f);
-      vertex.colors = bytes;
-      vertex.u = uvs[i * 2];
-      vertex.v = uvs[i * 2 + 1];
-      vertices_.push_back(vertex);
+    const uint32_t base = static_cast<uint32_t>(vertexCount_) - batchVertexBase_;
+    if (vertices_.size() < vertexCount_ + vertexCount) vertices_.resize(vertexCount_ + vertexCount);
+    V3F_C4B_T2F* vertex = vertices_.data() + vertexCount_;
+    vertexCount_ += vertexCount;
+    const float* world = world_.data();
+    for (size_t i = 0; i < vertexCount; ++i, ++vertex) {
+      vertex->vertices = Vec3(world[i * 2], world[i * 2 + 1], 0.f);
+      vertex->colors = bytes;
+      vertex->u = uvs[i * 2];
+      vertex->v = uvs[i * 2 + 1];
     }
-    for (size_t i = 0; i < triangleCount; ++i) indices_.push_back(static_cast<uint16_t>(base + triangles[i]));
+    if (indices_.size() < indexCount_ + triangleCount) indices_.resize(indexCount_ + triangleCount);
+    uint16_t* index = indices_.data() + indexCount_;
+    indexCount_ += triangleCount;
+    for (size_t i = 0; i < triangleCount; ++i) index[i] = static_cast<uint16_t>(base + triangles[i]);
     batches_.back().indexCount += static_cast<uint32_t>(triangleCount);
   }
+  vertices_.resize(vertexCount_);
+  indices_.resize(indexCount_);
 }
 
 }  // namespace engine::skel

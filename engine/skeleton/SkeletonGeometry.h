@@ -49,6 +49,9 @@ class SkeletonGeometry {
   std::vector<uint16_t> indices_;
   std::vector<SkeletonDrawBatch> batches_;
   std::vector<float> world_;
+  // How much of the buffers the build in progress has written.
+  size_t vertexCount_ = 0;
+  size_t indexCount_ = 0;
   uint32_t batchVertexBase_ = 0;
   bool (*resolver_)(AtlasPage& page) = nullptr;
 };

@@ -140,16 +140,30 @@ TEST_F(ActionManagerRules, RemovalFromInsideACallFunction) {
          return std::string("st");
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string log;
-    Node* node = newNode();
-    Node* other = newNode();
-    std::string expected = c.build(node, other, log);
-    step(3, 0.f);
-    EXPECT_EQ(log, expected);
-    EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
-    manager()->removeAllActions();
+  // Each case also runs with the manager holding the only references to the nodes and actions,
+  // so that what a step removes is freed unless the manager keeps it to the end of the update.
+  for (const bool onlyManagerHolds : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (onlyManagerHolds ? ", held by the manager alone" : ""));
+      std::string log;
+      Node* node = newNode();
+      Node* other = newNode();
+      std::string expected = c.build(node, other, log);
+      bool otherRetained = false;
+      if (onlyManagerHolds) {
+        // A node without actions would be freed now, yet the calls may still reach it.
+        if (!other->getNumberOfRunningActions()) {
+          other->retain();
+          otherRetained = true;
+        }
+        engine::AutoreleasePool::getInstance()->clear();
+      }
+      step(3, 0.f);
+      EXPECT_EQ(log, expected);
+      EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
+      manager()->removeAllActions();
+      if (otherRetained) other->release();
+    }
   }
 }
 
