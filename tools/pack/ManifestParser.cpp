@@ -550,6 +550,22 @@ class Parser {
     doc.animations.push_back(animation);
   }
 
+  // "show SLOT@SECONDS" or "hide SLOT@SECONDS" of a skeleton's animation: a slot listed above,
+  // within the animation's length.
+  static SkeletonEntry::Animation::SlotKey slotKey(Words& words, const SkeletonEntry::Animation& animation,
+                                                   const std::set<std::string>& slots, bool shown) {
+    const std::string text = words.next(shown ? "show SLOT@SECONDS" : "hide SLOT@SECONDS");
+    const size_t at = text.find('@');
+    if (at == std::string::npos || at == 0) words.fail("\"" + text + "\" is not a SLOT@SECONDS");
+    SkeletonEntry::Animation::SlotKey key;
+    key.slot = text.substr(0, at);
+    key.time = words.toNumber(text.substr(at + 1), "the key's time");
+    key.shown = shown;
+    if (!slots.count(key.slot)) words.fail("slot \"" + key.slot + "\" is not listed above");
+    if (key.time < 0 || key.time > animation.seconds) words.fail("the key lies outside its animation");
+    return key;
+  }
+
   void skeleton(const LineTree& tree) {
     SkeletonEntry skeleton;
     skeleton.place = tree.line->place;
@@ -650,7 +666,9 @@ class Parser {
                        const double time = x.toNumber(text.substr(at + 1), "the event time");
                        if (time < 0 || time > animation.seconds) x.fail("the event lies outside its animation");
                        animation.events.emplace_back(text.substr(0, at), time);
-                     }}},
+                     }},
+                    {"show", [&](Words& x) { animation.slotKeys.push_back(slotKey(x, animation, slots, true)); }},
+                    {"hide", [&](Words& x) { animation.slotKeys.push_back(slotKey(x, animation, slots, false)); }}},
                    "an animation");
           skeleton.animations.push_back(animation);
         }

@@ -162,6 +162,13 @@ struct SkeletonEntry {
     std::string name;
     double seconds = 1.0;
     std::vector<std::pair<std::string, double>> events;
+    // A slot shown (true) or hidden (false) from that time on, by its colour's alpha.
+    struct SlotKey {
+      std::string slot;
+      double time = 0;
+      bool shown = true;
+    };
+    std::vector<SlotKey> slotKeys;
   };
   std::vector<Bone> bones;
   std::vector<Slot> slots;
