@@ -2,14 +2,12 @@
 
 #include "shell/PBase.h"
 
-// Stands in, under its number, for a scene whose own source is not built yet, and for a scene
-// that could not be built (its layout document damaged or missing), so that every registered
-// number can be reached through the switch and no child is left on a dead screen. It shows a
-// white page with the scene's name, and leads on: a tap goes where the scene would have led,
-// the back key does what the scene base's back key does there. A scene source that takes over a
-// number removes it from the list of stand-ins in EmptyScene.cpp (the registry keeps the first
-// record of a number). As a scene of the scene base it has the standard buttons, the music and
-// the back-button routing of its number.
+// Stands in, under its number, for a scene that could not be built (its create function gave
+// no scene, or its layout document is damaged or missing), so that every registered number can
+// be reached through the switch and no child is left on a dead screen. It shows a white page
+// with the scene's name, and leads on: a tap goes where the scene would have led, the back key
+// does what the scene base's back key does there. As a scene of the scene base it has the
+// standard buttons, the music and the back-button routing of its number.
 class EmptyScene : public PBase {
  public:
   // Made through PBase::createScene with the number it stands in for.

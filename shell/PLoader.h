@@ -30,8 +30,8 @@ class PLoader {
 
   // The record registered under the number; null when none is.
   static PLoader* getLoader(GameNumber number);
-  // The numbers a second record claimed, in order; a scene source that took over a number from
-  // a stand-in but left the stand-in in place shows up here.
+  // The numbers a second record claimed, in order: two scene sources registered under one
+  // number show up here.
   static const std::vector<GameNumber>& getRefusedNumbers();
 
   // Created by the first registration rather than constructed statically, so the registry works

@@ -551,6 +551,22 @@ class Parser {
     doc.animations.push_back(animation);
   }
 
+  // "show SLOT@SECONDS" or "hide SLOT@SECONDS" of a skeleton's animation: a slot listed above,
+  // within the animation's length.
+  static SkeletonEntry::Animation::SlotKey slotKey(Words& words, const std::string& text,
+                                                   const SkeletonEntry::Animation& animation,
+                                                   const std::set<std::string>& slots, bool shown) {
+    const size_t at = text.find('@');
+    if (at == std::string::npos || at == 0) words.fail("\"" + text + "\" is not a SLOT@SECONDS");
+    SkeletonEntry::Animation::SlotKey key;
+    key.slot = text.substr(0, at);
+    key.time = words.toNumber(text.substr(at + 1), "the key's time");
+    key.shown = shown;
+    if (!slots.count(key.slot)) words.fail("slot \"" + key.slot + "\" is not listed above");
+    if (key.time < 0 || key.time > animation.seconds) words.fail("the key lies outside its animation");
+    return key;
+  }
+
   void skeleton(const LineTree& tree) {
     SkeletonEntry skeleton;
     skeleton.place = tree.line->place;
@@ -654,10 +670,14 @@ class Parser {
                      }},
                     {"show",
                      [&](Words& x) {
-                       const std::string text = x.next("show SLOT:ATTACHMENT@SECONDS");
+                       const std::string text = x.next("show SLOT@SECONDS or show SLOT:ATTACHMENT@SECONDS");
+                       if (text.find(':') == std::string::npos) {
+                         animation.slotKeys.push_back(slotKey(x, text, animation, slots, true));
+                         return;
+                       }
                        const size_t colon = text.find(':');
                        const size_t at = text.find('@');
-                       if (colon == std::string::npos || colon == 0 || at == std::string::npos || at < colon + 2) {
+                       if (colon == 0 || at == std::string::npos || at < colon + 2) {
                          x.fail("\"" + text + "\" is not a show SLOT:ATTACHMENT@SECONDS");
                        }
                        SkeletonEntry::Show show;
@@ -673,6 +693,10 @@ class Parser {
                          x.fail("slot \"" + show.slot + "\" holds no attachment \"" + show.attachment + "\"");
                        }
                        animation.shows.push_back(show);
+                     }},
+                    {"hide",
+                     [&](Words& x) {
+                       animation.slotKeys.push_back(slotKey(x, x.next("hide SLOT@SECONDS"), animation, slots, false));
                      }}},
                    "an animation");
           skeleton.animations.push_back(animation);

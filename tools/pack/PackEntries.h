@@ -169,6 +169,13 @@ struct SkeletonEntry {
     double seconds = 1.0;
     std::vector<std::pair<std::string, double>> events;
     std::vector<Show> shows;
+    // A slot shown (true) or hidden (false) from that time on, by its colour's alpha.
+    struct SlotKey {
+      std::string slot;
+      double time = 0;
+      bool shown = true;
+    };
+    std::vector<SlotKey> slotKeys;
   };
   std::vector<Bone> bones;
   std::vector<Slot> slots;

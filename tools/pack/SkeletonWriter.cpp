@@ -133,6 +133,15 @@ std::string SkeletonWriter::skeletonJson() const {
     for (const SkeletonEntry::Show& show : shows) {
       a["slots"][show.slot]["attachment"].push_back(Json{{"time", show.time}, {"name", show.attachment}});
     }
+    if (!animation.slotKeys.empty()) {
+      auto sorted = animation.slotKeys;
+      std::stable_sort(sorted.begin(), sorted.end(), [](const auto& l, const auto& r) { return l.time < r.time; });
+      // Stepped keys: a slot is either drawn or not, never half faded.
+      for (const auto& key : sorted) {
+        a["slots"][key.slot]["color"].push_back(
+            Json{{"time", key.time}, {"color", key.shown ? "ffffffff" : "ffffff00"}, {"curve", "stepped"}});
+      }
+    }
     animations[animation.name] = a;
   }
   j["animations"] = animations;

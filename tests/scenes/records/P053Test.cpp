@@ -13,7 +13,9 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/records/P053.h"
+#include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/Loading.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
@@ -327,6 +329,50 @@ TEST_F(P053Test, ArrowsTurnOnATapButNotWhenTheFingerSlidesOffOrTheBookIsTurning)
   game.stepSeconds(11.f);
   EXPECT_EQ(named("arrow_right")->getActionByTag(2), nullptr);
   EXPECT_EQ(named("arrow_right")->getScale(), dynamic_cast<VoSprite*>(named("arrow_right"))->getSavedScaleX());
+}
+
+TEST_F(P053Test, BackFromAPractisedDishTheFirstArrowTapTurnsThePage) {
+  // The dish of page 1 (the snails) stands in for its steps; its last one hands over as they all do.
+  ScopedSceneRegistration dish{GAME_P008_01, &test_support::StandInScene<GAME_P008_01>::create,
+                               &test_support::StandInScene<GAME_P008_01>::preload};
+  struct Case {
+    const char* label;
+    bool newVariant;
+    bool tapWhileFadingIn;
+  };
+  for (const Case c : {Case{"a variant made before", false, false}, Case{"a new variant", true, false},
+                       Case{"a new variant, the arrow still fading in", true, true}}) {
+    SCOPED_TRACE(c.label);
+    if (!c.newVariant) save()->setPokedexByFoodIdxAndPokedexIdx(FOOD_SNAILS, 1, 1);
+    ASSERT_NE(openSettled(), nullptr);
+    ASSERT_TRUE(game.stepUntil([this] { return shown("practice"); }, 2.f));
+    ASSERT_TRUE(game.tapNode("practice"));
+    ASSERT_NE(game.waitForScene(GAME_P008_01), nullptr);
+    VoLayer* plated = VoLayer::create();
+    plated->setContentSize(engine::Size(200.f, 100.f));
+    save()->setFood(Food::create(plated, FOOD_SNAILS));
+    save()->setPokedexByFoodIdxAndPokedexIdx(FOOD_SNAILS, c.newVariant ? 2 : 1, 1);
+    Loading::gotoScene(GAME_P021, nullptr);
+    ASSERT_NE(game.waitForScene(GAME_P021), nullptr);
+    engine::Node* ok = game.findNode("ok");
+    ASSERT_NE(ok, nullptr);
+    ASSERT_TRUE(game.stepUntil([ok] { return ok->isVisible() && ok->getScale() > 0.99f; }, 20.f));
+    ASSERT_TRUE(game.tapNode("ok"));
+    P053* scene = dynamic_cast<P053*>(game.waitForScene(GAME_P053));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getPage(), 1);
+
+    // The child taps the arrow once, as soon as it shows or once it has faded in.
+    ASSERT_TRUE(game.stepUntil(
+        [this, c] { return shown("arrow_right") && (c.tapWhileFadingIn || named("arrow_right")->getOpacity() == 255); },
+        5.f));
+    ASSERT_TRUE(game.tapNode("arrow_right"));
+    game.step();
+    EXPECT_FALSE(scene->isInteractive()) << "the tap was not taken";
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(scene->getPage(), 2);
+    if (auto* food = dynamic_cast<Food*>(save()->getFood())) food->releaseFood();
+  }
 }
 
 TEST_F(P053Test, TheArrowsNudgeEveryTenSecondsOnASettledPage) {
