@@ -73,6 +73,28 @@ void fadeNodeOut(Node* node, float duration, float delay, bool hide, bool stopFi
   node->runAction(engine::Sequence::create(steps));
 }
 
+// The way back to the saved position runs under a tag of its own. The engine's moves add up, so
+// a second way home started while the first still runs would carry the node past its home: each
+// restore stops the earlier one first. The animated form's tag also says what it sets on
+// arrival, for the restore that stops it to set instead, so that no node is left disabled.
+constexpr int kRestorePositionTag = 6392;
+
+int animatedRestoreTag(bool enabledAfter, bool recursive) {
+  return kRestorePositionTag + 1 + (enabledAfter ? 1 : 0) + (recursive ? 2 : 0);
+}
+
+void stopRestoringPosition(VoBase* base, Node* node) {
+  node->stopAllActionsByTag(kRestorePositionTag);
+  for (const bool enabledAfter : {false, true}) {
+    for (const bool recursive : {false, true}) {
+      const int tag = animatedRestoreTag(enabledAfter, recursive);
+      if (!node->getActionByTag(tag)) continue;
+      node->stopAllActionsByTag(tag);
+      base->setEnabled(enabledAfter, recursive);
+    }
+  }
+}
+
 }  // namespace
 
 // ----- saved state -----
@@ -84,8 +106,14 @@ void VoBase::saveCurrentPosition() {
 void VoBase::restoreSavedPosition(float duration) {
   Node* node = nodeInstance();
   if (!node) return;
-  if (duration > 0.f) node->runAction(engine::MoveTo::create(duration, savedPosition_));
-  else node->setPosition(savedPosition_);
+  stopRestoringPosition(this, node);
+  if (duration > 0.f) {
+    engine::Action* move = engine::MoveTo::create(duration, savedPosition_);
+    move->setTag(kRestorePositionTag);
+    node->runAction(move);
+  } else {
+    node->setPosition(savedPosition_);
+  }
 }
 
 void VoBase::restoreSavedPosition(float duration, bool enabledWhileMoving, bool enabledAfter,
@@ -93,12 +121,17 @@ void VoBase::restoreSavedPosition(float duration, bool enabledWhileMoving, bool 
                                   const std::function<void()>& function) {
   Node* node = nodeInstance();
   if (!node) return;
+  stopRestoringPosition(this, node);
+  // At once as well: a touch may come before the sequence takes its first step.
+  setEnabled(enabledWhileMoving, recursive);
   // An empty function makes no call step, which ends the list early, after the last real step.
-  node->runAction(engine::Sequence::create(
+  engine::Action* back = engine::Sequence::create(
       VoActionSetEnabled::create(enabledWhileMoving, recursive), engine::DelayTime::create(delay),
       engine::MoveTo::create(duration, savedPosition_),
       VoActionSetEnabled::create(enabledAfter, recursive),
-      function ? engine::CallFunc::create(function) : nullptr, nullptr));
+      function ? engine::CallFunc::create(function) : nullptr, nullptr);
+  back->setTag(animatedRestoreTag(enabledAfter, recursive));
+  node->runAction(back);
 }
 
 void VoBase::saveCurrentScale() {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -34,10 +35,20 @@ using engine::Vec2;
 
 constexpr float kFingerFade = 0.1f;
 
+// The glide time of a hint from its distance and speed, false (with a line) when it is not
+// finite: a node placed far off by its document would hand every action after it an endless
+// time and NaN progress.
+bool glideSeconds(const char* who, const Vec2& from, const Vec2& to, float speed, float& seconds) {
+  seconds = speed > 0.f ? from.distance(to) / speed : 0.f;
+  if (std::isfinite(seconds)) return true;
+  engine::logPrint(engine::LogPriority::WARN, "VoUtils", "%s: %s", who,
+                   "the hint's points lie too far apart for a glide: no hint");
+  return false;
+}
+
 // One stroke of the finger hint: in, to the end point (and back), out.
-engine::FiniteTimeAction* fingerStroke(const Vec2& from, const Vec2& to, float speed, bool round) {
+engine::FiniteTimeAction* fingerStroke(const Vec2& from, const Vec2& to, float time, bool round) {
   using namespace engine;
-  const float time = speed > 0.f ? from.distance(to) / speed : 0.f;
   std::vector<FiniteTimeAction*> steps = {Place::create(from), FadeIn::create(kFingerFade),
                                           EaseQuadraticActionOut::create(MoveTo::create(time, to))};
   if (round) steps.push_back(EaseQuadraticActionOut::create(MoveTo::create(time, from)));
@@ -50,10 +61,12 @@ void playFinger(Node* finger, const Vec2& from, const Vec2& to, float delay, flo
   using namespace engine;
   if (!finger) return;
   GameUtils::stopFingerTip(finger);
+  float time = 0.f;
+  if (!glideSeconds("playFingerTip", from, to, speed, time)) return;
   finger->setVisible(true);
   finger->setOpacity(0);
   const unsigned int strokes = static_cast<unsigned int>(count > 0 ? count : 3);
-  FiniteTimeAction* repeated = Repeat::create(fingerStroke(from, to, speed, round), strokes);
+  FiniteTimeAction* repeated = Repeat::create(fingerStroke(from, to, time, round), strokes);
   Action* hint = forever ? static_cast<Action*>(RepeatForever::create(
                                Sequence::create(repeated, DelayTime::create(pause))))
                          : static_cast<Action*>(repeated);
@@ -220,7 +233,8 @@ void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*
   }
   if (list.empty()) return;
   MakeRandomVector(list);
-  const float time = savedWorldPosition(list.front()).distance(target) / kFromNodesSpeed;
+  float time = 0.f;
+  if (!glideSeconds("playFingerTipFromNodes", savedWorldPosition(list.front()), target, kFromNodesSpeed, time)) return;
   const unsigned int strokes = static_cast<unsigned int>(count > 0 ? count : 3);
   Node* space = finger->getParent();
   const Vec2 first = savedWorldPosition(list.front());

@@ -25,8 +25,6 @@ constexpr const char* kMusicMuteKey = "isBGMusicMute";
 constexpr const char* kAudioUpdateKey = "_audioEngineUpdate";
 
 int g_fadeCounter = 0;
-// Each running fade's timer, so that it can be broken even after start put a new shared timer.
-std::map<std::string, VoUtilsTimer*> g_fadeTimers;
 
 engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
@@ -80,7 +78,27 @@ struct Fade {
   std::string key;
 };
 
-void stepFade(const std::shared_ptr<Fade>& fade, float dt) {
+// A running fade and the timer it runs on: kept, so that it can be broken even after start put
+// a new shared timer.
+struct RunningFade {
+  VoUtilsTimer* timer = nullptr;
+  std::shared_ptr<Fade> fade;
+};
+
+// The one owner of the running fades, by key. Made once and never destroyed: the sound
+// controller, a static itself, breaks its fades when it dies, and which of two statics dies first
+// is not for either to know.
+std::map<std::string, RunningFade>& runningFades() {
+  static auto* fades = new std::map<std::string, RunningFade>();
+  return *fades;
+}
+
+// The key by value: breaking the fade at its end drops the scheduler entry holding the caller's.
+void stepFade(const std::string key, float dt) {
+  auto running = runningFades().find(key);
+  if (running == runningFades().end()) return;
+  // Breaking the fade below drops the registry's hold: keep what the end needs.
+  const std::shared_ptr<Fade> fade = running->second.fade;
   if (fade->startVolume < 0.f) {
     fade->startVolume = AudioEngine::getVolume(fade->id);
   } else {
@@ -98,10 +116,8 @@ void stepFade(const std::shared_ptr<Fade>& fade, float dt) {
   } else if (fade->stopAtEnd) {
     AudioEngine::stop(fade->id);
   }
-  // The entry owns this fade: keep what the end needs before removing it.
-  std::shared_ptr<Fade> keep = fade;
-  VoUtils::breakEffectVolumeFade(keep->key);
-  if (keep->callback) keep->callback();
+  VoUtils::breakEffectVolumeFade(key);
+  if (fade->callback) fade->callback();
 }
 
 void stopAllExceptWithMusic(std::vector<int> ids) {
@@ -334,10 +350,11 @@ std::string VoUtils::setEffectVolumeFadeTo(int id, float duration, float volume,
   fade->callback = callback;
   fade->key = "_effectTimer" + std::to_string(g_fadeCounter);
   VoUtilsTimer* timer = VoUtilsTimer::shared();
-  g_fadeTimers[fade->key] = timer;
-  scheduler()->schedule([fade](float dt) { stepFade(fade, dt); }, timer, 0.f,
-                        engine::Scheduler::REPEAT_FOREVER, delay, false, fade->key);
-  return fade->key;
+  runningFades()[fade->key] = RunningFade{timer, fade};
+  const std::string key = fade->key;
+  scheduler()->schedule([key](float dt) { stepFade(key, dt); }, timer, 0.f,
+                        engine::Scheduler::REPEAT_FOREVER, delay, false, key);
+  return key;
 }
 
 std::string VoUtils::stopEffectFadeOut(int id, float duration, float delay,
@@ -346,8 +363,11 @@ std::string VoUtils::stopEffectFadeOut(int id, float duration, float delay,
 }
 
 void VoUtils::breakEffectVolumeFade(const std::string& key) {
-  auto it = g_fadeTimers.find(key);
-  VoUtilsTimer* timer = it != g_fadeTimers.end() ? it->second : VoUtilsTimer::shared();
-  if (it != g_fadeTimers.end()) g_fadeTimers.erase(it);
-  scheduler()->unschedule(key, timer);
+  std::map<std::string, RunningFade>& fades = runningFades();
+  auto it = fades.find(key);
+  VoUtilsTimer* timer = it != fades.end() ? it->second.timer : VoUtilsTimer::shared();
+  // The key first: the entry's function may be the caller, and this copy outlives it.
+  const std::string kept = key;
+  if (it != fades.end()) fades.erase(it);
+  scheduler()->unschedule(kept, timer);
 }

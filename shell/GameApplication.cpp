@@ -23,6 +23,8 @@ constexpr double kFrameInterval = 1.0 / 60.0;
 }  // namespace
 
 GameApplication::~GameApplication() {
+  // A fade's end reaches the sound records and whatever its scene gave it: none runs after this.
+  Common::sound.breakFades();
   GameSaveData::destroy();
   GameManager::destroy();
 }

@@ -42,7 +42,15 @@ class KuAudioControllerT : public engine::Ref {
   ~KuAudioControllerT() override {
     if (tickScheduled) engine::Director::getInstance()->getScheduler()->unschedule(kTickKey, this);
     // A fade's end reads this controller's records: its fades end with it.
-    for (const std::string& fade : fades_) VoUtils::breakEffectVolumeFade(fade);
+    breakFades();
+  }
+
+  // Ends every fade this controller started where it is, without their ends: the game's
+  // shut-down does it while everything a fade's end may reach still lives.
+  void breakFades() {
+    const std::vector<std::string> fades = std::move(fades_);
+    fades_.clear();
+    for (const std::string& fade : fades) VoUtils::breakEffectVolumeFade(fade);
   }
 
   // Marks every play record finished and not paused: no delayed sound starts and no time limit

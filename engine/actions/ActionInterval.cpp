@@ -27,8 +27,11 @@ float shortestTurn(float from, float to) {
 }
 
 uint8_t toByte(float value) {
-  // Overshooting eases leave 0..255; clamp before the truncating conversion.
-  return static_cast<uint8_t>(std::clamp(value, 0.f, 255.f));
+  // Overshooting eases leave 0..255, and a broken duration or ease gives infinities or NaN, which
+  // std::clamp passes through unchanged: saturate by comparison, NaN failing every one as 0.
+  if (!(value > 0.f)) return 0;
+  if (value >= 255.f) return 255;
+  return static_cast<uint8_t>(value);
 }
 
 bool checkAction(const void* action, const char* who) {

@@ -348,8 +348,11 @@ void P004_01::onChickenWingTouchEnded(engine::Node* node, VoTouchEvent*) {
     return;
   }
   piece->runAction(engine::ScaleTo::create(kQuick, piece->getSavedScaleX(), piece->getSavedScaleY()));
+  // No touch until it is home: caught in flight, its move to the finger would add to this one.
+  piece->setEnabled(false, true);
   piece->runAction(engine::Sequence::create(engine::MoveTo::create(kQuick, piece->getSavedPosition()),
                                             engine::CallFunc::create([this, piece] {
+                                              piece->setEnabled(true, true);
                                               piece->restoreSavedZOrder();
                                               playPieceHint(kPieceHintDelay, kPieceHintDelay);
                                             }),

@@ -597,8 +597,8 @@ void P008_03::pourInto(int shell, engine::Touch* touch) {
 
 void P008_03::moveSpoonToSavePosition() {
   if (allFilled_ || !spoon_) return;
-  spoon_->runAction(engine::MoveTo::create(kSpoonHome, spoon_->getSavedPosition()));
-  spoon_->setEnabled(true, true);
+  // Disabled until home: caught in flight, its move to the finger would add to this one.
+  spoon_->restoreSavedPosition(kSpoonHome, false, true, true);
   spoonBusy_ = false;
   playSpoonWobble();
 }

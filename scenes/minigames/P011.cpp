@@ -216,9 +216,9 @@ void P011::onBulbTouchEnd(Node* node, VoTouchEvent*) {
   auto* bulb = dynamic_cast<VoSprite*>(node);
   if (!bulb) return;
   if (bulb->getUserString() != kDropIn) {
+    // The short move to the finger may still run; the bulb takes no touch until it is home.
     node->stopAllActions();
-    node->runAction(engine::MoveTo::create(0.2f, bulb->getSavedPosition()));
-    bulb->setEnabled(true, true);
+    bulb->restoreSavedPosition(0.2f, false, true, true);
     bulb->restoreSavedZOrder();
     playBulbHint();
     return;

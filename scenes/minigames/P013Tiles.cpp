@@ -128,8 +128,13 @@ void P013::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
                                              })));
     return;
   }
+  // No touch until it is home: a piece caught in flight would start its next way home from there.
+  piece->setEnabled(false, true);
   node->runAction(engine::Sequence::create(
       engine::Spawn::create(engine::MoveTo::create(0.1f, piece->getSavedPosition()),
                             engine::ScaleTo::create(0.1f, piece->getSavedScaleX(), piece->getSavedScaleY())),
-      engine::CallFunc::create([piece] { piece->restoreSavedZOrder(); })));
+      engine::CallFunc::create([piece] {
+        piece->restoreSavedZOrder();
+        piece->setEnabled(true, true);
+      })));
 }

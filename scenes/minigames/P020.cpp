@@ -157,8 +157,9 @@ void P020::onBulbTouchEnd(Node* node, VoTouchEvent*) {
   auto* bulb = VoBase::convertToVoBase(node);
   if (!bulb) return;
   if (!bulb->isClick() || !plate_) {
-    node->runAction(engine::MoveTo::create(0.4f, bulb->getSavedPosition()));
-    bulb->setEnabled(true, true);
+    // Disabled until home: a bulb caught again in flight would start a second move that adds to
+    // this one and carries it past its lamp.
+    bulb->restoreSavedPosition(0.4f, false, true, true);
     bulb->restoreSavedZOrder();
     beginStep1Tip();
     return;

@@ -83,6 +83,45 @@ TEST_F(FrameworkTest, AnimatedRestoreRefusesTouchesWhileMoving) {
   EXPECT_EQ(journal, (Journal{"a:click", "a:ended"}));
 }
 
+// Moves add up: a way home started again while the first still runs replaces it, whichever form
+// starts either, so the node ends at home and not past it; the animated form refuses a touch
+// from the moment it is asked, before its first step.
+TEST_F(FrameworkTest, AWayHomeStartedAgainInFlightReplacesTheFirstAndEndsAtHome) {
+  const struct {
+    const char* what;
+    bool firstAnimated, againAnimated;
+  } cases[] = {{"plain twice", false, false},
+               {"animated twice", true, true},
+               {"plain, then animated", false, true},
+               {"animated, then plain", true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VoLayer* layer = addLayer(Vec2(100, 100));
+    layer->saveCurrentPosition();
+    layer->setPosition(Vec2(400, 100));
+    const auto home = [&](bool animated) {
+      if (animated) {
+        layer->restoreSavedPosition(0.5f, false, true, true);
+      } else {
+        layer->restoreSavedPosition(0.5f);
+      }
+    };
+    home(c.firstAnimated);
+    harness.stepSeconds(0.25f);
+    ASSERT_GT(layer->getPositionX(), 110.f);
+    home(c.againAnimated);
+    if (c.againAnimated) {
+      EXPECT_FALSE(layer->isEnabled());
+    }
+    harness.stepSeconds(1.f);
+    EXPECT_NEAR(layer->getPositionX(), 100.f, 1e-3f);
+    EXPECT_NEAR(layer->getPositionY(), 100.f, 1e-3f);
+    EXPECT_EQ(layer->getNumberOfRunningActions(), 0u);
+    EXPECT_TRUE(layer->isEnabled()) << "a replaced animated way home still enables the node";
+    layer->removeFromParent();
+  }
+}
+
 TEST_F(FrameworkTest, SavedEnabledReachesOneLevelOrAll) {
   VoLayer* top = addLayer();
   VoLayer* middle = addLayer(Vec2(0, 0), top);

@@ -2,9 +2,7 @@
 
 #include "support/GraphicsSupport.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -152,10 +150,11 @@ void GameHarness::tearDown() {
 
 void GameHarness::step(int frames, float dt) {
   for (int i = 0; i < frames; ++i) {
-    // The preloader's workers run on real time while the clock is stepped: give them some.
-    if (VoLayerJsonPreload::getInstance()->getTaskCount() > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    // As the host steps its headless frames: the workers run on real time and the frames on the
+    // settable clock, so before each frame they finish what they hold, with the clock still. A
+    // result is then taken on the same frame however loaded the machine is.
+    VoLayerJsonPreload::getInstance()->waitUntilIdle();
+    engine::TextureCache::getInstance()->waitUntilIdle();
     engine::TestHarness::step(1, dt);
     noteFrame();
   }
@@ -197,21 +196,6 @@ engine::Node* GameHarness::enterScene(GameNumber number, void* data, float timeo
 
 engine::Node* GameHarness::waitForScene(GameNumber number, float timeoutSeconds) {
   const auto entered = [&] { return !Loading::isSwitching() && runningGameNumber() == number; };
-  if (stepUntil(entered, timeoutSeconds)) {
-    return sceneRoot();
-  }
-  // The loading screen waits for the preloader's workers, which run on real time: on a loaded
-  // machine they can outlast any simulated wait. Give them real time, then let the switch finish.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const auto waitingForWorkers = [] {
-    const Loading* loading = Loading::current();
-    return VoLayerJsonPreload::getInstance()->getTaskCount() > 0 ||
-           (loading && loading->getPreloadCount() > 0);
-  };
-  while (waitingForWorkers() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    step(1);
-  }
   return stepUntil(entered, timeoutSeconds) ? sceneRoot() : nullptr;
 }
 

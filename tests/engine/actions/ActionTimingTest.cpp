@@ -1,4 +1,6 @@
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/actions/ActionProgress.h"
 #include "engine/actions/TweenFunction.h"
+#include "engine/base/RefPtr.h"
 
 using namespace engine;
 using actiontest::ActionTest;
@@ -244,4 +247,31 @@ TEST_F(ActionTiming, OvershootingEaseKeepsOpacityAndColourInRange) {
   run(EaseBackOut::create(TintTo::create(1.f, 255, 0, 0)), tinted);
   step(3, 0.25f);  // back out at 0.5 is above one
   EXPECT_EQ(tinted->getColor(), Color3B(255, 0, 0));
+}
+
+// A broken duration or ease hands the fade and the tint any real, NaN and infinities included:
+// every channel saturates at 0 or 255 (NaN counts as 0) and is never converted out of range.
+TEST_F(ActionTiming, OpacityAndColourSaturateWhateverTheProgressIs) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float t;
+    uint8_t byte;
+  } cases[] = {{std::nanf(""), 0}, {inf, 255}, {-inf, 0}, {1e30f, 255}, {-1e30f, 0},
+               {2.f, 255},         {-0.5f, 0}, {0.5f, 127}, {1.f, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.t);
+    Node* node = newNode();
+    node->setOpacity(0);
+    engine::RefPtr<FadeTo> fade(FadeTo::create(1.f, 255));
+    fade->startWithTarget(node);
+    fade->update(c.t);
+    EXPECT_EQ(node->getOpacity(), c.byte);
+
+    // Blue stays 0: nought times an infinity is NaN, and that too gives 0.
+    node->setColor(Color3B(0, 0, 0));
+    engine::RefPtr<TintTo> tint(TintTo::create(1.f, 255, 255, 0));
+    tint->startWithTarget(node);
+    tint->update(c.t);
+    EXPECT_EQ(node->getColor(), Color3B(c.byte, c.byte, 0));
+  }
 }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,6 +40,7 @@
 #include "platform/ResourceFolders.h"
 #include "shell/Common.h"
 #include "shell/ParticleSystemQuadEx.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -327,6 +329,45 @@ TEST_F(GameUtilsTest, TheFingerOverSeveralStartsBeginsEachCycleAtAFreshlyShuffle
   GameUtils::playFingerTipFromNodes(nullptr, starts, target, 0.f, 1.f, true, 3);
   GameUtils::playFingerTipFromNodes(finger, {}, target, 0.f, 1.f, true, 3);
   EXPECT_EQ(finger->getNumberOfRunningActions(), 0u);
+}
+
+// Points so far apart that their distance overflows give no glide time: every form of the hint
+// is skipped with a line, an earlier hint stopped, and the finger stays transparent.
+TEST_F(GameUtilsTest, AHintBetweenPointsTooFarApartIsSkippedWithALine) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const Vec2 far(1e30f, -1e30f);
+  const struct {
+    const char* what;
+    Vec2 from, to;
+  } cases[] = {{"overflowing distance", Vec2(0, 0), far},
+               {"an endless point", Vec2(inf, 0), Vec2(0, 0)},
+               {"a NaN point", Vec2(0, std::nanf("")), Vec2(10, 10)}};
+  Node* finger = box(scene, Vec2::ZERO, Size(10, 10));
+  VoSprite* start = VoSprite::create();
+  scene->addChild(start);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::function<void()> hints[] = {
+        [&] { GameUtils::playFingerTip(finger, c.from, c.to, 0.f, 1.f, true, 0, 500.f); },
+        [&] { GameUtils::playFingerTipRound(finger, c.from, c.to, 0.f, 1.f, false, 2, 500.f); },
+        [&] {
+          start->setPosition(c.from);
+          start->saveCurrentPosition();
+          GameUtils::playFingerTipFromNodes(finger, {start}, c.to, 0.f, 1.f, true, 3);
+        },
+    };
+    for (const auto& hint : hints) {
+      GameUtils::playFingerTip(finger, Vec2(0, 0), Vec2(300, 400), 0.f, 1.f, true, 0, 500.f);
+      run(0.2f);
+      ASSERT_GT(finger->getOpacity(), 0);
+      test_support::LogCapture log;
+      hint();
+      EXPECT_EQ(log.count("too far apart"), 1);
+      EXPECT_EQ(finger->getNumberOfRunningActions(), 0u);
+      run(1.f);
+      EXPECT_EQ(finger->getOpacity(), 0);
+    }
+  }
 }
 
 TEST_F(GameUtilsTest, PlaySoundLeavesASoundingKeyAloneAndRandomPicksStayInRange) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -130,6 +132,26 @@ class P003_03Test : public ::testing::Test {
                                  &test_support::StandInScene<GAME_P021>::preload};
   engine::Vec2 finger_;
 };
+
+// A document that puts the cod's layer far off gives the hint from the board to the cod no finite
+// glide: the hint is skipped with a line and the step still plays.
+TEST_F(P003_03Test, ACodLayerFarOffSkipsTheHintWithALineAndTheBoardStillComesIn) {
+  ASSERT_TRUE(game.useEditedDocument(P003_03::kDocument, [](nlohmann::json& document) {
+    nlohmann::json* layer = GameHarness::documentNode(document, "foodLayer");
+    ASSERT_NE(layer, nullptr);
+    (*layer)["Position"] = {{"X", 1e30}, {"Y", -1e30}};
+  }));
+  handOverLooks({kCooked, kSecondLook}, {255.f, 0.f});
+  LogCapture log;
+  P003_03* scene = enterStep();
+  ASSERT_NE(scene, nullptr);
+  game.stepSeconds(5.f);
+  EXPECT_GE(log.count("too far apart"), 1);
+  ASSERT_NE(scene->fingerTip, nullptr);
+  EXPECT_EQ(scene->fingerTip->getNumberOfRunningActions(), 0u);
+  EXPECT_EQ(scene->fingerTip->getOpacity(), 0);
+  EXPECT_TRUE(scene->getToppingBoard()->isEnabled());
+}
 
 TEST_F(P003_03Test, ToolsMixedFillTheBarTheLargestToppingFacesTheCodAndTheDishAndOrnamentEndIt) {
   handOverLooks({kCooked, kSecondLook}, {200.6f, 90.f});

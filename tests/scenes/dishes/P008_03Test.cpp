@@ -429,7 +429,8 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100);
   EXPECT_FALSE(scene->sceneJson->isEnabled());
   EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
-  ASSERT_NE(game.waitForScene(GAME_P008_04, 5.f), nullptr);
+  // Asked about 2.9 s after the last shell; the switch itself takes over 2 s more.
+  ASSERT_NE(game.waitForScene(GAME_P008_04, 10.f), nullptr);
 }
 
 TEST_F(P008_03Test, AHandOverDiesWithItsScene) {

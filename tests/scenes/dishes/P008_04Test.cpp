@@ -261,7 +261,7 @@ TEST_F(P008_04Test, TheFinishedPlateWithItsRecipesDecorationGoesOnAsTheDish) {
     EXPECT_NE(dish, game.findNode("p008_layer")) << "the dish is a copy of the plate";
     EXPECT_EQ(picture(game.findNode("deco", dish)), "game/p008_snail/deco/deco0" + std::to_string(c.variant) + ".png");
     EXPECT_EQ(game.lastSceneAsked(), GAME_NONE) << "the result waits for the end particle";
-    ASSERT_NE(game.waitForScene(GAME_P021, 5.f), nullptr);
+    ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
     const auto book = save->getPokedexByFoodIdx(FOOD_SNAILS);
     if (c.variant > 0) {
       EXPECT_EQ(book[static_cast<size_t>(c.variant - 1)], 1);

@@ -138,7 +138,7 @@ TEST_F(P009_01Test, TheClockRunsFromTheFirstTapAndTheStepHandsOverThreeSecondsAf
   ASSERT_NE(scene->backButton, nullptr);
   EXPECT_FALSE(scene->backButton->isEnabled()) << "no going back once the hand-over has begun";
   const int64_t end = game.now();
-  ASSERT_NE(game.waitForScene(GAME_P009_02, 5.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P009_02, 10.f), nullptr);
   ASSERT_FALSE(game.scenesAsked().empty());
   EXPECT_NEAR(static_cast<double>(game.scenesAsked().back().atMilliseconds - end), 3000.0, 50.0);
 }

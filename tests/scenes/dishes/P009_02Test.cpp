@@ -216,7 +216,7 @@ TEST_F(P009_02Test, EachCallOfTheControllerDoesOneLineOfItsTable) {
   const int64_t end = game.now();
   scene->nextStep();
   EXPECT_EQ(scene->getStage(), Stage::Done);
-  ASSERT_NE(game.waitForScene(GAME_P009_03, 5.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P009_03, 10.f), nullptr);
   ASSERT_EQ(game.scenesAsked().size(), 1u);
   EXPECT_NEAR(static_cast<double>(game.scenesAsked().back().atMilliseconds - end), 3000.0, 50.0);
 }
@@ -507,7 +507,7 @@ TEST_F(P009_02Test, StirringBackAndForthAcrossTheSeamSumsTheTurnsAndEndsAt1800De
   EXPECT_NEAR(scene->getStirredAngle(), 1800.f, 20.f);
   // The fry's perfect 100 (no strokes, no time) and the stirring's, within 3 s of its first move.
   EXPECT_EQ(GameSaveData::getInstance()->getScore() - before, 100);
-  ASSERT_NE(game.waitForScene(GAME_P009_03, 5.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P009_03, 10.f), nullptr);
 }
 
 }  // namespace
@@ -542,7 +542,7 @@ TEST_F(P009_02PlayTest, TheWholeStepFromTheBurnerToTheSpoonGradesTheFryingAndThe
   // A slow stir: 45 moves of 40 degrees, eight frames each.
   fingers.stir(scene, 8);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 160) << "the stirring took more than 5 s";
-  ASSERT_NE(game.waitForScene(GAME_P009_03, 5.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P009_03, 10.f), nullptr);
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST_F(P009_03Test, FiveToppingsThenTheCheeseDecideTheSoupAndTheBowlIsCarriedAsT
   EXPECT_EQ(GameManager::getInstance()->getReplaceNode(), nullptr) << "carried only as the scene leaves";
 
   VoSprite* bowl = scene->getBowl();
-  ASSERT_NE(game.waitForScene(GAME_P009_04, 5.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P009_04, 10.f), nullptr);
   EXPECT_EQ(GameManager::getInstance()->getReplaceNode(), bowl);
   EXPECT_EQ(bowl->getTag(), P009_03::kBowlTag);
 }

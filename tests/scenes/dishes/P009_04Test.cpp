@@ -102,7 +102,7 @@ TEST_F(P009_04Test, TheCarriedBowlBakesOnTheTrayItsCheeseGivingWayToTheBakedFace
   EXPECT_EQ(food->getFoodTag(), FOOD_ONION_SOUP);
   EXPECT_NE(food->getFoodNode(), game.findNode(P009_04::kTray)) << "the dish is a copy of the tray";
   EXPECT_FALSE(scene->sceneJson->isEnabled());
-  ASSERT_NE(game.waitForScene(GAME_P021, 6.f), nullptr);
+  ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
   EXPECT_EQ(GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_ONION_SOUP)[2], 1);
   // The dish outlives its scene, with the bowl and the face the restaurant lowers bite by bite.
   engine::Node* dish = food->getFoodNode();

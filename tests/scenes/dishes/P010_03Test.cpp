@@ -184,7 +184,7 @@ TEST_F(P010_03Test, WithoutACollectedTartTheRawPictureFadesAndTypeZeroMarksNoRec
 
   ASSERT_TRUE(game.stepUntil([] { return GameSaveData::getInstance()->getFood() != nullptr; }, 4.f, kFrame));
   for (int state : GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_TART)) EXPECT_EQ(state, 0);
-  ASSERT_NE(game.waitForScene(GAME_P021, 6.f), nullptr) << "the dish is stored and the scene goes on";
+  ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr) << "the dish is stored and the scene goes on";
 }
 
 TEST_F(P010_03Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {

@@ -135,6 +135,44 @@ TEST_F(P020Test, ThreeStepsFromTheDebugMenuBackToTheRestaurantWithoutMusicOrEndi
   EXPECT_FALSE(game.wasSoundAsked("BGM:p011_repair"));
 }
 
+// A drag given up flies the bulb home; caught again on the way, it takes no touch, so no second
+// move adds to the first and carries it past its lamp, off the screen, where the step would wait
+// for it for good.
+TEST_F(P020Test, ABulbCaughtAgainOnItsWayHomeLandsAtItsLampAndTheStepStillEnds) {
+  ASSERT_NE(enter(), nullptr);
+  game.stepSeconds(0.6f);
+  VoSprite* bulb = scene->getBulb(0);
+  const Vec2 home = bulb->getSavedPosition();
+  ASSERT_EQ(bulb->getPosition(), home);
+  const Vec2 from = GameHarness::worldPoint(bulb);
+  const Vec2 away = from + Vec2(0.f, -120.f);
+  game.touchBegin(0, from);
+  game.step();
+  for (const Vec2& p : line(from, away, 6)) {
+    game.touchMove(0, p);
+    game.step();
+  }
+  game.touchCancel(0, away);
+  game.step();
+  for (int again = 0; again < 3; ++again) {
+    game.stepSeconds(0.05f);
+    ASSERT_NE(bulb->getPosition(), home) << "still on its way";
+    EXPECT_FALSE(bulb->isEnabled());
+    const Vec2 at = GameHarness::worldPoint(bulb);
+    game.touchBegin(0, at);
+    game.step();
+    game.touchEnd(0, at);
+    game.step();
+  }
+  game.stepSeconds(0.6f);
+  EXPECT_EQ(bulb->getPosition(), home);
+  EXPECT_TRUE(bulb->isEnabled());
+  EXPECT_EQ(bulb->getNumberOfRunningActions(), 0u);
+
+  bulbsOntoThePlate();
+  EXPECT_TRUE(game.stepUntil([&] { return scene->getStep() == 2; }, 3.f));
+}
+
 TEST_F(P020Test, ADropBetweenTheHoldersCountsForNothingAndARefilledHolderTakesTheNewerPicture) {
   ASSERT_NE(enter(), nullptr);
   bulbsOntoThePlate();

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -17,6 +20,7 @@
 #include "platform/VoUtils.h"
 #include "support/SilentWav.h"
 #include "shell/Common.h"
+#include "shell/GameApplication.h"
 #include "shell/GameActionBgMusicVolumeTo.h"
 #include "shell/KuAudioControllerT.h"
 #include "tables/SoundTemplate.h"
@@ -396,6 +400,46 @@ TEST_F(SoundControllerTest, FadesEndWithTheirController) {
   run(0.3f);
   EXPECT_TRUE(done);
   sound_.reset();
+}
+
+// Run only by the test below, in a process of its own: the game's own controller, a static,
+// still lists a fade when the process ends.
+TEST(SoundControllerAtExit, DISABLED_LeavesAFadeListedAndEnds) {
+  engine::TestHarness harness;
+  Common::sound.setVolumeFadeTo("Common:spot", 1.f, 0.f, 0.f, true, nullptr);
+  harness.step();
+}
+
+// The controller breaks its fades when it dies, whenever that is among the statics: the process
+// ends without touching freed memory (an AddressSanitizer build reports it and fails the exit).
+TEST(SoundControllerAtExit, AProcessEndingWithAFadeListedEndsCleanly) {
+  const char* tmp = std::getenv("POMEL_TEST_TMP");
+  const std::filesystem::path base = tmp && *tmp ? tmp : std::filesystem::temp_directory_path();
+  const std::string output = (base / "fade_at_exit.txt").string();
+  const std::string command = "'" + std::filesystem::read_symlink("/proc/self/exe").string() +
+                              "' --gtest_also_run_disabled_tests"
+                              " --gtest_filter=SoundControllerAtExit.DISABLED_LeavesAFadeListedAndEnds > '" +
+                              output + "' 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(output);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(WIFEXITED(status)) << text;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+  EXPECT_EQ(text.find("ERROR: AddressSanitizer"), std::string::npos) << text;
+}
+
+// The game's shut-down ends the fades while everything their ends reach still lives.
+TEST_F(SoundControllerTest, TheGamesShutDownEndsTheFadesBeforeAnyRuns) {
+  bool done = false;
+  {
+    GameApplication application;
+    // A key without a record fades the id -1: it still runs to its end and calls back.
+    Common::sound.setVolumeFadeTo("Common:spot", 0.3f, 0.f, 0.f, true, [&done] { done = true; });
+    run(0.1f);
+  }
+  run(0.6f);
+  EXPECT_FALSE(done);
 }
 
 TEST_F(SoundControllerTest, BackgroundMusicPlaysOnceWithTheRowsVolumeAndNoRecord) {
