@@ -270,13 +270,12 @@ bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4
   return beyondAll == 0;
 }
 
-void Renderer::indexBatchQuads() {
-  const size_t quads = vertexCount_ / 4;
-  indices_.resize(quads * 6);
-  uint16_t* index = indices_.data();
+namespace {
+
+// Corner order of a quad: tl, bl, tr, br; the same triangles as the shared quad indices.
+void writeQuadIndices(uint16_t* index, size_t firstVertex, size_t quads) {
   for (size_t q = 0; q < quads; ++q, index += 6) {
-    // Corner order of a quad: tl, bl, tr, br; the same triangles as the shared quad indices.
-    const auto base = static_cast<uint16_t>(q * 4);
+    const auto base = static_cast<uint16_t>(firstVertex + q * 4);
     index[0] = base;
     index[1] = static_cast<uint16_t>(base + 1);
     index[2] = static_cast<uint16_t>(base + 2);
@@ -284,6 +283,14 @@ void Renderer::indexBatchQuads() {
     index[4] = static_cast<uint16_t>(base + 2);
     index[5] = static_cast<uint16_t>(base + 1);
   }
+}
+
+}  // namespace
+
+void Renderer::indexBatchQuads() {
+  const size_t quads = vertexCount_ / 4;
+  indices_.resize(quads * 6);
+  writeQuadIndices(indices_.data(), 0, quads);
 }
 
 void Renderer::appendQuads(const QuadCommand& command) {
@@ -298,16 +305,7 @@ void Renderer::appendQuads(const QuadCommand& command) {
   if (!batchHasTriangles_) return;
   const size_t start = indices_.size();
   indices_.resize(start + command.getQuadCount() * 6);
-  uint16_t* index = indices_.data() + start;
-  for (size_t q = 0; q < command.getQuadCount(); ++q, index += 6) {
-    const auto base = static_cast<uint16_t>(first + q * 4);
-    index[0] = base;
-    index[1] = static_cast<uint16_t>(base + 1);
-    index[2] = static_cast<uint16_t>(base + 2);
-    index[3] = static_cast<uint16_t>(base + 3);
-    index[4] = static_cast<uint16_t>(base + 2);
-    index[5] = static_cast<uint16_t>(base + 1);
-  }
+  writeQuadIndices(indices_.data() + start, first, command.getQuadCount());
 }
 
 void Renderer::appendTriangles(const TrianglesCommand& command) {
