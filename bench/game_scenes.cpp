@@ -15,6 +15,7 @@
 // them. The reported time is that CPU time; main_thread_ms and workers_ms split it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -26,11 +27,13 @@
 #include <unistd.h>
 
 #include "document/VoLayerJsonPreload.h"
+#include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Scene.h"
 #include "engine/renderer/Renderer.h"
 #include "engine/renderer/TextureCache.h"
 #include "scenes/restaurant/RestaurantSupport.h"
+#include "shell/DishSteps.h"
 #include "shell/Loading.h"
 #include "shell/PLoader.h"
 #include "support/GameHarness.h"
@@ -113,9 +116,13 @@ bool g_workStarted = false;
 bool g_targetCreated = false;
 PLoader::CreateSceneSelector g_targetCreate = nullptr;
 
+// The created scene's root, kept while the benchmark watches it.
+engine::RefPtr<engine::Node> g_createdRoot;
+
 engine::Node* markedCreate(void* data) {
   engine::Node* root = g_targetCreate ? g_targetCreate(data) : nullptr;
   g_targetCreated = true;
+  g_createdRoot = root;
   return root;
 }
 
@@ -187,6 +194,73 @@ BENCHMARK(BM_SwitchIntoRestaurantGL)->Unit(benchmark::kMillisecond)->UseManualTi
 BENCHMARK(BM_SwitchIntoSaladGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(BM_SwitchIntoResultGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
 BENCHMARK(BM_SwitchIntoStandInGL)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+
+// The main thread's frames while the loading screen shows, for the restaurant (argument -1) and
+// each dish's first step (the dish's index): the longest of the loading screen's frames (from
+// the gotoScene call, counted with the first frame, until the created scene is handed to the
+// director) and the frame that creates the scene, counted apart. As the headless host does,
+// the background loaders finish what they hold before each frame, so a frame counts only its
+// own work: building the screen, its animation, the textures' uploads and the scene's build.
+// The time is the main thread's CPU; the GL driver's rasterising threads are left out.
+void BM_LoadingFrames(benchmark::State& state) {
+  const int dish = static_cast<int>(state.range(0));
+  const GameNumber target = dish < 0 ? GAME_P051 : DishSteps::firstStepOf(dish);
+  GameHarness::Options options;
+  options.graphics = true;
+  GameHarness game(options);
+  if (!game.hasGraphics()) {
+    state.SkipWithError("no GL");
+    return;
+  }
+  test_support::ScopedSceneRegistration standIn{GAME_P022, &test_support::StandInScene<GAME_P022>::create,
+                                                &test_support::StandInScene<GAME_P022>::preload};
+  PLoader* real = PLoader::getLoader(target);
+  g_targetCreate = real->getCreateSceneSelector();
+  test_support::ScopedSceneRegistration marked{target, &markedCreate, real->getAsyncLoadSceneSelector()};
+  double worstLoading = 0, sceneFrame = 0, loadingFrames = 0;
+  for (auto _ : state) {
+    game.enterScene(GAME_P022);
+    g_targetCreated = false;
+    double frameMs = 0;
+    double before = threadCpuMs();
+    const bool asked = Loading::gotoScene(target, nullptr) != nullptr;
+    frameMs = threadCpuMs() - before;
+    double worst = 0, created = 0;
+    int frames = 0;
+    // The loading screen shows until the created scene has a parent, the fade's scene.
+    bool shown = false;
+    for (int frame = 0; asked && !shown && frame < 60 * 60; ++frame) {
+      const bool createdBefore = g_targetCreated;
+      VoLayerJsonPreload::getInstance()->waitUntilIdle();
+      engine::TextureCache::getInstance()->waitUntilIdle();
+      before = threadCpuMs();
+      game.step();
+      frameMs += threadCpuMs() - before;
+      if (g_targetCreated && !createdBefore) {
+        created = frameMs;
+      } else {
+        worst = std::max(worst, frameMs);
+        ++frames;
+      }
+      frameMs = 0;
+      shown = g_targetCreated && g_createdRoot && g_createdRoot->getParent();
+    }
+    if (!asked || !shown) {
+      state.SkipWithError("the switch did not show the scene");
+      return;
+    }
+    game.waitForScene(target);
+    g_createdRoot = nullptr;
+    worstLoading += worst;
+    sceneFrame += created;
+    loadingFrames += frames;
+  }
+  const auto iterations = static_cast<double>(state.iterations());
+  state.counters["worst_loading_frame_ms"] = worstLoading / iterations;
+  state.counters["scene_frame_ms"] = sceneFrame / iterations;
+  state.counters["loading_frames"] = loadingFrames / iterations;
+}
+BENCHMARK(BM_LoadingFrames)->DenseRange(-1, DishSteps::kDishCount - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The hall after start, with the guests the first half minute brings and the chef.
 void BM_RestaurantHallFrame(benchmark::State& state) {

@@ -1,9 +1,13 @@
 // Image decode throughput against libpng's own decode of the same file into RGBA rows. The
 // engine's decode adds the premultiplication of alpha and hands out a picture of its own;
 // "ratio" is engine time over libpng time, both measured in the same iterations (the goal is at
-// most 1.03).
+// most 1.03). Where libspng is installed, its decode of the same file to RGBA (the other PNG
+// decoder of the distribution) is measured beside them, as "spng_ratio" (libspng over libpng).
 #include <benchmark/benchmark.h>
 #include <png.h>
+#ifdef POMEL_BENCH_SPNG
+#include <spng.h>
+#endif
 
 #include <chrono>
 #include <cstring>
@@ -89,6 +93,31 @@ bool libpngDecode(const std::vector<uint8_t>& file, std::vector<uint8_t>& out) {
   return true;
 }
 
+#ifdef POMEL_BENCH_SPNG
+// libspng's decode to 8-bit RGBA with the transparency chunk applied: what libpng is asked for.
+bool spngDecode(const std::vector<uint8_t>& file, std::vector<uint8_t>& out) {
+  spng_ctx* ctx = spng_ctx_new(0);
+  if (!ctx) return false;
+  size_t size = 0;
+  bool ok = spng_set_png_buffer(ctx, file.data(), file.size()) == 0 &&
+            spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+  if (ok) {
+    out.resize(size);
+    ok = spng_decode_image(ctx, out.data(), out.size(), SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+  }
+  spng_ctx_free(ctx);
+  return ok;
+}
+
+void BM_SpngDecode(benchmark::State& state) {
+  const auto& file = pngFile();
+  std::vector<uint8_t> out;
+  for (auto _ : state) benchmark::DoNotOptimize(spngDecode(file, out));
+  state.SetBytesProcessed(state.iterations() * 1024 * 1024 * 4);
+}
+BENCHMARK(BM_SpngDecode)->Unit(benchmark::kMillisecond);
+#endif
+
 void BM_EngineImageDecode(benchmark::State& state) {
   const auto& file = pngFile();
   for (auto _ : state) {
@@ -111,7 +140,7 @@ BENCHMARK(BM_LibpngDecode)->Unit(benchmark::kMillisecond);
 void BM_DecodeRatio(benchmark::State& state) {
   const auto& file = pngFile();
   using clock = std::chrono::steady_clock;
-  double engineSeconds = 0, libpngSeconds = 0;
+  double engineSeconds = 0, libpngSeconds = 0, spngSeconds = 0;
   std::vector<uint8_t> out;
   for (auto _ : state) {
     auto t0 = clock::now();
@@ -124,8 +153,13 @@ void BM_DecodeRatio(benchmark::State& state) {
     auto t2 = clock::now();
     engineSeconds += std::chrono::duration<double>(t1 - t0).count();
     libpngSeconds += std::chrono::duration<double>(t2 - t1).count();
+#ifdef POMEL_BENCH_SPNG
+    benchmark::DoNotOptimize(spngDecode(file, out));
+    spngSeconds += std::chrono::duration<double>(clock::now() - t2).count();
+#endif
   }
   state.counters["ratio"] = libpngSeconds > 0 ? engineSeconds / libpngSeconds : 0;
+  if (spngSeconds > 0) state.counters["spng_ratio"] = spngSeconds / libpngSeconds;
 }
 BENCHMARK(BM_DecodeRatio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

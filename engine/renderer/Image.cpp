@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -173,6 +175,13 @@ Image* Image::create() {
   return image;
 }
 
+void* Image::mapPages(size_t bytes) {
+  void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages == MAP_FAILED ? nullptr : pages;
+}
+
+void Image::unmapPages(void* pages, size_t bytes) { munmap(pages, bytes); }
+
 void Image::setPNGPremultipliedAlphaEnabled(bool enabled) { g_premultiplyPng.store(enabled); }
 bool Image::isPNGPremultipliedAlphaEnabled() { return g_premultiplyPng.load(); }
 
@@ -248,6 +257,12 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   static const png_byte kTextChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
                                          'i', 'T', 'X', 't', '\0'};
   png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
+#ifdef PNG_IGNORE_ADLER32
+  // The compressed pixels are checked twice: by each chunk's CRC, which stays on, and by the
+  // stream's own Adler-32, a fifth of a picture's decode. A file damaged on the disk or in the
+  // pack fails the CRC all the same.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_read_info(png, info);
   png_uint_32 w = 0, h = 0;
   int depth = 0, colourType = 0;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,8 +67,17 @@ class Image : public Ref {
   bool saveJpeg(const std::string& path) const;
   void unpremultiplyPixels();
 
+  // Pages of a picture's pixels, mapped for it alone and given back to the system when it goes.
+  static void* mapPages(size_t bytes);
+  static void unmapPages(void* pages, size_t bytes);
+  // Pictures this large or larger are mapped on their own rather than taken from the heap.
+  static constexpr size_t kMappedPixelBytes = size_t(256) << 10;
+
   // Leaves new bytes uninitialised: every decoder writes all of its pixels, so clearing a
-  // picture of megabytes first would only cost a pass over memory.
+  // picture of megabytes first would only cost a pass over memory. Large pictures are mapped on
+  // their own: they are decoded on the preloader's threads and freed on the main thread once
+  // uploaded, and from the heap their megabytes would stay with the decoding thread's arena,
+  // resident for the rest of the process, however few pictures are alive.
   template <class T>
   struct UninitialisedAllocator : std::allocator<T> {
     template <class U>
@@ -77,6 +87,21 @@ class Image : public Ref {
     UninitialisedAllocator() = default;
     template <class U>
     UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+      const size_t bytes = n * sizeof(T);
+      if (bytes < kMappedPixelBytes) return std::allocator<T>::allocate(n);
+      void* pages = mapPages(bytes);
+      if (!pages) throw std::bad_alloc();
+      return static_cast<T*>(pages);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+      const size_t bytes = n * sizeof(T);
+      if (bytes < kMappedPixelBytes) {
+        std::allocator<T>::deallocate(p, n);
+      } else {
+        unmapPages(p, bytes);
+      }
+    }
     template <class U>
     void construct(U* p) noexcept {
       ::new (static_cast<void*>(p)) U;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -112,6 +113,26 @@ TEST(ImagePngLimits, SidesBeyondTheLimitAreRefusedFromTheHeader) {
   auto* image = new Image();
   EXPECT_FALSE(image->initWithImageData(png.data(), png.size()));
   image->release();
+}
+
+// The pixels' stream is trusted to its chunks' CRCs alone: any changed byte of it is still
+// refused, and only the stream's own checksum goes unread.
+TEST(ImagePngLimits, PixelBytesThatDifferFromTheirChunkChecksumAreRefused) {
+  const std::vector<uint8_t> good = redPixel(nullptr);
+  ASSERT_TRUE(decodes(good));
+  const std::vector<uint8_t> idat = {'I', 'D', 'A', 'T'};
+  const auto type = std::search(good.begin(), good.end(), idat.begin(), idat.end());
+  ASSERT_NE(type, good.end());
+  const size_t body = static_cast<size_t>(type - good.begin()) + 4;
+  // The stream's header, a pixel byte and the stream's trailing checksum.
+  const size_t length = (size_t(good[body - 8]) << 24) | (size_t(good[body - 7]) << 16) |
+                        (size_t(good[body - 6]) << 8) | good[body - 5];
+  for (const size_t at : {body, body + 4, body + length - 1}) {
+    SCOPED_TRACE(at - body);
+    std::vector<uint8_t> damaged = good;
+    damaged[at] ^= 0x10;
+    EXPECT_FALSE(decodes(damaged));
+  }
 }
 
 }  // namespace
