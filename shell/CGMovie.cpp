@@ -9,7 +9,7 @@
 #include "engine/renderer/Image.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 constexpr const char* kMovie = "movie/cg.mp4";
@@ -64,4 +64,4 @@ void CGMovie::playCGMovie() {
                      skipPicture.c_str(), skipRect, engine::Rect());
 }
 
-void CGMovie::gotoNextScene() { Loading::gotoScene(GAME_P001, nullptr); }
+void CGMovie::gotoNextScene() { SceneFlow::moveOn(GAME_NONE, SceneExit::MovieDone); }

@@ -10,6 +10,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 engine::Node* EmptyScene::createOrStandIn(engine::Node* (*create)(void*), GameNumber number, void* data) {
   PBase::forgetUnbuiltDocument();
@@ -33,12 +34,13 @@ engine::Node* EmptyScene::createOrStandIn(engine::Node* (*create)(void*), GameNu
 GameNumber EmptyScene::leadsTo(GameNumber number) {
   switch (number) {
     case GAME_P054:
+      return SceneFlow::targetOf(number, SceneExit::StoryDone);
     case GAME_P053:
-      return GAME_P051;
+      return SceneFlow::targetOf(number, SceneExit::Home);
     case GAME_P051:
       return GAME_NONE;
     default:
-      return GameSaveData::getInstance()->getPokedexPageIdx() >= 1 ? GAME_P053 : GAME_P051;
+      return SceneFlow::targetOf(number, SceneExit::DishLeft);
   }
 }
 
@@ -73,5 +75,5 @@ void EmptyScene::leadOn() {
     return;
   }
   Common::sound.play("Common:button");
-  Loading::gotoScene(next, nullptr);
+  SceneFlow::jumpTo(next);
 }

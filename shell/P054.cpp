@@ -18,6 +18,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ void P054::HideBeginLayer(bool withClickSound) {
   if (withClickSound) {
     Common::sound.play("Common:button");
   }
-  Loading::gotoScene(GAME_P051, nullptr);
+  SceneFlow::moveOn(getGameNumber(), SceneExit::StoryDone);
 }
 
 void P054::beginGame() {}

@@ -17,6 +17,7 @@
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
 #include "shell/PBase.h"
+#include "shell/SceneFlow.h"
 #include "shell/TestGameMenu.h"
 
 namespace {
@@ -82,7 +83,7 @@ void PBase::onBackButtonClick(engine::Node*, VoTouchEvent*) {
   setGameUmengBack();
   GameSaveData* save = GameSaveData::getInstance();
   if (isGameP001ToP013()) save->addIntoGameCount();
-  Loading::gotoScene(save->getPokedexPageIdx() >= 1 ? GAME_P053 : GAME_P051, nullptr);
+  SceneFlow::moveOn(getGameNumber(), SceneExit::DishLeft);
 }
 
 void PBase::onBackYesClick(engine::Node*, VoTouchEvent*) {}
@@ -252,7 +253,7 @@ void PBase::onPopupMenuClick(engine::Node* node, VoTouchEvent*) {
       save->setLoadingP051NeedWhite(false);
       if (save->getPreGameNumber() == GAME_P051) save->setLoadingP051NeedWhite(true);
       g_isGoToHome = true;
-      Loading::gotoScene(GAME_P051, nullptr);
+      SceneFlow::moveOn(getGameNumber(), SceneExit::Home);
       break;
     }
     default:
@@ -367,7 +368,7 @@ void PBase::initWin32ResetButton() {
     button->setPosition(Vec2(visibleRect.getMaxX() - size.width / 2.f - 10.f,
                              visibleRect.getMinY() + items[i].heights * size.height + items[i].extraY));
     if (i == 0) {
-      button->setOnClick([this](engine::Node*, VoTouchEvent*) { Loading::gotoScene(getGameNumber(), nullptr); });
+      button->setOnClick([this](engine::Node*, VoTouchEvent*) { SceneFlow::moveOn(getGameNumber(), SceneExit::Restart); });
     } else {
       button->setOnClick([](engine::Node*, VoTouchEvent*) { TestGameMenu::show(); });
     }
@@ -391,5 +392,5 @@ void PBase::initTestGameButton() {
 
 void PBase::onClickTestGameButton(engine::Node* node, VoTouchEvent*) {
   if (VoBase* base = VoBase::convertToVoBase(node)) base->setEnabled(false, true);
-  delayExecute(0.5f, [] { Loading::gotoScene(GAME_P021, nullptr); });
+  delayExecute(0.5f, [] { SceneFlow::jumpTo(GAME_P021); });
 }

@@ -9,7 +9,7 @@
 #include "platform/KuModalDialog.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 #include "shell/PLoader.h"
 
 namespace {
@@ -101,7 +101,7 @@ VoLayer* TestGameMenu::addItem(const std::string& text, float x, float y) {
 
 void TestGameMenu::onMenuItemClick(engine::Node*, GameNumber number) {
   if (PLoader::getLoader(number)) {
-    Loading::gotoScene(number, nullptr);
+    SceneFlow::jumpTo(number);
   }
 }
 

@@ -28,7 +28,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -399,9 +399,9 @@ void CookingStep::handOverAfter(float seconds, std::function<void()> handOver) {
   if (handingOver_) return;
   handingOver_ = true;
   if (backButton) backButton->setEnabled(false, true);
-  delayExecute(seconds, [next = nextScene(), handOver = std::move(handOver)] {
+  delayExecute(seconds, [from = getGameNumber(), handOver = std::move(handOver)] {
     if (handOver) handOver();
-    Loading::gotoScene(next, nullptr);
+    SceneFlow::moveOn(from, SceneExit::StepDone);
   });
 }
 
@@ -461,11 +461,11 @@ void CookingStep::runDishEndSequence() {
   dishEnding_ = true;
   hideBackButton();
   if (sceneJson) sceneJson->setEnabled(false, true);
-  const GameNumber next = nextScene();
   runAction(engine::Sequence::create(engine::DelayTime::create(kEndParticleDelay),
-                                     engine::CallFunc::create([this] { playEndParticle(sceneJson, engine::Vec2::ZERO); }),
-                                     engine::DelayTime::create(kEndToResultDelay),
-                                     engine::CallFunc::create([next] { Loading::gotoScene(next, nullptr); }),
+                                     engine::CallFunc::create([this] {
+                                       playEndParticle(sceneJson, engine::Vec2::ZERO);
+                                       handOverAfter(kEndToResultDelay);
+                                     }),
                                      nullptr));
 }
 

@@ -8,7 +8,6 @@
 #include "document/SceneLookup.h"
 #include "framework/VoBase.h"
 #include "gameplay/Interaction.h"
-#include "shell/DishSteps.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
 #include "shell/ZOrder.h"
@@ -47,9 +46,6 @@ class CookingStep : public PBase {
   bool init() override;
   void onExit() override;
   void initSceneJson(const char* file) override;
-
-  // Where this step hands over: the dish's next step, or the dish result after its last one.
-  GameNumber nextScene() { return DishSteps::nextStepAfter(getGameNumber()); }
 
   // A progress bar on the layout root at "progressBar_pos" (its z-order kProgressBarZOrder) that
   // slides away once full; null (logged) when none can be made.

@@ -23,7 +23,6 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 
 namespace {
 
@@ -522,10 +521,9 @@ void P002_01::nextStep() {
     GameSaveData::getInstance()->addScore(static_cast<int>(stepTotal_));
     GameManager::getInstance()->setReplaceNode(seasoningLayer_, kSeasoningLayerTag);
     sceneJson->setEnabled(false, true);
-    // An action of the board (or of the scene): a scene left before the board is out never asks
-    // for the frying.
-    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay,
-                   [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+    // The frying is asked for once the board is out.
+    moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay, [] {});
+    handOverAfter(kSeasoningBoardOutDelay + kBoardSeconds);
   }
 }
 

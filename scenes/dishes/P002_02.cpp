@@ -20,7 +20,6 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 #include "shell/ZOrder.h"
 
 namespace {
@@ -419,7 +418,7 @@ void P002_02::completeGame() {
   sceneJson->setEnabled(false, true);
   save->setP002FoodOpacity1(firstOverlay_ ? firstOverlay_->getOpacity() : 0.f);
   save->setP002FoodOpacity2(secondOverlay_ ? secondOverlay_->getOpacity() : 0.f);
-  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  handOverAfter(kHandOverDelay);
 }
 
 // ----- arrows -----

@@ -20,7 +20,6 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 
 namespace {
 
@@ -444,5 +443,5 @@ void P003_01::PFinish() {
   }
   sceneJson->setEnabled(false, true);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
-  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  handOverAfter(kHandOverDelay);
 }

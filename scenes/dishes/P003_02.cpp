@@ -27,7 +27,6 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 #include "shell/ZOrder.h"
 
 namespace {
@@ -565,5 +564,5 @@ void P003_02::PFinish() {
   carried->setReplaceNodeNames(names);
   carried->setReplaceNodeOpacitys(opacities);
   sceneJson->setEnabled(false, true);
-  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
+  handOverAfter(kHandOverDelay);
 }

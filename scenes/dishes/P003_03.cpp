@@ -24,7 +24,6 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 
 namespace {
 
@@ -771,10 +770,12 @@ void P003_03::step03Finish() {
       underLayer_->removeFromParent();
       underLayer_ = nullptr;
     }
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(kEndParticleDelay),
-        engine::CallFunc::create([this] { playEndParticle(sceneJson, engine::Vec2::ZERO); }),
-        engine::DelayTime::create(kEndToResultDelay), engine::CallFunc::create([this] { handOver(); }), nullptr));
+    runAction(engine::Sequence::create(engine::DelayTime::create(kEndParticleDelay),
+                                       engine::CallFunc::create([this] {
+                                         playEndParticle(sceneJson, engine::Vec2::ZERO);
+                                         handOverAfter(kEndToResultDelay, [this] { handOver(); });
+                                       }),
+                                       nullptr));
   });
 }
 
@@ -790,5 +791,4 @@ void P003_03::handOver() {
   } else {
     engine::log("P003_03: no food layer to hand on as the finished cod");
   }
-  Loading::gotoScene(nextScene(), nullptr);
 }

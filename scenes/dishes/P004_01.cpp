@@ -26,7 +26,6 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ZOrder.h"
-#include "shell/Loading.h"
 
 namespace {
 
@@ -503,9 +502,7 @@ void P004_01::compelteGame() {
   handOver();
 }
 
-void P004_01::handOver() {
-  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
-}
+void P004_01::handOver() { handOverAfter(kHandOverDelay); }
 
 // ----- hints -----
 

@@ -16,7 +16,6 @@
 #include "scenes/dishes/SeasoningTool.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
 
 namespace {
 
@@ -201,10 +200,9 @@ void P005_02::completeGame() {
   completed_ = true;
   phase_ = Phase::Done;
   // From here the step hands over: going back now would leave the step half scored.
-  if (backButton) backButton->setEnabled(false, true);
+  handOverAfter(kHandOverDelay);
   if (sceneJson) sceneJson->setEnabled(false, true);
   GameSaveData::getInstance()->addScore(kPoints);
   showScore(1, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(iceBox_, engine::Vec2::ZERO);
-  delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

@@ -9,7 +9,7 @@
 #include "scenes/records/DishGrading.h"
 #include "shell/GameNumber.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 #include "shell/PBase.h"
 
 void MiniGameEnding::recordMiniGameFinished(PBase* scene) {
@@ -26,7 +26,7 @@ void MiniGameEnding::recordMiniGameFinished(PBase* scene) {
 
 void MiniGameEnding::returnToRestaurant(PBase* scene, float leadIn) {
   if (!scene) return;
-  const auto back = [] { Loading::gotoScene(GAME_P051, nullptr); };
+  const auto back = [from = scene->getGameNumber()] { SceneFlow::moveOn(from, SceneExit::MiniGameDone); };
   if (leadIn <= 0.f) {
     // The lamp repair's return is the game's own delay, not the scene's: it comes whatever
     // becomes of the scene meanwhile, and the switch itself ignores it when another is under way.

@@ -18,7 +18,7 @@
 #include "gameplay/ScrollLayer.h"
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -464,4 +464,4 @@ void P020::onNextButtonClick() {
   }
 }
 
-void P020::gameEnd() { Loading::gotoScene(GAME_P051, nullptr); }
+void P020::gameEnd() { SceneFlow::moveOn(GAME_P020, SceneExit::MiniGameDone); }

@@ -5,6 +5,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "shell/GameNumber.h"
+#include "shell/SceneFlow.h"
 #include "shell/SettingsKeys.h"
 #include "tables/ClothTemplate.h"
 #include "tables/CookToolTemplate.h"
@@ -156,6 +157,4 @@ int DishGrading::countFinishedGame() {
   return count;
 }
 
-int DishGrading::nextGameNumber() {
-  return GameSaveData::getInstance()->getPokedexPageIdx() >= 1 ? GAME_P053 : GAME_P051;
-}
+int DishGrading::nextGameNumber() { return SceneFlow::targetOf(GAME_P021, SceneExit::DishDone); }

@@ -64,6 +64,7 @@ class DishGrading {
 
   // Counts one finished game, sending the analytics of the round counts; returns the new count.
   static int countFinishedGame();
-  // The scene after the result: the recipe book when the dish came from it, else the restaurant.
+  // The scene after the result, as the scene flow leads: the recipe book when the dish came from
+  // it, else the restaurant.
   static int nextGameNumber();
 };

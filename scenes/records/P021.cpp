@@ -24,7 +24,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 
 namespace {
 
@@ -429,9 +429,8 @@ void P021::onOkBtnClicked(engine::Node*, VoTouchEvent*) {
   if (sceneJson) sceneJson->setEnabled(false, true);
   if (okButton_) okButton_->setEnabled(false, true);
   DishGrading::countFinishedGame();
-  const int next = DishGrading::nextGameNumber();
   // On the scene, so that a scene gone meanwhile asks for no switch.
-  delayExecute(kLeaveDelay, [next] { Loading::gotoScene(static_cast<GameNumber>(next), nullptr); });
+  delayExecute(kLeaveDelay, [] { SceneFlow::moveOn(GAME_P021, SceneExit::DishDone); });
 }
 
 void P021::onExit() {

@@ -24,10 +24,9 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/GiftLayer.h"
 #include "scenes/restaurant/HeartLevel.h"
-#include "scenes/restaurant/P051Manager.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
-#include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 #include "shell/SettingsKeys.h"
 #include "shell/ZOrder.h"
 #include "tables/UpgradeTemplate.h"
@@ -568,7 +567,7 @@ void P053::onPracticeBtnClicked(engine::Node*, VoTouchEvent*) {
   GameSaveData* save = GameSaveData::getInstance();
   save->setPokedexPageIdx(page_);
   save->setScore(0);
-  Loading::gotoScene(static_cast<GameNumber>(P051Manager::getGameNumberByFoodIdx(food - 1)), nullptr);
+  SceneFlow::moveOn(GAME_P053, SceneExit::DishChosen, food - 1);
 }
 
 // ----- the items of a settled page -----

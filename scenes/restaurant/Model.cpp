@@ -525,7 +525,7 @@ void Model::pSceneDoAction(int kind) {
       scene->guestLeave(this);
       break;
     case ThinkBubble::kChefFace:
-      scene->gotoOtherScene(1);
+      scene->gotoOtherScene(RestaurantEntry::Staff);
       break;
     default:
       scene->gotoFoodScene(this);
@@ -586,7 +586,7 @@ void Model::onSkeletonTouchEnded(Node* node, VoTouchEvent*) {
   if (bubble_) skeletonClicked();
   if (chefClickCallBack_) {
     if (figure) figure->setEnabled(false, true);
-    const std::function<void(int)> callback = chefClickCallBack_;
-    callback(1);
+    const std::function<void(RestaurantEntry)> callback = chefClickCallBack_;
+    callback(RestaurantEntry::Staff);
   }
 }

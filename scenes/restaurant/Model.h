@@ -7,6 +7,7 @@
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "scenes/restaurant/GuestPhase.h"
+#include "shell/SceneFlow.h"
 
 class ThinkBubble;
 class VoLayerJson;
@@ -128,7 +129,7 @@ class Model : public VoLayer {
   void turnSide();
 
   // Called with 1 after a tap on the figure (the chefs); the figure is disabled first.
-  void setChefClickCallBack(const std::function<void(int)>& callback) { chefClickCallBack_ = callback; }
+  void setChefClickCallBack(const std::function<void(RestaurantEntry)>& callback) { chefClickCallBack_ = callback; }
 
   // The bites eaten of the served dish, the bites it has, and its way of eating (1 by bites,
   // 2 the drink, 3 the soup).
@@ -172,7 +173,7 @@ class Model : public VoLayer {
   bool touchMoved_ = false;
   bool sitBubbleOff_ = false;
   engine::Vec2 touchStart_;
-  std::function<void(int)> chefClickCallBack_;
+  std::function<void(RestaurantEntry)> chefClickCallBack_;
   int modelNO_ = -1;
   int waitIndex_ = -1;
   int eatIndex_ = -1;

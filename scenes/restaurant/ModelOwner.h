@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/SceneFlow.h"
+
 class Model;
 
 // What a restaurant character asks of the scene that owns it. The restaurant scene implements
@@ -13,8 +15,8 @@ class ModelOwner {
   virtual void guestLeave(Model* guest) = 0;
   // The seated guest's wish bubble was tapped: the order card for its dish.
   virtual void gotoFoodScene(Model* guest) = 0;
-  // The chef's face bubble was tapped: 1 opens the staff scene.
-  virtual void gotoOtherScene(int type) = 0;
+  // The chef's face bubble was tapped, or another of the restaurant's entries: the staff scene.
+  virtual void gotoOtherScene(RestaurantEntry type) = 0;
   // The guest has eaten the last bite of its dish.
   virtual void guestEatDone(Model* guest) = 0;
 

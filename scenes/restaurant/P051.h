@@ -169,7 +169,7 @@ class P051 : public PBase, public ModelOwner {
   void guestMoveToRoom(Model* guest) override;
   void guestLeave(Model* guest) override;
   void gotoFoodScene(Model* guest) override;
-  void gotoOtherScene(int type) override;
+  void gotoOtherScene(RestaurantEntry type) override;
   void guestEatDone(Model* guest) override;
 
   // ----- the hand-over -----

@@ -37,7 +37,7 @@ void P051::initUILayer() {
     engine::log("P051: the head-up display cannot be built; the restaurant runs without it");
     return;
   }
-  uiLayer_->setItemClickCallBack([this](int item) { gotoOtherScene(item); });
+  uiLayer_->setItemClickCallBack([this](RestaurantEntry item) { gotoOtherScene(item); });
   uiLayer_->setHeartUpgradeCallBack([this] {
     uiLayer_->hideGiftItem();
     decorations_->popGiftLayerByLevelUp();
@@ -103,7 +103,7 @@ Chef* P051::placeChef(int choice) {
     return nullptr;
   }
   made->setOwned(this);
-  made->setChefClickCallBack([this](int type) { gotoOtherScene(type); });
+  made->setChefClickCallBack([this](RestaurantEntry type) { gotoOtherScene(type); });
   made->setToRight();
   made->playAniIdleFront();
   return made;

@@ -7,7 +7,6 @@
 #include "engine/platform/UserDefault.h"
 #include "platform/NumberedText.h"
 #include "scenes/restaurant/P051.h"
-#include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/RestaurantDecorations.h"
 #include "scenes/restaurant/RestaurantFloors.h"
 #include "scenes/restaurant/SeatRecord.h"
@@ -15,36 +14,8 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SceneFlow.h"
 #include "shell/SettingsKeys.h"
-
-namespace {
-
-// The numbers the chef, the head-up display and the props pass to gotoOtherScene.
-constexpr int kStaffEntry = 1;
-constexpr int kLampEntry = 2;
-constexpr int kPuddleEntry = 3;
-constexpr int kDirtEntry = 4;
-constexpr int kRecipeBookEntry = 5;
-constexpr int kGiftEntry = 6;
-
-GameNumber sceneOfEntry(int type) {
-  switch (type) {
-    case kStaffEntry:
-      return GAME_P031;
-    case kLampEntry:
-      return GAME_P011;
-    case kPuddleEntry:
-      return GAME_P012;
-    case kDirtEntry:
-      return GAME_P013;
-    case kRecipeBookEntry:
-      return GAME_P053;
-    default:
-      return GAME_NONE;
-  }
-}
-
-}  // namespace
 
 // ----- the other scenes -----
 
@@ -56,17 +27,17 @@ bool P051::startHandOver(HandOver kind) {
   return true;
 }
 
-void P051::gotoOtherScene(int type) {
+void P051::gotoOtherScene(RestaurantEntry type) {
   // Once a scene was asked for, the entry taken is the one stored for it.
   if (handOver_ || Loading::isSwitching()) {
     return;
   }
-  if (type == kGiftEntry) {
+  if (type == RestaurantEntry::Gift) {
     decorations_->openGiftLayer(false);
     return;
   }
-  const GameNumber target = sceneOfEntry(type);
-  if (target == GAME_NONE) {
+  SceneExit exit = SceneExit::Home;
+  if (!SceneFlow::exitOfEntry(type, &exit)) {
     return;
   }
   startHandOver(HandOver::OtherScene);
@@ -79,30 +50,31 @@ void P051::gotoOtherScene(int type) {
   const int view = floors_->view();
   save->setRoomIdxIntoGame(view);
   switch (type) {
-    case kStaffEntry:
+    case RestaurantEntry::Staff:
       settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, false);
       settings->flush();
       break;
-    case kLampEntry:
+    case RestaurantEntry::Lamp:
       save->setMiniGameNode(NumberedText::of("light_near_f%d", view));
       break;
-    case kPuddleEntry:
+    case RestaurantEntry::Puddle:
       save->setMiniGameNode(NumberedText::of("f%d_water", view));
       break;
-    case kDirtEntry:
+    case RestaurantEntry::Dirt:
       save->setMiniGameNode("dirty");
       break;
     default:
       break;
   }
-  if (Loading::gotoScene(target, nullptr)) {
+  if (SceneFlow::moveOn(GAME_P051, exit)) {
     return;
   }
   // Nothing is left for: the restaurant stays as it was and every entry works again.
-  engine::log("P051: the switch to scene %d was refused; the restaurant stays", static_cast<int>(target));
+  engine::log("P051: the switch to scene %d was refused; the restaurant stays",
+              static_cast<int>(SceneFlow::targetOf(GAME_P051, exit)));
   save->setRoomIdxIntoGame(roomBefore);
   save->setMiniGameNode(nodeBefore);
-  if (type == kStaffEntry && roleUpdateBefore) {
+  if (type == RestaurantEntry::Staff && roleUpdateBefore) {
     settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, true);
     settings->flush();
   }
@@ -131,9 +103,7 @@ void P051::playStep(int dish, int seat) {
   save->setPokedexPageIdx(-1);
   save->setScore(0);
   // An action of the scene: the switch is asked only while the scene still runs.
-  delayExecute(kHandOverSeconds, [dish] {
-    Loading::gotoScene(static_cast<GameNumber>(P051Manager::getGameNumberByFoodIdx(dish)), nullptr);
-  });
+  delayExecute(kHandOverSeconds, [dish] { SceneFlow::moveOn(GAME_P051, SceneExit::DishChosen, dish); });
 }
 
 void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {

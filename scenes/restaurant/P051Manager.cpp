@@ -286,6 +286,6 @@ int P051Manager::getP020ShowIdx() { return kLamp.getShowIdx(); }
 int P051Manager::getP012ShowIdx() { return kWater.getShowIdx(); }
 int P051Manager::getP013ShowIdx() { return kDirt.getShowIdx(); }
 
-int P051Manager::getGameNumberByFoodIdx(int foodIdx) {
+GameNumber P051Manager::getGameNumberByFoodIdx(int foodIdx) {
   return DishSteps::firstStepOf(foodIdx);
 }

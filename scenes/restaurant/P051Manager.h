@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "shell/GameNumber.h"
+
 // The restaurant's guest bookkeeping: which guest waits and sits where, what each seat wishes and
 // was served, who left last, how likely each dish is to be wished next and when each of the three
 // problems (lamp, water, dirt) may come or go. Everything lives in GameSaveData, so the lists
@@ -71,5 +73,5 @@ class P051Manager final {
   static int getP013ShowIdx();
 
   // The game number of the dish's first cooking step; the salad's for 0 and for any unknown dish.
-  static int getGameNumberByFoodIdx(int foodIdx);
+  static GameNumber getGameNumberByFoodIdx(int foodIdx);
 };

@@ -50,12 +50,12 @@ void RestaurantProblems::initProblemProps() {
   SkeletonHelper* props = scene_.props();
   if (!props) return;
   P051* scene = &scene_;
-  props->setLightClickCallBack([scene](int kind) { scene->gotoOtherScene(kind); });
+  props->setLightClickCallBack([scene](RestaurantEntry kind) { scene->gotoOtherScene(kind); });
   props->updateDeskWater(f2Water_, P051::kSecondFloor);
   props->updateDeskWater(f3Water_, P051::kThirdFloor);
-  props->setDeskWaterClickCallBack([scene](int kind) { scene->gotoOtherScene(kind); });
+  props->setDeskWaterClickCallBack([scene](RestaurantEntry kind) { scene->gotoOtherScene(kind); });
   props->updateDirty(dirt_, P051::kHall);
-  props->setDirtyClickCallBack([scene](int kind) { scene->gotoOtherScene(kind); });
+  props->setDirtyClickCallBack([scene](RestaurantEntry kind) { scene->gotoOtherScene(kind); });
 }
 
 VoSprite* RestaurantProblems::puddle(int floor) const {

@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "shell/GameSaveData.h"
+#include "shell/SceneFlow.h"
 
 class VoSkeletonAnimation;
 class VoSprite;
@@ -31,14 +32,14 @@ class Node;
 // engine's nodes have no slot for.
 class SkeletonHelper : public VoLayer {
  public:
-  using KindCallback = std::function<void(int)>;
+  using KindCallback = std::function<void(RestaurantEntry)>;
   using NodeCallback = std::function<void(engine::Node*)>;
   using SeatCallback = std::function<void(int&)>;
 
   // The kinds the problem callbacks report.
-  static constexpr int kBrokenLight = 2;
-  static constexpr int kPuddle = 3;
-  static constexpr int kDirt = 4;
+  static constexpr RestaurantEntry kBrokenLight = RestaurantEntry::Lamp;
+  static constexpr RestaurantEntry kPuddle = RestaurantEntry::Puddle;
+  static constexpr RestaurantEntry kDirt = RestaurantEntry::Dirt;
   static constexpr int kPlateCount = GameSaveData::kPlateCount;
   // A lamp takes no second tap for this long.
   static constexpr float kLightLockSeconds = 0.3f;

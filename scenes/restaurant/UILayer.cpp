@@ -374,9 +374,9 @@ void UILayer::onUIItemTouchEnded(Node* node, VoTouchEvent*) {
   engine::RefPtr<UILayer> keep(this);
   RestaurantTouchLock::releaseAfterTap(node);
   const std::string& name = item->getUserString();
-  const int number = name == "npcHead" ? kHeadItem : name == "book" ? kBookItem : kGiftItem;
+  const RestaurantEntry number = name == "npcHead" ? kHeadItem : name == "book" ? kBookItem : kGiftItem;
   if (itemClickCallBack_) {
-    const std::function<void(int)> callback = itemClickCallBack_;
+    const std::function<void(RestaurantEntry)> callback = itemClickCallBack_;
     callback(number);
   }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "shell/SceneFlow.h"
 
 class VoLayerJson;
 class VoSkeletonAnimation;
@@ -11,15 +12,16 @@ class VoSkeletonAnimation;
 // The restaurant's head-up display at the right edge: the chosen chef's head with its level,
 // experience ring and level-up badge; the recipe book; and the gift item with the hearts toward
 // the next restaurant level (or the cup at the top level). A tap on an item is handed to the
-// scene as 1 (head), 5 (book) or 6 (gift). The display owns the heart counter: each heart a
-// leaving guest leaves flies into the gift item and counts, and a full counter calls the scene
-// back so that it opens the gift pop-up. Its items honour the restaurant's one-touch interlock.
+// scene as its restaurant entry: the staff (head), the recipe book or the gift. The display owns
+// the heart counter: each heart a leaving guest leaves flies into the gift item and counts, and
+// a full counter calls the scene back so that it opens the gift pop-up. Its items honour the
+// restaurant's one-touch interlock.
 class UILayer : public VoLayer {
  public:
-  // Tap numbers handed to the item-click callback.
-  static constexpr int kHeadItem = 1;
-  static constexpr int kBookItem = 5;
-  static constexpr int kGiftItem = 6;
+  // The entries handed to the item-click callback.
+  static constexpr RestaurantEntry kHeadItem = RestaurantEntry::Staff;
+  static constexpr RestaurantEntry kBookItem = RestaurantEntry::RecipeBook;
+  static constexpr RestaurantEntry kGiftItem = RestaurantEntry::Gift;
 
   static constexpr const char* kDocument = "game/json/p056_UI.json";
 
@@ -32,7 +34,7 @@ class UILayer : public VoLayer {
   bool init(const char* document);
   ~UILayer() override;
 
-  void setItemClickCallBack(const std::function<void(int)>& callback) { itemClickCallBack_ = callback; }
+  void setItemClickCallBack(const std::function<void(RestaurantEntry)>& callback) { itemClickCallBack_ = callback; }
   void setHeartUpgradeCallBack(const std::function<void()>& callback) { heartUpgradeCallBack_ = callback; }
 
   // Makes the display visible with the head refreshed; animated, the items slide in and the
@@ -85,6 +87,6 @@ class UILayer : public VoLayer {
   VoLayer* head_ = nullptr;
   VoLayer* gift_ = nullptr;
   float hiddenX_ = 0.f;
-  std::function<void(int)> itemClickCallBack_;
+  std::function<void(RestaurantEntry)> itemClickCallBack_;
   std::function<void()> heartUpgradeCallBack_;
 };

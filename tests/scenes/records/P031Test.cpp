@@ -838,7 +838,7 @@ TEST_F(P031Test, TheRestaurantOpensTheRoomAndTheBackButtonReturnsWithTheChefSwap
   seedChef(1, 1, 0);
   auto* restaurant = dynamic_cast<P051*>(game->enterScene(GAME_P051));
   ASSERT_NE(restaurant, nullptr);
-  restaurant->gotoOtherScene(1);
+  restaurant->gotoOtherScene(RestaurantEntry::Staff);
   auto* scene = dynamic_cast<P031*>(game->waitForScene(GAME_P031));
   ASSERT_NE(scene, nullptr);
   game->step();

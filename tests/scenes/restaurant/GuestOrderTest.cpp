@@ -154,7 +154,7 @@ TEST_F(OrderCardRoadTest, CookStoresTheOrderAndAsksForTheFirstStepOnceWithNothin
   road.tapOnCard(scene, "leave_btn");
   scene->gotoFoodScene(guest);
   scene->guestMoveToRoom(guest);
-  scene->gotoOtherScene(1);
+  scene->gotoOtherScene(RestaurantEntry::Staff);
   // The popup menu's home button (tag 3105) would go to the restaurant afresh.
   VoLayer* home = VoLayer::create();
   home->setTag(3105);

@@ -326,7 +326,7 @@ TEST_F(ModelTest, ATapOnTheFigureActsForItsBubbleAndADriftOfTwentyPointsIsNoTap)
 TEST_F(ModelTest, TheFigureRefusesATouchWhileAnotherItemHoldsOne) {
   Model* chef = addModel(Model::kBoyChef);
   int clicks = 0;
-  chef->setChefClickCallBack([&clicks](int value) { clicks += value; });
+  chef->setChefClickCallBack([&clicks](RestaurantEntry value) { clicks += static_cast<int>(value); });
   RestaurantTouchLock::take();
   tapFigure(chef);
   game.stepSeconds(0.2f);
@@ -344,7 +344,7 @@ TEST_F(ModelTest, TheFigureRefusesATouchWhileAnotherItemHoldsOne) {
 TEST_F(ModelTest, AChefRemovedAtItsTapStillGivesTheInterlockBack) {
   Model* chef = addModel(Model::kGirlChef);
   bool removed = false;
-  chef->setChefClickCallBack([chef, &removed](int) {
+  chef->setChefClickCallBack([chef, &removed](RestaurantEntry) {
     chef->removeFromParentAndCleanup(true);
     removed = true;
   });

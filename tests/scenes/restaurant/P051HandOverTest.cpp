@@ -100,7 +100,7 @@ TEST(RestaurantProblems, ATappedProblemStoresItsRoomAndNodeAndLeavesForItsMiniGa
     // Nothing after it changes what was stored: another tap, every other entry, the back key.
     game.stepSeconds(0.2f);
     game.tapAt(GameHarness::worldPoint(problem));
-    for (int type = 1; type <= 6; ++type) scene->gotoOtherScene(type);
+    for (int type = 1; type <= 6; ++type) scene->gotoOtherScene(static_cast<RestaurantEntry>(type));
     game.pressBack();
     game.step();
     EXPECT_EQ(save().getRoomIdxIntoGame(), t.room);
@@ -192,12 +192,12 @@ TEST_F(ProblemsTest, AnEntryOfNoKnownKindDoesNothing) {
   P051* scene = enterIn(P051::kSecondFloor);
   ASSERT_NE(scene, nullptr);
   game.clearAsked();
-  for (int type : {0, 7, -1}) scene->gotoOtherScene(type);
+  for (int type : {0, 7, -1}) scene->gotoOtherScene(static_cast<RestaurantEntry>(type));
   game.step();
   EXPECT_TRUE(game.scenesAsked().empty());
   EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
   // Nor does it take the one hand-over: a problem is still entered afterwards.
-  scene->gotoOtherScene(3);
+  scene->gotoOtherScene(RestaurantEntry::Puddle);
   game.step();
   EXPECT_EQ(game.lastSceneAsked(), GAME_P012);
   EXPECT_EQ(save().getMiniGameNode(), "f2_water");
@@ -207,7 +207,7 @@ TEST_F(ProblemsTest, AnEntryWhileAnotherSwitchIsUnderWayStoresNothing) {
   P051* scene = enterIn(P051::kSecondFloor);
   ASSERT_NE(scene, nullptr);
   ASSERT_NE(Loading::gotoScene(GAME_P031, nullptr), nullptr);
-  scene->gotoOtherScene(3);
+  scene->gotoOtherScene(RestaurantEntry::Puddle);
   EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
   EXPECT_EQ(save().getMiniGameNode(), "");
   ASSERT_NE(game.waitForScene(GAME_P031), nullptr);
@@ -237,7 +237,7 @@ TEST_F(ProblemsTest, ARefusedSwitchLeavesTheRestaurantAsItWasWithItsEntriesOpen)
   for (auto [type, target] : {std::pair{1, GAME_P031}, std::pair{3, GAME_P012}}) {
     SCOPED_TRACE(type);
     ScopedUnregistered gone(target);
-    scene->gotoOtherScene(type);
+    scene->gotoOtherScene(static_cast<RestaurantEntry>(type));
     EXPECT_EQ(save().getRoomIdxIntoGame(), -1);
     EXPECT_EQ(save().getMiniGameNode(), "dirty");
     EXPECT_TRUE(game.savedBool("isRoleUpdate"));
@@ -245,7 +245,7 @@ TEST_F(ProblemsTest, ARefusedSwitchLeavesTheRestaurantAsItWasWithItsEntriesOpen)
   }
   game.step();
   EXPECT_TRUE(game.scenesAsked().empty());
-  scene->gotoOtherScene(3);
+  scene->gotoOtherScene(RestaurantEntry::Puddle);
   game.step();
   EXPECT_EQ(game.lastSceneAsked(), GAME_P012);
   EXPECT_EQ(save().getMiniGameNode(), "f2_water");

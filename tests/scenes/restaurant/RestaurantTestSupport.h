@@ -32,7 +32,9 @@ class TestOwner : public VoLayer, public ModelOwner {
   void guestMoveToRoom(Model* guest) override { note("guestMoveToRoom", guest); }
   void guestLeave(Model* guest) override { note("guestLeave", guest); }
   void gotoFoodScene(Model* guest) override { note("gotoFoodScene", guest); }
-  void gotoOtherScene(int type) override { calls.push_back("gotoOtherScene " + std::to_string(type)); }
+  void gotoOtherScene(RestaurantEntry type) override {
+    calls.push_back("gotoOtherScene " + std::to_string(static_cast<int>(type)));
+  }
   void guestEatDone(Model* guest) override { note("guestEatDone", guest); }
 
   void forget() {

@@ -34,9 +34,9 @@ class SkeletonHelperTest : public RestaurantTest {
     helper = SkeletonHelper::create();
     ASSERT_NE(helper, nullptr);
     owner->addChild(helper);
-    helper->setLightClickCallBack([this](int kind) { reported.push_back("light " + std::to_string(kind)); });
-    helper->setDeskWaterClickCallBack([this](int kind) { reported.push_back("water " + std::to_string(kind)); });
-    helper->setDirtyClickCallBack([this](int kind) { reported.push_back("dirty " + std::to_string(kind)); });
+    helper->setLightClickCallBack([this](RestaurantEntry kind) { reported.push_back("light " + std::to_string(static_cast<int>(kind))); });
+    helper->setDeskWaterClickCallBack([this](RestaurantEntry kind) { reported.push_back("water " + std::to_string(static_cast<int>(kind))); });
+    helper->setDirtyClickCallBack([this](RestaurantEntry kind) { reported.push_back("dirty " + std::to_string(static_cast<int>(kind))); });
     helper->setHeartClickCallBack([this](engine::Node* heart) {
       reported.push_back("heart");
       tappedHeart = heart;

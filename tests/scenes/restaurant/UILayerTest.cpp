@@ -33,7 +33,7 @@ class UILayerTest : public RestaurantTest {
     EXPECT_NE(display, nullptr);
     if (!display) return nullptr;
     owner->addChild(display, 100);
-    display->setItemClickCallBack([this](int item) { clicks.push_back(item); });
+    display->setItemClickCallBack([this](RestaurantEntry item) { clicks.push_back(static_cast<int>(item)); });
     display->setHeartUpgradeCallBack([this] { ++upgrades; });
     return display;
   }
