@@ -200,7 +200,8 @@ void P002_03::moveOutSidebar(VoLayer* layer, float delay, const std::function<vo
 
 VoSkeletonAnimation* P002_03::wareSkeleton(engine::Node* ware) const {
   if (!ware) return nullptr;
-  return dynamic_cast<VoSkeletonAnimation*>(ware->getChildByName(derivedName(ware->getName(), "ani_")));
+  return SceneLookup("P002_03", nullptr)
+      .childAs<VoSkeletonAnimation>(ware, derivedName(ware->getName(), "ani_").c_str());
 }
 
 VoSkeletonAnimation* P002_03::copySkeleton(VoLayer* ware) const {

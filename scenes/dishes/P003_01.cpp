@@ -128,7 +128,7 @@ void P003_01::initScrollBoard() {
   toolBoard_->setEnabled(false, true);
   const char* const toolNames[] = {"layer_salt", "layer_wine2", "layer_oil", "layer_soy"};
   for (const char* name : toolNames) {
-    auto* layer = dynamic_cast<VoLayer*>(toolBoard_->getChildByName(name));
+    auto* layer = findChildAs<VoLayer>(toolBoard_, name);
     if (!layer) continue;
     std::unique_ptr<SeasoningTool> tool;
     if (std::string(name) == "layer_salt") {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
@@ -136,7 +137,7 @@ void P003_03::initProgress() {
 }
 
 VoScrollLayer* P003_03::listOf(VoLayer* board) const {
-  return board ? dynamic_cast<VoScrollLayer*>(board->getChildByName("ScrollView")) : nullptr;
+  return board ? SceneLookup("P003_03", nullptr).childAs<VoScrollLayer>(board, "ScrollView") : nullptr;
 }
 
 void P003_03::initScrollLayer() {
@@ -410,7 +411,8 @@ void P003_03::onNextButtonClick() {
 
 VoSkeletonAnimation* P003_03::pumpSkeleton(engine::Node* bottle) {
   if (!bottle) return nullptr;
-  return dynamic_cast<VoSkeletonAnimation*>(bottle->getChildByName(derivedName(bottle->getName(), "ani_")));
+  return SceneLookup("P003_03", nullptr)
+      .childAs<VoSkeletonAnimation>(bottle, derivedName(bottle->getName(), "ani_").c_str());
 }
 
 bool P003_03::isClickSteakIn(const engine::Vec2& worldPoint) const { return isWorldPointOn(cod_, worldPoint); }

@@ -442,7 +442,7 @@ bool P004_01::isNodeCollisionFood() {
     if (state > 3) continue;
     if (!WokCookingRules::rectMeetsCircle(piece->getContentRectInWorld(), blade, WokCookingRules::kBladeReach)) continue;
     const WokCookingRules::Turn turn = WokCookingRules::turnFrom(state);
-    auto* overlay = dynamic_cast<VoSprite*>(piece->getChildByName(turn.secondOverlay ? "state2" : "state1"));
+    auto* overlay = findChildAs<VoSprite>(piece, turn.secondOverlay ? "state2" : "state1");
     // A piece without its overlay (named once at set-up) still turns, only without its look, so
     // the frying can end.
     if (overlay && overlay->getActionByTag(kOverlayTag)) continue;

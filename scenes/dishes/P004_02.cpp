@@ -618,7 +618,7 @@ void P004_02::moveInSeasoningBoard() {
   moveBoardLayerIn(seasoningBoard_, 0.f, kSlideSeconds, engine::CallFunc::create([this] {
                      seasoningBoard_->setEnabled(true, true);
                      // The items take their touches; the list itself must not scroll under them.
-                     if (auto* list = dynamic_cast<VoScrollLayer*>(seasoningBoard_->getChildByName("ScrollView"))) {
+                     if (auto* list = findChildAs<VoScrollLayer>(seasoningBoard_, "ScrollView")) {
                        list->setEnabled(false, false);
                      }
                      playHintToGlow(seasoningBoard_, kHintDelay, kHintPause);

@@ -182,7 +182,7 @@ void P005_02::moveIceBoxToPos(const engine::Vec2& target, engine::CallFunc* then
 
 void P005_02::moveInClock(float, engine::CallFunc*) {
   auto frozen = [this] {
-    if (auto* box = iceBox_ ? dynamic_cast<VoSprite*>(iceBox_->getChildByName("icebox")) : nullptr) {
+    if (auto* box = iceBox_ ? findChildAs<VoSprite>(iceBox_, "icebox") : nullptr) {
       box->loadSpriteTexture(kFrozenImage, false, true);
     }
     openFreezer(kOpenAgainDelay, engine::CallFunc::create([this] { completeGame(); }));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -139,7 +140,7 @@ void P007_04::initScrollLayer() {
 }
 
 VoScrollLayer* P007_04::listOf(engine::Node* board) {
-  return board ? dynamic_cast<VoScrollLayer*>(board->getChildByName("ScrollView")) : nullptr;
+  return board ? SceneLookup("P007_04", nullptr).childAs<VoScrollLayer>(board, "ScrollView") : nullptr;
 }
 
 VoScrollLayer* P007_04::listOfItem(engine::Node* item) {

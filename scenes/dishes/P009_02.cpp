@@ -477,7 +477,7 @@ int P009_02::potIndexOf(engine::Node* node) const {
 }
 
 VoSkeletonAnimation* P009_02::potSkeleton(VoLayer* pot) const {
-  return pot ? dynamic_cast<VoSkeletonAnimation*>(pot->getChildByName("ani_ware")) : nullptr;
+  return pot ? SceneLookup("P009_02", nullptr).childAs<VoSkeletonAnimation>(pot, "ani_ware") : nullptr;
 }
 
 VoSprite* P009_02::carrierOf(VoBase* node) const { return dynamic_cast<VoSprite*>(node->getUserRef()); }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "document/VoSkeletonAnimation.h"
+#include "document/SceneLookup.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
@@ -101,7 +102,7 @@ PumpWare::~PumpWare() {
 
 VoSkeletonAnimation* PumpWare::copySkeleton() const {
   auto* copy = dynamic_cast<engine::Node*>(layer_->getUserRef());
-  return copy ? dynamic_cast<VoSkeletonAnimation*>(copy->getChildByName(wareName_)) : nullptr;
+  return copy ? SceneLookup("PumpWare", nullptr).childAs<VoSkeletonAnimation>(copy, wareName_.c_str()) : nullptr;
 }
 
 void PumpWare::showShadow(bool shown) {

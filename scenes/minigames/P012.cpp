@@ -374,7 +374,7 @@ void P012::onPlayParticle(Node* node, float scale, const char* name, const Vec2&
 void P012::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* nodeName, int zOrder) {
   if (!node) return;
   GameUtils::onPlayParticle2(node, name, position, nodeName, zOrder);
-  if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node->getChildByName(nodeName ? nodeName : ""))) {
+  if (auto* particle = findChildAs<engine::ParticleSystem>(node, nodeName ? nodeName : "")) {
     particle->setPosVar(kClothBurstVariance);
   }
 }

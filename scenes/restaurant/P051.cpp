@@ -142,8 +142,8 @@ void P051::initMenuBoard() {
   // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
   if (engine::Node* board = findNode("boardLayer")) {
     // "protrait" is the document's own spelling of the portrait.
-    portrait_ = dynamic_cast<VoSprite*>(board->getChildByName("protrait"));
-    foodBoard_ = dynamic_cast<VoSprite*>(board->getChildByName("food_board"));
+    portrait_ = lookup().childAs<VoSprite>(board, "protrait");
+    foodBoard_ = lookup().childAs<VoSprite>(board, "food_board");
   }
   const int dish = VoUtils::randomInt(kMenuBoardPictures) + 1;
   if (foodBoard_) {

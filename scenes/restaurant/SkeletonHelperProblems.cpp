@@ -1,6 +1,7 @@
 // The props layer's problems (the broken lamp, the puddles, the dirt) and the plates.
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
 #include "framework/VoSprite.h"
@@ -194,7 +195,7 @@ void SkeletonHelper::onPlateClicked(VoLayer* plate) {
   const int seat = tag % 10;
   const int current = tag / 10;
   const int next = current < kPlateCount ? current + 1 : 1;
-  if (auto* picture = dynamic_cast<VoSprite*>(plate->getChildByName("plate"))) {
+  if (auto* picture = SceneLookup("SkeletonHelper", nullptr).childAs<VoSprite>(plate, "plate")) {
     picture->loadSpriteTexture(platePicture(next), false, true);
   }
   GameSaveData::getInstance()->setUsedPlateByIdx(seat, next);
