@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -178,15 +179,12 @@ void P003_03::initToppingBoard() {
                                         codShaker());
       if (!shaker_) continue;
       // The shaker's own steps run inside the step's: one tool at a time, out only to the left.
-      tool->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onBottleTouchAble(n, e); });
-      tool->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onBottleWillMoveTo(n, e); });
-      tool->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onBottleTouchEnded(n, e); });
+      TouchBinder::bind(tool, this, &P003_03::onBottleTouchAble, &P003_03::onBottleWillMoveTo,
+                        &P003_03::onBottleTouchEnded);
     } else {
       findChild(tool, "collision_pos");  // the ticks need it; a missing one is named once here
       if (!pumpSkeleton(tool)) findChild(tool, CookingStep::derivedName(tool->getName(), "ani_").c_str());
-      tool->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWareTouchAble(n, e); });
-      tool->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWareWillMoveTo(n, e); });
-      tool->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWareTouchEnded(n, e); });
+      TouchBinder::bind(tool, this, &P003_03::onWareTouchAble, &P003_03::onWareWillMoveTo, &P003_03::onWareTouchEnded);
     }
   }
   toolBusy_ = false;
@@ -218,9 +216,8 @@ void P003_03::initItemBoard(VoLayer* board, const char* itemFormat, int count, f
     node->setTag(n - 1);
     item->noClickMoveEffect();
     item->saveCurrentScale();
-    item->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
-    item->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
-    item->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+    TouchBinder::bind(item, this, &P003_03::onDishesTouchAble, &P003_03::onDishesWillMoveTo,
+                      &P003_03::onDishesTouchEnded);
   }
   board->setEnabled(false, true);
 }
@@ -688,9 +685,8 @@ void P003_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 
 void P003_03::pushFoodToVec(VoBase* item, VoBase* copy) {
   keepCopyOnPlate(item, copy, placed_);
-  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
-  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
-  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+  TouchBinder::bind(copy, this, &P003_03::onCloneDishesTouchAble, &P003_03::onCloneDishesWillMoveTo,
+                    &P003_03::onCloneDishesTouchEnded);
 }
 
 void P003_03::replaceFoodToVec(VoBase* item, VoBase* copy) {

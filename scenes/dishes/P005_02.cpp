@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -60,9 +61,8 @@ void P005_02::initScenceDate() {
     iceBox_->setPositionX(visibleRect.getMinX() - kIceBoxParked);
     iceBox_->noClickMoveEffect();
     iceBox_->setEnabled(false, true);
-    iceBox_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onIceBoxTouchAble(n, e); });
-    iceBox_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onIceBoxWillMoveTo(n, e); });
-    iceBox_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onIceBoxTouchEnded(n, e); });
+    TouchBinder::bind(iceBox_, this, &P005_02::onIceBoxTouchAble, &P005_02::onIceBoxWillMoveTo,
+                      &P005_02::onIceBoxTouchEnded);
     findChild(iceBox_, "icebox");
     findChild(iceBox_, "icebox_shadow");
   }

@@ -13,6 +13,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -252,9 +253,8 @@ void P012::initDirtyPlates() {
     plate->setTag(n - 1);
     plate->setEnabled(false, true);
     plate->noClickMoveEffect();
-    plate->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onDirtyWareTouchAble(node, event); });
-    plate->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onDirtyWareWillMoveTo(node, event); });
-    plate->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onDirtyWareTouchEnded(node, event); });
+    TouchBinder::bind(plate, this, &P012::onDirtyWareTouchAble, &P012::onDirtyWareWillMoveTo,
+                      &P012::onDirtyWareTouchEnded);
     dirtyPlates_.push_back(plate);
   }
 }
