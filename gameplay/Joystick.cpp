@@ -3,6 +3,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 
 namespace {
@@ -41,9 +42,8 @@ Joystick* Joystick::initWithCenter(const engine::Vec2& center, float radius, VoS
   placeSprites(center);
   addChild(base_, kBaseZOrder);
   addChild(thumb_, kThumbZOrder);
-  setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onJoyStickTouchAble(node, event); });
-  setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onJoyStickWillMoveTo(node, event); });
-  setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onJoyStickTouchEnd(node, event); });
+  TouchBinder::bind(this, this, &Joystick::onJoyStickTouchAble, &Joystick::onJoyStickWillMoveTo,
+                    &Joystick::onJoyStickTouchEnd);
   noClickMoveEffect();
   setTouchSwallowsTouches(false);
   Active();

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "document/SceneLookup.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -203,8 +204,9 @@ void Food::eatFood(int bite, VoSkeletonAnimation* eater) {
     piece->setVisible(false);
     if (eater) bitePiece(eater, bitePicture(VoUtils::randomInt(4) + 1));
   } else if (needDrink()) {
-    auto* milkshake = dynamic_cast<VoSkeletonAnimation*>(node_->getChildByName("ani_milkshake"));
-    engine::RefPtr<VoSkeletonAnimation> cup = dynamic_cast<VoSkeletonAnimation*>(node_->getChildByName("cup"));
+    const SceneLookup find("Food", nullptr);
+    auto* milkshake = find.childAs<VoSkeletonAnimation>(node_, "ani_milkshake");
+    engine::RefPtr<VoSkeletonAnimation> cup = find.childAs<VoSkeletonAnimation>(node_, "cup");
     if (!milkshake || !cup) return;
     auto duration = [milkshake](const char* name) {
       const engine::skel::Animation* animation = milkshake->getAnimation(name);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
@@ -173,7 +174,7 @@ void PBase::openInfoDialog() {
                              {"rate_us", "info:rate_us"}};
   for (const auto& item : items) {
     Node* sub = document->getSubNode(item[0]);
-    if (sub) GameUtils::setLableString(dynamic_cast<engine::Label*>(sub->getChildByName("text")), item[1]);
+    if (sub) GameUtils::setLableString(SceneLookup("PBase", document).childAs<engine::Label>(sub, "text"), item[1]);
   }
   for (const char* name : {"close", "like_us", "contact_us", "rate_us"}) {
     document->setSubNodeOnClick(name, &PBase::onInfoDialogClick, -1, 0, true);

@@ -6,6 +6,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/SimpleHtmlParse.h"
 
@@ -51,9 +52,8 @@ bool PopDialog::init(eButtonNum, const std::string&) {
   layout_ = layout;
 
   setTouchSwallowsTouches(true);
-  setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onLayerTouchAble(node, event); });
-  setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onLayerWillMoveTo(node, event); });
-  setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onLayerTouchEnded(node, event); });
+  TouchBinder::bind(this, this, &PopDialog::onLayerTouchAble, &PopDialog::onLayerWillMoveTo,
+                    &PopDialog::onLayerTouchEnded);
   noClickMoveEffect();
   setCustomizeTouchRect(engine::Rect(0.f, 0.f, window.width, window.height), true);
 

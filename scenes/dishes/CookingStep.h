@@ -192,6 +192,11 @@ class CookingStep : public PBase {
   VoSkeletonAnimation* findSkeleton(const char* name);
   // A child of the parent by name; null (logged) when either is missing.
   engine::Node* findChild(engine::Node* parent, const char* name);
+  // The child as the kind the caller needs; null (logged) when missing or of another kind.
+  template <typename T>
+  T* findChildAs(engine::Node* parent, const char* name) {
+    return lookup().childAs<T>(parent, name);
+  }
   // Of the parent's children numbered 1 to `count` by the format ("steak%02d"), shows the one of
   // the number and hides the others; that child, or null (logged) when it is missing.
   engine::Node* showOnlyNumberedChild(engine::Node* parent, const char* format, int number, int count);

@@ -10,6 +10,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
@@ -94,9 +95,8 @@ bool EggCracking::setUp(CookingStep* step, EggCrackingTable table, Hooks hooks) 
     if (!egg) continue;
     egg->setTag(static_cast<int>(eggs_.size()));
     egg->noClickMoveEffect();
-    egg->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onEggTouchAble(n, e); });
-    egg->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onEggWillMoveTo(n, e); });
-    egg->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onEggTouchEnded(n, e); });
+    TouchBinder::bind(egg, this, &EggCracking::onEggTouchAble, &EggCracking::onEggWillMoveTo,
+                      &EggCracking::onEggTouchEnded);
     eggs_.push_back(egg);
     const std::string& shadow = index < table_.shadows.size() ? table_.shadows[index] : std::string();
     shadows_.push_back(shadow.empty() ? nullptr : step_->findNode(shadow.c_str()));

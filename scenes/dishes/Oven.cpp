@@ -11,6 +11,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoActionSetZOrder.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -135,9 +136,7 @@ bool Oven::setUp(CookingStep* step, Settings settings) {
     dial_->setEnabled(false, true);
     dial_->setRotation(0.f);
     dial_->noClickMoveEffect();
-    dial_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onTurnTouchAble(node, event); });
-    dial_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onTurnWillMoveTo(node, event); });
-    dial_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onTurnTouchEnded(node, event); });
+    TouchBinder::bind(dial_, this, &Oven::onTurnTouchAble, &Oven::onTurnWillMoveTo, &Oven::onTurnTouchEnded);
   }
   switchDisabled_ = find("switch_disable");
   switchOff_ = dynamic_cast<VoSprite*>(find("switch_off"));

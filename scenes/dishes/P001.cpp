@@ -12,6 +12,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -172,9 +173,8 @@ void P001::initBowl() {
   }
   if (bowl_) {
     bowl_->noClickMoveEffect();
-    bowl_->setOnTouchAble([this](Node* n, VoTouchEvent* e) { return onBowlLayerTouchAble(n, e); });
-    bowl_->setOnWillMoveTo([this](Node* n, VoTouchEvent* e) { return onBowlLayerWillMoveTo(n, e); });
-    bowl_->setOnTouchEnded([this](Node* n, VoTouchEvent* e) { onBowlLayerTouchEnded(n, e); });
+    TouchBinder::bind(bowl_, this, &P001::onBowlLayerTouchAble, &P001::onBowlLayerWillMoveTo,
+                      &P001::onBowlLayerTouchEnded);
     bowlCentre_ = bowl_->getPositionWorld();
     for (int i = 0; i < kLeafCount; ++i) {
       auto* slot = dynamic_cast<VoSprite*>(findChild(bowl_, NumberedText::of("pos%02d", leafOrder_[i] + 1).c_str()));
@@ -203,9 +203,7 @@ void P001::initBowl() {
   if (ware_) {
     ware_->setTag(0);
     ware_->noClickMoveEffect();
-    ware_->setOnTouchAble([this](Node* n, VoTouchEvent* e) { return onLeafTouchAble(n, e); });
-    ware_->setOnWillMoveTo([this](Node* n, VoTouchEvent* e) { return onLeafWillMoveTo(n, e); });
-    ware_->setOnTouchEnded([this](Node* n, VoTouchEvent* e) { onLeafTouchEnded(n, e); });
+    TouchBinder::bind(ware_, this, &P001::onLeafTouchAble, &P001::onLeafWillMoveTo, &P001::onLeafTouchEnded);
   }
 }
 
@@ -240,9 +238,7 @@ void P001::initFoodScrollLayer() {
       piece->setLocalZOrder(10 - i);
       piece->setTouchPriority(kListTouchPriority);
       piece->saveCurrentScale();
-      piece->setOnTouchAble([this](Node* n, VoTouchEvent* e) { return onFoodTouchAble(n, e); });
-      piece->setOnWillMoveTo([this](Node* n, VoTouchEvent* e) { return onFoodWillMoveTo(n, e); });
-      piece->setOnTouchEnded([this](Node* n, VoTouchEvent* e) { onFoodTouchEnded(n, e); });
+      TouchBinder::bind(piece, this, &P001::onFoodTouchAble, &P001::onFoodWillMoveTo, &P001::onFoodTouchEnded);
     }
   }
   foodList_->setVisible(false);
@@ -261,9 +257,7 @@ void P001::initSpotScrollLayer() {
     bottle->noClickMoveEffect();
     bottle->setTouchSwallowsTouches(true);
     bottle->setTouchPriority(kListTouchPriority);
-    bottle->setOnTouchAble([this](Node* n, VoTouchEvent* e) { return onSpotTouchAble(n, e); });
-    bottle->setOnWillMoveTo([this](Node* n, VoTouchEvent* e) { return onSpotWillMoveTo(n, e); });
-    bottle->setOnTouchEnded([this](Node* n, VoTouchEvent* e) { onSpotTouchEnded(n, e); });
+    TouchBinder::bind(bottle, this, &P001::onSpotTouchAble, &P001::onSpotWillMoveTo, &P001::onSpotTouchEnded);
   }
   sauceList_->setVisible(false);
 }

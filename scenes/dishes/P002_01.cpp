@@ -9,6 +9,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -103,9 +104,8 @@ void P002_01::setUpStep() {
 
   sceneJson->setEnabled(false, false);
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
+  TouchBinder::bind(sceneJson, this, &P002_01::onScenceTouchAble, &P002_01::onScenceWillMoveTo,
+                    &P002_01::onScenceTouchEnded);
 
   hammer_ = findSkeleton("hammer");
   meat_ = findSprite("meat");
@@ -120,9 +120,8 @@ void P002_01::setUpSteaks() {
     if (VoSprite* steak = findSprite(NumberedText::of("steak%02d", i + 1).c_str())) {
       steak->setTag(i);
       steak->noClickMoveEffect();
-      steak->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSteakTouchAble(node, event); });
-      steak->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSteakWillMoveTo(node, event); });
-      steak->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSteakTouchEnded(node, event); });
+      TouchBinder::bind(steak, this, &P002_01::onSteakTouchAble, &P002_01::onSteakWillMoveTo,
+                        &P002_01::onSteakTouchEnded);
       steaks_.push_back(steak);
     }
     if ((steakSkeletons_[i] = findSkeleton(NumberedText::of("aniSteak%02d", i + 1).c_str()))) {

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
@@ -86,9 +87,8 @@ void P002_02::initScenceDate() {
   if (turner_) {
     turner_->setPositionX(visibleRect.getMaxX() + kTurnerParkOffset);
     turner_->noClickMoveEffect();
-    turner_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onTrunerTouchAble(n, e); });
-    turner_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onTrunerWillMoveTo(n, e); });
-    turner_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onTrunerTouchEnded(n, e); });
+    TouchBinder::bind(turner_, this, &P002_02::onTrunerTouchAble, &P002_02::onTrunerWillMoveTo,
+                      &P002_02::onTrunerTouchEnded);
     turner_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
     contact_ = findChild(turner_, "collision_pos");
   }
@@ -103,9 +103,8 @@ void P002_02::initScenceDate() {
     button->setVisible(button == offButton_);
     button->setEnabled(false, true);
     button->noClickMoveEffect();
-    button->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onButtonTouchAble(n, e); });
-    button->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onButtonWillMoveTo(n, e); });
-    button->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onButtonTouchEnded(n, e); });
+    TouchBinder::bind(button, this, &P002_02::onButtonTouchAble, &P002_02::onButtonWillMoveTo,
+                      &P002_02::onButtonTouchEnded);
   }
   if (glow_) glow_->setOpacity(0);
 

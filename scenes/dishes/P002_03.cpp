@@ -8,6 +8,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -104,9 +105,8 @@ void P002_03::initScenceDate() {
     if (VoSprite* dish = findSprite(NumberedText::of("dishes%02d", n).c_str())) {
       dish->setTag(n - 1);
       dish->noClickMoveEffect();
-      dish->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
-      dish->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
-      dish->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+      TouchBinder::bind(dish, this, &P002_03::onDishesTouchAble, &P002_03::onDishesWillMoveTo,
+                        &P002_03::onDishesTouchEnded);
       boardDishes_.push_back(dish);
     } else {
       // Keeps every dish at the index of its tag.
@@ -123,9 +123,7 @@ void P002_03::initWare(int number) {
   if (!ware) return;
   ware->setTag(number);
   ware->noClickMoveEffect();
-  ware->setOnTouchAble([this](engine::Node* w, VoTouchEvent* e) { return onWareTouchAble(w, e); });
-  ware->setOnWillMoveTo([this](engine::Node* w, VoTouchEvent* e) { return onWareWillMoveTo(w, e); });
-  ware->setOnTouchEnded([this](engine::Node* w, VoTouchEvent* e) { onWareTouchEnded(w, e); });
+  TouchBinder::bind(ware, this, &P002_03::onWareTouchAble, &P002_03::onWareWillMoveTo, &P002_03::onWareTouchEnded);
   engine::Node* place = findChild(ware, "sprite");
   if (place) place->setVisible(false);
   findChild(ware, "collision_pos");  // the pump ticks need it; a missing one is named once here
@@ -200,7 +198,8 @@ void P002_03::moveOutSidebar(VoLayer* layer, float delay, const std::function<vo
 
 VoSkeletonAnimation* P002_03::wareSkeleton(engine::Node* ware) const {
   if (!ware) return nullptr;
-  return dynamic_cast<VoSkeletonAnimation*>(ware->getChildByName(derivedName(ware->getName(), "ani_")));
+  return SceneLookup("P002_03", nullptr)
+      .childAs<VoSkeletonAnimation>(ware, derivedName(ware->getName(), "ani_").c_str());
 }
 
 VoSkeletonAnimation* P002_03::copySkeleton(VoLayer* ware) const {
@@ -478,9 +477,8 @@ void P002_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 
 void P002_03::pushFoodToVec(VoSprite* dish, VoBase* copy) {
   keepCopyOnPlate(dish, copy, plated_);
-  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
-  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
-  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+  TouchBinder::bind(copy, this, &P002_03::onCloneDishesTouchAble, &P002_03::onCloneDishesWillMoveTo,
+                    &P002_03::onCloneDishesTouchEnded);
 }
 
 void P002_03::replaceFoodToVec(VoSprite* dish, VoBase* copy) {

@@ -8,6 +8,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoActionSetEnabled.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -127,7 +128,7 @@ void P003_01::initScrollBoard() {
   toolBoard_->setEnabled(false, true);
   const char* const toolNames[] = {"layer_salt", "layer_wine2", "layer_oil", "layer_soy"};
   for (const char* name : toolNames) {
-    auto* layer = dynamic_cast<VoLayer*>(toolBoard_->getChildByName(name));
+    auto* layer = findChildAs<VoLayer>(toolBoard_, name);
     if (!layer) continue;
     std::unique_ptr<SeasoningTool> tool;
     if (std::string(name) == "layer_salt") {
@@ -194,9 +195,7 @@ void P003_01::initKnife() {
   knife_->noClickMoveEffect();
   knife_->saveCurrentPosition();
   knife_->saveCurrentRotation();
-  knife_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onknifeTouchAble(n, e); });
-  knife_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onKnifeWillMoveTo(n, e); });
-  knife_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onKnifeTouchEnded(n, e); });
+  TouchBinder::bind(knife_, this, &P003_01::onknifeTouchAble, &P003_01::onKnifeWillMoveTo, &P003_01::onKnifeTouchEnded);
   knife_->setEnabled(false, true);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoActionSetEnabled.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -102,9 +103,7 @@ void bindPiece(Piece* piece, P003_02* scene, bool (P003_02::*able)(engine::Node*
                bool (P003_02::*move)(engine::Node*, VoTouchEvent*),
                void (P003_02::*ended)(engine::Node*, VoTouchEvent*)) {
   piece->noClickMoveEffect();
-  piece->setOnTouchAble([scene, able](engine::Node* n, VoTouchEvent* e) { return (scene->*able)(n, e); });
-  piece->setOnWillMoveTo([scene, move](engine::Node* n, VoTouchEvent* e) { return (scene->*move)(n, e); });
-  piece->setOnTouchEnded([scene, ended](engine::Node* n, VoTouchEvent* e) { (scene->*ended)(n, e); });
+  TouchBinder::bind(piece, scene, able, move, ended);
 }
 
 }  // namespace

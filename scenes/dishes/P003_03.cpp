@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -135,7 +137,7 @@ void P003_03::initProgress() {
 }
 
 VoScrollLayer* P003_03::listOf(VoLayer* board) const {
-  return board ? dynamic_cast<VoScrollLayer*>(board->getChildByName("ScrollView")) : nullptr;
+  return board ? SceneLookup("P003_03", nullptr).childAs<VoScrollLayer>(board, "ScrollView") : nullptr;
 }
 
 void P003_03::initScrollLayer() {
@@ -176,15 +178,12 @@ void P003_03::initToppingBoard() {
                                         codShaker());
       if (!shaker_) continue;
       // The shaker's own steps run inside the step's: one tool at a time, out only to the left.
-      tool->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onBottleTouchAble(n, e); });
-      tool->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onBottleWillMoveTo(n, e); });
-      tool->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onBottleTouchEnded(n, e); });
+      TouchBinder::bind(tool, this, &P003_03::onBottleTouchAble, &P003_03::onBottleWillMoveTo,
+                        &P003_03::onBottleTouchEnded);
     } else {
       findChild(tool, "collision_pos");  // the ticks need it; a missing one is named once here
       if (!pumpSkeleton(tool)) findChild(tool, CookingStep::derivedName(tool->getName(), "ani_").c_str());
-      tool->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWareTouchAble(n, e); });
-      tool->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWareWillMoveTo(n, e); });
-      tool->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWareTouchEnded(n, e); });
+      TouchBinder::bind(tool, this, &P003_03::onWareTouchAble, &P003_03::onWareWillMoveTo, &P003_03::onWareTouchEnded);
     }
   }
   toolBusy_ = false;
@@ -216,9 +215,8 @@ void P003_03::initItemBoard(VoLayer* board, const char* itemFormat, int count, f
     node->setTag(n - 1);
     item->noClickMoveEffect();
     item->saveCurrentScale();
-    item->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
-    item->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
-    item->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+    TouchBinder::bind(item, this, &P003_03::onDishesTouchAble, &P003_03::onDishesWillMoveTo,
+                      &P003_03::onDishesTouchEnded);
   }
   board->setEnabled(false, true);
 }
@@ -409,7 +407,8 @@ void P003_03::onNextButtonClick() {
 
 VoSkeletonAnimation* P003_03::pumpSkeleton(engine::Node* bottle) {
   if (!bottle) return nullptr;
-  return dynamic_cast<VoSkeletonAnimation*>(bottle->getChildByName(derivedName(bottle->getName(), "ani_")));
+  return SceneLookup("P003_03", nullptr)
+      .childAs<VoSkeletonAnimation>(bottle, derivedName(bottle->getName(), "ani_").c_str());
 }
 
 bool P003_03::isClickSteakIn(const engine::Vec2& worldPoint) const { return isWorldPointOn(cod_, worldPoint); }
@@ -685,9 +684,8 @@ void P003_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 
 void P003_03::pushFoodToVec(VoBase* item, VoBase* copy) {
   keepCopyOnPlate(item, copy, placed_);
-  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
-  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
-  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+  TouchBinder::bind(copy, this, &P003_03::onCloneDishesTouchAble, &P003_03::onCloneDishesWillMoveTo,
+                    &P003_03::onCloneDishesTouchEnded);
 }
 
 void P003_03::replaceFoodToVec(VoBase* item, VoBase* copy) {

@@ -12,6 +12,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -116,9 +117,8 @@ void P004_01::initScenceDate() {
     spatula_->setVisible(false);
     spatula_->noClickMoveEffect();
     spatula_->setPositionY(kParkedBelow);
-    spatula_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onTrunerTouchAble(n, e); });
-    spatula_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onTrunerWillMoveTo(n, e); });
-    spatula_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onTrunerTouchEnded(n, e); });
+    TouchBinder::bind(spatula_, this, &P004_01::onTrunerTouchAble, &P004_01::onTrunerWillMoveTo,
+                      &P004_01::onTrunerTouchEnded);
     spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
     bladePoint_ = VoBase::convertToVoBase(findChild(spatula_, "pos"));
   }
@@ -134,9 +134,8 @@ void P004_01::initBottle() {
   bottleLayer_->setEnabled(false, true);
   bottleLayer_->noClickMoveEffect();
   if (wokOil_) bottleLayer_->setLocalZOrder(wokOil_->getLocalZOrder() + 1);
-  bottleLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleTouchAble(n, e); });
-  bottleLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleWillMoveTo(n, e); });
-  bottleLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOilBottleTouchEnded(n, e); });
+  TouchBinder::bind(bottleLayer_, this, &P004_01::onOilBottleTouchAble, &P004_01::onOilBottleWillMoveTo,
+                    &P004_01::onOilBottleTouchEnded);
   bottle_ = OilBottle::equip(*this, bottleLayer_);
 }
 
@@ -154,9 +153,8 @@ void P004_01::initPieces() {
     piece->setUserTag(0.f);
     findChild(piece, "state1");
     findChild(piece, "state2");
-    piece->setOnTouchAble([this](engine::Node* p, VoTouchEvent* e) { return onChickenWingTouchAble(p, e); });
-    piece->setOnWillMoveTo([this](engine::Node* p, VoTouchEvent* e) { return onChickenWingMoveTo(p, e); });
-    piece->setOnTouchEnded([this](engine::Node* p, VoTouchEvent* e) { onChickenWingTouchEnded(p, e); });
+    TouchBinder::bind(piece, this, &P004_01::onChickenWingTouchAble, &P004_01::onChickenWingMoveTo,
+                      &P004_01::onChickenWingTouchEnded);
   }
   if (waitingPieces_.empty()) engine::log("P004_01: no chicken pieces \"leg01\"...; the frying has nothing to turn");
 }
@@ -444,7 +442,7 @@ bool P004_01::isNodeCollisionFood() {
     if (state > 3) continue;
     if (!WokCookingRules::rectMeetsCircle(piece->getContentRectInWorld(), blade, WokCookingRules::kBladeReach)) continue;
     const WokCookingRules::Turn turn = WokCookingRules::turnFrom(state);
-    auto* overlay = dynamic_cast<VoSprite*>(piece->getChildByName(turn.secondOverlay ? "state2" : "state1"));
+    auto* overlay = findChildAs<VoSprite>(piece, turn.secondOverlay ? "state2" : "state1");
     // A piece without its overlay (named once at set-up) still turns, only without its look, so
     // the frying can end.
     if (overlay && overlay->getActionByTag(kOverlayTag)) continue;

@@ -10,6 +10,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -174,9 +175,8 @@ void P004_02::InitBeforGame() {
       if (!wing) break;
       wings_.push_back(wing);
       wing->noClickMoveEffect();
-      wing->setOnTouchAble([this](engine::Node* w, VoTouchEvent* e) { return onChickenWingTouchAble(w, e); });
-      wing->setOnWillMoveTo([this](engine::Node* w, VoTouchEvent* e) { return onChickenWingMoveTo(w, e); });
-      wing->setOnTouchEnded([this](engine::Node* w, VoTouchEvent* e) { onChickenWingTouchEnded(w, e); });
+      TouchBinder::bind(wing, this, &P004_02::onChickenWingTouchAble, &P004_02::onChickenWingMoveTo,
+                        &P004_02::onChickenWingTouchEnded);
     }
     legLayer_->setEnabled(false, true);
   }
@@ -282,9 +282,8 @@ void P004_02::initFoodBoards() {
       }
       food->setTag(tag);
       food->noClickMoveEffect();
-      food->setOnTouchAble([this](engine::Node* f, VoTouchEvent* e) { return onFoodChipsTouchAble(f, e); });
-      food->setOnWillMoveTo([this](engine::Node* f, VoTouchEvent* e) { return onFoodChipsMoveTo(f, e); });
-      food->setOnTouchEnded([this](engine::Node* f, VoTouchEvent* e) { onFoodChipsTouchEnded(f, e); });
+      TouchBinder::bind(food, this, &P004_02::onFoodChipsTouchAble, &P004_02::onFoodChipsMoveTo,
+                        &P004_02::onFoodChipsTouchEnded);
       foodItems_.push_back(food);
     }
   }
@@ -618,7 +617,7 @@ void P004_02::moveInSeasoningBoard() {
   moveBoardLayerIn(seasoningBoard_, 0.f, kSlideSeconds, engine::CallFunc::create([this] {
                      seasoningBoard_->setEnabled(true, true);
                      // The items take their touches; the list itself must not scroll under them.
-                     if (auto* list = dynamic_cast<VoScrollLayer*>(seasoningBoard_->getChildByName("ScrollView"))) {
+                     if (auto* list = findChildAs<VoScrollLayer>(seasoningBoard_, "ScrollView")) {
                        list->setEnabled(false, false);
                      }
                      playHintToGlow(seasoningBoard_, kHintDelay, kHintPause);

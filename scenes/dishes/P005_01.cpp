@@ -8,6 +8,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -56,9 +57,8 @@ void P005_01::initScenceDate() {
     waterBox_->noClickMoveEffect();
     // Parked off-screen until it slides in.
     waterBox_->setEnabled(false, true);
-    waterBox_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWaterBoxTouchAble(n, e); });
-    waterBox_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWaterBoxWillMoveTo(n, e); });
-    waterBox_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWaterBoxTouchEnded(n, e); });
+    TouchBinder::bind(waterBox_, this, &P005_01::onWaterBoxTouchAble, &P005_01::onWaterBoxWillMoveTo,
+                      &P005_01::onWaterBoxTouchEnded);
     findChild(waterBox_, "shadow");
     boxSkeleton_ = dynamic_cast<VoSkeletonAnimation*>(findChild(waterBox_, "ani_box"));
     if (boxSkeleton_) findChild(boxSkeleton_, "touch");

@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -59,9 +60,8 @@ void P005_02::initScenceDate() {
     iceBox_->setPositionX(visibleRect.getMinX() - kIceBoxParked);
     iceBox_->noClickMoveEffect();
     iceBox_->setEnabled(false, true);
-    iceBox_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onIceBoxTouchAble(n, e); });
-    iceBox_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onIceBoxWillMoveTo(n, e); });
-    iceBox_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onIceBoxTouchEnded(n, e); });
+    TouchBinder::bind(iceBox_, this, &P005_02::onIceBoxTouchAble, &P005_02::onIceBoxWillMoveTo,
+                      &P005_02::onIceBoxTouchEnded);
     findChild(iceBox_, "icebox");
     findChild(iceBox_, "icebox_shadow");
   }
@@ -181,7 +181,7 @@ void P005_02::moveIceBoxToPos(const engine::Vec2& target, engine::CallFunc* then
 
 void P005_02::moveInClock(float, engine::CallFunc*) {
   auto frozen = [this] {
-    if (auto* box = iceBox_ ? dynamic_cast<VoSprite*>(iceBox_->getChildByName("icebox")) : nullptr) {
+    if (auto* box = iceBox_ ? findChildAs<VoSprite>(iceBox_, "icebox") : nullptr) {
       box->loadSpriteTexture(kFrozenImage, false, true);
     }
     openFreezer(kOpenAgainDelay, engine::CallFunc::create([this] { completeGame(); }));

@@ -15,6 +15,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -92,9 +93,8 @@ constexpr double kTickEpsilon = 1e-6;
 template <typename Node>
 void bindFruit(Node* item, P005_03* scene) {
   item->noClickMoveEffect();
-  item->setOnTouchAble([scene](engine::Node* n, VoTouchEvent* e) { return scene->onGarnishTouchAble(n, e); });
-  item->setOnWillMoveTo([scene](engine::Node* n, VoTouchEvent* e) { return scene->onGarnishWillMoveTo(n, e); });
-  item->setOnTouchEnded([scene](engine::Node* n, VoTouchEvent* e) { scene->onGarnishTouchEnded(n, e); });
+  TouchBinder::bind(item, scene, &P005_03::onGarnishTouchAble, &P005_03::onGarnishWillMoveTo,
+                    &P005_03::onGarnishTouchEnded);
 }
 
 void giveBodyTheJugsFeel(b2Body* body) {
@@ -184,9 +184,8 @@ void P005_03::initScenceDate() {
   }
   if (button_) {
     button_->setEnabled(false, true);
-    button_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onButtonTouchAble(n, e); });
-    button_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onButtonWillMoveTo(n, e); });
-    button_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onButtonTouchEnded(n, e); });
+    TouchBinder::bind(button_, this, &P005_03::onButtonTouchAble, &P005_03::onButtonWillMoveTo,
+                      &P005_03::onButtonTouchEnded);
     button_->setVisible(false);
   }
   if (jugCup_) jugSkeleton_ = dynamic_cast<VoSkeletonAnimation*>(findChild(jugCup_, "juicer_02"));

@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -129,9 +130,7 @@ void P005_04::initScenceDate() {
         cup->setTag(n - 1);
         cup->noClickMoveEffect();
         cup->saveCurrentProperties();
-        cup->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCupTouchAble(c, e); });
-        cup->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCupWillMoveTo(c, e); });
-        cup->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCupTouchEnded(c, e); });
+        TouchBinder::bind(cup, this, &P005_04::onCupTouchAble, &P005_04::onCupWillMoveTo, &P005_04::onCupTouchEnded);
         if (engine::Node* inside = findChild(cup, "cup")) inside->setVisible(false);
       }
       prepareBeltView(beltView_);
@@ -151,9 +150,8 @@ void P005_04::initScenceDate() {
     touchLayer_->noClickMoveEffect();
     touchLayer_->saveCurrentProperties();
     if (beltView_) touchLayer_->setLocalZOrder(beltView_->getLocalZOrder() - 1);
-    touchLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onScrollTouchAble(n, e); });
-    touchLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onScrollWillMoveTo(n, e); });
-    touchLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onScrollTouchEnded(n, e); });
+    TouchBinder::bind(touchLayer_, this, &P005_04::onScrollTouchAble, &P005_04::onScrollWillMoveTo,
+                      &P005_04::onScrollTouchEnded);
   }
 
   cupPosition_ = findLayer("cupPosition");
@@ -185,9 +183,8 @@ void P005_04::initScenceDate() {
     jug_->setEnabled(false, true);
     jug_->noClickMoveEffect();
     jug_->saveCurrentProperties();
-    jug_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onJuicerCupTouchAble(n, e); });
-    jug_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onJuicerCupWillMoveTo(n, e); });
-    jug_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onJuicerCupTouchEnded(n, e); });
+    TouchBinder::bind(jug_, this, &P005_04::onJuicerCupTouchAble, &P005_04::onJuicerCupWillMoveTo,
+                      &P005_04::onJuicerCupTouchEnded);
     if (auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(findChild(jug_, "cup"))) {
       skeleton->playAnimation(idleNameOf(getJuicerCupAniName()).c_str(), false, 0);
     }
@@ -203,9 +200,8 @@ void P005_04::initScenceDate() {
   }
 
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onScenceTouchAble(n, e); });
-  sceneJson->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onScenceWillMoveTo(n, e); });
-  sceneJson->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onScenceTouchEnded(n, e); });
+  TouchBinder::bind(sceneJson, this, &P005_04::onScenceTouchAble, &P005_04::onScenceWillMoveTo,
+                    &P005_04::onScenceTouchEnded);
 
   ornaBoard_ = findLayer("layer_sidebar_01");
   initBoard(ornaBoard_, ornaItems_, "orna_%02d", true);
@@ -239,9 +235,7 @@ void P005_04::initBoard(VoLayer* board, std::vector<VoSprite*>& items, const cha
     if (auto* item = dynamic_cast<VoSprite*>(findChild(list, NumberedText::of(itemName, n).c_str()))) {
       item->setTag(n - 1);
       item->noClickMoveEffect();
-      item->setOnTouchAble([this](engine::Node* i, VoTouchEvent* e) { return onItemTouchAble(i, e); });
-      item->setOnWillMoveTo([this](engine::Node* i, VoTouchEvent* e) { return onItemWillMoveTo(i, e); });
-      item->setOnTouchEnded([this](engine::Node* i, VoTouchEvent* e) { onItemTouchEnded(i, e); });
+      TouchBinder::bind(item, this, &P005_04::onItemTouchAble, &P005_04::onItemWillMoveTo, &P005_04::onItemTouchEnded);
       items.push_back(item);
     }
     if (!plates) continue;

@@ -193,7 +193,7 @@ void P005_04::playCupDumpAnimation(VoLayer* jug) {
     GameUtils::layerChange(jug, chosenCup_, 0.f);
     jug->setScale(kJugInCupScale);
     if (engine::Node* front = chosenCup_->getChildByName("cup_f")) jug->setLocalZOrder(front->getLocalZOrder() - 1);
-    auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(jug->getChildByName("cup"));
+    auto* skeleton = findChildAs<VoSkeletonAnimation>(jug, "cup");
     const std::string pour = getJuicerCupAniName();
     const float d1 = lengthOf(skeleton, pour);
     const float d2 = lengthOf(skeleton, "aniBack");
@@ -203,7 +203,7 @@ void P005_04::playCupDumpAnimation(VoLayer* jug) {
     }
     jug->runAction(engine::Sequence::create(
         engine::DelayTime::create(kFillDelay), engine::CallFunc::create([this] {
-          if (auto* drink = dynamic_cast<VoSkeletonAnimation*>(chosenCup_->getChildByName("cup"))) {
+          if (auto* drink = findChildAs<VoSkeletonAnimation>(chosenCup_, "cup")) {
             drink->setVisible(true);
             drink->playAnimation(getCupAniName().c_str(), false, 0);
           }
@@ -283,7 +283,7 @@ void P005_04::moveSuccess() {
   Common::sound.play("P005:015");
   playMachineRun(milkMachine_);
   if (chosenCup_) {
-    if (auto* topping = dynamic_cast<VoSkeletonAnimation*>(chosenCup_->getChildByName("ani_milkshake"))) {
+    if (auto* topping = findChildAs<VoSkeletonAnimation>(chosenCup_, "ani_milkshake")) {
       topping->setSkin(milkshakeSkinOf(chosenCup_));
       topping->setVisible(true);
       playMachineRun(topping);
@@ -349,7 +349,7 @@ void P005_04::playBoardHint(const Board& board) {
 
 void P005_04::showBoard(const Board& board) {
   if (!board.layer) return;
-  auto* list = dynamic_cast<VoScrollLayer*>(board.layer->getChildByName("ScrollView"));
+  auto* list = findChildAs<VoScrollLayer>(board.layer, "ScrollView");
   if (list) list->setPositionY(list->getMaxPosition());
   moveInSidebarLayer(board.layer, [this, board, list] {
     auto ready = [this, board] {
@@ -417,7 +417,7 @@ void P005_04::onItemTouchEnded(engine::Node* node, VoTouchEvent* event) {
     hideOrnaSidebar(*board.items, tag);
     showNextButton();
     engine::Node* layer = chosenCup_ ? chosenCup_->getChildByName(board.cupLayer) : nullptr;
-    auto* target = layer ? dynamic_cast<VoBase*>(layer->getChildByName(NumberedText::of(board.itemName, tag + 1))) : nullptr;
+    auto* target = layer ? findChildAs<VoBase>(layer, NumberedText::of(board.itemName, tag + 1).c_str()) : nullptr;
     VoBase* copy = item->cloneToNode(sceneJson, kItemCopyZOrder, false, true);
     if (!copy || !target) {
       showOnCup(board, tag);
@@ -533,14 +533,14 @@ void P005_04::handOver() {
   if (copy) {
     engine::Node* dish = copy->nodeInstance();
     dish->setVisible(false);
-    if (auto* drink = dynamic_cast<VoSkeletonAnimation*>(dish->getChildByName("cup"))) {
+    if (auto* drink = findChildAs<VoSkeletonAnimation>(dish, "cup")) {
       const std::string fill = getCupAniName();
       drink->setUserString(fill);
       // The restaurant shows the drink full: its fill runs to its end almost at once.
       drink->setTimeScale(kDishFastForward);
       drink->playAnimation(fill.c_str(), false, 0);
     }
-    if (auto* topping = dynamic_cast<VoSkeletonAnimation*>(dish->getChildByName("ani_milkshake"))) {
+    if (auto* topping = findChildAs<VoSkeletonAnimation>(dish, "ani_milkshake")) {
       topping->setTimeScale(kDishFastForward);
       topping->setVisible(true);
       topping->setSkin(milkshakeSkinOf(chosenCup_));

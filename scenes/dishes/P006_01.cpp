@@ -11,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -159,9 +160,8 @@ void P006_01::initScenceDate() {
   auto bindRoller = [this](VoSprite* roller) {
     roller->noClickMoveEffect();
     roller->setTag(0);
-    roller->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onStickTouchAble(node, event); });
-    roller->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onStickWillMoveTo(node, event); });
-    roller->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onStickTouchEnded(node, event); });
+    TouchBinder::bind(roller, this, &P006_01::onStickTouchAble, &P006_01::onStickWillMoveTo,
+                      &P006_01::onStickTouchEnded);
   };
   if ((stick_ = findSprite("stick"))) {
     stick_->setVisible(false);
@@ -174,11 +174,8 @@ void P006_01::initScenceDate() {
     initBoardLayer(sidebarLayer_);
     if ((butter_ = dynamic_cast<VoSprite*>(findChild(sidebarLayer_, "butter")))) {
       butter_->noClickMoveEffect();
-      butter_->setOnTouchAble(
-          [this](engine::Node* node, VoTouchEvent* event) { return onButterTouchAble(node, event); });
-      butter_->setOnWillMoveTo(
-          [this](engine::Node* node, VoTouchEvent* event) { return onButterWillMoveTo(node, event); });
-      butter_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onButterTouchEnded(node, event); });
+      TouchBinder::bind(butter_, this, &P006_01::onButterTouchAble, &P006_01::onButterWillMoveTo,
+                        &P006_01::onButterTouchEnded);
     }
   }
   if ((dough02_ = findSprite("dough_02"))) {
@@ -198,10 +195,8 @@ void P006_01::initScenceDate() {
 
   sceneJson->setEnabled(false, false);
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
+  TouchBinder::bind(sceneJson, this, &P006_01::onScenceTouchAble, &P006_01::onScenceWillMoveTo,
+                    &P006_01::onScenceTouchEnded);
 
   if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
   const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + kArrowAboveStick;

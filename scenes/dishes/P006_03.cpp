@@ -507,7 +507,7 @@ void P006_03::finishDish() {
     engine::Node* dish = copy->nodeInstance();
     engine::Node* ornaments = dish->getChildByName("layer_aniOrna");
     const std::string name = NumberedText::of("ani_orna%02d", ornaChoice_ + 1);
-    auto* ornament = ornaments ? dynamic_cast<VoSkeletonAnimation*>(ornaments->getChildByName(name)) : nullptr;
+    auto* ornament = ornaments ? findChildAs<VoSkeletonAnimation>(ornaments, name.c_str()) : nullptr;
     // The copy's ornament is at once in its last pose: the dish is looked at, not watched.
     playOranAnimation(ornament, ornaChoice_, true);
     GameSaveData::getInstance()->setFood(Food::create(dish, FOOD_PASTRY));

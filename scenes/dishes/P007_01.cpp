@@ -14,6 +14,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -122,9 +123,8 @@ void P007_01::initGameFirstThings() {
     knife_->noClickMoveEffect();
     knife_->saveCurrentPosition();
     knife_->saveCurrentRotation();
-    knife_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onknifeTouchAble(n, e); });
-    knife_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onKnifeWillMoveTo(n, e); });
-    knife_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onKnifeTouchEnded(n, e); });
+    TouchBinder::bind(knife_, this, &P007_01::onknifeTouchAble, &P007_01::onKnifeWillMoveTo,
+                      &P007_01::onKnifeTouchEnded);
     knife_->setEnabled(false, true);
     knife_->setVisible(false);
     knife_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedKnifeFlat(), false, true);

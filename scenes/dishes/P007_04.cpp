@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
@@ -139,7 +141,7 @@ void P007_04::initScrollLayer() {
 }
 
 VoScrollLayer* P007_04::listOf(engine::Node* board) {
-  return board ? dynamic_cast<VoScrollLayer*>(board->getChildByName("ScrollView")) : nullptr;
+  return board ? SceneLookup("P007_04", nullptr).childAs<VoScrollLayer>(board, "ScrollView") : nullptr;
 }
 
 VoScrollLayer* P007_04::listOfItem(engine::Node* item) {
@@ -215,9 +217,8 @@ void P007_04::initItemBoard(VoLayer* board, const char* itemFormat, std::vector<
       item->setTouchSwallowsTouches(false);
       item->nodeInstance()->setTag(j);
       item->noClickMoveEffect();
-      item->setOnTouchAble([this](engine::Node* d, VoTouchEvent* e) { return onDishesTouchAble(d, e); });
-      item->setOnWillMoveTo([this](engine::Node* d, VoTouchEvent* e) { return onDishesWillMoveTo(d, e); });
-      item->setOnTouchEnded([this](engine::Node* d, VoTouchEvent* e) { onDishesTouchEnded(d, e); });
+      TouchBinder::bind(item, this, &P007_04::onDishesTouchAble, &P007_04::onDishesWillMoveTo,
+                        &P007_04::onDishesTouchEnded);
     }
     ++j;
   }
@@ -424,9 +425,8 @@ void P007_04::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
 
 void P007_04::pushFoodToVec(VoBase* item, VoBase* copy) {
   keepCopyOnPlate(item, copy, placed_);
-  copy->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesTouchAble(c, e); });
-  copy->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onCloneDishesWillMoveTo(c, e); });
-  copy->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onCloneDishesTouchEnded(c, e); });
+  TouchBinder::bind(copy, this, &P007_04::onCloneDishesTouchAble, &P007_04::onCloneDishesWillMoveTo,
+                    &P007_04::onCloneDishesTouchEnded);
 }
 
 void P007_04::replaceFoodToVec(VoBase* item, VoBase* copy) {

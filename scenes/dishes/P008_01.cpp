@@ -7,6 +7,7 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -70,9 +71,8 @@ void P008_01::initBoard(int board) {
     garnishes_[static_cast<size_t>(kind)] = garnish;
     garnish->setTag(kind);
     garnish->noClickMoveEffect();
-    garnish->setOnTouchAble([this](engine::Node* g, VoTouchEvent* e) { return onGarnishTouchAble(g, e); });
-    garnish->setOnWillMoveTo([this](engine::Node* g, VoTouchEvent* e) { return onGarnishWillMoveTo(g, e); });
-    garnish->setOnTouchEnded([this](engine::Node* g, VoTouchEvent* e) { onGarnishTouchEnded(g, e); });
+    TouchBinder::bind(garnish, this, &P008_01::onGarnishTouchAble, &P008_01::onGarnishWillMoveTo,
+                      &P008_01::onGarnishTouchEnded);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -171,9 +172,7 @@ void P008_03::initScenceDate() {
   if (bowl_) {
     bowl_->noClickMoveEffect();
     bowl_->setEnabled(false, true);
-    bowl_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onBowlTouchAble(node, event); });
-    bowl_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onBowlWillMoveTo(node, event); });
-    bowl_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onBowlTouchEnded(node, event); });
+    TouchBinder::bind(bowl_, this, &P008_03::onBowlTouchAble, &P008_03::onBowlWillMoveTo, &P008_03::onBowlTouchEnded);
   }
   mixture_ = dynamic_cast<VoSprite*>(findChild(bowl_, "snail01_egg_start"));
   filling_ = dynamic_cast<VoSprite*>(findChild(bowl_, "snail_egg_complete"));
@@ -212,9 +211,8 @@ void P008_03::initScenceDate() {
     spoon_->noClickMoveEffect();
     spoon_->setEnabled(false, true);
     spoon_->setUserTag(0.f);
-    spoon_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSpoonTouchAble(node, event); });
-    spoon_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSpoonWillMoveTo(node, event); });
-    spoon_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSpoonTouchEnded(node, event); });
+    TouchBinder::bind(spoon_, this, &P008_03::onSpoonTouchAble, &P008_03::onSpoonWillMoveTo,
+                      &P008_03::onSpoonTouchEnded);
     spoonPoint_ = findChild(spoon_, "touch_pos");
     if (engine::Node* placeholder = findChild(spoon_, "spoon_sprite")) {
       placeholder->setVisible(false);

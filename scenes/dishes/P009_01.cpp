@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
@@ -88,9 +89,8 @@ void P009_01::initScenceDate() {
   if (knife_) {
     knife_->setEnabled(false, true);
     knife_->noClickMoveEffect();
-    knife_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onKnifeTouchAble(n, e); });
-    knife_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onKnifeWillMoveTo(n, e); });
-    knife_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onKnifeTouchEnded(n, e); });
+    TouchBinder::bind(knife_, this, &P009_01::onKnifeTouchAble, &P009_01::onKnifeWillMoveTo,
+                      &P009_01::onKnifeTouchEnded);
     if (onion_) knife_->setLocalZOrder(onion_->getLocalZOrder() + kKnifeAboveOnion);
     knife_->setVisible(false);
     knife_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedKnifeFlat(), false, true);

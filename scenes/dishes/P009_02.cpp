@@ -12,6 +12,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -135,9 +136,8 @@ void P009_02::initScenceDate() {
   }
   if (onion_) {
     onion_->noClickMoveEffect();
-    onion_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOnionSTouchAble(n, e); });
-    onion_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOnionSWillMoveTo(n, e); });
-    onion_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOnionSTouchEnded(n, e); });
+    TouchBinder::bind(onion_, this, &P009_02::onOnionSTouchAble, &P009_02::onOnionSWillMoveTo,
+                      &P009_02::onOnionSTouchEnded);
   }
 
   initSeasoning();
@@ -203,9 +203,7 @@ void P009_02::initPots() {
     if (!pot) continue;
     pot->setTag(k);
     pot->noClickMoveEffect();
-    pot->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWareTouchAble(n, e); });
-    pot->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWareWillMoveTo(n, e); });
-    pot->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWareTouchEnded(n, e); });
+    TouchBinder::bind(pot, this, &P009_02::onWareTouchAble, &P009_02::onWareWillMoveTo, &P009_02::onWareTouchEnded);
     if (VoSkeletonAnimation* skeleton = potSkeleton(pot)) findChild(skeleton, "touch");
   }
 }
@@ -216,9 +214,8 @@ void P009_02::initSpoon() {
   if (spoon_) {
     spoon_->setVisible(false);
     spoon_->noClickMoveEffect();
-    spoon_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onSpoonTouchAble(n, e); });
-    spoon_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onSpoonWillMoveTo(n, e); });
-    spoon_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onSpoonTouchEnded(n, e); });
+    TouchBinder::bind(spoon_, this, &P009_02::onSpoonTouchAble, &P009_02::onSpoonWillMoveTo,
+                      &P009_02::onSpoonTouchEnded);
   }
   soupFace_ = dynamic_cast<VoSprite*>(findChild(wokLayer_, "plateface"));
   potFace_ = dynamic_cast<VoSprite*>(findChild(wokLayer_, "plateface2"));
@@ -477,7 +474,7 @@ int P009_02::potIndexOf(engine::Node* node) const {
 }
 
 VoSkeletonAnimation* P009_02::potSkeleton(VoLayer* pot) const {
-  return pot ? dynamic_cast<VoSkeletonAnimation*>(pot->getChildByName("ani_ware")) : nullptr;
+  return pot ? SceneLookup("P009_02", nullptr).childAs<VoSkeletonAnimation>(pot, "ani_ware") : nullptr;
 }
 
 VoSprite* P009_02::carrierOf(VoBase* node) const { return dynamic_cast<VoSprite*>(node->getUserRef()); }

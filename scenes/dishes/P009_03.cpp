@@ -12,6 +12,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -130,9 +131,8 @@ void P009_03::initScenceDate() {
       bread_[static_cast<size_t>(n)] = slice;
       if (!slice) continue;
       slice->noClickMoveEffect();
-      slice->setOnTouchAble([this](engine::Node* s, VoTouchEvent* e) { return onBreadTouchAble(s, e); });
-      slice->setOnWillMoveTo([this](engine::Node* s, VoTouchEvent* e) { return onBreadWillMoveTo(s, e); });
-      slice->setOnTouchEnded([this](engine::Node* s, VoTouchEvent* e) { onBreadTouchEnded(s, e); });
+      TouchBinder::bind(slice, this, &P009_03::onBreadTouchAble, &P009_03::onBreadWillMoveTo,
+                        &P009_03::onBreadTouchEnded);
     }
   }
 
@@ -152,9 +152,8 @@ void P009_03::initScenceDate() {
   }
   if (cheese_) {
     cheese_->noClickMoveEffect();
-    cheese_->setOnTouchAble([this](engine::Node* c, VoTouchEvent* e) { return onChesseTouchAble(c, e); });
-    cheese_->setOnWillMoveTo([this](engine::Node* c, VoTouchEvent* e) { return onChesseWillMoveTo(c, e); });
-    cheese_->setOnTouchEnded([this](engine::Node* c, VoTouchEvent* e) { onChesseTouchEnded(c, e); });
+    TouchBinder::bind(cheese_, this, &P009_03::onChesseTouchAble, &P009_03::onChesseWillMoveTo,
+                      &P009_03::onChesseTouchEnded);
   }
 
   if (ringToppings_) {
@@ -184,9 +183,7 @@ void P009_03::initList() {
       piece->setTouchSwallowsTouches(true);
       piece->setLocalZOrder(10 - k);
       piece->setTouchPriority(kPieceTouchPriority);
-      piece->setOnTouchAble([this](engine::Node* p, VoTouchEvent* e) { return onFoodTouchAble(p, e); });
-      piece->setOnWillMoveTo([this](engine::Node* p, VoTouchEvent* e) { return onFoodWillMoveTo(p, e); });
-      piece->setOnTouchEnded([this](engine::Node* p, VoTouchEvent* e) { onFoodTouchEnded(p, e); });
+      TouchBinder::bind(piece, this, &P009_03::onFoodTouchAble, &P009_03::onFoodWillMoveTo, &P009_03::onFoodTouchEnded);
     }
   }
 }

@@ -79,7 +79,7 @@ void P009_04::copyCarriedBowl(engine::Node* lastLayer) {
   bowl_ = copy ? dynamic_cast<VoSprite*>(copy->nodeInstance()) : nullptr;
   if (bowl_) {
     bowl_->setPosition(engine::Vec2::ZERO);
-    if (auto* cheese = dynamic_cast<VoSkeletonAnimation*>(bowl_->getChildByName("ani_chesse"))) {
+    if (auto* cheese = findChildAs<VoSkeletonAnimation>(bowl_, "ani_chesse")) {
       cheese->setTimeScale(kCheeseSettleTimeScale);
       cheese->playAnimation("aniPut", false, 0);
       cheese_ = cheese;

@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -129,9 +130,7 @@ void P010_01::InitGame() {
     sack->setPositionX(offRight);
     sack->setEnabled(false, true);
     sack->noClickMoveEffect();
-    sack->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onPowderTouchAble(node, event); });
-    sack->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onPowderMoveTo(node, event); });
-    sack->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onPowderTouchEnded(node, event); });
+    TouchBinder::bind(sack, this, &P010_01::onPowderTouchAble, &P010_01::onPowderMoveTo, &P010_01::onPowderTouchEnded);
     sack->setCompleteListener([this, sack](int track, int loops) { onSomeAniComplete(track, loops, sack); });
     return sack;
   };
@@ -142,9 +141,8 @@ void P010_01::InitGame() {
     butter_->setPositionY(visibleSize.height + kOffStage);
     butter_->setEnabled(false, true);
     butter_->noClickMoveEffect();
-    butter_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onButterTouchAble(node, event); });
-    butter_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onButterMoveTo(node, event); });
-    butter_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onButterTouchEnded(node, event); });
+    TouchBinder::bind(butter_, this, &P010_01::onButterTouchAble, &P010_01::onButterMoveTo,
+                      &P010_01::onButterTouchEnded);
   }
   initEgg();
 

@@ -8,6 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -306,12 +307,8 @@ void P010_02::initDough() {
   posBowl_ = findNode("pos_bowl");
   if ((daughLayer_ = findLayer("daughlayer"))) {
     daughLayer_->noClickMoveEffect();
-    daughLayer_->setOnTouchAble(
-        [this](engine::Node* node, VoTouchEvent* event) { return onDaughLayerTouchAble(node, event); });
-    daughLayer_->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onDaughLayerWillMoveTo(node, event); });
-    daughLayer_->setOnTouchEnded(
-        [this](engine::Node* node, VoTouchEvent* event) { onDaughLayerTouchEnded(node, event); });
+    TouchBinder::bind(daughLayer_, this, &P010_02::onDaughLayerTouchAble, &P010_02::onDaughLayerWillMoveTo,
+                      &P010_02::onDaughLayerTouchEnded);
     daughLayer_->setEnabled(false, true);
   }
   chipsLayer_ = findNode("chips_layer");
@@ -327,9 +324,8 @@ void P010_02::initDough() {
   for (int n = 1; n <= 3; ++n) daugh_[static_cast<size_t>(n - 1)] = findSprite(NumberedText::of("daugh%d", n).c_str());
   if (VoSprite* dough = daugh_[2]) {
     dough->noClickMoveEffect();
-    dough->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onDaughTouchAble(node, event); });
-    dough->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onDaughWillMoveTo(node, event); });
-    dough->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onDaughTouchEnded(node, event); });
+    TouchBinder::bind(dough, this, &P010_02::onDaughTouchAble, &P010_02::onDaughWillMoveTo,
+                      &P010_02::onDaughTouchEnded);
   }
   if ((choppingBoard_ = findSprite("chopping_board"))) {
     choppingBoard_->setPositionX(kParkedX);
@@ -338,11 +334,8 @@ void P010_02::initDough() {
   if ((daughGood_ = findSprite("daugh_good"))) {
     daughGood_->setOpacity(0);
     daughGood_->noClickMoveEffect();
-    daughGood_->setOnTouchAble(
-        [this](engine::Node* node, VoTouchEvent* event) { return onDaughGoodTouchAble(node, event); });
-    daughGood_->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onDaughGoodWillMoveTo(node, event); });
-    daughGood_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onDaughGoodTouchEnded(node, event); });
+    TouchBinder::bind(daughGood_, this, &P010_02::onDaughGoodTouchAble, &P010_02::onDaughGoodWillMoveTo,
+                      &P010_02::onDaughGoodTouchEnded);
     daughGood_->setEnabled(false, true);
   }
   if ((stick_ = findSprite("stick_"))) stick_->setVisible(false);
@@ -382,11 +375,8 @@ void P010_02::initBoards() {
       auto* garnish = dynamic_cast<VoSprite*>(garnishes->getChildByName(NumberedText::of("garnish%02d_%02d", p, n)));
       if (!garnish) break;
       garnish->noClickMoveEffect();
-      garnish->setOnTouchAble(
-          [this](engine::Node* node, VoTouchEvent* event) { return onFixingsTouchAble(node, event); });
-      garnish->setOnWillMoveTo(
-          [this](engine::Node* node, VoTouchEvent* event) { return onFixingsWillMoveTo(node, event); });
-      garnish->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onFixingsTouchEnded(node, event); });
+      TouchBinder::bind(garnish, this, &P010_02::onFixingsTouchAble, &P010_02::onFixingsWillMoveTo,
+                        &P010_02::onFixingsTouchEnded);
       garnish->setOnTouchCancelled(
           [this](engine::Node* node, VoTouchEvent* event) { onFixingsTouchCancel(node, event); });
       // The list under a garnish takes the same touch, so a garnish not dragged out scrolls it.

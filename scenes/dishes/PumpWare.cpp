@@ -6,10 +6,12 @@
 #include <utility>
 
 #include "document/VoSkeletonAnimation.h"
+#include "document/SceneLookup.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -86,9 +88,7 @@ PumpWare::PumpWare(SeasoningStage& stage, VoLayer* layer, engine::Node* underLay
       wareName_(std::move(wareName)),
       style_(std::move(style)) {
   layer_->noClickMoveEffect();
-  layer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onWareTouchAble(n, e); });
-  layer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onWareWillMoveTo(n, e); });
-  layer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onWareTouchEnded(n, e); });
+  TouchBinder::bind(layer_, this, &PumpWare::onWareTouchAble, &PumpWare::onWareWillMoveTo, &PumpWare::onWareTouchEnded);
 }
 
 PumpWare::~PumpWare() {
@@ -101,7 +101,7 @@ PumpWare::~PumpWare() {
 
 VoSkeletonAnimation* PumpWare::copySkeleton() const {
   auto* copy = dynamic_cast<engine::Node*>(layer_->getUserRef());
-  return copy ? dynamic_cast<VoSkeletonAnimation*>(copy->getChildByName(wareName_)) : nullptr;
+  return copy ? SceneLookup("PumpWare", nullptr).childAs<VoSkeletonAnimation>(copy, wareName_.c_str()) : nullptr;
 }
 
 void PumpWare::showShadow(bool shown) {

@@ -6,6 +6,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Node.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoBase.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -75,9 +76,8 @@ SeasoningTool::SeasoningTool(SeasoningStage& stage, VoBase* touchNode, engine::N
       node_(touchNode->nodeInstance()),
       workingPoint_(workingPoint) {
   touchNode_->noClickMoveEffect();
-  touchNode_->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onTouchAble(node, event); });
-  touchNode_->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onWillMoveTo(node, event); });
-  touchNode_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onTouchEnded(node, event); });
+  TouchBinder::bind(touchNode_, this, &SeasoningTool::onTouchAble, &SeasoningTool::onWillMoveTo,
+                    &SeasoningTool::onTouchEnded);
 }
 
 SeasoningTool::~SeasoningTool() {

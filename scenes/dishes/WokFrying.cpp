@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -153,9 +154,8 @@ void WokFrying::setUpBurner() {
     button->setEnabled(false, true);
     button->setUserString(state);
     button->noClickMoveEffect();
-    button->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onButtonTouchAble(n, e); });
-    button->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onButtonWillMoveTo(n, e); });
-    button->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onButtonTouchEnded(n, e); });
+    TouchBinder::bind(button, this, &WokFrying::onButtonTouchAble, &WokFrying::onButtonWillMoveTo,
+                      &WokFrying::onButtonTouchEnded);
   };
   bind(buttonOff_, "off");
   bind(buttonOn_, "on");
@@ -171,9 +171,8 @@ void WokFrying::setUpBottle() {
   bottleLayer_->setEnabled(false, true);
   bottleLayer_->noClickMoveEffect();
   if (toolDepthNode_) bottleLayer_->setLocalZOrder(toolDepthNode_->getLocalZOrder() + 1);
-  bottleLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleTouchAble(n, e); });
-  bottleLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onOilBottleWillMoveTo(n, e); });
-  bottleLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onOilBottleTouchEnded(n, e); });
+  TouchBinder::bind(bottleLayer_, this, &WokFrying::onOilBottleTouchAble, &WokFrying::onOilBottleWillMoveTo,
+                    &WokFrying::onOilBottleTouchEnded);
   bottle_ = OilBottle::equip(*step_, bottleLayer_);
 }
 
@@ -185,9 +184,8 @@ void WokFrying::setUpSpatula() {
   const float bottom = table_.parkSpatulaBelowPlayable ? step_->visibleRect.getMinY() : 0.f;
   spatula_->setPositionY(bottom - kParkedOutside);
   spatula_->noClickMoveEffect();
-  spatula_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onTrunerTouchAble(n, e); });
-  spatula_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onTrunerWillMoveTo(n, e); });
-  spatula_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onTrunerTouchEnded(n, e); });
+  TouchBinder::bind(spatula_, this, &WokFrying::onTrunerTouchAble, &WokFrying::onTrunerWillMoveTo,
+                    &WokFrying::onTrunerTouchEnded);
   spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
   bladePoint_ = VoBase::convertToVoBase(step_->findChild(spatula_, "pos"));
 }

@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
@@ -86,9 +87,7 @@ void P011::initGameData() {
   for (int n = 1; n <= kLamps; ++n) {
     if (VoSprite* bulb = findSprite(NumberedText::of("burntbulb_%02d", n).c_str())) {
       bulb->noClickMoveEffect();
-      bulb->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onBulbTouchBegin(node, event); });
-      bulb->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onBulbTouchMove(node, event); });
-      bulb->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onBulbTouchEnd(node, event); });
+      TouchBinder::bind(bulb, this, &P011::onBulbTouchBegin, &P011::onBulbTouchMove, &P011::onBulbTouchEnd);
       burntBulbs_.push_back(bulb);
     }
     if (VoSprite* slot = findSprite(NumberedText::of("pos_Burntbulb_%02d", n).c_str())) plateSlots_.push_back(slot);
@@ -113,9 +112,8 @@ void P011::initGameData() {
       if (!content || content->nodeInstance()->getName().find("bulb") == std::string::npos) continue;
       content->noClickMoveEffect();
       content->setTouchPriority(128);
-      content->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onGoodBulbTouchBegin(node, event); });
-      content->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onGoodBulbTouchMove(node, event); });
-      content->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onGoodBulbTouchEnd(node, event); });
+      TouchBinder::bind(content, this, &P011::onGoodBulbTouchBegin, &P011::onGoodBulbTouchMove,
+                        &P011::onGoodBulbTouchEnd);
     }
   }
 
@@ -468,9 +466,8 @@ void P011::initTightenBulb() {
   for (VoBase* bulb : placedBulbs_) {
     bulb->setCustomizeTouchRect(engine::Rect(-55.f, -10.f, 200.f, 200.f), true);
     bulb->noClickMoveEffect();
-    bulb->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onRepairBulbTouchBegin(node, event); });
-    bulb->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onRepairBulbTouchMove(node, event); });
-    bulb->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onRepairBulbTouchEnd(node, event); });
+    TouchBinder::bind(bulb, this, &P011::onRepairBulbTouchBegin, &P011::onRepairBulbTouchMove,
+                      &P011::onRepairBulbTouchEnd);
     bulb->setEnabled(true, true);
   }
   showBlendArrowTip();

@@ -13,6 +13,7 @@
 #include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -252,9 +253,8 @@ void P012::initDirtyPlates() {
     plate->setTag(n - 1);
     plate->setEnabled(false, true);
     plate->noClickMoveEffect();
-    plate->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onDirtyWareTouchAble(node, event); });
-    plate->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onDirtyWareWillMoveTo(node, event); });
-    plate->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onDirtyWareTouchEnded(node, event); });
+    TouchBinder::bind(plate, this, &P012::onDirtyWareTouchAble, &P012::onDirtyWareWillMoveTo,
+                      &P012::onDirtyWareTouchEnded);
     dirtyPlates_.push_back(plate);
   }
 }
@@ -374,7 +374,7 @@ void P012::onPlayParticle(Node* node, float scale, const char* name, const Vec2&
 void P012::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* nodeName, int zOrder) {
   if (!node) return;
   GameUtils::onPlayParticle2(node, name, position, nodeName, zOrder);
-  if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node->getChildByName(nodeName ? nodeName : ""))) {
+  if (auto* particle = findChildAs<engine::ParticleSystem>(node, nodeName ? nodeName : "")) {
     particle->setPosVar(kClothBurstVariance);
   }
 }

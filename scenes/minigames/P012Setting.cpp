@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
@@ -77,13 +78,10 @@ VoLayer* P012::initBoard(const char* name, VoScrollLayer*& list, std::vector<VoS
     // The list under it scrolls with the same touch.
     item->setTouchSwallowsTouches(false);
     if (plates) {
-      item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onWareTouchAble(node, event); });
-      item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onWareWillMoveTo(node, event); });
-      item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onWareTouchEnded(node, event); });
+      TouchBinder::bind(item, this, &P012::onWareTouchAble, &P012::onWareWillMoveTo, &P012::onWareTouchEnded);
     } else {
-      item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onTableClothTouchAble(node, event); });
-      item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onTableClothWillMoveTo(node, event); });
-      item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onTableClothTouchEnded(node, event); });
+      TouchBinder::bind(item, this, &P012::onTableClothTouchAble, &P012::onTableClothWillMoveTo,
+                        &P012::onTableClothTouchEnded);
     }
     items.push_back(item);
   }
@@ -123,9 +121,8 @@ void P012::initSettings() {
     if (!tool) continue;
     tool->setUserTag(static_cast<float>(entry.kind));
     tool->noClickMoveEffect();
-    tool->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onOtherWareTouchAble(node, event); });
-    tool->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onOtherWareWillMoveTo(node, event); });
-    tool->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onOtherWareTouchEnded(node, event); });
+    TouchBinder::bind(tool, this, &P012::onOtherWareTouchAble, &P012::onOtherWareWillMoveTo,
+                      &P012::onOtherWareTouchEnded);
     toolPlaces_.push_back(tool->getPosition());
     tools_.push_back(tool);
   }

@@ -13,6 +13,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -97,9 +98,7 @@ void P012::initWiping() {
   }
   vail_->setEnabled(false, true);
   vail_->noClickMoveEffect();
-  vail_->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onVailTouchAble(node, event); });
-  vail_->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onVailWillMoveTo(node, event); });
-  vail_->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onVailTouchEnded(node, event); });
+  TouchBinder::bind(vail_, this, &P012::onVailTouchAble, &P012::onVailWillMoveTo, &P012::onVailTouchEnded);
   Node* picture = findChild(vail_, "vail");
   dirtyLook_ = picture ? findChild(picture, "vail_dirty") : nullptr;
   if (dirtyLook_) dirtyLook_->setOpacity(0);

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -65,9 +66,7 @@ void P013::initTile() {
     tile->setUserString(renewed);
     pieces_[piece] = {piece, tile};
     piece->noClickMoveEffect();
-    piece->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return do_Tile_TouchaAble(node, event); });
-    piece->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return do_Tile_WillMoveTo(node, event); });
-    piece->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { do_Tile_TouchEnded(node, event); });
+    TouchBinder::bind(piece, this, &P013::do_Tile_TouchaAble, &P013::do_Tile_WillMoveTo, &P013::do_Tile_TouchEnded);
     piece->setEnabled(false, true);
   }
 }

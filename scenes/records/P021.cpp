@@ -14,6 +14,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -101,10 +102,8 @@ void P021::initSceneJson(const char* file) {
   PBase::initSceneJson(file);
   if (!first || !sceneJson) return;
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSceneTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onSceneWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSceneTouchEnded(node, event); });
+  TouchBinder::bind(sceneJson, this, &P021::onSceneTouchAble, &P021::onSceneWillMoveTo,
+                    &P021::onSceneTouchEnded);
 }
 
 std::string P021::umengName() { return GameSaveData::getInstance()->getGameUmengName(); }

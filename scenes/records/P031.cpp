@@ -12,6 +12,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -171,9 +172,7 @@ void P031::bindNpc(Chef* chef) {
   if (!figure) return;
   figure->noClickMoveEffect();
   figure->setTouchSwallowsTouches(true);
-  figure->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onNpcTouchAble(node, event); });
-  figure->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onNpcWillMoveTo(node, event); });
-  figure->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onNpcTouchEnded(node, event); });
+  TouchBinder::bind(figure, this, &P031::onNpcTouchAble, &P031::onNpcWillMoveTo, &P031::onNpcTouchEnded);
   figure->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onNpcClicked(node, event); });
 }
 

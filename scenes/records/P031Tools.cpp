@@ -10,6 +10,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
@@ -66,11 +67,8 @@ void P031::updateCookToolData() {
     item->noClickMoveEffect();
     item->saveCurrentScale();
     item->setTouchSwallowsTouches(false);
-    item->setOnTouchAble(
-        [this](engine::Node* node, VoTouchEvent* event) { return onCookToolItemTouchAble(node, event); });
-    item->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onCookToolItemWillMoveTo(node, event); });
-    item->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onCookToolItemTouchEnded(node, event); });
+    TouchBinder::bind(item, this, &P031::onCookToolItemTouchAble, &P031::onCookToolItemWillMoveTo,
+                      &P031::onCookToolItemTouchEnded);
     checkCookToolItem(item);
   }
 }

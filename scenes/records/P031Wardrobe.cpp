@@ -10,6 +10,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollLayer.h"
@@ -91,10 +92,8 @@ void P031::updateClothData() {
     item->saveCurrentScale();
     item->saveCurrentPosition();
     item->setTouchSwallowsTouches(false);
-    item->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onClothItemTouchAble(node, event); });
-    item->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onClothItemWillMoveTo(node, event); });
-    item->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onClothItemTouchEnded(node, event); });
+    TouchBinder::bind(item, this, &P031::onClothItemTouchAble, &P031::onClothItemWillMoveTo,
+                      &P031::onClothItemTouchEnded);
     checkClothItem(item);
   }
 }

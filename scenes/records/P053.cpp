@@ -15,6 +15,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -164,10 +165,8 @@ void P053::initSceneJson(const char* file) {
   if (!first || !sceneJson) return;
   const SceneLookup find("P053", sceneJson);
   sceneJson->noClickMoveEffect();
-  sceneJson->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSceneTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onSceneWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSceneTouchEnded(node, event); });
+  TouchBinder::bind(sceneJson, this, &P053::onSceneTouchAble, &P053::onSceneWillMoveTo,
+                    &P053::onSceneTouchEnded);
 
   book_ = find.skeleton("ani_book");
   // Every animation the book finishes ends a page turn or the opening.
@@ -190,9 +189,7 @@ void P053::initSceneJson(const char* file) {
     arrow->saveCurrentScale();
     if (arrow == rightArrow_) arrow->saveCurrentPosition();
     arrow->noClickMoveEffect();
-    arrow->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onArrowTouchAble(node, event); });
-    arrow->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onArrowWillMoveTo(node, event); });
-    arrow->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onArrowTouchEnded(node, event); });
+    TouchBinder::bind(arrow, this, &P053::onArrowTouchAble, &P053::onArrowWillMoveTo, &P053::onArrowTouchEnded);
     arrow->setVisible(false);
   }
   tipTimer_ = 0.f;
@@ -755,11 +752,8 @@ void P053::initGift() {
   if (giftLayer_) {
     giftLayer_->saveCurrentPosition();
     giftLayer_->noClickMoveEffect();
-    giftLayer_->setOnTouchAble(
-        [this](engine::Node* node, VoTouchEvent* event) { return onGiftTouchAble(node, event); });
-    giftLayer_->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onGiftWillMoveTo(node, event); });
-    giftLayer_->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onGiftTouchEnded(node, event); });
+    TouchBinder::bind(giftLayer_, this, &P053::onGiftTouchAble, &P053::onGiftWillMoveTo,
+                      &P053::onGiftTouchEnded);
   }
   updateHeartNum();
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Touch.h"
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoButton.h"
 #include "framework/VoLayer.h"
 #include "framework/VoTouchEvent.h"
@@ -57,9 +58,8 @@ bool DeskPopLayer::initLayerJson() {
     cloth->setTag(i);
     cloth->saveCurrentScale();
     cloth->noClickMoveEffect();
-    cloth->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onDeskItemTouchAble(n, e); });
-    cloth->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onDeskItemWillMoveTo(n, e); });
-    cloth->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onDeskItemTouchEnded(n, e); });
+    TouchBinder::bind(cloth, this, &DeskPopLayer::onDeskItemTouchAble, &DeskPopLayer::onDeskItemWillMoveTo,
+                      &DeskPopLayer::onDeskItemTouchEnded);
     cloth->setOnClick([this](engine::Node* n, VoTouchEvent* e) { onDeskItemClicked(n, e); });
     if (engine::Node* marker = find.child(cloth, "pos")) marker->setVisible(false);
   }

@@ -9,6 +9,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoActionSetEnabled.h"
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
@@ -105,9 +106,8 @@ bool DressUp::init(VoLayer* panel) {
         item->saveCurrentProperties();
         // The list beneath hears the same touch, so a drag along it scrolls it.
         item->setTouchSwallowsTouches(false);
-        item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onClothItemTouchBegin(node, event); });
-        item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onClothItemTouchMove(node, event); });
-        item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onClothItemTouchEnd(node, event); });
+        TouchBinder::bind(item, this, &DressUp::onClothItemTouchBegin, &DressUp::onClothItemTouchMove,
+                          &DressUp::onClothItemTouchEnd);
         item->setOnClick([this](Node* node, VoTouchEvent* event) { onClothItemTouchClick(node, event); });
         const std::string file = item->getSpriteFileName();
         item->setUserString(file);

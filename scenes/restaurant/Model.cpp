@@ -11,6 +11,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
+#include "framework/TouchBinder.h"
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/ModelOwner.h"
@@ -196,9 +197,8 @@ bool Model::buildFigure(const std::string& name) {
 }
 
 void Model::bindSkeletonTouches() {
-  skeleton_->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onSkeletonTouchAble(node, event); });
-  skeleton_->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onSkeletonWillMoveTo(node, event); });
-  skeleton_->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onSkeletonTouchEnded(node, event); });
+  TouchBinder::bind(skeleton_, this, &Model::onSkeletonTouchAble, &Model::onSkeletonWillMoveTo,
+                    &Model::onSkeletonTouchEnded);
 }
 
 void Model::setSkeleton(VoSkeletonAnimation* skeleton) { skeleton_ = skeleton; }

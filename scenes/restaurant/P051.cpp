@@ -4,6 +4,7 @@
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
@@ -106,11 +107,8 @@ void P051::initSceneJson(const char* file) {
 
   sceneJson->noClickMoveEffect();
   RestaurantFloors* floors = floors_.get();
-  sceneJson->setOnTouchAble(
-      [floors](engine::Node* node, VoTouchEvent* event) { return floors->onSceneTouchAble(node, event); });
-  sceneJson->setOnWillMoveTo(
-      [floors](engine::Node* node, VoTouchEvent* event) { return floors->onSceneWillMoveTo(node, event); });
-  sceneJson->setOnTouchEnded([floors](engine::Node* node, VoTouchEvent* event) { floors->onSceneTouchEnded(node, event); });
+  TouchBinder::bind(sceneJson, floors, &RestaurantFloors::onSceneTouchAble, &RestaurantFloors::onSceneWillMoveTo,
+                    &RestaurantFloors::onSceneTouchEnded);
   skeletonHelper = SkeletonHelper::create();
   if (skeletonHelper) {
     sceneJson->addChild(skeletonHelper);
@@ -142,8 +140,8 @@ void P051::initMenuBoard() {
   // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
   if (engine::Node* board = findNode("boardLayer")) {
     // "protrait" is the document's own spelling of the portrait.
-    portrait_ = dynamic_cast<VoSprite*>(board->getChildByName("protrait"));
-    foodBoard_ = dynamic_cast<VoSprite*>(board->getChildByName("food_board"));
+    portrait_ = lookup().childAs<VoSprite>(board, "protrait");
+    foodBoard_ = lookup().childAs<VoSprite>(board, "food_board");
   }
   const int dish = VoUtils::randomInt(kMenuBoardPictures) + 1;
   if (foodBoard_) {

@@ -10,6 +10,7 @@
 #include "engine/nodes/LayerColor.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
@@ -75,9 +76,7 @@ bool P059::initScence() {
     return false;
   }
   layout_->noClickMoveEffect();
-  layout_->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onScenceTouchAble(node, event); });
-  layout_->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onScenceWillMoveTo(node, event); });
-  layout_->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onScenceTouchEnded(node, event); });
+  TouchBinder::bind(layout_, this, &P059::onScenceTouchAble, &P059::onScenceWillMoveTo, &P059::onScenceTouchEnded);
   const engine::Size window = engine::Director::getInstance()->getWinSize();
   layout_->setCustomizeTouchRect(engine::Rect(0.f, 0.f, window.width, window.height), true);
   addChild(layout_);
@@ -100,9 +99,7 @@ void P059::bindRoleTarget(VoSprite* target, const char* side) {
   target->setEnabled(false, true);
   target->setUserString(side);
   target->noClickMoveEffect();
-  target->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onRoleTouchAble(node, event); });
-  target->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onRoleWillMoveTo(node, event); });
-  target->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onRoleTouchEnded(node, event); });
+  TouchBinder::bind(target, this, &P059::onRoleTouchAble, &P059::onRoleWillMoveTo, &P059::onRoleTouchEnded);
 }
 
 void P059::initHead(Head& h, const char* layerName, const char* placeholderName, int modelNO) {

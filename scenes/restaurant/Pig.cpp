@@ -13,6 +13,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
@@ -99,9 +100,7 @@ void Pig::initTouchLayer() {
   touchLayer_ = find.layer("pigLayer");
   if (touchLayer_) {
     touchLayer_->noClickMoveEffect();
-    touchLayer_->setOnTouchAble([this](engine::Node* n, VoTouchEvent* e) { return onLayerTouchBegin(n, e); });
-    touchLayer_->setOnWillMoveTo([this](engine::Node* n, VoTouchEvent* e) { return onLayerTouchMove(n, e); });
-    touchLayer_->setOnTouchEnded([this](engine::Node* n, VoTouchEvent* e) { onLayerTouchEnd(n, e); });
+    TouchBinder::bind(touchLayer_, this, &Pig::onLayerTouchBegin, &Pig::onLayerTouchMove, &Pig::onLayerTouchEnd);
   }
   haveLabel_ = find.label("have");
   needLabel_ = find.label("need");

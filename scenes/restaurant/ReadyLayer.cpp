@@ -12,6 +12,7 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
@@ -117,9 +118,8 @@ bool ReadyLayer::initWithOrder(int dish, int seat) {
 
   // The card takes every touch on the window: nothing beneath it may be touched while it shows.
   setTouchSwallowsTouches(true);
-  setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onLayerTouchAble(node, event); });
-  setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onLayerWillMoveTo(node, event); });
-  setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onLayerTouchEnded(node, event); });
+  TouchBinder::bind(this, this, &ReadyLayer::onLayerTouchAble, &ReadyLayer::onLayerWillMoveTo,
+                    &ReadyLayer::onLayerTouchEnded);
   noClickMoveEffect();
   const engine::Size window = engine::Director::getInstance()->getWinSize();
   setCustomizeTouchRect(engine::Rect(0.f, 0.f, window.width, window.height), true);
@@ -190,10 +190,8 @@ void ReadyLayer::fillButtons(engine::Node* side) {
     close->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onCloseButtonClicked(node, event); });
   }
   if (VoBase* cook = VoBase::convertToVoBase(sideChild(side, "bookLayer", "cook_btn"))) {
-    cook->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onPlayButtonTouchAble(node, event); });
-    cook->setOnWillMoveTo(
-        [this](engine::Node* node, VoTouchEvent* event) { return onPlayButtonWillMoveTo(node, event); });
-    cook->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onPlayButtonTouchEnded(node, event); });
+    TouchBinder::bind(cook, this, &ReadyLayer::onPlayButtonTouchAble, &ReadyLayer::onPlayButtonWillMoveTo,
+                      &ReadyLayer::onPlayButtonTouchEnded);
     breathe(cook->nodeInstance());
   }
   if (VoBase* leave = VoBase::convertToVoBase(sideChild(side, "bookLayer", "leave_btn"))) {

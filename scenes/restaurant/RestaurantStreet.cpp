@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/AnimationState.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
@@ -112,12 +113,8 @@ void RestaurantStreet::initStartButton() {
   }
   startButton_->setName("startButton");
   startButton_->noClickMoveEffect();
-  startButton_->setOnTouchAble(
-      [this](engine::Node* node, VoTouchEvent* event) { return onStartButtonTouchAble(node, event); });
-  startButton_->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onStartButtonWillMoveTo(node, event); });
-  startButton_->setOnTouchEnded(
-      [this](engine::Node* node, VoTouchEvent* event) { onStartButtonTouchEnded(node, event); });
+  TouchBinder::bind(startButton_, this, &RestaurantStreet::onStartButtonTouchAble,
+                    &RestaurantStreet::onStartButtonWillMoveTo, &RestaurantStreet::onStartButtonTouchEnded);
   startButton_->setPosition(play->getPosition());
   play->getParent()->addChild(startButton_, kStartButtonZOrder);
 }

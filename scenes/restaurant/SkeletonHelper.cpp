@@ -7,6 +7,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
@@ -173,10 +174,8 @@ VoSkeletonAnimation* SkeletonHelper::buildProp(engine::Node* placeholder, const 
   skeleton->setUserString(name);
   skeleton->noClickMoveEffect();
   skeleton->setTouchSwallowsTouches(false);
-  skeleton->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSkeletonTouchAble(node, event); });
-  skeleton->setOnWillMoveTo(
-      [this](engine::Node* node, VoTouchEvent* event) { return onSkeletonWillMoveTo(node, event); });
-  skeleton->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSkeletonTouchEnded(node, event); });
+  TouchBinder::bind(skeleton, this, &SkeletonHelper::onSkeletonTouchAble, &SkeletonHelper::onSkeletonWillMoveTo,
+                    &SkeletonHelper::onSkeletonTouchEnded);
   skeleton->setPosition(placeholder->getPosition());
   placeholder->getParent()->addChild(skeleton, placeholder->getLocalZOrder() + zOrderOffset);
   return skeleton;

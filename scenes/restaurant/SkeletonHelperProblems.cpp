@@ -1,8 +1,10 @@
 // The props layer's problems (the broken lamp, the puddles, the dirt) and the plates.
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
@@ -90,9 +92,8 @@ void SkeletonHelper::prepareProblemSprite(VoSprite* sprite, int floor, int shown
   sprite->saveCurrentScale();
   sprite->noClickMoveEffect();
   sprite->setTouchSwallowsTouches(false);
-  sprite->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onSpriteTouchAble(node, event); });
-  sprite->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onSpriteWillMoveTo(node, event); });
-  sprite->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onSpriteTouchEnded(node, event); });
+  TouchBinder::bind(sprite, this, &SkeletonHelper::onSpriteTouchAble, &SkeletonHelper::onSpriteWillMoveTo,
+                    &SkeletonHelper::onSpriteTouchEnded);
 }
 
 void SkeletonHelper::updateDeskWater(VoSprite* sprite, int floor) {
@@ -166,9 +167,8 @@ void SkeletonHelper::updatePlate(VoLayer* layer, int seat) {
     layer->setCustomizeTouchRect(
         engine::Rect(centre.x - size.width / 2.f, centre.y - size.height / 2.f, size.width, size.height), true);
   }
-  layer->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onLayerTouchAble(node, event); });
-  layer->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onLayerWillMoveTo(node, event); });
-  layer->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onLayerTouchEnded(node, event); });
+  TouchBinder::bind(layer, this, &SkeletonHelper::onLayerTouchAble, &SkeletonHelper::onLayerWillMoveTo,
+                    &SkeletonHelper::onLayerTouchEnded);
 }
 
 namespace {
@@ -194,7 +194,7 @@ void SkeletonHelper::onPlateClicked(VoLayer* plate) {
   const int seat = tag % 10;
   const int current = tag / 10;
   const int next = current < kPlateCount ? current + 1 : 1;
-  if (auto* picture = dynamic_cast<VoSprite*>(plate->getChildByName("plate"))) {
+  if (auto* picture = SceneLookup("SkeletonHelper", nullptr).childAs<VoSprite>(plate, "plate")) {
     picture->loadSpriteTexture(platePicture(next), false, true);
   }
   GameSaveData::getInstance()->setUsedPlateByIdx(seat, next);

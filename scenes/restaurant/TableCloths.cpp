@@ -5,6 +5,7 @@
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
@@ -89,9 +90,8 @@ void TableCloths::initDesk() {
     cloth->setTag(scene_.floors().view());
     // The floors under the cloth still scroll when the finger drifts off it.
     cloth->setTouchSwallowsTouches(false);
-    cloth->setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onDeskTouchAble(node, event); });
-    cloth->setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onDeskWillMoveTo(node, event); });
-    cloth->setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onDeskTouchEnded(node, event); });
+    TouchBinder::bind(cloth, this, &TableCloths::onDeskTouchAble, &TableCloths::onDeskWillMoveTo,
+                      &TableCloths::onDeskTouchEnded);
   }
   updateDesk(false, -1);
 }

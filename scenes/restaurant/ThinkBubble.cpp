@@ -6,6 +6,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/Interaction.h"
 #include "platform/VoUtils.h"
@@ -65,9 +66,8 @@ bool ThinkBubble::initWithKind(int kind, float direction) {
 
   setVisible(false);
   setTouchSwallowsTouches(false);
-  setOnTouchAble([this](engine::Node* node, VoTouchEvent* event) { return onThinkBubbleBegin(node, event); });
-  setOnWillMoveTo([this](engine::Node* node, VoTouchEvent* event) { return onThinkBubbleMove(node, event); });
-  setOnTouchEnded([this](engine::Node* node, VoTouchEvent* event) { onThinkBubbleEnd(node, event); });
+  TouchBinder::bind(this, this, &ThinkBubble::onThinkBubbleBegin, &ThinkBubble::onThinkBubbleMove,
+                    &ThinkBubble::onThinkBubbleEnd);
 
   showBubble();
 

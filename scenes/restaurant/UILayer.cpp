@@ -15,6 +15,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "engine/skeleton/Animation.h"
+#include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "platform/NumberedText.h"
@@ -101,9 +102,8 @@ void UILayer::bindItem(VoBase* item, const char* name) {
   item->noClickMoveEffect();
   // The floors beneath still receive the touch, so a drag that starts on an item scrolls.
   item->setTouchSwallowsTouches(false);
-  item->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onUIItemTouchAble(node, event); });
-  item->setOnWillMoveTo([this](Node* node, VoTouchEvent* event) { return onUIItemWillMoveTo(node, event); });
-  item->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onUIItemTouchEnded(node, event); });
+  TouchBinder::bind(item, this, &UILayer::onUIItemTouchAble, &UILayer::onUIItemWillMoveTo,
+                    &UILayer::onUIItemTouchEnded);
 }
 
 void UILayer::initNpcHead() {
