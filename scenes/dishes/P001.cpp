@@ -398,7 +398,7 @@ void P001::leafPlaced() {
   // Laying the leaves is not measured: it always shows great and gives the full points, but
   // without the step sound of a measured stage.
   GameSaveData::getInstance()->addScore(kLeavesPoints);
-  showScore(1, bowlWorldPosition());
+  showScore(ScoreKind::Great, bowlWorldPosition());
   playParticle(sceneJson, "step01", Vec2::ZERO);
   bowlSmallRunOutAction();
   delayExecute(kNextStageDelay, [this] {

@@ -78,9 +78,9 @@ void P002_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 const char* P002_01::getLayoutDocument() const { return kDocument; }
 
 SCORE_TYPE P002_01::patGrade(float seconds) {
-  if (seconds < kPerfectBelow) return 0;
-  if (seconds < kGreatBelow) return 1;
-  return 2;
+  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 // ----- set-up -----
@@ -496,7 +496,7 @@ void P002_01::nextStep() {
   const Vec2 where(kGradeX, kGradeY);
   if (step_ == 1) {
     stepTotal_ += kUnmeasuredPoints;
-    showScore(1, where);
+    showScore(ScoreKind::Great, where);
     playStepParticle(this, where);
     GameSaveData::getInstance()->setP002FoodKind1(steakKind_);
     setSteakBox(steakKind_);
@@ -517,7 +517,7 @@ void P002_01::nextStep() {
     });
   } else if (step_ == 3) {
     stepTotal_ += kUnmeasuredPoints;
-    showScore(1, where);
+    showScore(ScoreKind::Great, where);
     playStepParticle(this, where);
     GameSaveData::getInstance()->addScore(static_cast<int>(stepTotal_));
     GameManager::getInstance()->setReplaceNode(seasoningLayer_, kSeasoningLayerTag);

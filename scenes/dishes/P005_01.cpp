@@ -219,9 +219,9 @@ bool P005_01::isPourBegun(int index) const {
 // ----- the end -----
 
 SCORE_TYPE P005_01::gradeOf(float seconds) {
-  if (seconds < kPerfectUnder) return 0;
-  if (seconds < kGreatUnder) return 1;
-  return 2;
+  if (seconds < kPerfectUnder) return ScoreKind::Perfect;
+  if (seconds < kGreatUnder) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 float P005_01::getScore(float seconds) {

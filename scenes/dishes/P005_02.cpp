@@ -204,7 +204,7 @@ void P005_02::completeGame() {
   if (backButton) backButton->setEnabled(false, true);
   if (sceneJson) sceneJson->setEnabled(false, true);
   GameSaveData::getInstance()->addScore(kPoints);
-  showScore(1, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(iceBox_, engine::Vec2::ZERO);
   delayExecute(kHandOverDelay, [next = nextScene()] { Loading::gotoScene(next, nullptr); });
 }

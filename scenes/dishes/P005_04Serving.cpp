@@ -552,7 +552,7 @@ void P005_04::handOver() {
   }
   sceneJson->setEnabled(false, true);
   GameSaveData::getInstance()->addScore(kPoints);
-  showScore(1, cupPosition_ ? cupPosition_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, cupPosition_ ? cupPosition_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   setFood();
   hideBackButton();
   playStepParticle(chosenCup_, engine::Vec2::ZERO);

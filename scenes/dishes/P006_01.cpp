@@ -95,9 +95,9 @@ constexpr float kHammeringGreatBelow = 20.f;
 const PBase::Registration<P006_01> s_loader(GAME_P006_01);
 
 SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
-  if (seconds < perfectBelow) return 0;
-  if (seconds < greatBelow) return 1;
-  return 2;
+  if (seconds < perfectBelow) return ScoreKind::Perfect;
+  if (seconds < greatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 }  // namespace

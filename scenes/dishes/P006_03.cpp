@@ -66,7 +66,7 @@ constexpr const char* kOrnaPuts[] = {"aniPut01", "aniPut02", "aniPut03", "aniPut
 
 // The dish.
 constexpr int kDishPoints = 100;
-constexpr SCORE_TYPE kDishGrade = 1;
+constexpr SCORE_TYPE kDishGrade = ScoreKind::Great;
 
 const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 

@@ -472,7 +472,7 @@ void P007_03::pFinshGame() {
   Common::sound.stop(kFrySound);
   Common::sound.stop(kFireSound);
   GameSaveData::getInstance()->addScore(points_);
-  const SCORE_TYPE grade = points_ == 100 ? 0 : points_ == 80 ? 1 : 2;
+  const SCORE_TYPE grade = points_ == 100 ? ScoreKind::Perfect : points_ == 80 ? ScoreKind::Great : ScoreKind::Good;
   showScore(grade, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
   if (wokOil_) wokOil_->stopAllAnimation();
   if (glow_) {

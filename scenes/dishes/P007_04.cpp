@@ -509,7 +509,7 @@ void P007_04::step03Finish() {
   dish_ = nullptr;
   GameSaveData* save = GameSaveData::getInstance();
   save->addScore(100);
-  showScore(1, liver_ ? liver_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, liver_ ? liver_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   save->setFood(food);
   recordVariant(FOOD_GOOSE_LIVER, madeDishIdx());
   runDishEndSequence();

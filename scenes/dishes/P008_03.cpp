@@ -123,9 +123,9 @@ float P008_03::countedAngle(Stage stage, float angle, float turn) {
 }
 
 SCORE_TYPE P008_03::stirGrade(float seconds) {
-  if (seconds <= kPerfectSeconds) return 0;
-  if (seconds <= kGreatSeconds) return 1;
-  return 2;
+  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
+  if (seconds <= kGreatSeconds) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 // ----- set-up -----

@@ -274,7 +274,7 @@ void P009_03::nextStep() {
 void P009_03::finish() {
   if (isHandingOver()) return;
   GameSaveData::getInstance()->addScore(100);
-  showScore(1, worldPositionOf(bowl_), nullptr);
+  showScore(ScoreKind::Great, worldPositionOf(bowl_), nullptr);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
   sceneJson->setEnabled(false, true);
   setFood();

@@ -113,7 +113,7 @@ constexpr float kScrollThroughSeconds = 0.5f;
 // The end.
 constexpr const char* kEndSound = "P010:009";
 constexpr int kUnmeasuredPoints = 100;
-constexpr SCORE_TYPE kUnmeasuredGrade = 1;
+constexpr SCORE_TYPE kUnmeasuredGrade = ScoreKind::Great;
 constexpr float kHandOverDelay = 4.f;
 constexpr const char* kCollectName = "A Dish Name";
 
@@ -173,16 +173,16 @@ P010_02::DoughLook P010_02::doughLookAt(float progress, DoughLook before) {
 
 SCORE_TYPE P010_02::kneadGrade(int64_t milliseconds) {
   const int64_t seconds = milliseconds / 1000;
-  if (seconds <= 5) return 0;
-  if (seconds <= 10) return 1;
-  return 2;
+  if (seconds <= 5) return ScoreKind::Perfect;
+  if (seconds <= 10) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int P010_02::kneadPoints(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 90;
     default:
       return 80;
@@ -191,19 +191,19 @@ int P010_02::kneadPoints(SCORE_TYPE grade) {
 
 SCORE_TYPE P010_02::rollGrade(float scale) {
   const double g = scale;
-  if (g <= 0.95) return 0;
-  if (g <= 1.0) return 1;
-  if (g <= 1.05) return 2;
-  return 3;
+  if (g <= 0.95) return ScoreKind::Perfect;
+  if (g <= 1.0) return ScoreKind::Great;
+  if (g <= 1.05) return ScoreKind::Good;
+  return ScoreKind::Ok;
 }
 
 int P010_02::rollPoints(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 85;
-    case 2:
+    case ScoreKind::Good:
       return 75;
     default:
       return 65;

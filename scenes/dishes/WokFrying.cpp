@@ -97,9 +97,9 @@ bool WokFrying::collectStroke(float& collected, float travel, bool bladeInside, 
 }
 
 SCORE_TYPE WokFrying::gradeOf(float seconds) {
-  if (seconds <= kPerfectSeconds) return 0;
-  if (seconds <= kGreatSeconds) return 1;
-  return 2;
+  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
+  if (seconds <= kGreatSeconds) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int WokFrying::pointsOf(SCORE_TYPE grade) { return CookingStep::pointsForGrade(grade); }

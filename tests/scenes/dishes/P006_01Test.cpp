@@ -67,7 +67,7 @@ TEST(PastryDoughRulesTest, BlowsAndTimesGiveThePointsAndGrades) {
   EXPECT_FLOAT_EQ(P006_01::blowPoints(1), 4.5f) << "a cell struck before";
   struct Case {
     float seconds;
-    SCORE_TYPE rolling, hammering;
+    int rolling, hammering;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0, 0},
                                          {11.9f, 0, 0},

@@ -108,7 +108,7 @@ TEST(P008_03RulesTest, TheCountedAngleGrowsOnlyTheStagesWayAndNeverPassesZero) {
 TEST(P008_03RulesTest, StirringInSixSecondsIsPerfectInEightGreatLaterGood) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0}, {6.f, 0}, {6.01f, 1}, {8.f, 1}, {8.01f, 2}, {60.f, 2}}) {
     EXPECT_EQ(P008_03::stirGrade(c.seconds), c.grade) << c.seconds;

@@ -95,7 +95,7 @@ TEST(SteakGridTest, AStrokeNeedsAHundredMillisecondsAndItsToolsDistanceFromTheLa
 TEST(SteakGridTest, ThePoundingIsGradedByItsTimeUnderSeventeenAndUnderTwentyFiveSeconds) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{
