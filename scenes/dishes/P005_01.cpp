@@ -17,6 +17,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ const PBase::Registration<P005_01> s_loader(GAME_P005_01);
 constexpr const char* kPourSound = "P005:001";
 constexpr const char* kCheckKey = "updataCheck";
 constexpr const char* kFillParticle = "particles/correct01.plist";
-constexpr int kFillParticleZOrder = 999999;
+constexpr int kFillParticleZOrder = ZOrder::kOverPopups;
 constexpr float kParkedBeyondEdge = 400.f;
 constexpr float kFirstSlideDelay = 0.5f;
 constexpr float kSlideSeconds = 0.5f;

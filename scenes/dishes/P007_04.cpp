@@ -22,6 +22,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr float kHoldScale = 1.1f;
 constexpr float kLiftScale = 1.2f;
 constexpr uint8_t kAwayOpacity = 178;
 constexpr uint8_t kCopyAwayOpacity = 127;
-constexpr int kParticleZOrder = 999999;
+constexpr int kParticleZOrder = ZOrder::kOverPopups;
 // Hints: from a board to the liver.
 constexpr float kBoardHintDelay = 0.5f;
 constexpr float kHintDelay = 3.f;

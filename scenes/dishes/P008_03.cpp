@@ -24,6 +24,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ constexpr const char* kSmallArrow = "game/common/arrowSmall.png";
 constexpr float kShellArrowAbove = 80.f;
 constexpr float kShellArrowRotation = -90.f;
 const Vec2 kBowlArrowOffset(50.f, 50.f);
-constexpr int kBowlArrowZOrder = 9999;
+constexpr int kBowlArrowZOrder = ZOrder::kOverContent;
 constexpr float kBowlArrowRotation = -45.f;
 constexpr float kShellArrowDelay = 0.5f;
 

@@ -47,7 +47,7 @@ constexpr float kScatter = 0.5f;
 // Depths.
 constexpr int kHeldZOrder = ZOrder::kPopup;
 constexpr int kClonedToppingZOrder = 957;
-constexpr int kRingZOrder = 9999;
+constexpr int kRingZOrder = ZOrder::kOverContent;
 constexpr int kPieceTouchPriority = 128;
 // The pieces' own action (their swelling and their way out of the list).
 constexpr int kPieceActionTag = 1;

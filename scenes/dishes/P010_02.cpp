@@ -23,6 +23,7 @@
 #include "scenes/dishes/StepSlides.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ constexpr float kCarryHintDelay = 1.f;
 // The arrows.
 constexpr const char* kKneadArrowPicture = "game/common/arrowBend.png";
 constexpr const char* kCircleArrowPicture = "game/common/arrowSmall.png";
-constexpr int kKneadArrowZOrder = 999;
-constexpr int kCircleArrowZOrder = 9999;
+constexpr int kKneadArrowZOrder = ZOrder::kAboveSiblings;
+constexpr int kCircleArrowZOrder = ZOrder::kOverContent;
 constexpr float kCircleArrowReach = 160.f;
 constexpr float kCircleArrowAngles[] = {135.f, 45.f, -45.f, -135.f};
 constexpr float kCircleArrowRotations[] = {45.f, 135.f, 225.f, 315.f};
@@ -75,7 +76,7 @@ constexpr const char* kStickPicture = "game/p006_pastry/stick/stick%02d.png";
 constexpr int kStickPictures = 5;
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kHoldScale = 1.1f;
-constexpr int kCopyZOrder = 999;
+constexpr int kCopyZOrder = ZOrder::kAboveSiblings;
 constexpr float kSettleSeconds = 0.5f;
 constexpr float kPressSeconds = 0.1f;
 constexpr float kPressScale = 1.15f;
@@ -105,7 +106,7 @@ constexpr float kBottleTilt = -135.f;
 constexpr const char* kLaidSound = "P010:008";
 constexpr int kGarnishDepthAboveOutline = 2;
 constexpr float kGarnishHoldScale = 0.75f;
-constexpr int kHeldGarnishZOrder = 999;
+constexpr int kHeldGarnishZOrder = ZOrder::kAboveSiblings;
 constexpr float kGarnishLaySeconds = 0.1f;
 constexpr float kBarPerGarnish = 12.5f;
 constexpr float kScrollThroughSeconds = 0.5f;

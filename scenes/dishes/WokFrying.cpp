@@ -21,6 +21,7 @@
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ constexpr float kButtonArrowDelay = 0.5f;
 constexpr float kArrowPause = 3.f;
 constexpr float kArrowOffset = 50.f;
 constexpr float kArrowRestRotation = -45.f;
-constexpr int kWokArrowZOrder = 9999;
+constexpr int kWokArrowZOrder = ZOrder::kOverContent;
 constexpr int kPopInShow = 3;
 constexpr int kEasedMove = 1;
 

@@ -33,7 +33,7 @@ const PBase::Registration<P011> s_loader(GAME_P011);
 
 // Tag of a list bulb's pull-out move, which must end before the bulb follows the finger.
 constexpr int kPullOutTag = 2501;
-constexpr int kHeldZOrder = 9999;
+constexpr int kHeldZOrder = ZOrder::kOverContent;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr int kHintStrokes = 3;
