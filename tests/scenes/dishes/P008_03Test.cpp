@@ -386,12 +386,12 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   game.clearAsked();
   spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
   EXPECT_TRUE(game.wasSoundAsked("P008:sfx_17"));
-  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isSpoonLoaded());
   spoon.bringTo(between);
   EXPECT_TRUE(scene->isSpoonBusy());
   EXPECT_TRUE(game.wasSoundAsked("P008:sfx_08"));
-  EXPECT_EQ(scene->getShell(0)->getUserTag(), 1.f);
-  EXPECT_EQ(scene->getShell(1)->getUserTag(), 0.f);
+  EXPECT_TRUE(scene->isShellFilled(0));
+  EXPECT_FALSE(scene->isShellFilled(1));
   // The finger lifted during the pour: it goes on and the spoon comes home by itself.
   spoon.release();
   game.stepSeconds(0.5f);
@@ -408,10 +408,10 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
   spoon.bringTo(shellWorld(0) - Vec2(20.f, 0.f));
   EXPECT_FALSE(scene->isSpoonBusy());
-  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isSpoonLoaded());
   spoon.bringTo(between);
   EXPECT_TRUE(scene->isSpoonBusy());
-  EXPECT_EQ(scene->getShell(1)->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isShellFilled(1));
   game.stepSeconds(2.f);
   spoon.release();
   game.stepSeconds(0.5f);
