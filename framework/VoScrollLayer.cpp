@@ -101,9 +101,37 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
   setCustomizeTouchRect(touchRect_, true);
 
   spacing_ = spacing < 0.f ? 0.f : spacing;
-  const bool effectOff = effectOpacity == 255 && effectColour == engine::Color3B::WHITE;
-  const bool clickable = itemsClickAble || itemSelection_;
+  ItemLook look;
+  look.effectOff = effectOpacity == 255 && effectColour == engine::Color3B::WHITE;
+  look.effectOpacity = effectOpacity;
+  look.effectColour = effectColour;
+  look.clickable = itemsClickAble || itemSelection_;
+  look.touchRects = itemTouchRects;
 
+  // Held until the items are laid out again.
+  const std::vector<engine::RefPtr<engine::Node>> held = replaceItems(items);
+  if (items_.empty()) return;
+  if (clip) setClipArea(scrollRect_, true);
+  float cursor = startContent(leadingSpace);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    VoScrollItem* item = items_[i];
+    VoBase* base = item->getContentBase();
+    engine::Node* node = item->getContentNode();
+    if (!base || !node) continue;
+    node->setTag(static_cast<int>(i));
+    const float offset = placeItem(item, node, cursor);
+    prepareItem(item, base, node, offset, look);
+    addChild(node, 0);
+  }
+
+  contentWidth_ *= getScaleX();
+  contentHeight_ *= getScaleY();
+  updatePageCount();
+  firstPageLoaded_ = false;
+  currentPage_ = previousPage_ = 0.f;
+}
+
+std::vector<engine::RefPtr<engine::Node>> VoScrollLayer::replaceItems(const VoScrollItems& items) {
   // The new items (and their nodes, which may be this layer's children already) are held
   // before the old ones and the children go.
   std::vector<engine::RefPtr<engine::Node>> nodes;
@@ -114,78 +142,67 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
   releaseItems();
   items_ = items;
   removeAllChildrenWithCleanup(true);
+  return nodes;
+}
 
-  if (!items_.empty()) {
-    if (clip) setClipArea(scrollRect_, true);
-    const bool horizontal = isHScrollbox();
-    float cursor;
-    if (horizontal) {
-      cursor = scrollRect_.origin.x + leadingSpace;
-      contentWidth_ = 0.f;
-      contentHeight_ = scrollRect_.size.height;
+float VoScrollLayer::startContent(float leadingSpace) {
+  if (isHScrollbox()) {
+    contentWidth_ = 0.f;
+    contentHeight_ = scrollRect_.size.height;
+    return scrollRect_.origin.x + leadingSpace;
+  }
+  contentHeight_ = 0.f;
+  contentWidth_ = scrollRect_.size.width;
+  return scrollRect_.getMaxY() - leadingSpace;
+}
+
+float VoScrollLayer::placeItem(VoScrollItem* item, engine::Node* node, float& cursor) {
+  const engine::Vec2 anchor = node->getAnchorPoint();
+  float offset = 0.f;
+  if (isHScrollbox()) {
+    if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(0.f, anchor.y));
+    else offset = item->getWidth() * anchor.x;
+    node->setPositionX(cursor + offset);
+    contentWidth_ += item->getWidth() + spacing_;
+    cursor += item->getWidth() + spacing_;
+  } else {
+    if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(anchor.x, 1.f));
+    else offset = item->getHeight() * (1.f - anchor.y);
+    node->setPositionY(cursor - offset);
+    contentHeight_ += item->getHeight() + spacing_;
+    cursor -= item->getHeight() + spacing_;
+  }
+  return offset;
+}
+
+void VoScrollLayer::prepareItem(VoScrollItem* item, VoBase* base, engine::Node* node, float offset,
+                                const ItemLook& look) {
+  base->saveCurrentProperties();
+  // A drag that starts on an item must reach the list too.
+  base->setTouchSwallowsTouches(false);
+  if (touchPriority_ != 0) base->setTouchPriority(touchPriority_ - 1);
+  base->setClickAble(look.clickable);
+  if (look.effectOff) {
+    base->noClickMoveEffect();
+  } else {
+    base->setEffectOpacity(look.effectOpacity);
+    base->setEffectColor(look.effectColour);
+  }
+  if (selectedSuffix_) base->setSelectedSpriteSuffix(selectedSuffix_, selectedFile_, false);
+  if (look.touchRects && VoBase::nodeVoInstanceType(node) == 2) {
+    const engine::Vec2 at = node->getPosition();
+    if (isHScrollbox()) {
+      base->setCustomizeTouchRect(engine::Rect(-offset, touchRect_.origin.y - at.y,
+                                               item->getWidth(), touchRect_.size.height),
+                                  true);
     } else {
-      cursor = scrollRect_.getMaxY() - leadingSpace;
-      contentHeight_ = 0.f;
-      contentWidth_ = scrollRect_.size.width;
+      base->setCustomizeTouchRect(engine::Rect(touchRect_.origin.x - at.x, -offset,
+                                               touchRect_.size.width, item->getHeight()),
+                                  true);
     }
-
-    for (size_t i = 0; i < items_.size(); ++i) {
-      VoScrollItem* item = items_[i];
-      VoBase* base = item->getContentBase();
-      engine::Node* node = item->getContentNode();
-      if (!base || !node) continue;
-      node->setTag(static_cast<int>(i));
-      const engine::Vec2 anchor = node->getAnchorPoint();
-      float offset = 0.f;
-      if (horizontal) {
-        if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(0.f, anchor.y));
-        else offset = item->getWidth() * anchor.x;
-        node->setPositionX(cursor + offset);
-        contentWidth_ += item->getWidth() + spacing_;
-        cursor += item->getWidth() + spacing_;
-      } else {
-        if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(anchor.x, 1.f));
-        else offset = item->getHeight() * (1.f - anchor.y);
-        node->setPositionY(cursor - offset);
-        contentHeight_ += item->getHeight() + spacing_;
-        cursor -= item->getHeight() + spacing_;
-      }
-
-      base->saveCurrentProperties();
-      // A drag that starts on an item must reach the list too.
-      base->setTouchSwallowsTouches(false);
-      if (touchPriority_ != 0) base->setTouchPriority(touchPriority_ - 1);
-      base->setClickAble(clickable);
-      if (effectOff) {
-        base->noClickMoveEffect();
-      } else {
-        base->setEffectOpacity(effectOpacity);
-        base->setEffectColor(effectColour);
-      }
-      if (selectedSuffix_) base->setSelectedSpriteSuffix(selectedSuffix_, selectedFile_, false);
-      if (itemTouchRects && VoBase::nodeVoInstanceType(node) == 2) {
-        const engine::Vec2 at = node->getPosition();
-        if (horizontal) {
-          base->setCustomizeTouchRect(engine::Rect(-offset, touchRect_.origin.y - at.y,
-                                                   item->getWidth(), touchRect_.size.height),
-                                      true);
-        } else {
-          base->setCustomizeTouchRect(engine::Rect(touchRect_.origin.x - at.x, -offset,
-                                                   touchRect_.size.width, item->getHeight()),
-                                      true);
-        }
-      }
-      if (clickable) {
-        base->setOnClick([this](engine::Node* n, VoTouchEvent* e) { onItemClicked(n, e); });
-      }
-      addChild(node, 0);
-    }
-
-    contentWidth_ *= getScaleX();
-    contentHeight_ *= getScaleY();
-    updatePageCount();
-    firstPageLoaded_ = false;
-    currentPage_ = previousPage_ = 0.f;
+  }
+  if (look.clickable) {
+    base->setOnClick([this](engine::Node* n, VoTouchEvent* e) { onItemClicked(n, e); });
   }
 }
 

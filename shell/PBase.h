@@ -26,8 +26,12 @@ class VoLayerJson;
 class VoScrollLayer;
 class VoSprite;
 
-// The praise of a stage: 0 perfect, 1 great, 2 good, 3 ok.
-using SCORE_TYPE = int;
+// The praise of a stage. The numbers are those the grading tables and the points of every dish
+// are written in, so they stay as they are.
+namespace ScoreKind {
+enum Type : int { Perfect = 0, Great = 1, Good = 2, Ok = 3 };
+}
+using SCORE_TYPE = ScoreKind::Type;
 
 // The game's debug switch: while on, every scene built shows the "Restart" and "Show Menu" debug
 // buttons, and the restaurant's more-games button opens the developer's test menu. Off in the game.

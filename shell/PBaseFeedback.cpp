@@ -72,10 +72,13 @@ void PBase::showScore(SCORE_TYPE type, const Vec2& position, engine::CallFunc* e
   for (const Grade& grade : kGrades) {
     if (Label* label = scoreJson->getSubLabel(grade.label)) label->setVisible(false);
   }
-  if (type < 0 || type > 3) return;
+  if (type < ScoreKind::Perfect || type > ScoreKind::Ok) return;
   Label* label = scoreJson->getSubLabel(kGrades[type].label);
   if (!label) return;
-  const float loadScale = type == 0 ? perfectScale : type == 1 ? greatScale : type == 2 ? goodScale : okScale;
+  const float loadScale = type == ScoreKind::Perfect ? perfectScale
+                          : type == ScoreKind::Great ? greatScale
+                          : type == ScoreKind::Good  ? goodScale
+                                                     : okScale;
   label->setVisible(true);
   GameUtils::setLableString(label, kGrades[type].textKey);
   label->setScale(loadScale / 2.f);

@@ -8,6 +8,9 @@ namespace ZOrder {
 // Over the other children of its parent: a pointer on its bar, a plate over its list, a tool's
 // particles, a heart in front of its spot.
 inline constexpr int kAboveSiblings = 999;
+// Arrows, rings and things in hand, over the boards and tools a scene has stacked at lower
+// heights, and still under the pop-ups.
+inline constexpr int kOverContent = 9999;
 // Pop-ups, dialogs, toolbars and things in hand, over a scene's content.
 inline constexpr int kPopup = 99999;
 // Particles, bursts, flying copies and the side bars, over the pop-ups too.

@@ -50,7 +50,7 @@ float BlenderRules::juiceTargetY(float rate, float pictureHeight, float jugHeigh
 }
 
 SCORE_TYPE BlenderRules::gradeOf(float seconds) {
-  if (seconds < kPerfectUnder) return 0;
-  if (seconds < kGreatUnder) return 1;
-  return 2;
+  if (seconds < kPerfectUnder) return ScoreKind::Perfect;
+  if (seconds < kGreatUnder) return ScoreKind::Great;
+  return ScoreKind::Good;
 }

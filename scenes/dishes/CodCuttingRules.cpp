@@ -41,4 +41,4 @@ engine::Vec2 CodCuttingRules::slantedCutEnd(const Line& line) {
 
 float CodCuttingRules::finishSeconds(float distance) { return std::fabs(distance) / kFinishSpeed; }
 
-SCORE_TYPE CodCuttingRules::gradeForCuttingTime(float seconds) { return seconds >= kPerfectSeconds ? 1 : 0; }
+SCORE_TYPE CodCuttingRules::gradeForCuttingTime(float seconds) { return seconds >= kPerfectSeconds ? ScoreKind::Great : ScoreKind::Perfect; }

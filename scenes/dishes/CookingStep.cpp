@@ -86,11 +86,11 @@ ProgressDefault* CookingStep::createFullHidingBar() {
 
 int CookingStep::pointsForGrade(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 80;
-    case 2:
+    case ScoreKind::Good:
       return 60;
     default:
       return 0;
@@ -104,7 +104,7 @@ void CookingStep::gradeStage(SCORE_TYPE grade, const engine::Vec2& position) {
 }
 
 void CookingStep::gradeUnmeasuredStage(const engine::Vec2& position) {
-  showScore(1, position, nullptr);
+  showScore(ScoreKind::Great, position, nullptr);
   GameSaveData::getInstance()->addScore(kUnmeasuredPoints);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
 }

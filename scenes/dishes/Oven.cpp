@@ -105,7 +105,7 @@ bool Oven::dropCountdown(int& counter, float& gathered, float dt) {
 
 float Oven::turnedDial(float rotation, float turn) { return std::clamp(rotation, 0.f, 360.f) + turn; }
 
-SCORE_TYPE Oven::gradeOf(float rotation) { return rotation >= kPerfectFrom && rotation <= kPerfectTo ? 0 : 1; }
+SCORE_TYPE Oven::gradeOf(float rotation) { return rotation >= kPerfectFrom && rotation <= kPerfectTo ? ScoreKind::Perfect : ScoreKind::Great; }
 
 int Oven::countdownOf(float elapsed, int bakeSeconds) {
   return static_cast<int>(static_cast<float>(bakeSeconds) - elapsed) + 1;

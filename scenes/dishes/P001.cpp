@@ -201,7 +201,6 @@ void P001::initBowl() {
     }
   }
   if (ware_) {
-    ware_->setTag(0);
     ware_->noClickMoveEffect();
     TouchBinder::bind(ware_, this, &P001::onLeafTouchAble, &P001::onLeafWillMoveTo, &P001::onLeafTouchEnded);
   }
@@ -331,8 +330,8 @@ void P001::stopLeafArrowTip() {
 }
 
 bool P001::onLeafTouchAble(Node*, VoTouchEvent* event) {
-  if (leafInHand_ || !ware_ || !bowl_ || ware_->getTag() >= kLeafCount) return false;
-  const int number = leafOrder_[static_cast<size_t>(ware_->getTag())] + 1;
+  if (leafInHand_ || !ware_ || !bowl_ || leavesLaid_ >= kLeafCount) return false;
+  const int number = leafOrder_[static_cast<size_t>(leavesLaid_)] + 1;
   auto* leaf = dynamic_cast<VoSprite*>(findChild(leafPlate_, NumberedText::of("leaf%02d", number).c_str()));
   Node* slot = findChild(bowl_, NumberedText::of("pos%02d", number).c_str());
   if (!leaf || !slot) return false;
@@ -384,15 +383,15 @@ void P001::onLeafTouchEnded(Node*, VoTouchEvent* event) {
 void P001::leafPlaced() {
   leafInHand_ = nullptr;
   slotInHand_ = nullptr;
-  ware_->setTag(ware_->getTag() + 1);
-  if (ware_->getTag() < kLeafCount) {
+  ++leavesLaid_;
+  if (leavesLaid_ < kLeafCount) {
     playLeafArrowTip(kLeafTipDelay);
     return;
   }
   // Laying the leaves is not measured: it always shows great and gives the full points, but
   // without the step sound of a measured stage.
   GameSaveData::getInstance()->addScore(kLeavesPoints);
-  showScore(1, bowlWorldPosition());
+  showScore(ScoreKind::Great, bowlWorldPosition());
   playParticle(sceneJson, "step01", Vec2::ZERO);
   bowlSmallRunOutAction();
   delayExecute(kNextStageDelay, [this] {

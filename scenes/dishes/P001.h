@@ -128,6 +128,8 @@ class P001 : public CookingStep {
   std::array<int, 6> leafOrder_{0, 1, 2, 3, 4, 5};
   int leafKind_ = 0;
   engine::Node* leafInHand_ = nullptr;
+  // How many leaves lie in the bowl; the next one taken is the leaf of that place in leafOrder_.
+  int leavesLaid_ = 0;
   engine::Node* slotInHand_ = nullptr;
 
   // ----- foods and sauces -----

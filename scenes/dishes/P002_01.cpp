@@ -78,9 +78,9 @@ void P002_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 const char* P002_01::getLayoutDocument() const { return kDocument; }
 
 SCORE_TYPE P002_01::patGrade(float seconds) {
-  if (seconds < kPerfectBelow) return 0;
-  if (seconds < kGreatBelow) return 1;
-  return 2;
+  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 // ----- set-up -----
@@ -220,7 +220,7 @@ void P002_01::hintFromBoard(VoLayer* board, float pause) {
 
 bool P002_01::onSteakTouchAble(engine::Node* node, VoTouchEvent*) {
   auto* steak = dynamic_cast<VoSprite*>(node);
-  if (!steak || step_ != 0) return false;
+  if (!steak || stage_ != Stage::Choosing) return false;
   stopFingerTip();
   const int kind = steak->getTag();
   if (kind >= 0 && kind < kSteakCount) overBoard_[kind] = false;
@@ -259,10 +259,10 @@ void P002_01::onSteakTouchEnded(engine::Node* node, VoTouchEvent* event) {
   steak->stopAllActions();
   const int kind = steak->getTag();
   const bool over = kind >= 0 && kind < kSteakCount && overBoard_[kind];
-  if (step_ == 0 && event && event->isClick()) {
+  if (stage_ == Stage::Choosing && event && event->isClick()) {
     Common::sound.play("Common:take");
     showSteakToBoard(steak);
-  } else if (step_ == 0 && over && steak->getUserRef()) {
+  } else if (stage_ == Stage::Choosing && over && steak->getUserRef()) {
     Common::sound.play("P002:001");
     showSteakToBoard(steak);
   } else {
@@ -288,7 +288,7 @@ void P002_01::showSteakToBoard(VoSprite* steak) {
   const int kind = steak->getTag();
   showSteakAni(kind);
   showOtherSteakInBoard(kind);
-  step_ = 1;
+  stage_ = Stage::Pounding;
   steakKind_ = kind;
   stopFingerTip();
   nextStep();
@@ -361,7 +361,7 @@ bool P002_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
     }
     stepTotal_ += static_cast<float>(points);
     sceneJson->setEnabled(false, false);
-    step_ = 2;
+    stage_ = Stage::Seasoning;
   }
   return true;
 }
@@ -492,9 +492,9 @@ void P002_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
 
 void P002_01::nextStep() {
   const Vec2 where(kGradeX, kGradeY);
-  if (step_ == 1) {
+  if (stage_ == Stage::Pounding) {
     stepTotal_ += kUnmeasuredPoints;
-    showScore(1, where);
+    showScore(ScoreKind::Great, where);
     playStepParticle(this, where);
     GameSaveData::getInstance()->setP002FoodKind1(steakKind_);
     setSteakBox(steakKind_);
@@ -505,7 +505,7 @@ void P002_01::nextStep() {
       playHintFingerTipAni(kPointerHintDelay);
       sceneJson->setEnabled(true, false);
     });
-  } else if (step_ == 2) {
+  } else if (stage_ == Stage::Seasoning) {
     moveInSidebar(seasoningBoard_, kSeasoningBoardInDelay, [this] {
       seasoning_.rebuildGrid();
       seasoning_.setProgress(0.f);
@@ -513,9 +513,9 @@ void P002_01::nextStep() {
       if (seasoningBoard_) seasoningBoard_->setEnabled(true, true);
       hintFromBoard(seasoningBoard_, kBoardHintPause);
     });
-  } else if (step_ == 3) {
+  } else if (stage_ == Stage::Seasoned) {
     stepTotal_ += kUnmeasuredPoints;
-    showScore(1, where);
+    showScore(ScoreKind::Great, where);
     playStepParticle(this, where);
     GameSaveData::getInstance()->addScore(static_cast<int>(stepTotal_));
     GameManager::getInstance()->setReplaceNode(seasoningLayer_, kSeasoningLayerTag);
@@ -527,17 +527,17 @@ void P002_01::nextStep() {
 }
 
 void P002_01::progressHideCallBack() {
-  if (step_ != 3) nextStep();
+  if (stage_ != Stage::Seasoned) nextStep();
 }
 
 void P002_01::completeGame(engine::Node*, engine::Touch*) {
   if (handingOver_ || !seasoning_.isFull()) return;
-  step_ = 3;
+  stage_ = Stage::Seasoned;
   showNextButton();
 }
 
 void P002_01::onNextButtonClick() {
-  if (step_ != 3 || handingOver_) return;
+  if (stage_ != Stage::Seasoned || handingOver_) return;
   handingOver_ = true;
   seasoning_.close();
   // From here the step is leaving for the frying: the way back is closed, the key's too.

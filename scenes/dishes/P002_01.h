@@ -47,13 +47,17 @@ class P002_01 : public CookingStep {
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
 
-  // Stage changes, by the step number: 1 chosen, 2 pounded, 3 seasoned (the hand-over).
+  // What the player does now: choose a steak, pound it, season it; once seasoned the next button
+  // hands it over.
+  enum class Stage { Choosing = 0, Pounding, Seasoning, Seasoned };
+
+  // Stage changes, by the stage just entered.
   void nextStep();
   void progressHideCallBack();
   // A tool's gain: at 100 or more the seasoning is done and the next button comes.
   void completeGame(engine::Node* node, engine::Touch* touch);
 
-  int getStep() const { return step_; }
+  Stage getStage() const { return stage_; }
   int getSteakKind() const { return steakKind_; }
   float getStepTotal() const { return stepTotal_; }
   bool isHammerReady() const { return hammerReady_; }
@@ -123,7 +127,7 @@ class P002_01 : public CookingStep {
   VoLayer* seasoningLayer_ = nullptr;
 
   int steakKind_ = -1;
-  int step_ = 0;
+  Stage stage_ = Stage::Choosing;
   float stepTotal_ = 0.f;
   bool hammerReady_ = true;
   bool firstHit_ = true;

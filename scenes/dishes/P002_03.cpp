@@ -335,7 +335,7 @@ void P002_03::flyWareBack(VoLayer* ware, const std::function<void()>& arrived) {
 
 void P002_03::finishSauce(VoLayer* ware) {
   sauceDone_ = true;
-  showScore(1, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
   for (VoLayer* sauce : {underSauce_, topSauce_}) {
     if (sauce) sauce->runActionFadeOut(kSauceFadeSeconds);
@@ -564,6 +564,6 @@ void P002_03::completeGame() {
   const int variant =
       SteakSauceRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
   GameSaveData::getInstance()->addScore(kDishPoints);
-  showScore(1, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   endDish(steakLayer_, FOOD_STEAK, variant);
 }

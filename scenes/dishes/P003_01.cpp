@@ -425,7 +425,7 @@ void P003_01::onNextButtonClick() {
   if (finished_) return;
   // From here the step hands over: going back now would leave the seasoning half carried.
   if (backButton) backButton->setEnabled(false, true);
-  showScore(1, worldPositionOf(fishLayer_), nullptr);
+  showScore(ScoreKind::Great, worldPositionOf(fishLayer_), nullptr);
   GameSaveData::getInstance()->addScore(100);
   hideNextButton();
   boardRunOutAction();

@@ -397,7 +397,7 @@ void P003_02::turnFireOn() {
   offButton_->setVisible(false);
   if (onButton_) onButton_->setVisible(true);
   Common::sound.play(kFryingSound);
-  gingerStage_ = 0;
+  gingerStage_ = GingerStage::Still;
   fryingTime_ = 0.f;
   scheduleUpdate();
   if (pointer_) pointer_->runProgress();
@@ -446,7 +446,9 @@ void P003_02::update(float dt) {
   if (look.cooked && cookedFish_) cookedFish_->setOpacity(*look.cooked);
   if (look.secondLook && secondLookFish_) secondLookFish_->setOpacity(*look.secondLook);
   // The second frying animation starts in the first frame past the first look.
-  if (fryingTime_ > CodFryingRules::kFirstLookSeconds && gingerStage_ == 1) playDecoFoodAnimation();
+  if (fryingTime_ > CodFryingRules::kFirstLookSeconds && gingerStage_ == GingerStage::FirstAnimation) {
+    playDecoFoodAnimation();
+  }
 }
 
 void P003_02::playGingerAnimation(const char* name) {
@@ -462,11 +464,11 @@ void P003_02::playGingerAnimation(const char* name) {
 }
 
 void P003_02::playDecoFoodAnimation() {
-  if (gingerStage_ == 0) {
-    gingerStage_ = 1;
+  if (gingerStage_ == GingerStage::Still) {
+    gingerStage_ = GingerStage::FirstAnimation;
     if (gingerSkeleton_) playGingerAnimation("aniAct01");
-  } else if (gingerStage_ == 1) {
-    gingerStage_ = 2;
+  } else if (gingerStage_ == GingerStage::FirstAnimation) {
+    gingerStage_ = GingerStage::SecondAnimation;
     if (gingerSkeleton_) {
       gingerSkeleton_->stopAllAnimation();
       gingerSkeleton_->setTimeScale(1.f);

@@ -71,7 +71,9 @@ class P003_02 : public CookingStep {
   VoBase* getCarriedSeasoning() const { return carriedSeasoning_; }
   bool isWokReady() const { return wokReady_; }
   float getFryingTime() const { return fryingTime_; }
-  int getGingerStage() const { return gingerStage_; }
+  // The ginger before the frying has moved it, through its first animation, then its second.
+  enum class GingerStage { Still = 0, FirstAnimation, SecondAnimation };
+  GingerStage getGingerStage() const { return gingerStage_; }
   bool isFireOff() const { return fireClosed_; }
   bool isFinished() const { return finished_; }
 
@@ -117,7 +119,7 @@ class P003_02 : public CookingStep {
   ProgressPointer* pointer_ = nullptr;
   TipArrowSprite* buttonArrow_ = nullptr;
   float fryingTime_ = 0.f;
-  int gingerStage_ = 0;
+  GingerStage gingerStage_ = GingerStage::Still;
   VoSprite* glow_ = nullptr;
   engine::ParticleSystemQuad* smoke_ = nullptr;
 

@@ -756,7 +756,7 @@ void P003_03::step03Finish() {
   if (finished_) return;
   finished_ = true;
   hideBackButton();
-  showScore(1, worldPositionOf(cod_), nullptr);
+  showScore(ScoreKind::Great, worldPositionOf(cod_), nullptr);
   GameSaveData::getInstance()->addScore(100);
   sceneJson->setEnabled(false, true);
   boardRunOutAction(ornamentBoard_);

@@ -630,7 +630,7 @@ void P004_02::CoverThePot() {
   seasoning_.close();
   playStepParticle(glow_, engine::Vec2::ZERO);
   // The seasoning earns no points of its own.
-  showScore(1, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
   auto lidTask = [this] {
     dispatch_.setTask(kLidTask);
     playHintToGlow(lid_, kLidHintDelay, kShortHintPause);
@@ -764,7 +764,7 @@ void P004_02::onSomeAniComplete(int track, int, VoSkeletonAnimation* skeleton) {
   if (skeleton != spices_ || track != 0 || phase_ != Phase::Garnish) return;
   phase_ = Phase::Done;
   // The garnish's praise carries no points.
-  showScore(1, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
   playStepParticle(spices_, engine::Vec2::ZERO);
   if (!garnishBoard_) {
     pFinshGame();

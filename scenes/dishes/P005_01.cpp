@@ -18,6 +18,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ const PBase::Registration<P005_01> s_loader(GAME_P005_01);
 constexpr const char* kPourSound = "P005:001";
 constexpr const char* kCheckKey = "updataCheck";
 constexpr const char* kFillParticle = "particles/correct01.plist";
-constexpr int kFillParticleZOrder = 999999;
+constexpr int kFillParticleZOrder = ZOrder::kOverPopups;
 constexpr float kParkedBeyondEdge = 400.f;
 constexpr float kFirstSlideDelay = 0.5f;
 constexpr float kSlideSeconds = 0.5f;
@@ -219,9 +220,9 @@ bool P005_01::isPourBegun(int index) const {
 // ----- the end -----
 
 SCORE_TYPE P005_01::gradeOf(float seconds) {
-  if (seconds < kPerfectUnder) return 0;
-  if (seconds < kGreatUnder) return 1;
-  return 2;
+  if (seconds < kPerfectUnder) return ScoreKind::Perfect;
+  if (seconds < kGreatUnder) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 float P005_01::getScore(float seconds) {

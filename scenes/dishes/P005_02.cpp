@@ -203,6 +203,6 @@ void P005_02::completeGame() {
   handOverAfter(kHandOverDelay);
   if (sceneJson) sceneJson->setEnabled(false, true);
   GameSaveData::getInstance()->addScore(kPoints);
-  showScore(1, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, iceBox_ ? iceBox_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(iceBox_, engine::Vec2::ZERO);
 }

@@ -23,6 +23,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr float kQuick = 0.1f;
 constexpr float kTouchScale = 1.1f;
 constexpr float kLiftScale = 1.3f;
-constexpr int kLiftedCupZOrder = 9999;
+constexpr int kLiftedCupZOrder = ZOrder::kOverContent;
 constexpr float kLiftRatio = 30.f;
 constexpr float kLiftCross = 50.f;
 constexpr float kLiftDistance = 10.f;
@@ -56,7 +57,7 @@ constexpr int kFadeShow = 1;
 const engine::Vec2 kChoiceParticleOffset(0.f, 90.f);
 const engine::Vec2 kArrowOffset(100.f, 100.f);
 constexpr float kArrowRestRotation = -45.f;
-constexpr int kArrowZOrder = 9999999;
+constexpr int kArrowZOrder = ZOrder::kFront;
 constexpr float kParkedBeyondEdge = 400.f;
 
 // The drink kinds' pour and fill animations, by kind.

@@ -25,6 +25,7 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/ParticleSystemQuadEx.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ constexpr int kLongEasedMove = 1;
 constexpr int kLinearMove = 2;
 constexpr float kPourSoundDelay = 0.2f;
 constexpr float kFillDelay = 0.5f;
-constexpr int kFillParticleZOrder = 9999;
+constexpr int kFillParticleZOrder = ZOrder::kOverContent;
 constexpr float kJugAwayBeyondEdge = 300.f;
 constexpr float kJugAwaySeconds = 0.5f;
 constexpr float kMachineInSeconds = 0.3f;
@@ -62,10 +63,10 @@ constexpr float kItemHoldScale = 1.1f;
 constexpr float kDragOutRatio = 20.f;
 constexpr float kDragOutCross = 50.f;
 constexpr float kDragOutDistance = 10.f;
-constexpr int kItemCopyZOrder = 99999;
+constexpr int kItemCopyZOrder = ZOrder::kPopup;
 constexpr float kJumpSeconds = 0.5f;
-constexpr int kJumpParticleZOrder = 999;
-constexpr int kLandingParticleZOrder = 999999;
+constexpr int kJumpParticleZOrder = ZOrder::kAboveSiblings;
+constexpr int kLandingParticleZOrder = ZOrder::kOverPopups;
 constexpr int kItemFadeIn = 1;
 constexpr float kDishFastForward = 50.f;
 constexpr int kPoints = 100;
@@ -552,7 +553,7 @@ void P005_04::handOver() {
   }
   sceneJson->setEnabled(false, true);
   GameSaveData::getInstance()->addScore(kPoints);
-  showScore(1, cupPosition_ ? cupPosition_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, cupPosition_ ? cupPosition_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   setFood();
   hideBackButton();
   playStepParticle(chosenCup_, engine::Vec2::ZERO);

@@ -96,9 +96,9 @@ constexpr float kHammeringGreatBelow = 20.f;
 const PBase::Registration<P006_01> s_loader(GAME_P006_01);
 
 SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
-  if (seconds < perfectBelow) return 0;
-  if (seconds < greatBelow) return 1;
-  return 2;
+  if (seconds < perfectBelow) return ScoreKind::Perfect;
+  if (seconds < greatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 }  // namespace
@@ -256,17 +256,17 @@ void P006_01::moveOutObject(VoBase* node, float delay, const std::function<void(
 // ----- stages -----
 
 void P006_01::nextStep() {
-  switch (step_) {
-    case 0:
+  switch (stage_) {
+    case Stage::Entrance:
       rollDone_ = false;
-      step_ = 1;
+      stage_ = Stage::Rolling;
       moveInObject(stick_, kSlideDelay, [this] {
         if (stick_) stick_->setEnabled(true, true);
         playStickTip(0, 0.f);
       });
       break;
-    case 1:
-      step_ = 2;
+    case Stage::Rolling:
+      stage_ = Stage::Butter;
       if (aniDough_) aniDough_->setVisible(true);
       if (dough_) dough_->setVisible(false);
       moveInObject(sidebarLayer_, kSlideDelay, [this] {
@@ -274,8 +274,8 @@ void P006_01::nextStep() {
         if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
       });
       break;
-    case 2:
-      step_ = 3;
+    case Stage::Butter:
+      stage_ = Stage::Folding;
       if (butterCopy_) butterCopy_->setVisible(false);
       if (aniDough_) aniDough_->playAnimation("aniFold01", false);
       moveOutObject(sidebarLayer_, kSlideDelay, [this] {
@@ -283,8 +283,8 @@ void P006_01::nextStep() {
         playRollTip(0, kFoldHintDelay);
       });
       break;
-    case 3:
-      step_ = 4;
+    case Stage::Folding:
+      stage_ = Stage::SecondRolling;
       sceneJson->setEnabled(false, false);
       rollDone_ = false;
       delayExecute(kFoldedDoughWait, [this] {
@@ -303,8 +303,8 @@ void P006_01::nextStep() {
             engine::CallFunc::create(rollerIn), nullptr));
       });
       break;
-    case 4:
-      step_ = 5;
+    case Stage::SecondRolling:
+      stage_ = Stage::Hammering;
       stopFingerTip();
       getStickScore();
       timerIdle_ = true;
@@ -314,8 +314,8 @@ void P006_01::nextStep() {
       sceneJson->setEnabled(true, false);
       hammerReady_ = true;
       break;
-    case 5:
-      step_ = 6;
+    case Stage::Hammering:
+      stage_ = Stage::Done;
       if (dough03_) {
         dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
         dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
@@ -323,7 +323,7 @@ void P006_01::nextStep() {
         nextStep();
       }
       break;
-    case 6:
+    case Stage::Done:
       sceneJson->setEnabled(false, true);
       playStepParticle(sceneJson, Vec2::ZERO);
       handOverAfter(kHandOverDelay);
@@ -346,7 +346,9 @@ void P006_01::renewRollerRect(VoSprite* roller, VoSprite* dough, bool alongX) {
 }
 
 bool P006_01::onStickTouchAble(engine::Node* node, VoTouchEvent*) {
-  if ((step_ != 1 || node != stick_) && (step_ != 4 || node != stick02_)) return false;
+  const bool firstRoller = stage_ == Stage::Rolling && node == stick_;
+  const bool secondRoller = stage_ == Stage::SecondRolling && node == stick02_;
+  if (!firstRoller && !secondRoller) return false;
   stopFingerTip();
   stickLastPos_ = node->getPosition();
   return true;
@@ -356,14 +358,14 @@ bool P006_01::onStickWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   if (!event) return false;
   stopStickTip();
   bool ended = false;
-  if (step_ == 1 && node == stick_) {
+  if (stage_ == Stage::Rolling && node == stick_) {
     if (timerIdle_) {
       timerIdle_ = false;
       timerStart_ = VoUtils::millisecond();
     }
     ended = scaleDough(stick_, dough_, event->point, event->touch);
     renewRollerRect(stick_, dough_, true);
-  } else if (step_ == 4 && node == stick02_) {
+  } else if (stage_ == Stage::SecondRolling && node == stick02_) {
     ended = scaleDough(stick02_, dough02_, event->point, event->touch);
     renewRollerRect(stick02_, dough02_, false);
   } else {
@@ -389,7 +391,7 @@ bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engi
     nextStep();
     return true;
   }
-  if (step_ == 4) {
+  if (stage_ == Stage::SecondRolling) {
     dough->setScale(dough->getScale() + kSecondDoughGrowth);
     if (aniDough_) aniDough_->setScale(aniDough_->getScale() + kFoldedDoughGrowth);
     const float gap = 1.f - dough->getScale();
@@ -410,7 +412,7 @@ void P006_01::showStickLoopByIndex(VoSprite* roller) {
 
 void P006_01::onStickTouchEnded(engine::Node*, VoTouchEvent*) {
   if (rollDone_) return;
-  playStickTip(step_ == 4 ? 1 : 0, kArrowsBackAfter);
+  playStickTip(stage_ == Stage::SecondRolling ? 1 : 0, kArrowsBackAfter);
 }
 
 void P006_01::playStickTip(int which, float delay) {
@@ -453,7 +455,7 @@ void P006_01::pulseButter(float delay) {
 }
 
 bool P006_01::onButterTouchAble(engine::Node*, VoTouchEvent*) {
-  if (step_ != 2 || !butter_) return false;
+  if (stage_ != Stage::Butter || !butter_) return false;
   Interaction::stopTip(butter_);
   stopFingerTip();
   if (butterTip_) Interaction::tip(butterTip_, kBlink, 0.f, 3, true, kPulsePause, 1.f, nullptr, nullptr);
@@ -512,12 +514,12 @@ void P006_01::onButterTouchEnded(engine::Node*, VoTouchEvent*) {
 
 bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
-  if (step_ == 3) {
+  if (stage_ == Stage::Folding) {
     swipeAccepted_ = false;
     if (foldReady_) swipeStart_ = event->touch->getLocation();
     return true;
   }
-  if (step_ != 5 || !hammerReady_ || !dough02_) return false;
+  if (stage_ != Stage::Hammering || !hammerReady_ || !dough02_) return false;
   const Vec2 world = event->touch->getLocation();
   if (!GameUtils::isTouchInsideNode(event->touch, dough02_)) {
     errorHammer(world);
@@ -540,7 +542,7 @@ bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
 }
 
 bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (step_ != 3 || !foldReady_ || swipeAccepted_ || !event || !event->touch) return false;
+  if (stage_ != Stage::Folding || !foldReady_ || swipeAccepted_ || !event || !event->touch) return false;
   if (isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
     stopFingerTip();
     swipeAccepted_ = true;
@@ -550,7 +552,7 @@ bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
 }
 
 void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
-  if (step_ != 3 || !swipeAccepted_) return;
+  if (stage_ != Stage::Folding || !swipeAccepted_) return;
   Common::sound.play(kFoldSound);
   foldReady_ = false;
   swipeAccepted_ = false;
@@ -600,7 +602,7 @@ void P006_01::addBubble(const Vec2& point) {
   hammerReady_ = false;
   // On the scene: a scene left within the rest is never called back.
   delayExecute(kHammerRestSeconds, [this] {
-    if (step_ == 5) hammerReady_ = true;
+    if (stage_ == Stage::Hammering) hammerReady_ = true;
   });
   showHammer(point);
 }
@@ -655,7 +657,7 @@ void P006_01::errorHammer(const Vec2& point) {
         clone->playAnimation("aniBeat", false);
         clone->runAction(engine::Sequence::create(missedBlowShake(), engine::FadeOut::create(kMissFadeSeconds),
                                                   engine::CallFunc::create([this] {
-                                                    if (step_ == 5) hammerReady_ = true;
+                                                    if (stage_ == Stage::Hammering) hammerReady_ = true;
                                                   }),
                                                   engine::RemoveSelf::create(), nullptr));
       }));

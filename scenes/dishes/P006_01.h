@@ -56,10 +56,14 @@ class P006_01 : public CookingStep {
   GameNumber getGameNumber() override { return GAME_P006_01; }
   void onEnterTransitionDidFinish() override;
 
-  // Stage changes, by the stage number (0 to 6).
+  // What the player does now: roll the dough, bring the butter, fold, roll it again, hammer it;
+  // then it is done and handed over.
+  enum class Stage { Entrance = 0, Rolling, Butter, Folding, SecondRolling, Hammering, Done };
+
+  // Stage changes, by the stage just left.
   void nextStep();
 
-  int getStep() const { return step_; }
+  Stage getStage() const { return stage_; }
   int getFoldIndex() const { return foldIndex_; }
   bool isFoldReady() const { return foldReady_; }
   bool isHammerReady() const { return hammerReady_; }
@@ -141,7 +145,7 @@ class P006_01 : public CookingStep {
   // The butter that went onto the dough.
   engine::Node* butterCopy_ = nullptr;
 
-  int step_ = 0;
+  Stage stage_ = Stage::Entrance;
   engine::Vec2 stickLastPos_;
   int foldIndex_ = 1;
   bool swipeAccepted_ = false;

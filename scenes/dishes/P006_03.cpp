@@ -66,7 +66,7 @@ constexpr const char* kOrnaPuts[] = {"aniPut01", "aniPut02", "aniPut03", "aniPut
 
 // The dish.
 constexpr int kDishPoints = 100;
-constexpr SCORE_TYPE kDishGrade = 1;
+constexpr SCORE_TYPE kDishGrade = ScoreKind::Great;
 
 const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 
@@ -286,19 +286,19 @@ void P006_03::aimForksAt(int level) {
 // ----- stages -----
 
 void P006_03::nextStep() {
-  switch (step_) {
-    case 0:
-      step_ = 2;
+  switch (stage_) {
+    case Stage::Entrance:
+      stage_ = Stage::FirstCake;
       layerIndex_ = 0;
       boardIn(cakeBoard_, kBoardDelay);
       break;
-    case 2:
-      step_ = 1;
+    case Stage::FirstCake:
+      stage_ = Stage::FirstStamping;
       aimForksAt(0);
       moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kForkBoardFirstDelay); });
       break;
-    case 1:
-      step_ = 3;
+    case Stage::FirstStamping:
+      stage_ = Stage::SecondCake;
       completeLevel(0);
       for (VoSprite* cake : cakeItems_) {
         if (cake) cake->setVisible(true);
@@ -310,27 +310,27 @@ void P006_03::nextStep() {
         });
       });
       break;
-    case 3:
-      step_ = 4;
+    case Stage::SecondCake:
+      stage_ = Stage::SecondStamping;
       sauceDone_ = false;
       sauceAmounts_.fill(0.f);
       aimForksAt(1);
       moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kBoardDelay); });
       break;
-    case 4:
-      step_ = 6;
+    case Stage::SecondStamping:
+      stage_ = Stage::ThirdSheet;
       completeLevel(1);
       moveOutSidebar(forkBoard_, kBoardDelay, [this] { moveInMeringue(2, kSheetDropDelay, [this] { nextStep(); }); });
       break;
-    case 6:
-      step_ = 7;
+    case Stage::ThirdSheet:
+      stage_ = Stage::Ornament;
       boardIn(ornaBoard_, kBoardDelay);
       break;
-    case 7:
-      step_ = 8;
+    case Stage::Ornament:
+      stage_ = Stage::Finished;
       nextStep();
       break;
-    case 8:
+    case Stage::Finished:
       finishDish();
       break;
     default:
@@ -396,7 +396,8 @@ void P006_03::flyItemBack(VoSprite* item, VoLayer* board) {
 void P006_03::onCakeTouchEnded(engine::Node* node, VoTouchEvent*) {
   auto* item = dynamic_cast<VoSprite*>(node);
   if (!item) return;
-  const bool onTarget = itemOnTarget_ == item && item->getUserRef() && (step_ == 2 || step_ == 3);
+  const bool onTarget = itemOnTarget_ == item && item->getUserRef() &&
+                        (stage_ == Stage::FirstCake || stage_ == Stage::SecondCake);
   itemOnTarget_ = nullptr;
   VoSprite* layer = layerIndex_ >= 0 ? cakeLayers_[static_cast<size_t>(layerIndex_)] : nullptr;
   if (!onTarget || !layer) {
@@ -427,7 +428,7 @@ void P006_03::onCakeTouchEnded(engine::Node* node, VoTouchEvent*) {
 void P006_03::onOrnaTouchEnded(engine::Node* node, VoTouchEvent*) {
   auto* item = dynamic_cast<VoSprite*>(node);
   if (!item) return;
-  const bool onTarget = itemOnTarget_ == item && item->getUserRef() && step_ == 7;
+  const bool onTarget = itemOnTarget_ == item && item->getUserRef() && stage_ == Stage::Ornament;
   itemOnTarget_ = nullptr;
   const int tag = item->getTag();
   if (!onTarget || tag < 0 || tag >= kKinds) {

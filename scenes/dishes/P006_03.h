@@ -48,10 +48,24 @@ class P006_03 : public CookingStep {
   GameNumber getGameNumber() override { return GAME_P006_03; }
   void onEnterTransitionDidFinish() override;
 
-  // Stage changes (numbered 0, 2, 1, 3, 4, 6, 7, 8 in the order they come).
+  // What the player does now: put the first cake on the sheet, stamp its sauce, the second cake,
+  // its sauce; the third sheet drops, the ornament goes on, and the dish is finished. The numbers
+  // are the ones the stages always had, out of the order they come in.
+  enum class Stage {
+    Entrance = 0,
+    FirstStamping = 1,
+    FirstCake = 2,
+    SecondCake = 3,
+    SecondStamping = 4,
+    ThirdSheet = 6,
+    Ornament = 7,
+    Finished = 8
+  };
+
+  // Stage changes, by the stage just left.
   void nextStep();
 
-  int getStep() const { return step_; }
+  Stage getStage() const { return stage_; }
   int getLayerIndex() const { return layerIndex_; }
   const Amounts& getSauceAmounts() const { return sauceAmounts_; }
   const std::vector<int>& getSauceGrid(int level) const { return sauceGrids_[static_cast<size_t>(level)]; }
@@ -118,7 +132,7 @@ class P006_03 : public CookingStep {
   // The item whose finger is over the drop band now.
   VoSprite* itemOnTarget_ = nullptr;
 
-  int step_ = 0;
+  Stage stage_ = Stage::Entrance;
   int layerIndex_ = -1;
   std::array<engine::Node*, kLevels> sauceLayers_{};
   int stampZOrder_ = 500;

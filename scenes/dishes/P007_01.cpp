@@ -87,9 +87,9 @@ P007_01::~P007_01() {
 void P007_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 SCORE_TYPE P007_01::gradeForSeconds(int64_t seconds) {
-  if (seconds < kPerfectBelow) return 0;
-  if (seconds < kGreatBelow) return 1;
-  return 2;
+  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 bool P007_01::isChipAngle(int degrees) { return (degrees >= 75 && degrees <= 105) || (degrees >= 255 && degrees <= 285); }

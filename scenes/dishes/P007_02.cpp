@@ -385,7 +385,7 @@ void P007_02::PFinish() {
   phase_ = Phase::Finished;
   // Whatever the player did, the pot is great.
   playStepParticle(sceneJson, engine::Vec2::ZERO);
-  showScore(1, worldPositionOf(liver_), nullptr);
+  showScore(ScoreKind::Great, worldPositionOf(liver_), nullptr);
   GameSaveData::getInstance()->addScore(100);
   handOverAfter(kHandOverDelay);
 }

@@ -28,9 +28,7 @@ namespace {
 
 const PBase::Registration<P007_03> s_loader(GAME_P007_03);
 
-constexpr const char* kReadyCook = "readyCook";
 constexpr const char* kComplete = "complete";
-constexpr const char* kCooking = "Cooking";
 constexpr const char* kSwitchOn = "game/p008_snail/switch_open.png";
 constexpr const char* kSwitchOff = "game/p008_snail/switch_close.png";
 constexpr const char* kArrowImage = "game/common/arrowSmall.png";
@@ -112,7 +110,7 @@ void P007_03::InitGame() {
   liverLayer_ = findLayer("layer_gooseliver");
   liver_ = findSkeleton("anigGoseliver");
   if (liver_) {
-    liver_->setUserString(kReadyCook);
+    liverState_ = LiverState::ReadyCook;
     liver_->saveCurrentScale();
     liver_->saveCurrentPosition();
   }
@@ -129,7 +127,7 @@ void P007_03::InitGame() {
     switch_->noClickMoveEffect();
     switch_->setEnabled(false, true);
     switch_->setOnClick([this](engine::Node* n, VoTouchEvent* e) { OnSwitchFireOnOff(n, e); });
-    switch_->setUserString("off");
+    fireOn_ = false;
   }
   glow_ = findSprite("glow");
   if (glow_) glow_->setOpacity(0);
@@ -198,9 +196,9 @@ void P007_03::OnSwitchFireOnOff(engine::Node*, VoTouchEvent*) {
   if (!switch_ || phase_ == Phase::Finished) return;
   switch_->setEnabled(false, true);
   StopArrowTip(switchArrow_);
-  if (switch_->getUserString() == "off") {
+  if (!fireOn_) {
     switch_->loadSpriteTexture(kSwitchOn, false, true);
-    switch_->setUserString("on");
+    fireOn_ = true;
     Common::sound.play("Common:switch");
     Common::sound.play(kFireSound);
     if (glow_) glow_->runAction(engine::FadeIn::create(kGlowFadeSeconds));
@@ -221,7 +219,7 @@ void P007_03::OnSwitchFireOnOff(engine::Node*, VoTouchEvent*) {
     return;
   }
   Common::sound.play("Common:switch");
-  switch_->setUserString("off");
+  fireOn_ = false;
   switch_->loadSpriteTexture(kSwitchOff, false, true);
   if (gauge_) {
     points_ = pointsForGaugeState(gauge_->getProgressState(), points_);
@@ -323,7 +321,7 @@ engine::Vec2 P007_03::liverOnGlow() const {
 
 bool P007_03::Do_E_Touch_Liver_TouchAble(VoTouchEvent* event) {
   if (!liver_ || !event || !event->touch) return false;
-  if (liver_->getUserString() == kCooking) {
+  if (liverState_ == LiverState::Cooking) {
     const bool onGlow = glow_ && glow_->containsTouchLocation(event->touch);
     if (!onGlow && !liver_->containsTouchLocation(event->touch)) return false;
     // Every flip measures from where its own touch began.
@@ -331,7 +329,7 @@ bool P007_03::Do_E_Touch_Liver_TouchAble(VoTouchEvent* event) {
     return true;
   }
   if (!liver_->containsTouchLocation(event->touch)) return false;
-  if (liver_->getUserString() == kReadyCook) {
+  if (liverState_ == LiverState::ReadyCook) {
     GameUtils::playSound("Common:take");
     Interaction::stopTip(liver_);
     PlayArrowTip(wokArrow_);
@@ -343,11 +341,11 @@ bool P007_03::Do_E_Touch_Liver_TouchAble(VoTouchEvent* event) {
 
 void P007_03::Do_E_Touch_Liver_Moving(VoTouchEvent* event) {
   if (!liver_ || !event || !event->touch) return;
-  if (liver_->getUserString() == kReadyCook) {
+  if (liverState_ == LiverState::ReadyCook) {
     liver_->setPositionWorld(event->touch->getLocation());
     return;
   }
-  if (liver_->getUserString() != kCooking || phase_ != Phase::Flip) return;
+  if (liverState_ != LiverState::Cooking || phase_ != Phase::Flip) return;
   if (event->touch->getLocation().x - dragStart_.x <= kFlipDistance) return;
   Common::sound.play("P007:006");
   stopFingerTip();
@@ -360,20 +358,20 @@ void P007_03::Do_E_Touch_Liver_Moving(VoTouchEvent* event) {
 
 void P007_03::Do_E_Touch_Liver_TouchEnded(VoTouchEvent*) {
   if (!liver_) return;
-  if (liver_->getUserString() == kReadyCook &&
+  if (liverState_ == LiverState::ReadyCook &&
       GameUtils::isPointInsideCircle(liver_->getPositionWorld(), glow_, kWokRadius)) {
-    liver_->setUserString(kComplete);
+    liverState_ = LiverState::Complete;
   }
   StopArrowTip(wokArrow_);
-  if (liver_->getUserString() == kComplete) {
+  if (liverState_ == LiverState::Complete) {
     Common::sound.play("P007:007");
-    liver_->setUserString(kCooking);
+    liverState_ = LiverState::Cooking;
     dispatch_.setTask(TouchTaskDispatch::kNoTask);
     phase_ = Phase::Frying;
     InitGooseliverGooking();
     return;
   }
-  if (liver_->getUserString() != kReadyCook) return;
+  if (liverState_ != LiverState::ReadyCook) return;
   liver_->runAction(engine::ScaleTo::create(kBackSeconds, liver_->getSavedScaleX(), liver_->getSavedScaleY()));
   Interaction::move(liver_, kLinearMove, liver_->getSavedPosition(), 0.f, kBackSeconds, engine::Vec2::ZERO, 1.f,
                     nullptr, engine::CallFunc::create([this] { shake(liver_); }));
@@ -472,7 +470,7 @@ void P007_03::pFinshGame() {
   Common::sound.stop(kFrySound);
   Common::sound.stop(kFireSound);
   GameSaveData::getInstance()->addScore(points_);
-  const SCORE_TYPE grade = points_ == 100 ? 0 : points_ == 80 ? 1 : 2;
+  const SCORE_TYPE grade = points_ == 100 ? ScoreKind::Perfect : points_ == 80 ? ScoreKind::Great : ScoreKind::Good;
   showScore(grade, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
   if (wokOil_) wokOil_->stopAllAnimation();
   if (glow_) {

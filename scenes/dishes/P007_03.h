@@ -38,6 +38,9 @@ class P007_03 : public CookingStep {
   static constexpr int kUnswitchedPoints = 60;
 
   enum class Phase { Intro, Fire, Bottle, Pouring, Liver, Frying, Flip, Finished };
+  // The liver waits to be carried to the wok, has just been let go over it, then cooks (and is
+  // flipped) there.
+  enum class LiverState { ReadyCook, Complete, Cooking };
 
   // The points of switching the fire off with the gauge in the state (1 the first area, 2 the
   // second); anything else keeps the points the step stands at.
@@ -83,6 +86,8 @@ class P007_03 : public CookingStep {
   VoSkeletonAnimation* getWokOil() const { return wokOil_; }
   VoLayer* getLiverLayer() const { return liverLayer_; }
   VoSkeletonAnimation* getLiver() const { return liver_; }
+  LiverState getLiverState() const { return liverState_; }
+  bool isFireOn() const { return fireOn_; }
   ProgressPointer* getGauge() const { return gauge_; }
   TipArrowSprite* getSwitchArrow() const { return switchArrow_; }
   TipArrowSprite* getWokArrow() const { return wokArrow_; }
@@ -107,6 +112,8 @@ class P007_03 : public CookingStep {
   engine::Vec2 liverOnGlow() const;
 
   Phase phase_ = Phase::Intro;
+  LiverState liverState_ = LiverState::ReadyCook;
+  bool fireOn_ = false;
   TouchTaskDispatch dispatch_;
   VoLayer* bottleLayer_ = nullptr;
   VoSkeletonAnimation* wokOil_ = nullptr;

@@ -24,6 +24,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ constexpr float kHoldScale = 1.1f;
 constexpr float kLiftScale = 1.2f;
 constexpr uint8_t kAwayOpacity = 178;
 constexpr uint8_t kCopyAwayOpacity = 127;
-constexpr int kParticleZOrder = 999999;
+constexpr int kParticleZOrder = ZOrder::kOverPopups;
 // Hints: from a board to the liver.
 constexpr float kBoardHintDelay = 0.5f;
 constexpr float kHintDelay = 3.f;
@@ -509,7 +510,7 @@ void P007_04::step03Finish() {
   dish_ = nullptr;
   GameSaveData* save = GameSaveData::getInstance();
   save->addScore(100);
-  showScore(1, liver_ ? liver_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
+  showScore(ScoreKind::Great, liver_ ? liver_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   save->setFood(food);
   recordVariant(FOOD_GOOSE_LIVER, madeDishIdx());
   runDishEndSequence();

@@ -30,7 +30,7 @@ constexpr float kFirstHintDelay = 1.f;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kHintSpeed = 500.f;
-constexpr int kGreat = 1;
+constexpr SCORE_TYPE kGreat = ScoreKind::Great;
 constexpr int kGreatPoints = 100;
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ constexpr const char* kSmallArrow = "game/common/arrowSmall.png";
 constexpr float kShellArrowAbove = 80.f;
 constexpr float kShellArrowRotation = -90.f;
 const Vec2 kBowlArrowOffset(50.f, 50.f);
-constexpr int kBowlArrowZOrder = 9999;
+constexpr int kBowlArrowZOrder = ZOrder::kOverContent;
 constexpr float kBowlArrowRotation = -45.f;
 constexpr float kShellArrowDelay = 0.5f;
 
@@ -124,9 +125,9 @@ float P008_03::countedAngle(Stage stage, float angle, float turn) {
 }
 
 SCORE_TYPE P008_03::stirGrade(float seconds) {
-  if (seconds <= kPerfectSeconds) return 0;
-  if (seconds <= kGreatSeconds) return 1;
-  return 2;
+  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
+  if (seconds <= kGreatSeconds) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 // ----- set-up -----
@@ -210,7 +211,7 @@ void P008_03::initScenceDate() {
         spoon_->getParent()->convertToNodeSpace(Vec2(world.x, visibleRect.getMaxY() + kSpoonAbove)).y);
     spoon_->noClickMoveEffect();
     spoon_->setEnabled(false, true);
-    spoon_->setUserTag(0.f);
+    spoonLoaded_ = false;
     TouchBinder::bind(spoon_, this, &P008_03::onSpoonTouchAble, &P008_03::onSpoonWillMoveTo,
                       &P008_03::onSpoonTouchEnded);
     spoonPoint_ = findChild(spoon_, "touch_pos");
@@ -245,7 +246,7 @@ void P008_03::initScenceDate() {
     if (!shell) continue;
     shell->setVisible(true);
     shell->setTag(n - 1);
-    shell->setUserTag(0.f);
+    shellFilled_[i] = false;
     TipArrowSprite* arrow =
         TipArrowSprite::create(kSmallArrow, shell->getPosition() + Vec2(0.f, kShellArrowAbove), 0.f, 1.f);
     if (!arrow) continue;
@@ -502,7 +503,7 @@ void P008_03::playAllSnailTipArrow() {
   stopShellArrows();
   std::vector<TipArrowSprite*> open;
   for (size_t i = 0; i < kShells; ++i) {
-    if (shellArrows_[i] && shells_[i] && shells_[i]->getUserTag() == 0.f) open.push_back(shellArrows_[i]);
+    if (shellArrows_[i] && shells_[i] && !shellFilled_[i]) open.push_back(shellArrows_[i]);
   }
   if (open.empty()) return;
   TipArrowSprite* arrow = open[static_cast<size_t>(VoUtils::randomInt(static_cast<int>(open.size())))];
@@ -513,7 +514,8 @@ void P008_03::playAllSnailTipArrow() {
 int P008_03::getSpoonTouchSnailIndex(const Vec2& point) const {
   for (int i = 0; i < kShells; ++i) {
     VoSprite* shell = shells_[static_cast<size_t>(i)];
-    if (shell && shell->getUserTag() == 0.f && GameUtils::isPointInsideCircle(point, shell, kSpoonReachesShell)) {
+    const bool filled = shellFilled_[static_cast<size_t>(i)];
+    if (shell && !filled && GameUtils::isPointInsideCircle(point, shell, kSpoonReachesShell)) {
       return i;
     }
   }
@@ -521,8 +523,8 @@ int P008_03::getSpoonTouchSnailIndex(const Vec2& point) const {
 }
 
 bool P008_03::isCompleteSpoonToSnail() const {
-  for (VoSprite* shell : shells_) {
-    if (shell && shell->getUserTag() != 1.f) return false;
+  for (size_t i = 0; i < kShells; ++i) {
+    if (shells_[i] && !shellFilled_[i]) return false;
   }
   return true;
 }
@@ -533,7 +535,7 @@ bool P008_03::onSpoonTouchAble(engine::Node*, VoTouchEvent* event) {
   spoon_->setEnabled(false, true);
   spoon_->runAction(
       engine::MoveTo::create(kSpoonToFinger, spoon_->getParent()->convertToNodeSpace(event->touch->getLocation())));
-  if (spoon_->getUserTag() == 1.f) {
+  if (spoonLoaded_) {
     playAllSnailTipArrow();
   } else {
     playBowlArrowTip();
@@ -544,14 +546,14 @@ bool P008_03::onSpoonTouchAble(engine::Node*, VoTouchEvent* event) {
 bool P008_03::onSpoonWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (!spoon_ || !spoonPoint_ || !event || !event->touch || spoonBusy_) return true;
   const Vec2 point = worldPositionOf(spoonPoint_);
-  if (spoon_->getUserTag() != 1.f && GameUtils::isPointInsideCircle(point, filling_, kSpoonReachesFilling)) {
+  if (!spoonLoaded_ && GameUtils::isPointInsideCircle(point, filling_, kSpoonReachesFilling)) {
     Common::sound.play(kLoadSound);
     if (bowlArrow_) bowlArrow_->stopTipAni();
     setSpoonSkin();
-    spoon_->setUserTag(1.f);
+    spoonLoaded_ = true;
     playAllSnailTipArrow();
   }
-  if (spoon_->getUserTag() == 1.f) {
+  if (spoonLoaded_) {
     const int shell = getSpoonTouchSnailIndex(point);
     if (shell >= 0) pourInto(shell, event->touch);
   }
@@ -586,8 +588,8 @@ void P008_03::pourInto(int shell, engine::Touch* touch) {
   }));
   spoon_->runAction(engine::Sequence::create(steps));
 
-  spoon_->setUserTag(0.f);
-  if (shells_[i]) shells_[i]->setUserTag(1.f);
+  spoonLoaded_ = false;
+  if (shells_[i]) shellFilled_[i] = true;
   shellArrows_[i] = nullptr;
   allFilled_ = isCompleteSpoonToSnail();
   spoon_->endThisTouch(touch);

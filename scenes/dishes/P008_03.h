@@ -61,6 +61,8 @@ class P008_03 : public CookingStep {
   VoLayer* getSpoon() const { return spoon_; }
   VoSprite* getShell(int i) const { return shells_[static_cast<size_t>(i)]; }
   bool isSpoonBusy() const { return spoonBusy_; }
+  bool isSpoonLoaded() const { return spoonLoaded_; }
+  bool isShellFilled(int i) const { return shellFilled_[static_cast<size_t>(i)]; }
 
   // Made by the registration's create function only.
   P008_03();
@@ -131,5 +133,8 @@ class P008_03 : public CookingStep {
   VoSkeletonAnimation* spoonSkeleton_ = nullptr;
   TipArrowSprite* bowlArrow_ = nullptr;
   bool spoonBusy_ = false;
+  // The spoon carries filling from the bowl; a shell has had its filling.
+  bool spoonLoaded_ = false;
+  std::array<bool, kShells> shellFilled_{};
   bool allFilled_ = false;
 };

@@ -53,9 +53,9 @@ constexpr float kGreatBelow = 5.f;
 }  // namespace
 
 SCORE_TYPE P009_01::gradeOf(float seconds) {
-  if (seconds < kPerfectBelow) return 0;
-  if (seconds < kGreatBelow) return 1;
-  return 2;
+  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 engine::Vec2 P009_01::sliceSpot(const engine::Vec2& templatePlace, int index) {

@@ -102,9 +102,9 @@ void P009_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
 SCORE_TYPE P009_02::fryGradeOf(float seconds) { return WokFrying::gradeOf(seconds); }
 
 SCORE_TYPE P009_02::mixGradeOf(float seconds) {
-  if (seconds < kMixPerfectBelow) return 0;
-  if (seconds < kMixGreatBelow) return 1;
-  return 2;
+  if (seconds < kMixPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kMixGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int P009_02::stirShareOf(float degrees) {

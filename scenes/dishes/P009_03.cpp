@@ -48,7 +48,7 @@ constexpr float kScatter = 0.5f;
 // Depths.
 constexpr int kHeldZOrder = ZOrder::kPopup;
 constexpr int kClonedToppingZOrder = 957;
-constexpr int kRingZOrder = 9999;
+constexpr int kRingZOrder = ZOrder::kOverContent;
 constexpr int kPieceTouchPriority = 128;
 // The pieces' own action (their swelling and their way out of the list).
 constexpr int kPieceActionTag = 1;
@@ -271,7 +271,7 @@ void P009_03::nextStep() {
 void P009_03::finish() {
   if (isHandingOver()) return;
   GameSaveData::getInstance()->addScore(100);
-  showScore(1, worldPositionOf(bowl_), nullptr);
+  showScore(ScoreKind::Great, worldPositionOf(bowl_), nullptr);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
   sceneJson->setEnabled(false, true);
   setFood();

@@ -8,6 +8,7 @@
 #include "framework/VoSprite.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ const PBase::Registration<P009_04> s_loader(GAME_P009_04);
 constexpr int kBakeSeconds = 5;
 // The tray waits this far down, well below the oven, until it rises in.
 constexpr float kTrayParkedY = -800.f;
-constexpr int kBowlZOrder = 9999;
+constexpr int kBowlZOrder = ZOrder::kOverContent;
 // The laid cheese shows almost at once on the copy.
 constexpr float kCheeseSettleTimeScale = 50.f;
 // The bowl sits flattened on the tray, a little lower.

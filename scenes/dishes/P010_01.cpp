@@ -89,16 +89,16 @@ const char* P010_01::getLayoutDocument() const { return kDocument; }
 
 SCORE_TYPE P010_01::gradeOf(int64_t milliseconds) {
   const int64_t seconds = milliseconds / 1000;
-  if (seconds < kPerfectBelow) return 0;
-  if (seconds < kGreatBelow) return 1;
-  return 2;
+  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
+  if (seconds < kGreatBelow) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int P010_01::pointsOf(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 90;
     default:
       return 80;

@@ -24,6 +24,7 @@
 #include "scenes/dishes/StepSlides.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -45,8 +46,8 @@ constexpr float kCarryHintDelay = 1.f;
 // The arrows.
 constexpr const char* kKneadArrowPicture = "game/common/arrowBend.png";
 constexpr const char* kCircleArrowPicture = "game/common/arrowSmall.png";
-constexpr int kKneadArrowZOrder = 999;
-constexpr int kCircleArrowZOrder = 9999;
+constexpr int kKneadArrowZOrder = ZOrder::kAboveSiblings;
+constexpr int kCircleArrowZOrder = ZOrder::kOverContent;
 constexpr float kCircleArrowReach = 160.f;
 constexpr float kCircleArrowAngles[] = {135.f, 45.f, -45.f, -135.f};
 constexpr float kCircleArrowRotations[] = {45.f, 135.f, 225.f, 315.f};
@@ -76,7 +77,7 @@ constexpr const char* kStickPicture = "game/p006_pastry/stick/stick%02d.png";
 constexpr int kStickPictures = 5;
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kHoldScale = 1.1f;
-constexpr int kCopyZOrder = 999;
+constexpr int kCopyZOrder = ZOrder::kAboveSiblings;
 constexpr float kSettleSeconds = 0.5f;
 constexpr float kPressSeconds = 0.1f;
 constexpr float kPressScale = 1.15f;
@@ -106,7 +107,7 @@ constexpr float kBottleTilt = -135.f;
 constexpr const char* kLaidSound = "P010:008";
 constexpr int kGarnishDepthAboveOutline = 2;
 constexpr float kGarnishHoldScale = 0.75f;
-constexpr int kHeldGarnishZOrder = 999;
+constexpr int kHeldGarnishZOrder = ZOrder::kAboveSiblings;
 constexpr float kGarnishLaySeconds = 0.1f;
 constexpr float kBarPerGarnish = 12.5f;
 constexpr float kScrollThroughSeconds = 0.5f;
@@ -114,7 +115,7 @@ constexpr float kScrollThroughSeconds = 0.5f;
 // The end.
 constexpr const char* kEndSound = "P010:009";
 constexpr int kUnmeasuredPoints = 100;
-constexpr SCORE_TYPE kUnmeasuredGrade = 1;
+constexpr SCORE_TYPE kUnmeasuredGrade = ScoreKind::Great;
 constexpr float kHandOverDelay = 4.f;
 constexpr const char* kCollectName = "A Dish Name";
 
@@ -174,16 +175,16 @@ P010_02::DoughLook P010_02::doughLookAt(float progress, DoughLook before) {
 
 SCORE_TYPE P010_02::kneadGrade(int64_t milliseconds) {
   const int64_t seconds = milliseconds / 1000;
-  if (seconds <= 5) return 0;
-  if (seconds <= 10) return 1;
-  return 2;
+  if (seconds <= 5) return ScoreKind::Perfect;
+  if (seconds <= 10) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int P010_02::kneadPoints(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 90;
     default:
       return 80;
@@ -192,19 +193,19 @@ int P010_02::kneadPoints(SCORE_TYPE grade) {
 
 SCORE_TYPE P010_02::rollGrade(float scale) {
   const double g = scale;
-  if (g <= 0.95) return 0;
-  if (g <= 1.0) return 1;
-  if (g <= 1.05) return 2;
-  return 3;
+  if (g <= 0.95) return ScoreKind::Perfect;
+  if (g <= 1.0) return ScoreKind::Great;
+  if (g <= 1.05) return ScoreKind::Good;
+  return ScoreKind::Ok;
 }
 
 int P010_02::rollPoints(SCORE_TYPE grade) {
   switch (grade) {
-    case 0:
+    case ScoreKind::Perfect:
       return 100;
-    case 1:
+    case ScoreKind::Great:
       return 85;
-    case 2:
+    case ScoreKind::Good:
       return 75;
     default:
       return 65;

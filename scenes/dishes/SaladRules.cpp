@@ -89,14 +89,14 @@ float SaladRules::tossTurn(const engine::Vec2& centre, const engine::Vec2& previ
 }
 
 SCORE_TYPE SaladRules::timeGrade(float seconds) {
-  if (seconds > 12.f) return 2;
-  if (seconds >= 10.f) return 1;
-  return 0;
+  if (seconds > 12.f) return ScoreKind::Good;
+  if (seconds >= 10.f) return ScoreKind::Great;
+  return ScoreKind::Perfect;
 }
 
 SCORE_TYPE SaladRules::foodsGrade(const std::vector<int>& usedFoods) {
   const auto different = std::set<int>(usedFoods.begin(), usedFoods.end()).size();
-  if (different > 5) return 0;
-  if (different > 2) return 1;
-  return 2;
+  if (different > 5) return ScoreKind::Perfect;
+  if (different > 2) return ScoreKind::Great;
+  return ScoreKind::Good;
 }

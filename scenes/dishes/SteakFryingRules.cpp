@@ -29,11 +29,11 @@ bool SteakFryingRules::rubAdvances(bool firstRub, float distance, int64_t elapse
 SCORE_TYPE SteakFryingRules::gradeForPointerState(int state) {
   switch (state) {
     case kInFirstArea:
-      return 0;
+      return ScoreKind::Perfect;
     case kAtEnd:
-      return 2;
+      return ScoreKind::Good;
     default:
-      return 1;
+      return ScoreKind::Great;
   }
 }
 

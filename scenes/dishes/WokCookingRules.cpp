@@ -59,14 +59,14 @@ bool WokCookingRules::rectMeetsCircle(const engine::Rect& rect, const engine::Ve
 SCORE_TYPE WokCookingRules::gradeForMilliseconds(int64_t elapsed) {
   // Compared in milliseconds, so no rounding of the quotient can move a boundary.
   const int64_t milliseconds = std::llabs(elapsed);
-  if (milliseconds <= kPerfectSeconds * 1000) return 0;
-  if (milliseconds <= kGreatSeconds * 1000) return 1;
-  return 2;
+  if (milliseconds <= kPerfectSeconds * 1000) return ScoreKind::Perfect;
+  if (milliseconds <= kGreatSeconds * 1000) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 SCORE_TYPE WokCookingRules::gradeForWholeSeconds(int64_t elapsed) {
   const int64_t seconds = std::llabs(elapsed) / 1000;
-  if (seconds <= kPerfectSeconds) return 0;
-  if (seconds <= kGreatSeconds) return 1;
-  return 2;
+  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
+  if (seconds <= kGreatSeconds) return ScoreKind::Great;
+  return ScoreKind::Good;
 }

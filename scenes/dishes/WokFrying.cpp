@@ -22,6 +22,7 @@
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr float kButtonArrowDelay = 0.5f;
 constexpr float kArrowPause = 3.f;
 constexpr float kArrowOffset = 50.f;
 constexpr float kArrowRestRotation = -45.f;
-constexpr int kWokArrowZOrder = 9999;
+constexpr int kWokArrowZOrder = ZOrder::kOverContent;
 constexpr int kPopInShow = 3;
 constexpr int kEasedMove = 1;
 
@@ -98,9 +99,9 @@ bool WokFrying::collectStroke(float& collected, float travel, bool bladeInside, 
 }
 
 SCORE_TYPE WokFrying::gradeOf(float seconds) {
-  if (seconds <= kPerfectSeconds) return 0;
-  if (seconds <= kGreatSeconds) return 1;
-  return 2;
+  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
+  if (seconds <= kGreatSeconds) return ScoreKind::Great;
+  return ScoreKind::Good;
 }
 
 int WokFrying::pointsOf(SCORE_TYPE grade) { return CookingStep::pointsForGrade(grade); }

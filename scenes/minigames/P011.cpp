@@ -34,12 +34,10 @@ const PBase::Registration<P011> s_loader(GAME_P011);
 
 // Tag of a list bulb's pull-out move, which must end before the bulb follows the finger.
 constexpr int kPullOutTag = 2501;
-constexpr int kHeldZOrder = 9999;
+constexpr int kHeldZOrder = ZOrder::kOverContent;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr int kHintStrokes = 3;
-constexpr const char* kSwitchOff = "Is off";
-constexpr const char* kSwitchOn = "Is On";
 constexpr const char* kDropIn = "drop in";
 constexpr const char* kComplete = "complete";
 constexpr const char* kImages = "game/p011_repair/p011_repair/";
@@ -78,7 +76,7 @@ void P011::initGameData() {
     switch_->setEnabled(false, true);
     switch_->setMoveAble(true);
     switch_->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onSwitchOffTouchBegin(node, event); });
-    switch_->setUserString(kSwitchOff);
+    switchedOn_ = false;
   }
   switchPlace_ = findNode("pos_control");
 
@@ -591,9 +589,9 @@ bool P011::onSwitchOffTouchBegin(Node*, VoTouchEvent*) {
   if (!switch_ || phase_ != Phase::Switch) return false;
   switch_->setEnabled(false, true);
   if (switchArrow_) switchArrow_->stopTipAni();
-  if (switch_->getUserString() != kSwitchOff) return false;
+  if (switchedOn_) return false;
   switch_->loadSpriteTexture(std::string(kImages) + "control_green.png", false, true);
-  switch_->setUserString(kSwitchOn);
+  switchedOn_ = true;
   Common::sound.play("P020:001");
   showBulbLighting();
   pFinshGame();

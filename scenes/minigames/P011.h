@@ -58,6 +58,7 @@ class P011 : public CookingStep {
   const std::vector<VoBase*>& getPlacedBulbs() const { return placedBulbs_; }
   VoScrollLayer* getBulbList() const { return bulbList_; }
   VoSprite* getSwitch() const { return switch_; }
+  bool isSwitchedOn() const { return switchedOn_; }
   VoSprite* getPlate() const { return plate_; }
   VoSprite* getShade(int n) const { return shades_[static_cast<size_t>(n)]; }
   // The socket's drop zone ("collisionArea" of its holder); n from 0.
@@ -131,6 +132,7 @@ class P011 : public CookingStep {
   TipArrowSprite* switchArrow_ = nullptr;
   VoSprite* switch_ = nullptr;
   engine::Node* switchPlace_ = nullptr;
+  bool switchedOn_ = false;
   std::array<bool, kLamps> socketFilled_{};
   std::map<VoBase*, engine::Node*> placeholders_;
   int tightened_ = 0;

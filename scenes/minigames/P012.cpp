@@ -27,6 +27,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/SettingsKeys.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ constexpr float kOffRight = 400.f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
 constexpr float kHoldScale = 1.1f;
-constexpr int kHeldPlateZOrder = 9999;
+constexpr int kHeldPlateZOrder = ZOrder::kOverContent;
 constexpr float kBoxedScale = 0.6f;
 constexpr float kIntoBoxSeconds = 0.2f;
 constexpr float kFloorFadeSeconds = 0.5f;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
+#include "shell/ZOrder.h"
 
 class b2Body;
 class b2MouseJoint;
@@ -46,7 +47,7 @@ class P012 : public CookingStep {
   // Tag of the lift of an item toward the finger, which must stop before the item follows it.
   static constexpr int kFollowTag = 20160802;
   // Z-order, on the layout root, of a board item's or a tool's clone while it is dragged.
-  static constexpr int kHeldZOrder = 999999;
+  static constexpr int kHeldZOrder = ZOrder::kOverPopups;
 
   // The kind of a place-setting piece, the user tag of the outlines and of what is laid on them.
   enum WARE_TOOL_TYPE { kPlate = 0, kKnife = 1, kFork = 2, kSpoon = 3 };

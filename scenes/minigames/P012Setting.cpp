@@ -20,6 +20,7 @@
 #include "platform/NumberedText.h"
 #include "scenes/minigames/P012.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ constexpr float kClothSwellSeconds = 0.25f;
 constexpr float kClothSwell = 1.02f;
 constexpr float kStartHintDelay = 1.f;
 constexpr float kRetryHintDelay = 3.f;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 constexpr int kFlyBackMove = 2;
 const Vec2 kHideTarget(-9999.f, -9999.f);
 

@@ -23,6 +23,7 @@
 #include "platform/NumberedText.h"
 #include "scenes/minigames/P012.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr const char* kWipeSound = "P012:002";
 constexpr const char* kWipeParticle = "wipe01";
 constexpr float kWipeParticleScale = 2.f;
 constexpr int kWipeParticleZOrder = -100;
-constexpr int kBurstZOrder = 999999;
+constexpr int kBurstZOrder = ZOrder::kOverPopups;
 const Vec2 kHideTarget(-9999.f, -9999.f);
 
 b2Vec2 toMetres(const Vec2& point) { return b2Vec2(point.x / kPixelsPerMetre, point.y / kPixelsPerMetre); }

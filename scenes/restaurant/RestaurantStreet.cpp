@@ -34,9 +34,6 @@ constexpr int kMoreButtonZOrder = ZOrder::kOverPopups;
 constexpr float kMoreButtonInset = 90.f;
 constexpr int kMoreGamesAction = 7000;
 constexpr int kStartButtonZOrder = 100;
-// The start button's tag while the press still counts; a finger that left it marks it off.
-constexpr int kStartPressed = 0;
-constexpr int kStartSlidOff = 1;
 constexpr float kBreathSeconds = 0.8f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kTitleOutSeconds = 0.5f;
@@ -213,7 +210,7 @@ void RestaurantStreet::FirstSceneAniOut() {
 }
 
 bool RestaurantStreet::onStartButtonTouchAble(engine::Node* node, VoTouchEvent*) {
-  node->setTag(kStartPressed);
+  startSlidOff_ = false;
   Interaction::stopIdle(node);
   Interaction::change(node, 0, 0.f, 1.f, nullptr);
   return true;
@@ -221,7 +218,7 @@ bool RestaurantStreet::onStartButtonTouchAble(engine::Node* node, VoTouchEvent*)
 
 bool RestaurantStreet::onStartButtonWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   if (event && event->touch && !GameUtils::isTouchInsideNode(event->touch, node)) {
-    node->setTag(kStartSlidOff);
+    startSlidOff_ = true;
     if (VoBase* button = VoBase::convertToVoBase(node)) button->endThisTouch(event->touch);
   }
   return false;
@@ -229,9 +226,7 @@ bool RestaurantStreet::onStartButtonWillMoveTo(engine::Node* node, VoTouchEvent*
 
 void RestaurantStreet::onStartButtonTouchEnded(engine::Node* node, VoTouchEvent*) {
   Interaction::change(node, 1, 0.f, 1.f, engine::CallFunc::create([node] { breathe(node); }));
-  if (node->getTag() == kStartPressed) {
-    onStartButtonClicked();
-  }
+  if (!startSlidOff_) onStartButtonClicked();
 }
 
 void RestaurantStreet::onStartButtonClicked() {

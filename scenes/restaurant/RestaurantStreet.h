@@ -84,6 +84,8 @@ class RestaurantStreet {
   P051& scene_;
   VoSprite* moreButton_ = nullptr;
   VoSprite* startButton_ = nullptr;
+  // The press on the start button slid off it, so its release starts nothing.
+  bool startSlidOff_ = false;
   VoSkeletonAnimation* actorSkeleton_ = nullptr;
   VoSkeletonAnimation* titleSkeleton_ = nullptr;
   VoLayer* sceneLayer_ = nullptr;

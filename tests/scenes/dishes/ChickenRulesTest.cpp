@@ -102,8 +102,8 @@ TEST(WokCookingRulesTest, TheBladeReachesAPieceWhoseBoxMeetsItsCircle) {
 TEST(WokCookingRulesTest, TheFryingIsGradedToTheMillisecondAndTheStirringInWholeSeconds) {
   struct Case {
     int64_t elapsed;
-    SCORE_TYPE frying;    // the pieces' turns: the seconds as they are
-    SCORE_TYPE stirring;  // the side foods' strokes: whole seconds
+    int frying;    // the pieces' turns: the seconds as they are
+    int stirring;  // the side foods' strokes: whole seconds
   };
   for (const Case& c : std::vector<Case>{{0, 0, 0},
                                          {10000, 0, 0},

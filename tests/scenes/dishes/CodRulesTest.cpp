@@ -59,7 +59,7 @@ TEST(CodCuttingRulesTest, AReleasedKnifeFinishesAtSixHundredPointsASecondInEithe
 TEST(CodCuttingRulesTest, CuttingInUnderFiveSecondsIsPerfectAndFromFiveOnGreat) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0, 100}, {4.99f, 0, 100}, {5.f, 1, 80}, {30.f, 1, 80}}) {
@@ -113,7 +113,7 @@ TEST(CodFryingRulesTest, TheFryingTimeIsHeldAtItsEndAndOpacitiesStayInsideTheirR
 TEST(CodFryingRulesTest, ThePointersStateAfterItStoppedGivesTheGradeAndBeforeItsFirstAreaNone) {
   struct Case {
     int state;
-    std::optional<SCORE_TYPE> grade;
+    std::optional<int> grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{{0, std::nullopt, 0}, {1, 0, 100}, {2, 1, 80}, {3, 2, 60}}) {

@@ -84,18 +84,18 @@ TEST_F(CookingStepTest, AMissingNodeIsLoggedByNameAndGivesNull) {
 
 TEST_F(CookingStepTest, MeasuredGradesGiveTheirPointsAndAnUnmeasuredStageShowsGreatWithTheFullHundred) {
   struct Case {
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{{0, 100}, {1, 80}, {2, 60}, {3, 0}, {-1, 0}, {4, 0}}) {
-    EXPECT_EQ(CookingStep::pointsForGrade(c.grade), c.points) << "grade " << c.grade;
+    EXPECT_EQ(CookingStep::pointsForGrade(static_cast<SCORE_TYPE>(c.grade)), c.points) << "grade " << c.grade;
   }
   FrameStep* scene = enterStep();
   ASSERT_NE(scene, nullptr);
   GameSaveData* save = GameSaveData::getInstance();
   const int before = save->getScore();
   game.clearAsked();
-  scene->gradeStage(2, {600.f, 400.f});
+  scene->gradeStage(ScoreKind::Good, {600.f, 400.f});
   EXPECT_EQ(save->getScore(), before + 60);
   scene->gradeUnmeasuredStage({600.f, 400.f});
   EXPECT_EQ(save->getScore(), before + 160);

@@ -271,7 +271,7 @@ TEST_F(P003_02Test, TheFishCooksThroughItsLooksAndTheGingerPlaysEachAnimationOve
   EXPECT_EQ(cooked->getParent(), raw->getParent());
   fireOn(scene);
   VoSkeletonAnimation* ginger = scene->getGingerSkeleton();
-  EXPECT_EQ(scene->getGingerStage(), 1);
+  EXPECT_EQ(scene->getGingerStage(), P003_02::GingerStage::FirstAnimation);
   EXPECT_STREQ(ginger->getPlayingAnimationName(0), "aniAct01");
   // The pack's "aniAct01" lasts 2 s and "aniAct02" 4 s.
   EXPECT_FLOAT_EQ(ginger->getTimeScale(), 5.f);
@@ -288,7 +288,8 @@ TEST_F(P003_02Test, TheFishCooksThroughItsLooksAndTheGingerPlaysEachAnimationOve
   EXPECT_EQ(second->getOpacity(), 0);
 
   ASSERT_TRUE(game.stepUntil([&] { return scene->getFryingTime() > CodFryingRules::kFirstLookSeconds; }, 6.f));
-  EXPECT_EQ(scene->getGingerStage(), 2) << "the second animation starts in the first frame past 10 s";
+  EXPECT_EQ(scene->getGingerStage(), P003_02::GingerStage::SecondAnimation)
+      << "the second animation starts in the first frame past 10 s";
   EXPECT_STREQ(ginger->getPlayingAnimationName(0), "aniAct02");
   EXPECT_FLOAT_EQ(ginger->getTimeScale(), 2.5f);
   EXPECT_EQ(raw->getOpacity(), 0);
@@ -298,7 +299,7 @@ TEST_F(P003_02Test, TheFishCooksThroughItsLooksAndTheGingerPlaysEachAnimationOve
   EXPECT_EQ(raw->getOpacity(), 0) << "the raw fish and the water keep their last values";
   EXPECT_EQ(water->getOpacity(), waterAfterTen);
   EXPECT_NEAR(cooked->getOpacity() + second->getOpacity(), 255, 1);
-  EXPECT_EQ(scene->getGingerStage(), 2);
+  EXPECT_EQ(scene->getGingerStage(), P003_02::GingerStage::SecondAnimation);
   ASSERT_TRUE(game.stepUntil([&] { return scene->isFireOff(); }, 6.f));
   EXPECT_EQ(cooked->getOpacity(), 0);
   EXPECT_EQ(second->getOpacity(), 255);

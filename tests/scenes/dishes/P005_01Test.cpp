@@ -33,7 +33,7 @@ class P005_01Test : public ::testing::Test {
 TEST(P005_01GradeTest, ThePourIsGradedByItsSecondsFromTheFirstPour) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : {Case{0.f, 0}, Case{4.99f, 0}, Case{5.f, 1}, Case{9.99f, 1}, Case{10.f, 2}, Case{60.f, 2}}) {
     EXPECT_EQ(P005_01::gradeOf(c.seconds), c.grade) << c.seconds;

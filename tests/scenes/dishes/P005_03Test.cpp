@@ -82,7 +82,7 @@ TEST(BlenderRulesTest, TheJuiceStripDriftsRisesToItsTargetAndWrapsBehindTheOther
 TEST(BlenderRulesTest, TheBlendingIsGradedByItsSecondsFromTheFirstPress) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : {Case{8.4f, 0}, Case{9.99f, 0}, Case{10.f, 1}, Case{14.99f, 1}, Case{15.f, 2}}) {
     EXPECT_EQ(BlenderRules::gradeOf(c.seconds), c.grade) << c.seconds;

@@ -21,6 +21,7 @@ using engine::Vec2;
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
+using Stage = P006_01::Stage;
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(PastryDoughRulesTest, BlowsAndTimesGiveThePointsAndGrades) {
   EXPECT_FLOAT_EQ(P006_01::blowPoints(1), 4.5f) << "a cell struck before";
   struct Case {
     float seconds;
-    SCORE_TYPE rolling, hammering;
+    int rolling, hammering;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0, 0},
                                          {11.9f, 0, 0},
@@ -128,23 +129,23 @@ class P006_01Test : public ::testing::Test {
     game.touchEnd(0, finger);
     game.step();
   }
-  bool rollToTheEnd(const char* roller, const Vec2& by, int stage) {
-    return pastry_fingers::roll(game, roller, by, [&] { return scene->getStep() == stage; });
+  bool rollToTheEnd(const char* roller, const Vec2& by, Stage stage) {
+    return pastry_fingers::roll(game, roller, by, [&] { return scene->getStage() == stage; });
   }
   void butterOntoDough() {
     game.dragNode("butter", game.worldPoint("butter_touch_layer"), 0.4f);
-    game.stepUntil([&] { return scene->getStep() == 3 && scene->sceneJson->isEnabled(); }, 5.f);
+    game.stepUntil([&] { return scene->getStage() == Stage::Folding && scene->sceneJson->isEnabled(); }, 5.f);
   }
   void swipe(const Vec2& by) { pastry_fingers::swipe(game, by); }
   // From the entrance to the hammer, quickly but for a pause before the folds.
   bool playToTheHammer(float pauseBeforeFolds = 0.f) {
-    if (!enter() || !rollToTheEnd("stick", {8.f, 0.f}, 1)) return false;
+    if (!enter() || !rollToTheEnd("stick", {8.f, 0.f}, Stage::Rolling)) return false;
     if (!game.stepUntil([&] { return isOn("layer_sidebar"); }, 5.f)) return false;
     butterOntoDough();
     if (pauseBeforeFolds > 0.f) game.stepSeconds(pauseBeforeFolds);
     pastry_fingers::foldAll(game);
     if (!game.stepUntil([&] { return isOn("stick_02"); }, 5.f)) return false;
-    return rollToTheEnd("stick_02", {0.f, 8.f}, 4) && scene->getStep() == 5;
+    return rollToTheEnd("stick_02", {0.f, 8.f}, Stage::SecondRolling) && scene->getStage() == Stage::Hammering;
   }
 
   // ----- the hammer -----
@@ -196,7 +197,7 @@ TEST_F(P006_01Test, ARollerMoveIsMeasuredFromWhereTheRollerStoodAndTheDoughGrows
   EXPECT_LE(stick->getPositionX(), flat->getBoundingBox().getMaxX() + 0.01f);
   EXPECT_FLOAT_EQ(stick->getPositionY(), y);
   letGo();
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), Stage::Rolling);
   // Let go before the dough is rolled, the roller's arrows come back after three seconds.
   game.stepSeconds(2.8f);
   EXPECT_EQ(arrowsShown(), 0);
@@ -210,9 +211,9 @@ TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLands
   flat->setScale(1.f);
   grabRoller("stick");
   moveFinger({4.f, 0.f});
-  EXPECT_EQ(scene->getStep(), 1) << "a short move does not end it";
+  EXPECT_EQ(scene->getStage(), Stage::Rolling) << "a short move does not end it";
   moveFinger({8.f, 0.f});
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::Butter);
   EXPECT_FLOAT_EQ(flat->getScale(), 1.f) << "no growth past full size";
   moveFinger({-8.f, 0.f});
   letGo();
@@ -228,7 +229,7 @@ TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLands
   const Vec2 home = butter->getPosition();
   game.dragNode("butter", Vec2(150.f, 650.f), 0.4f);
   game.stepSeconds(0.5f);
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::Butter);
   EXPECT_TRUE(butter->isVisible());
   EXPECT_TRUE(butter->isEnabled());
   EXPECT_EQ(butter->getPosition(), home);
@@ -239,7 +240,7 @@ TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLands
   game.stepSeconds(0.05f);
   auto* folded = dynamic_cast<VoSkeletonAnimation*>(game.findNode("ani_dough"));
   const Vec2 bone = folded->getBoneWorldPosition("guadian");
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 3; }, 2.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == Stage::Folding; }, 2.f));
   EXPECT_STREQ(folded->getPlayingAnimationName(), "aniFold01");
   // The butter's copy stands at the bone (it hides as the folding begins).
   bool atBone = false;
@@ -254,10 +255,10 @@ TEST_F(P006_01Test, ADoughAtFullSizeEndsTheRollingBeforeItGrowsAndTheButterLands
 
 TEST_F(P006_01Test, FoldsTakeRightLeftAndDownSwipesOfAHundredPointsAndNoneDuringAFold) {
   ASSERT_NE(enter(), nullptr);
-  ASSERT_TRUE(rollToTheEnd("stick", {8.f, 0.f}, 1));
+  ASSERT_TRUE(rollToTheEnd("stick", {8.f, 0.f}, Stage::Rolling));
   ASSERT_TRUE(game.stepUntil([&] { return isOn("layer_sidebar"); }, 5.f));
   butterOntoDough();
-  ASSERT_EQ(scene->getStep(), 3);
+  ASSERT_EQ(scene->getStage(), Stage::Folding);
   struct Case {
     Vec2 swipe;
     int foldAfter;
@@ -279,7 +280,7 @@ TEST_F(P006_01Test, FoldsTakeRightLeftAndDownSwipesOfAHundredPointsAndNoneDuring
   game.stepSeconds(0.5f);
   swipe({0.f, -120.f});
   EXPECT_EQ(scene->getFoldIndex(), 4);
-  EXPECT_EQ(scene->getStep(), 4);
+  EXPECT_EQ(scene->getStage(), Stage::SecondRolling);
   EXPECT_FALSE(scene->sceneJson->isEnabled());
   auto* folded = dynamic_cast<VoSkeletonAnimation*>(game.findNode("ani_dough"));
   EXPECT_STREQ(folded->getPlayingAnimationName(), "aniFold04");
@@ -348,14 +349,14 @@ TEST_F(P006_01Test, AFullBarEndsTheHammeringGradesItAndHandsThePastryToTheOven) 
   // Eleven dough cells give 88; then repeated blows 4.5 each.
   for (int cell : {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13}) blow(cellPoint(cell));
   EXPECT_FLOAT_EQ(scene->getHammerTotal(), 88.f);
-  EXPECT_EQ(scene->getStep(), 5);
+  EXPECT_EQ(scene->getStage(), Stage::Hammering);
   blow(cellPoint(7));
   blow(cellPoint(7));
-  EXPECT_EQ(scene->getStep(), 5);
+  EXPECT_EQ(scene->getStage(), Stage::Hammering);
   game.clearAsked();
   blow(cellPoint(7), 0.f);
   EXPECT_FLOAT_EQ(scene->getHammerTotal(), 101.5f);
-  EXPECT_EQ(scene->getStep(), 6);
+  EXPECT_EQ(scene->getStage(), Stage::Done);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), before + 100) << "eight seconds of blows are perfect";
   EXPECT_EQ(game.findNode("finger"), nullptr);
   EXPECT_FALSE(scene->isHammerReady());

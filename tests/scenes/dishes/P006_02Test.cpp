@@ -47,7 +47,7 @@ TEST(OvenRulesTest, TheSwitchWantsMoreThan195DegreesAndTheBandFrom210To240IsPerf
   struct Case {
     float rotation;
     bool usable;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : std::vector<Case>{{195.f, false, 1},
                                          {195.5f, true, 1},

@@ -23,6 +23,7 @@ using engine::Vec2;
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
+using Stage = P006_03::Stage;
 
 namespace {
 
@@ -106,8 +107,8 @@ class P006_03Test : public ::testing::Test {
   void take(int n) { forks.take(n); }
   void strokeAt(const Vec2& point) { forks.strokeAt(point); }
   void stampUntil(const Vec2& point, const std::function<bool()>& done) {
-    const int stage = scene->getStep();
-    forks.stampUntil(point, [&] { return scene->getStep() != stage || done(); });
+    const Stage stage = scene->getStage();
+    forks.stampUntil(point, [&] { return scene->getStage() != stage || done(); });
   }
   void stampToTheEnd(const Vec2& point) {
     stampUntil(point, [] { return false; });
@@ -143,7 +144,7 @@ class P006_03Test : public ::testing::Test {
 
 TEST_F(P006_03Test, ACakeCountsByTheFingersXAloneAndOneDroppedElsewhereFliesHome) {
   ASSERT_NE(enter(), nullptr);
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::FirstCake);
   EXPECT_EQ(scene->getLayerIndex(), 0);
   EXPECT_TRUE(game.findNode("meringue01")->isVisible());
   EXPECT_FALSE(game.findNode("meringue02")->isVisible());
@@ -161,7 +162,7 @@ TEST_F(P006_03Test, ACakeCountsByTheFingersXAloneAndOneDroppedElsewhereFliesHome
   auto* cake = dynamic_cast<VoSprite*>(game.findNode("cake_03"));
   const Vec2 home = cake->getPosition();
   dragItem("cake_03", cakeLayerWorld(0) + Vec2(30.f, 0.f));
-  EXPECT_EQ(scene->getStep(), 2) << "thirty points off is outside the band";
+  EXPECT_EQ(scene->getStage(), Stage::FirstCake) << "thirty points off is outside the band";
   EXPECT_TRUE(cake->isVisible());
   EXPECT_TRUE(cake->isEnabled());
   EXPECT_EQ(cake->getPosition(), home);
@@ -171,7 +172,7 @@ TEST_F(P006_03Test, ACakeCountsByTheFingersXAloneAndOneDroppedElsewhereFliesHome
   dragItem("cake_03", Vec2(cakeLayerWorld(0).x + 15.f, 700.f));
   EXPECT_TRUE(game.wasSoundAsked("P006:006"));
   EXPECT_EQ(scene->getCakeUsed()[2], 1);
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), Stage::FirstStamping);
   auto* layer = dynamic_cast<VoSprite*>(game.findNode("cake01"));
   EXPECT_STREQ(layer->getSpriteFileName(), "game/p006_pastry/cake/cake03.png");
   EXPECT_TRUE(layer->isVisible());
@@ -214,11 +215,11 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
   stampUntil(middle, [&] { return scene->getSauceAmounts()[0] >= 50.f; });
   release();
   EXPECT_FLOAT_EQ(scene->getSauceAmounts()[0], 50.f);
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), Stage::FirstStamping);
   take(2);
   stampToTheEnd(middle);
   EXPECT_FLOAT_EQ(scene->getSauceAmounts()[1], 50.f);
-  EXPECT_EQ(scene->getStep(), 3) << "a hundred stamps complete the level";
+  EXPECT_EQ(scene->getStage(), Stage::SecondCake) << "a hundred stamps complete the level";
   EXPECT_EQ(scene->getSauceChoice(), 1);
   EXPECT_EQ(scene->getSauceUsed()[1], 1);
   const float atEnd = amountsSum();
@@ -244,14 +245,14 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   take(4);
   const Vec2 middle = maskPoint(0, Vec2(200.f, 80.f));
   stampToTheEnd(middle);
-  ASSERT_EQ(scene->getStep(), 3);
+  ASSERT_EQ(scene->getStage(), Stage::SecondCake);
   const Vec2 lastStamp = scene->getSauceStage().getLastPoint();
   forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 8.f));
   dragItem("cake_01", cakeLayerWorld(1));
   EXPECT_STREQ(dynamic_cast<VoSprite*>(game.findNode("cake02"))->getSpriteFileName(),
                "game/p006_pastry/cake/cake01.png");
-  EXPECT_EQ(scene->getStep(), 4);
+  EXPECT_EQ(scene->getStage(), Stage::SecondStamping);
   EXPECT_FLOAT_EQ(amountsSum(), 0.f) << "amounts start again for the second level";
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar01"); }, 5.f));
   EXPECT_EQ(scene->getSauceStage().getLastPoint(), lastStamp) << "the last stamp carries over";
@@ -262,12 +263,12 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   strokeAt(maskPoint(1, Vec2(200.f, 80.f)));
   EXPECT_FLOAT_EQ(amountsSum(), 0.f) << "the ring's middle is off the sauce";
   stampToTheEnd(border);
-  ASSERT_EQ(scene->getStep(), 6);
+  ASSERT_EQ(scene->getStage(), Stage::ThirdSheet);
   EXPECT_EQ(scene->getSauceChoice(), 2);
   EXPECT_GE(stampsOn(1, 2), 99);
   forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar03"); }, 8.f));
-  EXPECT_EQ(scene->getStep(), 7);
+  EXPECT_EQ(scene->getStage(), Stage::Ornament);
   EXPECT_TRUE(game.findNode("meringue03")->isVisible());
 
   // Ornament 0 plays its four animations before the dish is finished.
@@ -275,11 +276,11 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   EXPECT_EQ(scene->getOrnaChoice(), 0);
   EXPECT_TRUE(game.wasSoundAsked("P006:007"));
   EXPECT_TRUE(game.findNode("ani_orna01")->isVisible());
-  EXPECT_EQ(scene->getStep(), 7) << "the dish waits for the ornament";
+  EXPECT_EQ(scene->getStage(), Stage::Ornament) << "the dish waits for the ornament";
   game.stepSeconds(0.6f);
-  EXPECT_EQ(scene->getStep(), 7) << "four animations of 0.4 s";
+  EXPECT_EQ(scene->getStage(), Stage::Ornament) << "four animations of 0.4 s";
   game.clearAsked();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 8; }, 2.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == Stage::Finished; }, 2.f));
 
   GameSaveData* save = GameSaveData::getInstance();
   auto* food = dynamic_cast<Food*>(save->getFood());
@@ -313,7 +314,7 @@ TEST_F(P006_03Test, AnotherOrnamentPlaysTwoAnimationsAndTheFifthRecipeTakesTwoSa
   EXPECT_TRUE(game.findNode("ani_orna02")->isVisible());
   EXPECT_FALSE(game.findNode("ani_orna01")->isVisible());
   // Two animations of 0.4 s: the dish comes well before four would have ended.
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 8; }, 0.6f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == Stage::Finished; }, 0.6f));
   const auto book = GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_PASTRY);
   ASSERT_GE(book.size(), 5u);
   EXPECT_EQ(book[4], 1);

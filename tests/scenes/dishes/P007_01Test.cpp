@@ -28,7 +28,7 @@ b2Body* bodyOf(engine::Node* node) { return node ? static_cast<b2Body*>(node->ge
 TEST(LiverCuttingRulesTest, WholeSecondsFromTheFirstKnifeTouchGiveTheGrade) {
   struct Case {
     int64_t seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : std::vector<Case>{{0, 0}, {25, 0}, {26, 1}, {30, 1}, {31, 2}, {120, 2}}) {
     EXPECT_EQ(P007_01::gradeForSeconds(c.seconds), c.grade) << c.seconds;

@@ -78,7 +78,7 @@ TEST_F(P007_03Test, TheFireTheOilAndTheLiverComeInTurnAndTheFryingStartsStretche
   EXPECT_TRUE(scene->getSwitchArrow()->isVisible() || game.stepUntil([&] { return scene->getSwitchArrow()->isVisible(); }, 2.f));
   ASSERT_NE(scene->getOilBottle(), nullptr);
   fireOn();
-  EXPECT_EQ(scene->getSwitch()->getUserString(), "on");
+  EXPECT_TRUE(scene->isFireOn());
   EXPECT_FALSE(scene->getSwitch()->isEnabled()) << "no switching off before the gauge's first area";
 
   // The bottle let go away from the glow flies home and may be taken again.
@@ -91,7 +91,7 @@ TEST_F(P007_03Test, TheFireTheOilAndTheLiverComeInTurnAndTheFryingStartsStretche
   pour();
   EXPECT_TRUE(game.wasSoundAsked("P004:005"));
   EXPECT_TRUE(scene->getWokOil()->isVisible());
-  EXPECT_EQ(scene->getLiver()->getUserString(), "readyCook");
+  EXPECT_EQ(scene->getLiverState(), P007_03::LiverState::ReadyCook);
 
   // A liver let go away from the glow goes back.
   VoSkeletonAnimation* liver = scene->getLiver();
@@ -100,7 +100,7 @@ TEST_F(P007_03Test, TheFireTheOilAndTheLiverComeInTurnAndTheFryingStartsStretche
   EXPECT_LT(liver->getPosition().distance(liver->getSavedPosition()), 1.f);
   EXPECT_FLOAT_EQ(liver->getScaleX(), liver->getSavedScaleX());
   layLiver();
-  EXPECT_EQ(liver->getUserString(), "Cooking");
+  EXPECT_EQ(scene->getLiverState(), P007_03::LiverState::Cooking);
   ASSERT_NE(scene->getGauge(), nullptr);
   EXPECT_TRUE(scene->getGauge()->isUpdating());
   EXPECT_STREQ(liver->getAnimationName(0), "aniAction01");
@@ -161,7 +161,7 @@ TEST_F(P007_03Test, SwitchingOffInTheFirstAreaGivesAHundredAndEndsOnce) {
   game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
   game.step();
   EXPECT_EQ(scene->getPoints(), 100);
-  EXPECT_EQ(scene->getSwitch()->getUserString(), "off");
+  EXPECT_FALSE(scene->isFireOn());
   EXPECT_FALSE(scene->getGauge()->isUpdating());
   EXPECT_EQ(scene->getFinishCount(), 1);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), before + 100);

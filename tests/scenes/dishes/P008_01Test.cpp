@@ -69,7 +69,7 @@ TEST(WokFryingRules, EveryThirdCountedStrokeSmokes) {
 TEST(WokFryingRules, TheGradeTurnsAtSixAndEightSecondsBothIncluded) {
   struct Case {
     int64_t start, end;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   const Case cases[] = {

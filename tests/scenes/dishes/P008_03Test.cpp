@@ -108,7 +108,7 @@ TEST(P008_03RulesTest, TheCountedAngleGrowsOnlyTheStagesWayAndNeverPassesZero) {
 TEST(P008_03RulesTest, StirringInSixSecondsIsPerfectInEightGreatLaterGood) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0}, {6.f, 0}, {6.01f, 1}, {8.f, 1}, {8.01f, 2}, {60.f, 2}}) {
     EXPECT_EQ(P008_03::stirGrade(c.seconds), c.grade) << c.seconds;
@@ -386,12 +386,12 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   game.clearAsked();
   spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
   EXPECT_TRUE(game.wasSoundAsked("P008:sfx_17"));
-  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isSpoonLoaded());
   spoon.bringTo(between);
   EXPECT_TRUE(scene->isSpoonBusy());
   EXPECT_TRUE(game.wasSoundAsked("P008:sfx_08"));
-  EXPECT_EQ(scene->getShell(0)->getUserTag(), 1.f);
-  EXPECT_EQ(scene->getShell(1)->getUserTag(), 0.f);
+  EXPECT_TRUE(scene->isShellFilled(0));
+  EXPECT_FALSE(scene->isShellFilled(1));
   // The finger lifted during the pour: it goes on and the spoon comes home by itself.
   spoon.release();
   game.stepSeconds(0.5f);
@@ -408,10 +408,10 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
   spoon.bringTo(shellWorld(0) - Vec2(20.f, 0.f));
   EXPECT_FALSE(scene->isSpoonBusy());
-  EXPECT_EQ(spoonLayer->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isSpoonLoaded());
   spoon.bringTo(between);
   EXPECT_TRUE(scene->isSpoonBusy());
-  EXPECT_EQ(scene->getShell(1)->getUserTag(), 1.f);
+  EXPECT_TRUE(scene->isShellFilled(1));
   game.stepSeconds(2.f);
   spoon.release();
   game.stepSeconds(0.5f);

@@ -24,7 +24,7 @@ namespace {
 TEST(P009_01RulesTest, TheSlicingIsGradedPerfectBelowThreeSecondsAndGreatBelowFive) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const Case& c : std::vector<Case>{
            {0.f, 0}, {2.999f, 0}, {3.f, 1}, {4.999f, 1}, {5.f, 2}, {60.f, 2}}) {

@@ -34,7 +34,7 @@ Vec2 world(engine::Node* node) { return CookingStep::worldPositionOf(node); }
 TEST(P009_02RulesTest, FryingAndStirringAreGradedByTheirOwnBounds) {
   struct Case {
     float seconds;
-    SCORE_TYPE fry, mix;
+    int fry, mix;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0, 0},
                                          {2.999f, 0, 0},

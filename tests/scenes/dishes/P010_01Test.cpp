@@ -27,7 +27,7 @@ namespace {
 TEST(TartMixingRulesTest, TheStepIsGradedOnWholeSeconds) {
   struct Case {
     int64_t milliseconds;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{{0, 0, 100},

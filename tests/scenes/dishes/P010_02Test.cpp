@@ -77,16 +77,16 @@ TEST(TartDoughRulesTest, TheDoughPicturesCrossFadeByTheKneading) {
 TEST(TartDoughRulesTest, KneadingIsGradedOnWholeSecondsAndRollingOnTheSheetsScale) {
   struct Knead {
     int64_t milliseconds;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Knead& c : std::vector<Knead>{{0, 0, 100}, {5999, 0, 100}, {6000, 1, 90}, {10999, 1, 90}, {11000, 2, 80}}) {
     EXPECT_EQ(P010_02::kneadGrade(c.milliseconds), c.grade) << c.milliseconds;
-    EXPECT_EQ(P010_02::kneadPoints(c.grade), c.points) << c.milliseconds;
+    EXPECT_EQ(P010_02::kneadPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.milliseconds;
   }
   struct Roll {
     float scale;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   // The scale is widened to double before it is compared: the float nearest 0.95 lies below it.
@@ -99,7 +99,7 @@ TEST(TartDoughRulesTest, KneadingIsGradedOnWholeSecondsAndRollingOnTheSheetsScal
                                          {std::nextafter(1.05f, 2.f), 3, 65},
                                          {1.11f, 3, 65}}) {
     EXPECT_EQ(P010_02::rollGrade(c.scale), c.grade) << c.scale;
-    EXPECT_EQ(P010_02::rollPoints(c.grade), c.points) << c.scale;
+    EXPECT_EQ(P010_02::rollPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.scale;
   }
   EXPECT_FALSE(P010_02::isRollGraded(0.9f, false)) << "0.9 itself is not graded";
   EXPECT_TRUE(P010_02::isRollGraded(std::nextafter(0.9f, 2.f), false));

@@ -16,6 +16,8 @@ using engine::Vec2;
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
+using DoughStage = P006_01::Stage;
+using AssemblyStage = P006_03::Stage;
 
 namespace {
 
@@ -38,16 +40,18 @@ TEST(PastryChainTest, ThePastryPlaysFromTheDoughThroughTheOvenToTheDishResult) {
   auto* dough = dynamic_cast<P006_01*>(game.enterScene(GAME_P006_01));
   ASSERT_NE(dough, nullptr);
   ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "stick"); }, 10.f));
-  ASSERT_TRUE(pastry_fingers::roll(game, "stick", {8.f, 0.f}, [&] { return dough->getStep() == 1; }));
+  ASSERT_TRUE(
+      pastry_fingers::roll(game, "stick", {8.f, 0.f}, [&] { return dough->getStage() == DoughStage::Rolling; }));
   ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "layer_sidebar"); }, 5.f));
   game.dragNode("butter", game.worldPoint("butter_touch_layer"), 0.4f);
   ASSERT_TRUE(game.stepUntil([&] { return dough->sceneJson->isEnabled(); }, 5.f));
   pastry_fingers::foldAll(game);
   ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "stick_02"); }, 5.f));
-  ASSERT_TRUE(pastry_fingers::roll(game, "stick_02", {0.f, 8.f}, [&] { return dough->getStep() == 4; }));
+  ASSERT_TRUE(pastry_fingers::roll(game, "stick_02", {0.f, 8.f},
+                                   [&] { return dough->getStage() == DoughStage::SecondRolling; }));
   ASSERT_TRUE(game.stepUntil([&] { return dough->sceneJson->isEnabled(); }, 3.f));
   engine::Node* flat = game.findNode("dough_02");
-  for (int i = 0; i < 40 && dough->getStep() == 5; ++i) {
+  for (int i = 0; i < 40 && dough->getStage() == DoughStage::Hammering; ++i) {
     const int cells[] = {1, 2, 3, 5, 6, 7, 8, 9, 11, 12, 13};
     game.tapAt(pastry_fingers::doughCell(flat, cells[i % 11]));
     game.stepSeconds(0.55f);
@@ -72,17 +76,17 @@ TEST(PastryChainTest, ThePastryPlaysFromTheDoughThroughTheOvenToTheDishResult) {
   pastry_fingers::ForkFinger forks(game);
   auto level = [&](const char* cake, int fork, const char* mask, const Vec2& onSauce) {
     ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "layer_sidebar02"); }, 10.f));
-    const int before = assembly->getStep();
+    const AssemblyStage before = assembly->getStage();
     pastry_fingers::dragItem(
         game, cake, CookingStep::worldPositionOf(game.findNode(assembly->getLayerIndex() == 0 ? "cake01" : "cake02")));
-    ASSERT_NE(assembly->getStep(), before);
+    ASSERT_NE(assembly->getStage(), before);
     ASSERT_TRUE(game.stepUntil([&] { return isIn(game, "layer_sidebar01"); }, 5.f));
-    const int brushing = assembly->getStep();
+    const AssemblyStage brushing = assembly->getStage();
     forks.take(fork);
     forks.stampUntil(game.findNode(mask)->convertToWorldSpace(onSauce),
-                     [&] { return assembly->getStep() != brushing; });
+                     [&] { return assembly->getStage() != brushing; });
     forks.release(0.f);
-    ASSERT_NE(assembly->getStep(), brushing);
+    ASSERT_NE(assembly->getStage(), brushing);
   };
   level("cake_02", 2, "mask01", {200.f, 80.f});
   level("cake_04", 1, "mask02", {15.f, 80.f});

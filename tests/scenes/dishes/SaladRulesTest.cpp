@@ -123,7 +123,7 @@ TEST(SaladRulesTest, TheTurnIsMinusTheSignedAngleOverThreeInBothDirections) {
 TEST(SaladRulesTest, GradeBoundariesFallOnTheSideWritten) {
   struct TimeCase {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const TimeCase& c : std::vector<TimeCase>{
            {0.f, 0}, {9.99f, 0}, {10.f, 1}, {12.f, 1}, {12.01f, 2}, {60.f, 2}}) {
@@ -131,7 +131,7 @@ TEST(SaladRulesTest, GradeBoundariesFallOnTheSideWritten) {
   }
   struct FoodCase {
     std::vector<int> foods;
-    SCORE_TYPE grade;
+    int grade;
   };
   for (const FoodCase& c : std::vector<FoodCase>{{{}, 2},
                                                  {{1, 1, 2, 2, 1, 2, 1, 2, 1, 2}, 2},

@@ -30,6 +30,7 @@ using engine::Vec2;
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
 using test_support::StandInScene;
+using Stage = P002_01::Stage;
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(SteakGridTest, AStrokeNeedsAHundredMillisecondsAndItsToolsDistanceFromTheLa
 TEST(SteakGridTest, ThePoundingIsGradedByItsTimeUnderSeventeenAndUnderTwentyFiveSeconds) {
   struct Case {
     float seconds;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   for (const Case& c : std::vector<Case>{
@@ -159,7 +160,9 @@ class SteakStep1Test : public ::testing::Test {
   // Thirteen new cells end the pounding; then the seasoning board comes in and is on.
   void poundToTheEnd() {
     const std::vector<int> fresh = cellsOfKind(0);
-    for (size_t i = 0; i < fresh.size() && scene->getStep() < 2; ++i) strike(cellPoint(fresh[i]));
+    for (size_t i = 0; i < fresh.size() && scene->getStage() < Stage::Seasoning; ++i) {
+      strike(cellPoint(fresh[i]));
+    }
     game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 10.f);
   }
 
@@ -241,7 +244,7 @@ TEST_F(SteakStep1Test, ASteakDroppedOffTheBoardFliesBackAndOneDraggedOntoItIsCho
 
   game.dragNode("steak03", Vec2(900.f, 700.f));
   game.stepSeconds(0.5f);
-  EXPECT_EQ(scene->getStep(), 0);
+  EXPECT_EQ(scene->getStage(), Stage::Choosing);
   EXPECT_EQ(scene->getSteakKind(), -1);
   EXPECT_TRUE(steak->isVisible());
   EXPECT_TRUE(steak->isEnabled());
@@ -305,7 +308,7 @@ TEST_F(SteakStep1Test, OnlyHitsOnOpaqueCellsCountAndTheHammerRestsAfterEachBlowA
   EXPECT_FLOAT_EQ(grid.getProgress(), 10.f);
   EXPECT_EQ(grid.getCells()[27], 1);
   EXPECT_EQ(grid.getCells()[28], 0);
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), Stage::Pounding);
 }
 
 TEST_F(SteakStep1Test, ThePoundingTimeCountsFromTheFirstCountedHitAndItsPointsWaitForTheEnd) {
@@ -316,11 +319,11 @@ TEST_F(SteakStep1Test, ThePoundingTimeCountsFromTheFirstCountedHitAndItsPointsWa
   game.stepSeconds(20.f);
   const std::vector<int> fresh = cellsOfKind(0);
   for (int i = 0; i < 12; ++i) strike(cellPoint(fresh[static_cast<size_t>(i)]));
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), Stage::Pounding);
   EXPECT_FLOAT_EQ(scene->getSeasoning().getProgress(), 96.f);
   game.clearAsked();
   strike(cellPoint(fresh[12]));
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::Seasoning);
   EXPECT_FALSE(layoutRootOn()) << "no hammer once the pounding is full";
   EXPECT_EQ(game.findNode("finger"), nullptr) << "the pointing finger is gone for good";
   EXPECT_TRUE(game.wasSoundAsked("Dazer:praise"));
@@ -415,7 +418,7 @@ TEST_F(SteakStep1Test, EachShakerPoursAnewOnlyOnceItsParticleHasEndedAndEachBrus
   }
   EXPECT_TRUE(game.wasSoundAsked("Common:002"));
   EXPECT_TRUE(game.wasSoundAsked("Common:spot"));
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::Seasoning);
   EXPECT_EQ(score(), 0);
 }
 
@@ -459,7 +462,7 @@ TEST_F(SteakStep1Test, TheNextButtonCarriesTheSeasoningLayerAddsTheStepOnceAndHa
   chooseByTap(1);
   poundToTheEnd();
   brushToTheEnd();
-  EXPECT_EQ(scene->getStep(), 3);
+  EXPECT_EQ(scene->getStage(), Stage::Seasoned);
   ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isEnabled(); }, 5.f));
   VoLayer* seasoning = scene->getSeasoningLayer();
   ASSERT_NE(seasoning, nullptr);
@@ -552,7 +555,7 @@ TEST_F(SteakStep1Test, MissingNodesAreLoggedByNameAndTheStepPlaysOnWithoutThem) 
   chooseByTap(0);
   EXPECT_EQ(scene->getSteakKind(), 0);
   poundToTheEnd();
-  EXPECT_EQ(scene->getStep(), 2);
+  EXPECT_EQ(scene->getStage(), Stage::Seasoning);
   ASSERT_TRUE(boardIn("layer_sidebar02"));
   brushToTheEnd("brush_wine");
   ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isEnabled(); }, 5.f));

@@ -35,7 +35,7 @@ TEST(SteakFryingRulesTest, AFirstRubNeedsFiftyPointsAndHalfASecondOrASecondAlone
 TEST(SteakFryingRulesTest, ThePointersAreasGradeOneBetterThanTheirNames) {
   struct Case {
     int state;
-    SCORE_TYPE grade;
+    int grade;
     int points;
   };
   // 1 "great" area, 2 "good" area, 3 "close" (the end).

@@ -330,7 +330,7 @@ TEST_F(P011Test, TheEndParticleComesWithTheSwitchAndTheRestaurantThreeSecondsLat
   game.step();
   const int64_t pressed = game.now();
   EXPECT_TRUE(hasEndBurst(scene));
-  EXPECT_EQ(scene->getSwitch()->getUserString(), "Is On");
+  EXPECT_TRUE(scene->isSwitchedOn());
   EXPECT_STREQ(scene->getSwitch()->getSpriteFileName(), "game/p011_repair/p011_repair/control_green.png");
   game.touchEnd(0, GameHarness::worldPoint(scene->getSwitch()));
   // The back button is off once the ending has begun.

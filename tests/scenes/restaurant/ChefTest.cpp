@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RestaurantTestSupport.h"
+#include "RestaurantSupport.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/Skeleton.h"
 #include "support/LogCapture.h"

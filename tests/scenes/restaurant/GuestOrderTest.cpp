@@ -14,7 +14,6 @@
 #include "platform/JavaBridge.h"
 #include "RestaurantPlaythrough.h"
 #include "RestaurantSupport.h"
-#include "RestaurantTestSupport.h"
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/HeartLevel.h"
 #include "scenes/restaurant/Model.h"

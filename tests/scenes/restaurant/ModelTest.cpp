@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "RestaurantTestSupport.h"
+#include "RestaurantSupport.h"
 #include "document/VoLayerJson.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonData.h"

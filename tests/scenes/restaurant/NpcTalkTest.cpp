@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "RestaurantTestSupport.h"
+#include "RestaurantSupport.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "scenes/restaurant/Chef.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "RestaurantSupport.h"
-#include "RestaurantTestSupport.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/LayerColor.h"
 #include "framework/VoSprite.h"

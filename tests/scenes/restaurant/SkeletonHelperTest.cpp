@@ -12,7 +12,6 @@
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
 #include "RestaurantSupport.h"
-#include "RestaurantTestSupport.h"
 #include "shell/GameSaveData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "framework/VoSprite.h"
 #include "platform/VoUtils.h"
-#include "RestaurantTestSupport.h"
+#include "RestaurantSupport.h"
 
 namespace {
 

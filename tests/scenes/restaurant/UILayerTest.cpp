@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "RestaurantTestSupport.h"
+#include "RestaurantSupport.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ProgressTimer.h"

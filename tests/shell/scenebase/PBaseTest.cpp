@@ -340,7 +340,7 @@ TEST_F(PBaseTest, AGradeLabelGrowsRisesFadesAndHides) {
   ConfigLanguageSetting::instance()->setCurLanguage(1);  // Chinese
   game.clearAsked();
   int ends = 0;
-  scene->showScore(0, Vec2(400, 300), engine::CallFunc::create([&ends] { ++ends; }));
+  scene->showScore(ScoreKind::Perfect, Vec2(400, 300), engine::CallFunc::create([&ends] { ++ends; }));
   EXPECT_EQ(scene->scoreJson->getPosition(), Vec2(400, 300));
   EXPECT_TRUE(perfect->isVisible());
   EXPECT_EQ(perfect->getString(), " 非常好！");
@@ -355,7 +355,7 @@ TEST_F(PBaseTest, AGradeLabelGrowsRisesFadesAndHides) {
   EXPECT_NEAR(perfect->getPositionY(), 20.f, 1e-3);
 
   game.clearAsked();
-  scene->showScore(4, Vec2(10, 10), nullptr);
+  scene->showScore(static_cast<SCORE_TYPE>(4), Vec2(10, 10), nullptr);
   game.step();
   EXPECT_FALSE(game.wasSoundAsked("Dazer:praise"));
   EXPECT_TRUE(scene->scoreJson->isVisible());
