@@ -10,6 +10,7 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
+#include "scenes/dishes/GradeLadder.h"
 #include "engine/platform/Random.h"
 #include "engine/skeleton/Animation.h"
 #include "framework/TouchBinder.h"
@@ -71,9 +72,9 @@ constexpr int kTicksPerWobble = 5;
 constexpr int kTicksPerPiece = 2;
 constexpr float kWatchSeconds = 0.1f;
 
-// The grade, on whole seconds.
-constexpr int kPerfectBelow = 23;
-constexpr int kGreatBelow = 30;
+// The grade, on whole seconds of rubbing.
+constexpr GradeLadder<int64_t, 2> kButterLadder{
+    GradeBound::Below, {{{23, ScoreKind::Perfect, 100}, {30, ScoreKind::Great, 90}}}, ScoreKind::Good, 80};
 constexpr float kGradeAbove = 100.f;
 constexpr float kHandOverDelay = 3.f;
 
@@ -87,23 +88,9 @@ const char* P010_01::getLayoutDocument() const { return kDocument; }
 
 // ----- rules -----
 
-SCORE_TYPE P010_01::gradeOf(int64_t milliseconds) {
-  const int64_t seconds = milliseconds / 1000;
-  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
-  if (seconds < kGreatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
+SCORE_TYPE P010_01::gradeOf(int64_t milliseconds) { return kButterLadder.gradeOf(milliseconds / 1000); }
 
-int P010_01::pointsOf(SCORE_TYPE grade) {
-  switch (grade) {
-    case ScoreKind::Perfect:
-      return 100;
-    case ScoreKind::Great:
-      return 90;
-    default:
-      return 80;
-  }
-}
+int P010_01::pointsOf(SCORE_TYPE grade) { return kButterLadder.pointsOf(grade); }
 
 bool P010_01::isRubbing(const Vec2& delta) { return std::fabs(delta.x) > kRubAbove; }
 
