@@ -56,15 +56,6 @@ bool readNumber(const std::string& text, double& value) {
 bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    const auto value = [&](const char* what, std::string& out) {
-      if (i + 1 >= argc) {
-        error = arg + ": needs a value (" + what + ")";
-        return false;
-      }
-      out = argv[++i];
-      return true;
-    };
-    std::string text;
     if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--window") {
@@ -73,79 +64,111 @@ bool HostOptions::parse(int argc, const char* const* argv, std::string& error) {
       debugMenu = true;
     } else if (arg == "--verbose") {
       verbose = true;
-    } else if (arg == "--resources") {
-      if (!value("a folder", text)) return false;
-      std::error_code ignored;
-      if (text.empty() || !std::filesystem::is_directory(text, ignored)) {
-        error = "--resources " + text + ": no such folder";
-        return false;
-      }
-      resources = text;
-    } else if (arg == "--size") {
-      if (!value("WxH", text)) return false;
-      const std::string named = "--size " + text + ": ";
-      const size_t x = text.find('x');
-      int w = 0, h = 0;
-      bool wideTooLong = false, highTooLong = false;
-      const bool wideRead = x != std::string::npos && readSide(text.substr(0, x), w, wideTooLong);
-      const bool highRead = x != std::string::npos && readSide(text.substr(x + 1), h, highTooLong);
-      if (wideTooLong || highTooLong) {
-        error = named + "far larger than any frame the GL takes";
-        return false;
-      }
-      if (!wideRead || !highRead) {
-        error = named + "not a frame size: two whole numbers of pixels, WxH (1363x768)";
-        return false;
-      }
-      if (w < 1 || h < 1) {
-        error = named + "a side is at least 1 pixel";
-        return false;
-      }
-      width = w;
-      height = h;
-      sizeArgument = text;
-    } else if (arg == "--seconds") {
-      if (!value("a number of seconds", text)) return false;
-      double s = 0.0;
-      if (!readNumber(text, s) || s <= 0.0) {
-        error = "--seconds " + text + ": not a positive number of seconds";
-        return false;
-      }
-      seconds = s;
-      secondsGiven = true;
-    } else if (arg == "--screenshot") {
-      if (!value("S:FILE", text)) return false;
-      const std::string named = "--screenshot " + text + ": ";
-      const size_t colon = text.find(':');
-      double at = 0.0;
-      if (colon == std::string::npos || colon + 1 >= text.size()) {
-        error = named + "not a time and a file, S:FILE";
-        return false;
-      }
-      if (!readNumber(text.substr(0, colon), at) || at < 0.0) {
-        error = named + "the time is not a number of seconds from 0";
-        return false;
-      }
-      const std::string path = text.substr(colon + 1);
-      if (!engine::Image::canSaveAs(path)) {
-        error = named + "the file does not end in .png, .jpg or .jpeg";
-        return false;
-      }
-      screenshots.push_back({at, path, text, false});
-    } else if (arg == "--back-key") {
-      if (!value("a number of seconds", text)) return false;
-      double at = 0.0;
-      if (!readNumber(text, at) || at < 0.0) {
-        error = "--back-key " + text + ": not a number of seconds from 0";
-        return false;
-      }
-      backKeys.push_back({at, false});
-    } else {
-      error = arg + ": unknown argument";
+    } else if (!readValued(arg, argc, argv, i, error)) {
       return false;
     }
   }
   if (help) return true;
+  return checkScreenshotsInRun(error);
+}
+
+bool HostOptions::readValued(const std::string& arg, int argc, const char* const* argv, int& i, std::string& error) {
+  const auto value = [&](const char* what, std::string& out) {
+    if (i + 1 >= argc) {
+      error = arg + ": needs a value (" + what + ")";
+      return false;
+    }
+    out = argv[++i];
+    return true;
+  };
+  std::string text;
+  if (arg == "--resources") return value("a folder", text) && readResources(text, error);
+  if (arg == "--size") return value("WxH", text) && readSize(text, error);
+  if (arg == "--seconds") return value("a number of seconds", text) && readSeconds(text, error);
+  if (arg == "--screenshot") return value("S:FILE", text) && readScreenshot(text, error);
+  if (arg == "--back-key") return value("a number of seconds", text) && readBackKey(text, error);
+  error = arg + ": unknown argument";
+  return false;
+}
+
+bool HostOptions::readResources(const std::string& text, std::string& error) {
+  std::error_code ignored;
+  if (text.empty() || !std::filesystem::is_directory(text, ignored)) {
+    error = "--resources " + text + ": no such folder";
+    return false;
+  }
+  resources = text;
+  return true;
+}
+
+bool HostOptions::readSize(const std::string& text, std::string& error) {
+  const std::string named = "--size " + text + ": ";
+  const size_t x = text.find('x');
+  int w = 0, h = 0;
+  bool wideTooLong = false, highTooLong = false;
+  const bool wideRead = x != std::string::npos && readSide(text.substr(0, x), w, wideTooLong);
+  const bool highRead = x != std::string::npos && readSide(text.substr(x + 1), h, highTooLong);
+  if (wideTooLong || highTooLong) {
+    error = named + "far larger than any frame the GL takes";
+    return false;
+  }
+  if (!wideRead || !highRead) {
+    error = named + "not a frame size: two whole numbers of pixels, WxH (1363x768)";
+    return false;
+  }
+  if (w < 1 || h < 1) {
+    error = named + "a side is at least 1 pixel";
+    return false;
+  }
+  width = w;
+  height = h;
+  sizeArgument = text;
+  return true;
+}
+
+bool HostOptions::readSeconds(const std::string& text, std::string& error) {
+  double s = 0.0;
+  if (!readNumber(text, s) || s <= 0.0) {
+    error = "--seconds " + text + ": not a positive number of seconds";
+    return false;
+  }
+  seconds = s;
+  secondsGiven = true;
+  return true;
+}
+
+bool HostOptions::readScreenshot(const std::string& text, std::string& error) {
+  const std::string named = "--screenshot " + text + ": ";
+  const size_t colon = text.find(':');
+  double at = 0.0;
+  if (colon == std::string::npos || colon + 1 >= text.size()) {
+    error = named + "not a time and a file, S:FILE";
+    return false;
+  }
+  if (!readNumber(text.substr(0, colon), at) || at < 0.0) {
+    error = named + "the time is not a number of seconds from 0";
+    return false;
+  }
+  const std::string path = text.substr(colon + 1);
+  if (!engine::Image::canSaveAs(path)) {
+    error = named + "the file does not end in .png, .jpg or .jpeg";
+    return false;
+  }
+  screenshots.push_back({at, path, text, false});
+  return true;
+}
+
+bool HostOptions::readBackKey(const std::string& text, std::string& error) {
+  double at = 0.0;
+  if (!readNumber(text, at) || at < 0.0) {
+    error = "--back-key " + text + ": not a number of seconds from 0";
+    return false;
+  }
+  backKeys.push_back({at, false});
+  return true;
+}
+
+bool HostOptions::checkScreenshotsInRun(std::string& error) const {
   // Known before the run starts: a frame after its end can never be saved. A window without
   // --seconds has no end to be after; should it fall back to off-screen frames, a frame after
   // their end is named as not saved when the run ends.

@@ -58,4 +58,14 @@ struct HostOptions {
   bool checkFrameSize(int largestSide, std::string& error) const;
   // The help text.
   static std::string usage(const char* program);
+
+ private:
+  // One argument that takes a value, the value read from argv[i + 1] (i moves past it).
+  bool readValued(const std::string& arg, int argc, const char* const* argv, int& i, std::string& error);
+  bool readResources(const std::string& text, std::string& error);
+  bool readSize(const std::string& text, std::string& error);
+  bool readSeconds(const std::string& text, std::string& error);
+  bool readScreenshot(const std::string& text, std::string& error);
+  bool readBackKey(const std::string& text, std::string& error);
+  bool checkScreenshotsInRun(std::string& error) const;
 };

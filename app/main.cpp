@@ -153,26 +153,10 @@ bool reportMissed(const std::vector<HostScreenshot>& screenshots, double elapsed
   return none;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  HostOptions options;
-  std::string error;
-  if (!options.parse(argc - 1, argv + 1, error)) {
-    return refuse(error, argv[0]);
-  }
-  if (options.help) {
-    std::fputs(HostOptions::usage(argv[0]).c_str(), stdout);
-    return 0;
-  }
-  catchInterrupts();
-  DEBUG_APP = options.debugMenu;
-  // A newcomer's log: what was loaded, missing or failed, each once.
-  engine::setLogRepeats(options.verbose);
-  const bool window = options.window && engine::GLContext::hasDisplay();
-  if (options.window && !window) {
-    std::fprintf(stderr, "pomel: no display, running off-screen\n");
-  }
+// Everything before the game's application exists: the clock and calendar, the resource folders,
+// the threads and the GL driver, the sounds, and the frame size held against the GL's largest.
+// False, with `error` set, when the frame size is refused.
+bool prepareHost(const HostOptions& options, bool window, std::string& error) {
   if (!window) {
     engine::Clock::useManualTime(10000);
     engine::Clock::useFixedCalendar(kHeadlessCalendarSeconds);
@@ -201,29 +185,17 @@ int main(int argc, char** argv) {
     largestSide = HostOptions::kLargestSideWithoutGL;
   }
   if (!options.checkFrameSize(largestSide, error)) {
-    return refuse(error, argv[0]);
+    return false;
   }
   if (mayBeRefused) {
     GameApplication::prepareLaunchSounds();
   }
+  return true;
+}
 
-  GameApplication app;
-  app.initGLContextAttrs();
-  engine::Director* director = engine::Director::getInstance();
-  engine::GLView* view = engine::GLView::create(
-      kTitle, engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
-  director->setOpenGLView(view);
-  if (!options.screenshots.empty()) {
-    engine::Graphics::setKeepLastFrame(window);
-  }
-  if (!engine::Graphics::start(view, window)) {
-    std::fprintf(stderr, "pomel: no GL, frames are not drawn\n");
-  }
-  if (!app.applicationDidFinishLaunching()) {
-    std::fprintf(stderr, "pomel: the game did not launch\n");
-    return 1;
-  }
-
+// The frame loop, until the run's end, the window's closing, an interrupt or the game's own end;
+// false when a frame asked for was not saved.
+bool runFrames(HostOptions& options, bool window, engine::Director* director) {
   const double seconds = options.runSeconds(window);
   const double interval = director->getAnimationInterval();
   const int64_t start = engine::Clock::milliseconds();
@@ -256,5 +228,48 @@ int main(int argc, char** argv) {
   saved = reportMissed(options.screenshots, elapsed) && saved;
   std::printf("pomel: ran %.2f s in %llu frames; %s\n", elapsed, static_cast<unsigned long long>(pacer.frames()),
               pacer.summary().c_str());
-  return saved ? 0 : 1;
+  return saved;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  HostOptions options;
+  std::string error;
+  if (!options.parse(argc - 1, argv + 1, error)) {
+    return refuse(error, argv[0]);
+  }
+  if (options.help) {
+    std::fputs(HostOptions::usage(argv[0]).c_str(), stdout);
+    return 0;
+  }
+  catchInterrupts();
+  DEBUG_APP = options.debugMenu;
+  // A newcomer's log: what was loaded, missing or failed, each once.
+  engine::setLogRepeats(options.verbose);
+  const bool window = options.window && engine::GLContext::hasDisplay();
+  if (options.window && !window) {
+    std::fprintf(stderr, "pomel: no display, running off-screen\n");
+  }
+  if (!prepareHost(options, window, error)) {
+    return refuse(error, argv[0]);
+  }
+
+  GameApplication app;
+  app.initGLContextAttrs();
+  engine::Director* director = engine::Director::getInstance();
+  engine::GLView* view = engine::GLView::create(
+      kTitle, engine::Size(static_cast<float>(options.width), static_cast<float>(options.height)));
+  director->setOpenGLView(view);
+  if (!options.screenshots.empty()) {
+    engine::Graphics::setKeepLastFrame(window);
+  }
+  if (!engine::Graphics::start(view, window)) {
+    std::fprintf(stderr, "pomel: no GL, frames are not drawn\n");
+  }
+  if (!app.applicationDidFinishLaunching()) {
+    std::fprintf(stderr, "pomel: the game did not launch\n");
+    return 1;
+  }
+  return runFrames(options, window, director) ? 0 : 1;
 }
