@@ -89,141 +89,131 @@ KuModalDialogEx::AnimationStart KuModalDialogEx::startContentAnimation(const cha
 }
 
 void KuModalDialogEx::doShowAnimation(int type) {
-  const auto [node, s, at, h] = startContentAnimation(kPopupSound);
-  if (!node) return;
-  auto show = [] { return engine::Show::create(); };
-  auto shown = [this] { return CallFunc::create([this] { onDialogShown(); }); };
-  auto fadeIn = [this](float duration) { content_->runActionFadeInSavedOpacity(duration, 0.f, true, 0, false); };
+  const AnimationStart start = startContentAnimation(kPopupSound);
+  if (!start.node) return;
+  if (type == 1 || type == 2) {
+    KuModalDialog::doShowAnimation(type);
+  } else {
+    std::vector<FiniteTimeAction*> steps{engine::Show::create()};
+    addShowMotion(type, start, steps);
+    steps.push_back(CallFunc::create([this] { onDialogShown(); }));
+    start.node->runAction(Sequence::create(steps));
+  }
+  playButtonShowAni();
+}
 
+void KuModalDialogEx::addShowMotion(int type, const AnimationStart& start, std::vector<FiniteTimeAction*>& steps) {
+  const auto [node, s, at, h] = start;
+  auto fadeIn = [this](float duration) { content_->runActionFadeInSavedOpacity(duration, 0.f, true, 0, false); };
   switch (type) {
-    case 1:
-    case 2:
-      KuModalDialog::doShowAnimation(type);
-      break;
     case 3:
-      maskDuration_ = 0.3f;
-      fadeIn(0.3f);
-      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.15f, 1.1f * s)),
-                                       easeOut(ScaleTo::create(0.15f, s)), shown()));
+    case 4: {
+      const float half = type == 3 ? 0.15f : 0.25f;
+      if (type == 3) {
+        maskDuration_ = 0.3f;
+        fadeIn(0.3f);
+      } else {
+        restoreContentOpacity();
+        node->setScale(0.f);
+      }
+      steps.insert(steps.end(), {easeOut(ScaleTo::create(half, 1.1f * s)), easeOut(ScaleTo::create(half, s))});
       break;
-    case 4:
-      restoreContentOpacity();
-      node->setScale(0.f);
-      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.25f, 1.1f * s)),
-                                       easeOut(ScaleTo::create(0.25f, s)), shown()));
-      break;
+    }
     case 5:
       maskDuration_ = 0.2f;
       node->setScale(1.5f * s);
       fadeIn(0.2f);
-      node->runAction(Sequence::create(show(), easeOut(ScaleTo::create(0.2f, s)), shown()));
+      steps.push_back(easeOut(ScaleTo::create(0.2f, s)));
       break;
     case 6:
+    case 7: {
+      // From above the window for 6, from below it for 7, past the place and back.
+      const float overshoot = type == 6 ? -50.f : 50.f;
       restoreContentOpacity();
-      node->setPosition(at.x, windowHeight() + h / 2.f + 10.f);
+      node->setPosition(at.x, type == 6 ? windowHeight() + h / 2.f + 10.f : -h / 2.f - 10.f);
       node->setScale(s);
-      node->runAction(Sequence::create(show(), EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, at.y - 50.f))),
-                                       EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, 50.f))), shown()));
+      steps.insert(steps.end(), {EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, at.y + overshoot))),
+                                 EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, -overshoot)))});
       break;
-    case 7:
-      restoreContentOpacity();
-      node->setPosition(at.x, -h / 2.f - 10.f);
-      node->setScale(s);
-      node->runAction(Sequence::create(show(), EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, at.y + 50.f))),
-                                       EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, -50.f))), shown()));
-      break;
+    }
     case 8:
       maskDuration_ = 0.4f;
       node->setScale(0.3f * s, 0.05f * s);
       fadeIn(0.4f);
-      node->runAction(Sequence::create(show(), EaseSineIn::create(ScaleTo::create(0.23f, 0.9f * s, 0.2f * s)),
-                                       EaseSineOut::create(ScaleTo::create(0.17f, s, s)), shown()));
+      steps.insert(steps.end(), {EaseSineIn::create(ScaleTo::create(0.23f, 0.9f * s, 0.2f * s)),
+                                 EaseSineOut::create(ScaleTo::create(0.17f, s, s))});
       break;
     case 9:
       maskDuration_ = 0.5f;
       fadeIn(0.5f);
-      node->runAction(Sequence::create(show(), DelayTime::create(0.5f), shown()));
+      steps.push_back(DelayTime::create(0.5f));
       break;
     case 10:
       Common::sound.stop(kPopupSound);
       restoreContentOpacity();
-      node->runAction(Sequence::create(show(), shown()));
       break;
     default:
       // Left hidden, the content could never be tapped or closed, while the visible dialog
       // took every touch of the window: it is shown at once instead.
       engine::logPrint(engine::LogPriority::WARN, "KuModalDialogEx", "unknown show type %d: shown at once", type);
       restoreContentOpacity();
-      node->runAction(Sequence::create(show(), shown()));
       break;
   }
-  playButtonShowAni();
 }
 
 void KuModalDialogEx::doCloseAnimation(int type) {
-  const auto [node, s, at, h] = startContentAnimation(kCloseSound);
-  if (!node) return;
-  auto hide = [] { return engine::Hide::create(); };
-  auto done = [this] { return CallFunc::create([this] { onDialogClosedDone(); }); };
-  auto fadeOut = [this](float duration, float delay) { content_->runActionFadeOut(duration, delay, false, 0, false); };
+  const AnimationStart start = startContentAnimation(kCloseSound);
+  if (!start.node) return;
+  std::vector<FiniteTimeAction*> steps = closeMotion(type, start);
+  // An unknown close type leaves the content as it stands.
+  if (steps.empty()) return;
+  steps.push_back(CallFunc::create([this] { onDialogClosedDone(); }));
+  start.node->runAction(Sequence::create(steps));
+}
 
+std::vector<FiniteTimeAction*> KuModalDialogEx::closeMotion(int type, const AnimationStart& start) {
+  const auto [node, s, at, h] = start;
+  auto fadeOut = [this](float duration, float delay) { content_->runActionFadeOut(duration, delay, false, 0, false); };
   switch (type) {
     case 1:
       fadeOut(0.2f, 0.2f);
-      node->runAction(Sequence::create(ScaleTo::create(0.2f, 1.3f * s), ScaleTo::create(0.2f, 0.1f * s), hide(), done()));
-      break;
+      return {ScaleTo::create(0.2f, 1.3f * s), ScaleTo::create(0.2f, 0.1f * s), engine::Hide::create()};
     case 2:
       fadeOut(0.2f, 0.3f);
-      node->runAction(Sequence::create(
-          engine::Spawn::create(engine::FadeOut::create(0.5f), engine::EaseBackIn::create(ScaleTo::create(0.5f, 0.5f))),
-          hide(), done()));
-      break;
+      return {engine::Spawn::create(engine::FadeOut::create(0.5f), engine::EaseBackIn::create(ScaleTo::create(0.5f, 0.5f))),
+              engine::Hide::create()};
     case 3:
-      fadeOut(0.3f, 0.f);
-      node->setScale(s);
-      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.15f, 1.1f * s)), easeIn(ScaleTo::create(0.15f, s)),
-                                       hide(), done()));
-      break;
     case 4:
-      fadeOut(0.5f, 0.f);
+      fadeOut(type == 3 ? 0.3f : 0.5f, 0.f);
       node->setScale(s);
-      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.15f, 1.1f * s)), easeIn(ScaleTo::create(0.15f, 0.f)),
-                                       hide(), done()));
-      break;
+      return {easeIn(ScaleTo::create(0.15f, 1.1f * s)), easeIn(ScaleTo::create(0.15f, type == 3 ? s : 0.f)),
+              engine::Hide::create()};
     case 5:
       fadeOut(0.2f, 0.f);
       node->setScale(s);
-      node->runAction(Sequence::create(easeIn(ScaleTo::create(0.2f, 1.5f * s)), hide(), done()));
-      break;
+      return {easeIn(ScaleTo::create(0.2f, 1.5f * s)), engine::Hide::create()};
     case 6:
+    case 7: {
+      // Up and out of the top of the window for 6, down and out of its bottom for 7.
+      const float lift = type == 6 ? -50.f : 50.f;
       node->setScale(s);
-      node->runAction(Sequence::create(engine::Show::create(), EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, -50.f))),
-                                       EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, windowHeight() + h / 2.f + 10.f))),
-                                       done()));
-      break;
-    case 7:
-      node->setScale(s);
-      node->runAction(Sequence::create(engine::Show::create(), EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, 50.f))),
-                                       EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, -h / 2.f - 10.f))), done()));
-      break;
+      return {engine::Show::create(), EaseSineOut::create(MoveBy::create(0.2f, Vec2(0.f, lift))),
+              EaseSineOut::create(MoveTo::create(0.3f, Vec2(at.x, type == 6 ? windowHeight() + h / 2.f + 10.f : -h / 2.f - 10.f)))};
+    }
     case 8:
       fadeOut(0.4f, 0.f);
       node->setScale(s);
-      node->runAction(Sequence::create(engine::Show::create(),
-                                       EaseSineIn::create(ScaleTo::create(0.17f, 0.9f * s, 0.2f * s)),
-                                       EaseSineOut::create(ScaleTo::create(0.23f, 0.3f * s, 0.05f * s)), done()));
-      break;
+      return {engine::Show::create(), EaseSineIn::create(ScaleTo::create(0.17f, 0.9f * s, 0.2f * s)),
+              EaseSineOut::create(ScaleTo::create(0.23f, 0.3f * s, 0.05f * s))};
     case 9:
       node->setScale(s);
       fadeOut(0.5f, 0.f);
-      node->runAction(Sequence::create(DelayTime::create(0.5f), hide(), done()));
-      break;
+      return {DelayTime::create(0.5f), engine::Hide::create()};
     case 10:
       Common::sound.stop(kCloseSound);
-      node->runAction(Sequence::create(hide(), done()));
-      break;
+      return {engine::Hide::create()};
     default:
-      break;
+      return {};
   }
 }
 

@@ -6,6 +6,10 @@
 
 #include "platform/KuModalDialog.h"
 
+namespace engine {
+class FiniteTimeAction;
+}
+
 // The game's pop-up dialog: the modal dialog with ten show and ten close animations of its
 // content, the common pop-up and close sounds, a mask that dims the window only after a delay,
 // buttons of the content's layout document that pop in one after another after every show, and
@@ -71,6 +75,10 @@ class KuModalDialogEx : public KuModalDialog {
   };
   // Plays the sound when sounds are on and reads the content's start.
   AnimationStart startContentAnimation(const char* sound);
+  // The show of `type` from 3 on: sets the content's start and adds its motion to `steps`.
+  void addShowMotion(int type, const AnimationStart& start, std::vector<engine::FiniteTimeAction*>& steps);
+  // The close of `type`: sets the content's start and gives its steps, none for an unknown type.
+  std::vector<engine::FiniteTimeAction*> closeMotion(int type, const AnimationStart& start);
   // Gives the content its saved opacity again at once, for the shows that do not fade it in:
   // a close may have faded it out.
   void restoreContentOpacity();
