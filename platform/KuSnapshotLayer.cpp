@@ -125,6 +125,36 @@ void KuSnapshotLayer::show(engine::Texture2D* texture, bool animate) {
   photo_ = engine::Sprite::createWithTexture(texture);
   addChild(photo_, kPhotoZOrder);
 
+  const Vec2 frameScale = fitFrame(w, h, portrait);
+  const Rect R = frame_->getBoundingBox();
+  placeBackButton(R, frameScale, portrait);
+
+  const float s = portrait ? V.width / w * 0.8f : V.height / h * 0.775f;
+  photo_->setScale(s);
+  photo_->setAnchorPoint(Vec2(0.5f, 1.f));
+  Rect P = photo_->getBoundingBox();
+  const float photoY = portrait ? R.getMaxY() - (R.size.width - 16.f * frameScale.x - P.size.width) * 0.5f
+                                : R.getMaxY() - (R.size.height - P.size.height) * 0.4f;
+  photo_->setPosition(Vec2(W.width / 2.f, photoY));
+  P = photo_->getBoundingBox();
+  placeButtons(P, R, (P.getMinY() + R.getMinY() + 34.f * frameScale.y) / 2.f);
+
+  if (R.size.width > V.width) {
+    setScale(V.width / R.size.width);
+  } else if (R.size.height > V.height) {
+    setScale(V.height / R.size.height);
+  }
+
+  setVisible(true);
+  if (animate) {
+    playCameraEffect();
+  } else {
+    setControlVisibleEnabled(true);
+  }
+}
+
+Vec2 KuSnapshotLayer::fitFrame(float w, float h, bool portrait) {
+  const Size W = engine::Director::getInstance()->getWinSize();
   const Size f = frame_->getContentSize();
   float frameX = scaleToWidth_;
   float frameY = scaleToHeight_;
@@ -138,55 +168,35 @@ void KuSnapshotLayer::show(engine::Texture2D* texture, bool animate) {
   frame_->setScaleX(frameX);
   frame_->setScaleY(frameY);
   frame_->setPosition(Vec2(W.width / 2.f, W.height / 2.f));
-  const Rect R = frame_->getBoundingBox();
+  return Vec2(frameX, frameY);
+}
 
-  if (backButton_) {
-    if (portrait) {
-      backButton_->setAnchorPoint(Vec2(1, 1));
-      backButton_->setPosition(Vec2(R.getMaxX() - 5.f, R.getMaxY()));
-    } else {
-      backButton_->setAnchorPoint(Vec2(0.5f, 0.5f));
-      backButton_->setPosition(Vec2(R.getMaxX() - 66.f * frameX, R.getMaxY() - 42.f * frameY));
-    }
+void KuSnapshotLayer::placeBackButton(const Rect& frame, const Vec2& frameScale, bool portrait) {
+  if (!backButton_) return;
+  if (portrait) {
+    backButton_->setAnchorPoint(Vec2(1, 1));
+    backButton_->setPosition(Vec2(frame.getMaxX() - 5.f, frame.getMaxY()));
+  } else {
+    backButton_->setAnchorPoint(Vec2(0.5f, 0.5f));
+    backButton_->setPosition(Vec2(frame.getMaxX() - 66.f * frameScale.x, frame.getMaxY() - 42.f * frameScale.y));
   }
+}
 
-  const float s = portrait ? V.width / w * 0.8f : V.height / h * 0.775f;
-  photo_->setScale(s);
-  photo_->setAnchorPoint(Vec2(0.5f, 1.f));
-  Rect P = photo_->getBoundingBox();
-  const float photoY = portrait ? R.getMaxY() - (R.size.width - 16.f * frameX - P.size.width) * 0.5f
-                                : R.getMaxY() - (R.size.height - P.size.height) * 0.4f;
-  photo_->setPosition(Vec2(W.width / 2.f, photoY));
-  P = photo_->getBoundingBox();
-
-  const float buttonY = (P.getMinY() + R.getMinY() + 34.f * frameY) / 2.f;
+void KuSnapshotLayer::placeButtons(const Rect& photo, const Rect& frame, float buttonY) {
   if (buttons_.size() == 1) {
     VoButton* only = buttons_.front();
-    only->setPosition(Vec2(P.getMaxX() - only->getBoundingBox().size.width / 2.f - 20.f, buttonY));
+    only->setPosition(Vec2(photo.getMaxX() - only->getBoundingBox().size.width / 2.f - 20.f, buttonY));
   } else if (buttons_.size() > 1) {
     float total = 0.f;
     for (VoButton* button : buttons_) total += button->getBoundingBox().size.width;
-    const float gap = (P.size.width - total) / static_cast<float>(buttons_.size() + 1);
-    float x0 = R.getMinX() + (R.size.width - P.size.width) / 2.f;
+    const float gap = (photo.size.width - total) / static_cast<float>(buttons_.size() + 1);
+    float x0 = frame.getMinX() + (frame.size.width - photo.size.width) / 2.f;
     for (VoButton* button : buttons_) {
       const float half = button->getBoundingBox().size.width / 2.f;
       const float centre = x0 + gap + half;
       button->setPosition(Vec2(centre, buttonY));
       x0 = centre + half;
     }
-  }
-
-  if (R.size.width > V.width) {
-    setScale(V.width / R.size.width);
-  } else if (R.size.height > V.height) {
-    setScale(V.height / R.size.height);
-  }
-
-  setVisible(true);
-  if (animate) {
-    playCameraEffect();
-  } else {
-    setControlVisibleEnabled(true);
   }
 }
 

@@ -59,6 +59,12 @@ class KuSnapshotLayer : public VoLayer {
   void onEnter() override;
 
  private:
+  // Scales the frame to the picture's sides and centres it; gives the frame's scale.
+  engine::Vec2 fitFrame(float w, float h, bool portrait);
+  void placeBackButton(const engine::Rect& frame, const engine::Vec2& frameScale, bool portrait);
+  // The buttons in a row under the photo, spread evenly; one alone at the photo's right.
+  void placeButtons(const engine::Rect& photo, const engine::Rect& frame, float buttonY);
+
   float scaleToWidth_ = 1.f;
   float scaleToHeight_ = 1.f;
   bool buttonsVisibilityUnsaved_ = true;
