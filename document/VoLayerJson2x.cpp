@@ -164,46 +164,7 @@ engine::Node* VoLayerJson2x::readJsonNodeOptions(const JsonItem* object, engine:
     return this;
   }
   const char* name = JsonLookup::getString(object, "Name", "");
-  engine::Node* result = nullptr;
-  switch (type) {
-    case JsonNodeTypeLayer:
-      result = readJsonNodeOptionsLayer(object, node);
-      break;
-    case JsonNodeTypeSprite:
-      result = readJsonNodeOptionsSprite(object, node);
-      break;
-    case JsonNodeTypeImageView:
-      result = readJsonNodeOptionsImageView(object, node);
-      break;
-    case JsonNodeTypeButton:
-      result = readJsonNodeOptionsButton(object, node);
-      break;
-    case JsonNodeTypeLabel:
-      result = readJsonNodeOptionsLabel(object, node);
-      break;
-    case JsonNodeTypeLabelBMFont:
-      result = readJsonNodeOptionsBMFont(object, node);
-      break;
-    case JsonNodeTypeSkeleton:
-      result = readJsonNodeOptionsSpine(object, name);
-      break;
-    case JsonNodeTypeScrollView:
-    case JsonNodeTypeListView:
-    case JsonNodeTypePageView:
-      result = readJsonNodeOptionsScrollLayer(object, name, type);
-      break;
-    case JsonNodeTypeParticle:
-      result = readJsonNodeOptionsParticle(object, name);
-      break;
-    case JsonNodeTypeProjectNode:
-      result = readJsonNodeOptionsLayerJson(object, node);
-      break;
-    case JsonNodeTypeTMXTiledMap:
-      result = readJsonNodeOptionsTMXTiledMap(object, name);
-      break;
-    default:
-      break;
-  }
+  engine::Node* result = readKindOptions(object, node, name, type);
   if (isRoot) {
     // An editor-only root leaves the layer empty; a replacement is never put in its place.
     if (!result) return nullptr;
@@ -220,4 +181,36 @@ engine::Node* VoLayerJson2x::readJsonNodeOptions(const JsonItem* object, engine:
   readJsonNodeOptionsGeneral(object, result, type);
   addSubNode(name, result);
   return result;
+}
+
+engine::Node* VoLayerJson2x::readKindOptions(const JsonItem* object, engine::Node* node, const char* name,
+                                             JsonNodeType type) {
+  switch (type) {
+    case JsonNodeTypeLayer:
+      return readJsonNodeOptionsLayer(object, node);
+    case JsonNodeTypeSprite:
+      return readJsonNodeOptionsSprite(object, node);
+    case JsonNodeTypeImageView:
+      return readJsonNodeOptionsImageView(object, node);
+    case JsonNodeTypeButton:
+      return readJsonNodeOptionsButton(object, node);
+    case JsonNodeTypeLabel:
+      return readJsonNodeOptionsLabel(object, node);
+    case JsonNodeTypeLabelBMFont:
+      return readJsonNodeOptionsBMFont(object, node);
+    case JsonNodeTypeSkeleton:
+      return readJsonNodeOptionsSpine(object, name);
+    case JsonNodeTypeScrollView:
+    case JsonNodeTypeListView:
+    case JsonNodeTypePageView:
+      return readJsonNodeOptionsScrollLayer(object, name, type);
+    case JsonNodeTypeParticle:
+      return readJsonNodeOptionsParticle(object, name);
+    case JsonNodeTypeProjectNode:
+      return readJsonNodeOptionsLayerJson(object, node);
+    case JsonNodeTypeTMXTiledMap:
+      return readJsonNodeOptionsTMXTiledMap(object, name);
+    default:
+      return nullptr;
+  }
 }

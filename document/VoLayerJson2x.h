@@ -90,6 +90,9 @@ class VoLayerJson2x : public VoLayerJson {
   engine::Node* readJsonNode(const JsonItem* object, engine::Node* node);
   // The kind's reader, the node's name, the shared keys and its registry entry.
   engine::Node* readJsonNodeOptions(const JsonItem* object, engine::Node* node, JsonNodeType* kind);
+  // The node the kind's own reader gives (its own node for some kinds, a new one for others);
+  // null for a kind without a reader.
+  engine::Node* readKindOptions(const JsonItem* object, engine::Node* node, const char* name, JsonNodeType type);
 
   // Value objects, with the defaults of a missing object or member.
   static engine::Vec2 parseJsonPosition(const JsonItem* value);

@@ -259,61 +259,65 @@ void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
   // A listener the dispatcher dropped on its own (the node's cleanup) is forgotten here too.
   if (oneByOneListener_ && !oneByOneListener_->isRegistered()) oneByOneListener_ = nullptr;
   if (allAtOnceListener_ && !allAtOnceListener_->isRegistered()) allAtOnceListener_ = nullptr;
-  if (oneByOne && !oneByOneListener_) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(touchSwallowsTouches_);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      return touchBegan(t, e);
-    };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchMoved(t, e);
-    };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchEnded(t, e);
-    };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchCancelled(t, e);
-    };
-    if (touchPriority_ != 0 || !node) {
-      events->addEventListenerWithFixedPriority(listener, touchPriority_);
-    } else {
-      events->addEventListenerWithSceneGraphPriority(listener, node);
-    }
-    oneByOneListener_ = listener;
+  if (oneByOne && !oneByOneListener_) addOneByOneListener(events, node);
+  if (allAtOnce && !allAtOnceListener_) addAllAtOnceListener(events, node);
+}
 
-    if (adStartListener_) events->removeEventListener(adStartListener_);
-    adStartListener_ = events->addCustomEventListener(
-        kAdStartedTouchEnd, [this](engine::EventCustom*) { onAdStartedTouchEnd(); });
+void VoBase::addOneByOneListener(engine::EventDispatcher* events, engine::Node* node) {
+  auto* listener = engine::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(touchSwallowsTouches_);
+  listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    return touchBegan(t, e);
+  };
+  listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchMoved(t, e);
+  };
+  listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchEnded(t, e);
+  };
+  listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchCancelled(t, e);
+  };
+  if (touchPriority_ != 0 || !node) {
+    events->addEventListenerWithFixedPriority(listener, touchPriority_);
+  } else {
+    events->addEventListenerWithSceneGraphPriority(listener, node);
   }
-  if (allAtOnce && !allAtOnceListener_) {
-    auto* listener = engine::EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchesBegan(t, e);
-    };
-    listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchesMoved(t, e);
-    };
-    listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchesEnded(t, e);
-    };
-    listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-      NodeHold hold(nodeInstance());
-      touchesCancelled(t, e);
-    };
-    if (touchPriority_ != 0 || !node) {
-      events->addEventListenerWithFixedPriority(listener, touchPriority_);
-    } else {
-      events->addEventListenerWithSceneGraphPriority(listener, node);
-    }
-    allAtOnceListener_ = listener;
+  oneByOneListener_ = listener;
+
+  if (adStartListener_) events->removeEventListener(adStartListener_);
+  adStartListener_ = events->addCustomEventListener(
+      kAdStartedTouchEnd, [this](engine::EventCustom*) { onAdStartedTouchEnd(); });
+}
+
+void VoBase::addAllAtOnceListener(engine::EventDispatcher* events, engine::Node* node) {
+  auto* listener = engine::EventListenerTouchAllAtOnce::create();
+  listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchesBegan(t, e);
+  };
+  listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchesMoved(t, e);
+  };
+  listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchesEnded(t, e);
+  };
+  listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
+    NodeHold hold(nodeInstance());
+    touchesCancelled(t, e);
+  };
+  if (touchPriority_ != 0 || !node) {
+    events->addEventListenerWithFixedPriority(listener, touchPriority_);
+  } else {
+    events->addEventListenerWithSceneGraphPriority(listener, node);
   }
+  allAtOnceListener_ = listener;
 }
 
 void VoBase::removeTouchEventListener() {
@@ -437,45 +441,14 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
     bool moveRefused = false;
     if (moveAble_) {
       std::unique_ptr<VoTouchEvent> event(newTouchEvent(touch));
-      const float dx = world.x - lastPointInWorld_.x;
-      const float dy = world.y - lastPointInWorld_.y;
-      bool up = movingUp_;
-      bool right = movingRight_;
-      if (dy > kTurnStep) up = true;
-      else if (dy < -kTurnStep) up = false;
-      if (dx > kTurnStep) right = true;
-      else if (dx < -kTurnStep) right = false;
-      if (!firstMove_ && (up != movingUp_ || right != movingRight_)) {
-        turnPointInWorld_ = lastPointInWorld_;
-      }
-      movingUp_ = up;
-      movingRight_ = right;
-      firstMove_ = false;
-
+      trackTurn(world);
       const unsigned exits = exits_;
       if (!horizontalMove_ && !verticalMove_) {
         event->point = inParent;
         doEventMoving(node, event.get());
         if (leftTreeSince(exits)) return;
       } else {
-        const engine::Vec2 current = node->getPosition();
-        float x, y;
-        if (relativeMove_) {
-          x = horizontalMove_ ? current.x + (inParent.x - lastPointInParent_.x) : current.x;
-          y = verticalMove_ ? current.y + (inParent.y - lastPointInParent_.y) : current.y;
-        } else {
-          x = horizontalMove_ ? startPosition_.x + (inParent.x - startPointInParent_.x)
-                              : startPosition_.x;
-          y = verticalMove_ ? startPosition_.y + (inParent.y - startPointInParent_.y)
-                            : startPosition_.y;
-        }
-        if (moveAbleRect_.size.width != 0.f || moveAbleRect_.size.height != 0.f) {
-          const float minX = moveAbleRect_.getMinX();
-          const float minY = moveAbleRect_.getMinY();
-          x = std::min(std::max(x, minX), minX + moveAbleRect_.size.width);
-          y = std::min(std::max(y, minY), minY + moveAbleRect_.size.height);
-        }
-        event->point = engine::Vec2(x, y);
+        event->point = dragPosition(node, inParent);
         const bool go = doEventWillMoveTo(node, event.get());
         if (leftTreeSince(exits)) return;
         if (!go || !moveAble_ || touchAborted_) {
@@ -495,6 +468,42 @@ void VoBase::touchMoved(engine::Touch* touch, engine::Event*) {
   }
   lastPointInParent_ = inParent;
   lastPointInWorld_ = world;
+}
+
+void VoBase::trackTurn(const engine::Vec2& world) {
+  const float dx = world.x - lastPointInWorld_.x;
+  const float dy = world.y - lastPointInWorld_.y;
+  bool up = movingUp_;
+  bool right = movingRight_;
+  if (dy > kTurnStep) up = true;
+  else if (dy < -kTurnStep) up = false;
+  if (dx > kTurnStep) right = true;
+  else if (dx < -kTurnStep) right = false;
+  if (!firstMove_ && (up != movingUp_ || right != movingRight_)) {
+    turnPointInWorld_ = lastPointInWorld_;
+  }
+  movingUp_ = up;
+  movingRight_ = right;
+  firstMove_ = false;
+}
+
+engine::Vec2 VoBase::dragPosition(engine::Node* node, const engine::Vec2& inParent) const {
+  const engine::Vec2 current = node->getPosition();
+  float x, y;
+  if (relativeMove_) {
+    x = horizontalMove_ ? current.x + (inParent.x - lastPointInParent_.x) : current.x;
+    y = verticalMove_ ? current.y + (inParent.y - lastPointInParent_.y) : current.y;
+  } else {
+    x = horizontalMove_ ? startPosition_.x + (inParent.x - startPointInParent_.x) : startPosition_.x;
+    y = verticalMove_ ? startPosition_.y + (inParent.y - startPointInParent_.y) : startPosition_.y;
+  }
+  if (moveAbleRect_.size.width != 0.f || moveAbleRect_.size.height != 0.f) {
+    const float minX = moveAbleRect_.getMinX();
+    const float minY = moveAbleRect_.getMinY();
+    x = std::min(std::max(x, minX), minX + moveAbleRect_.size.width);
+    y = std::min(std::max(y, minY), minY + moveAbleRect_.size.height);
+  }
+  return engine::Vec2(x, y);
 }
 
 void VoBase::touchEnded(engine::Touch* touch, engine::Event*) {

@@ -12,6 +12,7 @@
 namespace engine {
 class Action;
 class Event;
+class EventDispatcher;
 class EventListenerCustom;
 class EventListenerTouchAllAtOnce;
 class EventListenerTouchOneByOne;
@@ -462,6 +463,12 @@ class VoBase {
  private:
   void updateClickAble();
   void updateMoveAble();
+  // The direction the finger goes, and where it last turned.
+  void trackTurn(const engine::Vec2& world);
+  // Where a drag along the allowed axes puts the node, kept inside its movable area.
+  engine::Vec2 dragPosition(engine::Node* node, const engine::Vec2& inParent) const;
+  void addOneByOneListener(engine::EventDispatcher* events, engine::Node* node);
+  void addAllAtOnceListener(engine::EventDispatcher* events, engine::Node* node);
   bool following_ = false;
   int voInstanceType_ = 0;
   mutable engine::Node* node_ = nullptr;

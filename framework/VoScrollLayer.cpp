@@ -472,17 +472,8 @@ void VoScrollLayer::runScrollAction(engine::FiniteTimeAction* move) {
 
 void VoScrollLayer::updateScrollPosition(float distance, int64_t milliseconds) {
   if (!pageScrollAni_) return;
-  const bool horizontal = isHScrollbox();
   if (paging_) {
-    if (distance < -kPageTurnDistance) {
-      if (horizontal) showNextPage();
-      else showPrevPage();
-    } else if (distance > kPageTurnDistance) {
-      if (horizontal) showPrevPage();
-      else showNextPage();
-    } else {
-      showCurrPage(true);
-    }
+    turnPageAfterDrag(distance);
     return;
   }
 
@@ -532,6 +523,19 @@ void VoScrollLayer::updateScrollPosition(float distance, int64_t milliseconds) {
     runScrollAction(second ? static_cast<engine::FiniteTimeAction*>(
                                  engine::Sequence::create(first, second))
                            : first);
+  }
+}
+
+void VoScrollLayer::turnPageAfterDrag(float distance) {
+  const bool horizontal = isHScrollbox();
+  if (distance < -kPageTurnDistance) {
+    if (horizontal) showNextPage();
+    else showPrevPage();
+  } else if (distance > kPageTurnDistance) {
+    if (horizontal) showPrevPage();
+    else showNextPage();
+  } else {
+    showCurrPage(true);
   }
 }
 

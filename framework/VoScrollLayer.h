@@ -78,6 +78,8 @@ class VoScrollLayer : public VoLayer {
   // Settles the list after a release of `distance` points in `milliseconds`: pages, flings,
   // bounces back inside its bounds, or stays. (0, 0) just settles it.
   void updateScrollPosition(float distance, int64_t milliseconds);
+  // A paging list's release: the next or previous page past the turning distance, else back.
+  void turnPageAfterDrag(float distance);
 
   // ----- window -----
   void setScrollRect(const engine::Rect& rect);

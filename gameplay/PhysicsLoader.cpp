@@ -66,9 +66,8 @@ double cross(const b2Vec2& o, const b2Vec2& a, const b2Vec2& b) {
   return (double(a.x) - o.x) * (double(b.y) - o.y) - (double(a.y) - o.y) * (double(b.x) - o.x);
 }
 
-// The physics library falls back to a 1 x 1 m box, or divides by a zero area, for polygons
-// that collapse once close points are welded; those are refused here instead.
-bool polygonIsSound(const std::vector<b2Vec2>& points) {
+// The points with those closer than the library's weld distance taken once.
+std::vector<b2Vec2> weldedPoints(const std::vector<b2Vec2>& points) {
   std::vector<b2Vec2> welded;
   const float weld = 0.5f * b2_linearSlop;
   for (const b2Vec2& p : points) {
@@ -83,23 +82,36 @@ bool polygonIsSound(const std::vector<b2Vec2>& points) {
       welded.push_back(p);
     }
   }
+  return welded;
+}
+
+// The convex hull, counter-clockwise, without collinear points (monotone chain).
+std::vector<b2Vec2> convexHull(std::vector<b2Vec2> points) {
+  std::sort(points.begin(), points.end(), [](const b2Vec2& a, const b2Vec2& b) {
+    return a.x < b.x || (a.x == b.x && a.y < b.y);
+  });
+  std::vector<b2Vec2> hull(2 * points.size());
+  size_t k = 0;
+  for (size_t i = 0; i < points.size(); ++i) {
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+    hull[k++] = points[i];
+  }
+  for (size_t i = points.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && cross(hull[k - 2], hull[k - 1], points[i - 1]) <= 0) --k;
+    hull[k++] = points[i - 1];
+  }
+  hull.resize(k > 0 ? k - 1 : 0);
+  return hull;
+}
+
+// The physics library falls back to a 1 x 1 m box, or divides by a zero area, for polygons
+// that collapse once close points are welded; those are refused here instead.
+bool polygonIsSound(const std::vector<b2Vec2>& points) {
+  const std::vector<b2Vec2> welded = weldedPoints(points);
   if (welded.size() < 3) {
     return false;
   }
-  std::sort(welded.begin(), welded.end(), [](const b2Vec2& a, const b2Vec2& b) {
-    return a.x < b.x || (a.x == b.x && a.y < b.y);
-  });
-  std::vector<b2Vec2> hull(2 * welded.size());
-  size_t k = 0;
-  for (size_t i = 0; i < welded.size(); ++i) {
-    while (k >= 2 && cross(hull[k - 2], hull[k - 1], welded[i]) <= 0) --k;
-    hull[k++] = welded[i];
-  }
-  for (size_t i = welded.size() - 1, t = k + 1; i > 0; --i) {
-    while (k >= t && cross(hull[k - 2], hull[k - 1], welded[i - 1]) <= 0) --k;
-    hull[k++] = welded[i - 1];
-  }
-  hull.resize(k > 0 ? k - 1 : 0);
+  const std::vector<b2Vec2> hull = convexHull(welded);
   if (hull.size() < 3) {
     return false;
   }

@@ -54,6 +54,19 @@ void postEvent(const std::string& eventName, const std::string& text) {
                         [eventName, text](float) { dispatchWithText(eventName, text); });
 }
 
+// The answers that only pass an event on: a fixed text, or (null) the answer's own text.
+struct PostedAnswer {
+  int action;
+  const char* event;
+  const char* fixedText;
+};
+constexpr PostedAnswer kPostedAnswers[] = {
+    {68, "kuMoreGameEvent", "show"},           {69, "kuMoreGameEvent", "close"},
+    {70, "kuMoreGameEvent", "selected"},       {121, "kuInterstitialFailNotif", nullptr},
+    {122, "kuAdsClick", nullptr},              {141, "kuFeedListShowNotif", nullptr},
+    {142, "kuFeedListHideNotif", nullptr},
+};
+
 void raiseEventFromText(const std::string& text) {
   size_t comma = text.find(',');
   if (comma == std::string::npos || comma == 0) return;
@@ -90,18 +103,14 @@ std::string VoUtils::callaction_retstr(int action, const char* data) {
 
 bool VoUtils::handleActionCallback() {
   const std::string& text = g_lastText;
+  for (const PostedAnswer& answer : kPostedAnswers) {
+    if (answer.action != g_lastAction) continue;
+    postEvent(answer.event, answer.fixedText ? std::string(answer.fixedText) : text);
+    return true;
+  }
   switch (g_lastAction) {
     case 16:
       engine::Director::getInstance()->end();
-      return true;
-    case 68:
-      postEvent("kuMoreGameEvent", "show");
-      return true;
-    case 69:
-      postEvent("kuMoreGameEvent", "close");
-      return true;
-    case 70:
-      postEvent("kuMoreGameEvent", "selected");
       return true;
     case 76:
     case 95:
@@ -130,18 +139,6 @@ bool VoUtils::handleActionCallback() {
       engine::Director::getInstance()->startAnimation();
       resumeGameSound();
       postEvent("kuInterstitialClosedNotif", text);
-      return true;
-    case 121:
-      postEvent("kuInterstitialFailNotif", text);
-      return true;
-    case 122:
-      postEvent("kuAdsClick", text);
-      return true;
-    case 141:
-      postEvent("kuFeedListShowNotif", text);
-      return true;
-    case 142:
-      postEvent("kuFeedListHideNotif", text);
       return true;
     case 6002:
       postEvent("kuAndroidPermissionNotif",

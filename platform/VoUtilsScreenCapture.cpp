@@ -37,6 +37,45 @@ engine::Texture2D* keepImage(engine::Image* image) {
   return engine::TextureCache::getInstance()->addImage(image, kScreenShotKey);
 }
 
+// A node's place and scale as they were before the capture moved it under the picture's origin.
+struct HeldPlacement {
+  explicit HeldPlacement(engine::Node* held)
+      : node(held),
+        scaleX(held->getScaleX()),
+        scaleY(held->getScaleY()),
+        position(held->getPosition()),
+        anchor(held->getAnchorPoint()) {}
+  void restore() const {
+    node->setAnchorPoint(anchor);
+    node->setPosition(position);
+    node->setScaleX(scaleX);
+    node->setScaleY(scaleY);
+  }
+  engine::Node* node;
+  float scaleX;
+  float scaleY;
+  engine::Vec2 position;
+  engine::Vec2 anchor;
+};
+
+// Puts the rectangle's corner at the picture's origin; at the frame's size the picture and the
+// node are scaled as the view scales the design size. `rect` becomes the picture's size.
+void placeUnderPicture(engine::Node* node, const HeldPlacement& held, engine::Rect& rect, bool frameSize) {
+  node->setAnchorPoint(engine::Vec2::ZERO);
+  if (!frameSize) {
+    node->setPosition(engine::Vec2(-rect.origin.x, -rect.origin.y));
+    return;
+  }
+  engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+  const float viewScaleX = view ? view->getScaleX() : 1.f;
+  const float viewScaleY = view ? view->getScaleY() : 1.f;
+  rect.size.width *= viewScaleX;
+  rect.size.height *= viewScaleY;
+  node->setScaleX(held.scaleX * viewScaleX);
+  node->setScaleY(held.scaleY * viewScaleY);
+  node->setPosition(engine::Vec2(-rect.origin.x * viewScaleX, -rect.origin.y * viewScaleY));
+}
+
 }  // namespace
 
 engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect& area, bool frameSize) {
@@ -48,37 +87,15 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
   engine::Rect rect = area;
   if (rect.size.width == 0.f) rect = engine::Rect(director->getVisibleOrigin(), director->getVisibleSize());
 
-  const float oldScaleX = node->getScaleX();
-  const float oldScaleY = node->getScaleY();
-  const engine::Vec2 oldPosition = node->getPosition();
-  const engine::Vec2 oldAnchor = node->getAnchorPoint();
-  auto restore = [&] {
-    node->setAnchorPoint(oldAnchor);
-    node->setPosition(oldPosition);
-    node->setScaleX(oldScaleX);
-    node->setScaleY(oldScaleY);
-  };
-
-  node->setAnchorPoint(engine::Vec2::ZERO);
-  if (frameSize) {
-    engine::GLView* view = director->getOpenGLView();
-    const float viewScaleX = view ? view->getScaleX() : 1.f;
-    const float viewScaleY = view ? view->getScaleY() : 1.f;
-    rect.size.width *= viewScaleX;
-    rect.size.height *= viewScaleY;
-    node->setScaleX(oldScaleX * viewScaleX);
-    node->setScaleY(oldScaleY * viewScaleY);
-    node->setPosition(engine::Vec2(-rect.origin.x * viewScaleX, -rect.origin.y * viewScaleY));
-  } else {
-    node->setPosition(engine::Vec2(-rect.origin.x, -rect.origin.y));
-  }
+  const HeldPlacement held(node);
+  placeUnderPicture(node, held, rect, frameSize);
 
   const int width = engine::pixelCount(rect.size.width);
   const int height = engine::pixelCount(rect.size.height);
   engine::RefPtr<engine::RenderTexture> target =
       engine::RenderTexture::create(width, height, engine::RenderTexture::DepthStencil::DEPTH24_STENCIL8);
   if (!target) {
-    restore();
+    held.restore();
     debugLog("captureScreen", "no render texture of " + std::to_string(width) + " x " + std::to_string(height));
     return nullptr;
   }
@@ -95,7 +112,7 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
   target->end();
   engine::Renderer::getInstance()->render();
 
-  restore();
+  held.restore();
   releaseLastScreenShot();
   engine::Image* image = target->newImage(true);
   target = nullptr;
