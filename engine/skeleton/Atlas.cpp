@@ -102,6 +102,82 @@ std::string joinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
+// The lines of a page after its name: size (optional), format, filters and repeat.
+bool readPageHeader(LineReader& reader, AtlasPage& page, const std::string& line, std::string& error) {
+  std::string parts[4];
+  int count = reader.tuple(parts);
+  if (count == 0) return error = "page header cut short: " + line, false;
+  if (count == 2) {
+    page.width = toInt(parts[0]);
+    page.height = toInt(parts[1]);
+    count = reader.tuple(parts);
+    if (count == 0) return error = "page format missing: " + line, false;
+  }
+  page.format = toFormat(parts[0]);
+  count = reader.tuple(parts);
+  if (count == 0) return error = "page filter missing: " + line, false;
+  page.minFilter = toFilter(parts[0]);
+  page.magFilter = count > 1 ? toFilter(parts[1]) : AtlasFilter::Unknown;
+  std::string repeat;
+  if (!reader.value(repeat)) return error = "page repeat missing: " + line, false;
+  if (repeat == "x") page.uWrap = AtlasWrap::Repeat;
+  else if (repeat == "y") page.vWrap = AtlasWrap::Repeat;
+  else if (repeat == "xy") page.uWrap = page.vWrap = AtlasWrap::Repeat;
+  return true;
+}
+
+// The lines of a region after its name: rotate, xy, size, splits and pads (optional), orig,
+// offset and index.
+bool readRegion(LineReader& reader, AtlasRegion& region, const std::string& line, std::string& error) {
+  std::string parts[4];
+  std::string rotate;
+  if (!reader.value(rotate)) return error = "region cut short: " + line, false;
+  region.rotate = rotate == "true";
+  if (reader.tuple(parts) != 2) return error = "region xy malformed: " + line, false;
+  region.x = toInt(parts[0]);
+  region.y = toInt(parts[1]);
+  if (reader.tuple(parts) != 2) return error = "region size malformed: " + line, false;
+  region.width = toInt(parts[0]);
+  region.height = toInt(parts[1]);
+  int count = reader.tuple(parts);
+  if (count == 4) {
+    region.hasSplits = true;
+    for (int i = 0; i < 4; ++i) region.splits[i] = toInt(parts[i]);
+    count = reader.tuple(parts);
+    if (count == 4) {
+      region.hasPads = true;
+      for (int i = 0; i < 4; ++i) region.pads[i] = toInt(parts[i]);
+      count = reader.tuple(parts);
+    }
+  }
+  if (count == 0) return error = "region orig missing: " + line, false;
+  region.originalWidth = toInt(parts[0]);
+  region.originalHeight = count > 1 ? toInt(parts[1]) : 0;
+  count = reader.tuple(parts);
+  if (count == 0) return error = "region offset missing: " + line, false;
+  region.offsetX = toInt(parts[0]);
+  region.offsetY = count > 1 ? toInt(parts[1]) : 0;
+  std::string index;
+  if (!reader.value(index)) return error = "region index missing: " + line, false;
+  region.index = toInt(index);
+  return true;
+}
+
+void setRegionUVs(AtlasRegion& region, const AtlasPage& page) {
+  // A page whose size is still unknown gives pixel UVs rather than a division by zero.
+  float w = page.width > 0 ? static_cast<float>(page.width) : 1.f;
+  float h = page.height > 0 ? static_cast<float>(page.height) : 1.f;
+  region.u = region.x / w;
+  region.v = region.y / h;
+  if (region.rotate) {
+    region.u2 = static_cast<float>(saturatingAdd(region.x, region.height)) / w;
+    region.v2 = static_cast<float>(saturatingAdd(region.y, region.width)) / h;
+  } else {
+    region.u2 = static_cast<float>(saturatingAdd(region.x, region.width)) / w;
+    region.v2 = static_cast<float>(saturatingAdd(region.y, region.height)) / h;
+  }
+}
+
 }  // namespace
 
 void setDefaultPageTextureLoader(PageTextureLoader loader) {
@@ -156,7 +232,6 @@ bool Atlas::parse(const std::string& text, const std::string& folder, std::strin
   LineReader reader(text);
   std::string line;
   AtlasPage* page = nullptr;
-  std::string parts[4];
   while (reader.next(line)) {
     if (line.empty()) {
       page = nullptr;
@@ -166,24 +241,7 @@ bool Atlas::parse(const std::string& text, const std::string& folder, std::strin
       auto newPage = std::make_unique<AtlasPage>();
       newPage->name = line;
       newPage->path = joinPath(folder, line);
-      int count = reader.tuple(parts);
-      if (count == 0) return error = "page header cut short: " + line, false;
-      if (count == 2) {
-        newPage->width = toInt(parts[0]);
-        newPage->height = toInt(parts[1]);
-        count = reader.tuple(parts);
-        if (count == 0) return error = "page format missing: " + line, false;
-      }
-      newPage->format = toFormat(parts[0]);
-      count = reader.tuple(parts);
-      if (count == 0) return error = "page filter missing: " + line, false;
-      newPage->minFilter = toFilter(parts[0]);
-      newPage->magFilter = count > 1 ? toFilter(parts[1]) : AtlasFilter::Unknown;
-      std::string repeat;
-      if (!reader.value(repeat)) return error = "page repeat missing: " + line, false;
-      if (repeat == "x") newPage->uWrap = AtlasWrap::Repeat;
-      else if (repeat == "y") newPage->vWrap = AtlasWrap::Repeat;
-      else if (repeat == "xy") newPage->uWrap = newPage->vWrap = AtlasWrap::Repeat;
+      if (!readPageHeader(reader, *newPage, line, error)) return false;
       page = newPage.get();
       pages_.push_back(std::move(newPage));
       if (loader_.load) loader_.load(*page);
@@ -192,49 +250,8 @@ bool Atlas::parse(const std::string& text, const std::string& folder, std::strin
     auto region = std::make_unique<AtlasRegion>();
     region->name = line;
     region->page = page;
-    std::string rotate;
-    if (!reader.value(rotate)) return error = "region cut short: " + line, false;
-    region->rotate = rotate == "true";
-    if (reader.tuple(parts) != 2) return error = "region xy malformed: " + line, false;
-    region->x = toInt(parts[0]);
-    region->y = toInt(parts[1]);
-    if (reader.tuple(parts) != 2) return error = "region size malformed: " + line, false;
-    region->width = toInt(parts[0]);
-    region->height = toInt(parts[1]);
-    int count = reader.tuple(parts);
-    if (count == 4) {
-      region->hasSplits = true;
-      for (int i = 0; i < 4; ++i) region->splits[i] = toInt(parts[i]);
-      count = reader.tuple(parts);
-      if (count == 4) {
-        region->hasPads = true;
-        for (int i = 0; i < 4; ++i) region->pads[i] = toInt(parts[i]);
-        count = reader.tuple(parts);
-      }
-    }
-    if (count == 0) return error = "region orig missing: " + line, false;
-    region->originalWidth = toInt(parts[0]);
-    region->originalHeight = count > 1 ? toInt(parts[1]) : 0;
-    count = reader.tuple(parts);
-    if (count == 0) return error = "region offset missing: " + line, false;
-    region->offsetX = toInt(parts[0]);
-    region->offsetY = count > 1 ? toInt(parts[1]) : 0;
-    std::string index;
-    if (!reader.value(index)) return error = "region index missing: " + line, false;
-    region->index = toInt(index);
-
-    // A page whose size is still unknown gives pixel UVs rather than a division by zero.
-    float w = page->width > 0 ? static_cast<float>(page->width) : 1.f;
-    float h = page->height > 0 ? static_cast<float>(page->height) : 1.f;
-    region->u = region->x / w;
-    region->v = region->y / h;
-    if (region->rotate) {
-      region->u2 = static_cast<float>(saturatingAdd(region->x, region->height)) / w;
-      region->v2 = static_cast<float>(saturatingAdd(region->y, region->width)) / h;
-    } else {
-      region->u2 = static_cast<float>(saturatingAdd(region->x, region->width)) / w;
-      region->v2 = static_cast<float>(saturatingAdd(region->y, region->height)) / h;
-    }
+    if (!readRegion(reader, *region, line, error)) return false;
+    setRegionUVs(*region, *page);
     regions_.push_back(std::move(region));
   }
   return true;
