@@ -119,6 +119,21 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
   }
   emitterMode_ = mode == 0 ? Mode::GRAVITY : Mode::RADIUS;
 
+  readLooks(d);
+  readEmitterMode(d);
+
+  life_ = number(d, "particleLifespan");
+  lifeVar_ = number(d, "particleLifespanVariance");
+  // A lifespan of 0 gives an endless rate: every tick fills the emitter and every particle dies at once.
+  emissionRate_ = static_cast<float>(totalParticles_) / life_;
+  if (std::isnan(emissionRate_)) emissionRate_ = 0.f;
+
+  if (!loadTexture(d, dirname)) return false;
+  yCoordFlipped_ = integer(d, "yCoordFlipped", 1);
+  return true;
+}
+
+void ParticleSystem::readLooks(const ValueMap& d) {
   angle_ = number(d, "angle");
   angleVar_ = number(d, "angleVariance");
   duration_ = number(d, "duration");
@@ -142,7 +157,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
   startSpinVar_ = number(d, "rotationStartVariance");
   endSpin_ = number(d, "rotationEnd");
   endSpinVar_ = number(d, "rotationEndVariance");
+}
 
+void ParticleSystem::readEmitterMode(const ValueMap& d) {
   if (emitterMode_ == Mode::GRAVITY) {
     gravity_ = Vec2(number(d, "gravityx"), number(d, "gravityy"));
     speed_ = number(d, "speed");
@@ -163,16 +180,6 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d, const std::string& di
     rotatePerSecond_ = read("rotatePerSecond");
     rotatePerSecondVar_ = number(d, "rotatePerSecondVariance");
   }
-
-  life_ = number(d, "particleLifespan");
-  lifeVar_ = number(d, "particleLifespanVariance");
-  // A lifespan of 0 gives an endless rate: every tick fills the emitter and every particle dies at once.
-  emissionRate_ = static_cast<float>(totalParticles_) / life_;
-  if (std::isnan(emissionRate_)) emissionRate_ = 0.f;
-
-  if (!loadTexture(d, dirname)) return false;
-  yCoordFlipped_ = integer(d, "yCoordFlipped", 1);
-  return true;
 }
 
 bool ParticleSystem::loadTexture(const ValueMap& d, const std::string& dirname) {

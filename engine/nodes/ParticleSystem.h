@@ -157,6 +157,10 @@ class ParticleSystem : public Node {
   Vec2 referencePoint() const;
   void applyBlendRule();
   bool loadTexture(const ValueMap& dictionary, const std::string& dirname);
+  // The angle, duration, blending, colours, sizes, place and spin of the dictionary.
+  void readLooks(const ValueMap& dictionary);
+  // The gravity or the radius values of the emitter's mode.
+  void readEmitterMode(const ValueMap& dictionary);
 
   std::vector<Particle> particles_;
   int particleCount_ = 0;

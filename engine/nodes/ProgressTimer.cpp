@@ -112,30 +112,36 @@ void ProgressTimer::updateGeometry() {
   if (!sprite_) return;
   const float alpha = percentage_ / 100.f;
   if (alpha <= 0.f) return;
-
   if (type_ == Type::BAR) {
-    Vec2 mid = midpoint_;
-    if (reverseDirection_) {
-      if (barChangeRate_.x > 0.f) mid.x = 1.f - mid.x;
-      if (barChangeRate_.y > 0.f) mid.y = 1.f - mid.y;
-    }
-    // Half-extent per axis: the whole sprite on axes that do not change, the grown part on those that do.
-    const Vec2 half = Vec2((1.f - barChangeRate_.x) + alpha * barChangeRate_.x,
-                           (1.f - barChangeRate_.y) + alpha * barChangeRate_.y) * 0.5f;
-    Vec2 lo = mid - half;
-    Vec2 hi = mid + half;
-    // A midpoint near an edge pushes the bar inwards, so it always grows by its full length.
-    if (lo.x < 0.f) { hi.x -= lo.x; lo.x = 0.f; }
-    if (hi.x > 1.f) { lo.x -= hi.x - 1.f; hi.x = 1.f; }
-    if (lo.y < 0.f) { hi.y -= lo.y; lo.y = 0.f; }
-    if (hi.y > 1.f) { lo.y -= hi.y - 1.f; hi.y = 1.f; }
-    lo = Vec2(clamp01(lo.x), clamp01(lo.y));
-    hi = Vec2(clamp01(hi.x), clamp01(hi.y));
-    addTriangle(Vec2(lo.x, hi.y), Vec2(lo.x, lo.y), Vec2(hi.x, hi.y));
-    addTriangle(Vec2(hi.x, hi.y), Vec2(lo.x, lo.y), Vec2(hi.x, lo.y));
-    return;
+    addBar(alpha);
+  } else {
+    addRadial(alpha);
   }
+}
 
+void ProgressTimer::addBar(float alpha) {
+  Vec2 mid = midpoint_;
+  if (reverseDirection_) {
+    if (barChangeRate_.x > 0.f) mid.x = 1.f - mid.x;
+    if (barChangeRate_.y > 0.f) mid.y = 1.f - mid.y;
+  }
+  // Half-extent per axis: the whole sprite on axes that do not change, the grown part on those that do.
+  const Vec2 half = Vec2((1.f - barChangeRate_.x) + alpha * barChangeRate_.x,
+                         (1.f - barChangeRate_.y) + alpha * barChangeRate_.y) * 0.5f;
+  Vec2 lo = mid - half;
+  Vec2 hi = mid + half;
+  // A midpoint near an edge pushes the bar inwards, so it always grows by its full length.
+  if (lo.x < 0.f) { hi.x -= lo.x; lo.x = 0.f; }
+  if (hi.x > 1.f) { lo.x -= hi.x - 1.f; hi.x = 1.f; }
+  if (lo.y < 0.f) { hi.y -= lo.y; lo.y = 0.f; }
+  if (hi.y > 1.f) { lo.y -= hi.y - 1.f; hi.y = 1.f; }
+  lo = Vec2(clamp01(lo.x), clamp01(lo.y));
+  hi = Vec2(clamp01(hi.x), clamp01(hi.y));
+  addTriangle(Vec2(lo.x, hi.y), Vec2(lo.x, lo.y), Vec2(hi.x, hi.y));
+  addTriangle(Vec2(hi.x, hi.y), Vec2(lo.x, lo.y), Vec2(hi.x, lo.y));
+}
+
+void ProgressTimer::addRadial(float alpha) {
   // Radial: a fan about the midpoint from twelve o'clock through every corner passed, to the point
   // where the sweep's edge meets the sprite's border. Counter-clockwise sweeps measure their
   // angles mirrored in x, so one walk serves both.

@@ -53,6 +53,10 @@ class ProgressTimer : public Node, public ProgressTarget {
 
  private:
   void updateGeometry();
+  // The grown part of a bar, as two triangles.
+  void addBar(float alpha);
+  // The swept part of a radial timer, as a fan about the midpoint.
+  void addRadial(float alpha);
   void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c);
   V3F_C4B_T2F vertexAt(const Vec2& alpha) const;
 

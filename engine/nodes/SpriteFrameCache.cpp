@@ -25,6 +25,57 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
 }
 
+// A frame's place in the sheet, as each sheet format writes it.
+struct FrameGeometry {
+  Rect rect;
+  bool rotated = false;
+  Vec2 offset;
+  Size original;
+};
+
+FrameGeometry readFrameGeometry(int format, const ValueMap& f) {
+  FrameGeometry g;
+  switch (format) {
+    case 0:
+      g.rect = Rect(member(f, "x").asFloat(), member(f, "y").asFloat(), member(f, "width").asFloat(),
+                    member(f, "height").asFloat());
+      g.offset = Vec2(member(f, "offsetX").asFloat(), member(f, "offsetY").asFloat());
+      g.original = Size(std::fabs(member(f, "originalWidth").asFloat()),
+                        std::fabs(member(f, "originalHeight").asFloat()));
+      break;
+    case 1:
+    case 2:
+      g.rect = RectFromString(member(f, "frame").asString());
+      if (format == 2) g.rotated = member(f, "rotated").asBool();
+      g.offset = PointFromString(member(f, "offset").asString());
+      g.original = SizeFromString(member(f, "sourceSize").asString());
+      break;
+    case 3: {
+      const Size spriteSize = SizeFromString(member(f, "spriteSize").asString());
+      const Rect textureRect = RectFromString(member(f, "textureRect").asString());
+      g.rect = Rect(textureRect.origin, spriteSize);
+      g.rotated = member(f, "textureRotated").asBool();
+      g.offset = PointFromString(member(f, "spriteOffset").asString());
+      g.original = SizeFromString(member(f, "spriteSourceSize").asString());
+      break;
+    }
+  }
+  return g;
+}
+
+// The newest sheet's alias wins, with a warning when it took the alias from another frame.
+void addAliases(std::unordered_map<std::string, std::string>& aliases, const ValueMap& f, const std::string& name) {
+  const Value& list = member(f, "aliases");
+  if (list.getType() != Value::Type::VECTOR) return;
+  for (const Value& a : list.asValueVector()) {
+    const std::string alias = a.asString();
+    auto it = aliases.find(alias);
+    if (it != aliases.end() && it->second != name)
+      logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: alias %s now names %s", alias.c_str(), name.c_str());
+    aliases[alias] = name;
+  }
+}
+
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
@@ -119,48 +170,10 @@ bool SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& dictionary,
       continue;
     }
     const ValueMap& f = entry.second.asValueMap();
-    Rect rect;
-    bool rotated = false;
-    Vec2 offset;
-    Size original;
-    switch (format) {
-      case 0:
-        rect = Rect(member(f, "x").asFloat(), member(f, "y").asFloat(), member(f, "width").asFloat(),
-                    member(f, "height").asFloat());
-        offset = Vec2(member(f, "offsetX").asFloat(), member(f, "offsetY").asFloat());
-        original = Size(std::fabs(member(f, "originalWidth").asFloat()),
-                        std::fabs(member(f, "originalHeight").asFloat()));
-        break;
-      case 1:
-      case 2:
-        rect = RectFromString(member(f, "frame").asString());
-        if (format == 2) rotated = member(f, "rotated").asBool();
-        offset = PointFromString(member(f, "offset").asString());
-        original = SizeFromString(member(f, "sourceSize").asString());
-        break;
-      case 3: {
-        const Size spriteSize = SizeFromString(member(f, "spriteSize").asString());
-        const Rect textureRect = RectFromString(member(f, "textureRect").asString());
-        rect = Rect(textureRect.origin, spriteSize);
-        rotated = member(f, "textureRotated").asBool();
-        offset = PointFromString(member(f, "spriteOffset").asString());
-        original = SizeFromString(member(f, "spriteSourceSize").asString());
-        const Value& aliases = member(f, "aliases");
-        if (aliases.getType() == Value::Type::VECTOR) {
-          for (const Value& a : aliases.asValueVector()) {
-            const std::string alias = a.asString();
-            auto it = aliases_.find(alias);
-            if (it != aliases_.end() && it->second != name)
-              logPrint(LogPriority::WARN, "engine", "SpriteFrameCache: alias %s now names %s", alias.c_str(),
-                       name.c_str());
-            aliases_[alias] = name;
-          }
-        }
-        break;
-      }
-    }
+    const FrameGeometry g = readFrameGeometry(format, f);
+    if (format == 3) addAliases(aliases_, f, name);
     if (frames_.count(name)) continue;  // the first registration wins
-    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
+    SpriteFrame* frame = SpriteFrame::createWithTexture(texture, g.rect, g.rotated, g.offset, g.original);
     if (frame) addSpriteFrame(frame, name);
   }
   return true;

@@ -157,6 +157,34 @@ bool readLayerGids(const pugi::xml_node& data, size_t cells, const std::string& 
   return true;
 }
 
+// The map's layers, each of the map's size, in the file's order; false at the first that is refused.
+bool readLayers(const pugi::xml_node& root, const std::string& file, const Size& mapSize, const Size& tileSize,
+                const std::vector<TMXTilesetInfo>& tilesets, std::vector<TMXLayer*>& layers) {
+  const int width = static_cast<int>(mapSize.width), height = static_cast<int>(mapSize.height);
+  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (pugi::xml_node layer : root.children("layer")) {
+    const int lw = layer.attribute("width").as_int(width), lh = layer.attribute("height").as_int(height);
+    if (lw != width || lh != height) {
+      warn(file, "has a layer of another size than the map");
+      return false;
+    }
+    std::vector<uint32_t> gids;
+    if (!readLayerGids(layer.child("data"), cells, file, gids)) return false;
+    TMXLayer* node = TMXLayer::create(layer.attribute("name").as_string(), mapSize, tileSize, std::move(gids),
+                                      tilesets);
+    if (!node) {
+      warn(file, "has a layer that cannot be built");
+      return false;
+    }
+    node->setProperties(propertiesOf(layer));
+    node->setOpacity(saturatingCast<uint8_t>(static_cast<double>(layer.attribute("opacity").as_float(1.f)) * 255.0));
+    node->setVisible(layer.attribute("visible").as_int(1) != 0);
+    node->setPosition(layer.attribute("offsetx").as_float(0.f), -layer.attribute("offsety").as_float(0.f));
+    layers.push_back(node);
+  }
+  return true;
+}
+
 }  // namespace
 
 TMXTiledMap* TMXTiledMap::create(const std::string& file) {
@@ -201,28 +229,8 @@ bool TMXTiledMap::initWithTMXFile(const std::string& file) {
 
   if (!readTilesets(root, folder, file, tilesets_)) return false;
 
-  const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
   std::vector<TMXLayer*> layers;
-  for (pugi::xml_node layer : root.children("layer")) {
-    const int lw = layer.attribute("width").as_int(width), lh = layer.attribute("height").as_int(height);
-    if (lw != width || lh != height) {
-      warn(file, "has a layer of another size than the map");
-      return false;
-    }
-    std::vector<uint32_t> gids;
-    if (!readLayerGids(layer.child("data"), cells, file, gids)) return false;
-    TMXLayer* node = TMXLayer::create(layer.attribute("name").as_string(), mapSize_, tileSize_, std::move(gids),
-                                      tilesets_);
-    if (!node) {
-      warn(file, "has a layer that cannot be built");
-      return false;
-    }
-    node->setProperties(propertiesOf(layer));
-    node->setOpacity(saturatingCast<uint8_t>(static_cast<double>(layer.attribute("opacity").as_float(1.f)) * 255.0));
-    node->setVisible(layer.attribute("visible").as_int(1) != 0);
-    node->setPosition(layer.attribute("offsetx").as_float(0.f), -layer.attribute("offsety").as_float(0.f));
-    layers.push_back(node);
-  }
+  if (!readLayers(root, file, mapSize_, tileSize_, tilesets_, layers)) return false;
   setContentSize(Size(mapSize_.width * tileSize_.width, mapSize_.height * tileSize_.height));
   int z = 0;
   for (TMXLayer* node : layers) addChild(node, z++);
