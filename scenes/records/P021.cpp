@@ -22,6 +22,7 @@
 #include "gameplay/Interaction.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/records/ExperienceBar.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -126,8 +127,11 @@ void P021::initShowLayer() {
   showLayer_ = find.layer("showLayer");
   if (showLayer_) showLayer_->saveCurrentPosition();
 
-  auto* food = dynamic_cast<Food*>(save->getFood());
-  if (!food) return;
+  if (auto* food = dynamic_cast<Food*>(save->getFood())) placeDish(food);
+}
+
+void P021::placeDish(Food* food) {
+  const SceneLookup find("P021", sceneJson);
   if (plate_) {
     if (food->hidePlate()) plate_->setVisible(false);
     const auto [sx, sy] = food->needSetScalePlate();
@@ -191,20 +195,8 @@ void P021::initLevelLayer() {
   }
 
   if (VoSprite* bar = find.sprite("bar"); bar && bar->getParent()) {
-    engine::Sprite* image = engine::Sprite::createWithTexture(bar->getTexture());
-    levelBar_ = image ? engine::ProgressTimer::create(image) : nullptr;
-    if (levelBar_) {
-      levelBar_->setType(engine::ProgressTimer::Type::BAR);
-      levelBar_->setMidpoint(engine::Vec2(0.f, 0.f));
-      levelBar_->setBarChangeRate(engine::Vec2(1.f, 0.f));
-      levelBar_->setAnchorPoint(bar->getAnchorPoint());
-      levelBar_->setPosition(bar->getPosition());
-      levelBar_->setPercentage(0.f);
-      bar->getParent()->addChild(levelBar_, bar->getLocalZOrder());
-      bar->removeFromParent();
-    } else {
-      engine::log("P021: the level bar could not be made from \"bar\"; the panel shows no bar");
-    }
+    levelBar_ = ExperienceBar::replace(bar);
+    if (!levelBar_) engine::log("P021: the level bar could not be made from \"bar\"; the panel shows no bar");
   }
 
   GameUtils::setLableString(levelTitle_, "p021:level");
@@ -331,33 +323,34 @@ void P021::showLevelLayer() {
   delayExecute(kBarWait, [] {
     if (!Common::sound.isPlaying("P021:progress")) Common::sound.play("P021:progress");
   });
+  levelBar_->runAction(barRun(chef, start));
+}
 
+engine::Sequence* P021::barRun(const DishGrading::Chef& chef, float start) {
   const float after = static_cast<float>(chef.exp) + static_cast<float>(expGain_);
   auto buttons = engine::CallFunc::create([this] { showButtons(); });
   if (!DishGrading::reachesNextLevel(chef, expGain_)) {
     const float target = after / static_cast<float>(chef.need) * 100.f;
-    levelBar_->runAction(engine::Sequence::create(engine::DelayTime::create(kBarWait),
-                                                  engine::ProgressTo::create(fillSeconds(target), target), buttons));
-    return;
+    return engine::Sequence::create(engine::DelayTime::create(kBarWait), engine::ProgressTo::create(fillSeconds(target), target),
+                                    buttons);
   }
   const int newLevel = chef.level + 1;
   auto toFull = engine::ProgressTo::create(fillSeconds(100.f - start), 100.f);
   if (newLevel >= DishGrading::kTopLevel) {
-    levelBar_->runAction(engine::Sequence::create(engine::DelayTime::create(kBarWait), toFull,
-                                                  engine::CallFunc::create([this, newLevel] {
-                                                    playLevelUpEffect(newLevel);
-                                                    showButtons();
-                                                  })));
-    return;
+    return engine::Sequence::create(engine::DelayTime::create(kBarWait), toFull,
+                                    engine::CallFunc::create([this, newLevel] {
+                                      playLevelUpEffect(newLevel);
+                                      showButtons();
+                                    }));
   }
   const float rest =
       chef.nextNeed > 0 ? (after - static_cast<float>(chef.need)) / static_cast<float>(chef.nextNeed) * 100.f : 0.f;
-  levelBar_->runAction(engine::Sequence::create(engine::DelayTime::create(kBarWait), toFull,
-                                                engine::CallFunc::create([this, newLevel] {
-                                                  playLevelUpEffect(newLevel);
-                                                  levelBar_->setPercentage(0.f);
-                                                }),
-                                                engine::ProgressTo::create(fillSeconds(rest), rest), buttons));
+  return engine::Sequence::create(engine::DelayTime::create(kBarWait), toFull,
+                                  engine::CallFunc::create([this, newLevel] {
+                                    playLevelUpEffect(newLevel);
+                                    levelBar_->setPercentage(0.f);
+                                  }),
+                                  engine::ProgressTo::create(fillSeconds(rest), rest), buttons);
 }
 
 void P021::playLevelUpEffect(int newLevel) {

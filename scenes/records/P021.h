@@ -8,8 +8,10 @@
 namespace engine {
 class Label;
 class ProgressTimer;
+class Sequence;
 }  // namespace engine
 
+class Food;
 class VoButton;
 class VoSkeletonAnimation;
 class VoSprite;
@@ -71,6 +73,11 @@ class P021 : public PBase {
   void initShowLayer();
   void initGradeLayer();
   void initLevelLayer();
+  // The dish of the save data on its marker, over the plate it wants.
+  void placeDish(Food* food);
+  // The level bar's run after its wait: within the level, up to the top level, or through a
+  // level-up into the next level; the buttons come at its end.
+  engine::Sequence* barRun(const DishGrading::Chef& chef, float start);
   void playLevelUpEffect(int newLevel);
   // The dish's analytics key, "" when the running dish has none.
   static std::string umengName();

@@ -24,6 +24,13 @@ constexpr float kChefScale = 0.4f;
 constexpr const char* kCommonLayout = "game/json/common.json";
 constexpr int kStaticBody = 0;
 
+// The middle of the visible area.
+engine::Vec2 visibleCentre() {
+  const engine::Vec2 origin = Common::getVisibleOrigin();
+  const engine::Size size = Common::getVisibleSize();
+  return engine::Vec2(origin.x + size.width / 2.f, origin.y + size.height / 2.f);
+}
+
 }  // namespace
 
 void P100::asyncLoadSceneResource() {}
@@ -48,55 +55,69 @@ bool P100::init() {
 }
 
 void P100::initSceneJson(const char*) {
-  const engine::Vec2 origin = Common::getVisibleOrigin();
-  const engine::Size size = Common::getVisibleSize();
-  const engine::Vec2 centre(origin.x + size.width / 2.f, origin.y + size.height / 2.f);
+  const engine::Vec2 centre = visibleCentre();
+  addTarget(centre);
+  addPicker();
+  addWorld();
+  addCommonLayout(centre);
+  engine::log("test");
+  addChefs(centre);
+}
 
+void P100::addTarget(const engine::Vec2& centre) {
   target_ = VoSprite::create(kTargetPicture, true);
-  if (target_) {
-    target_->setPosition(centre);
-    addChild(target_);
-  } else {
+  if (!target_) {
     engine::log("P100: no target picture \"%s\"; nothing takes a dropped item", kTargetPicture);
+    return;
   }
+  target_->setPosition(centre);
+  addChild(target_);
+}
 
+void P100::addPicker() {
   picker_ = ScrollLayer::create("test", SCROLL_DRAG_LEFT, kPickerItems, true, true);
-  if (picker_) {
-    picker_->setScrollItemTouchBeginCallBack(
-        [this](engine::Node* item, VoTouchEvent* event) { return onItemTouchBegin(item, event); });
-    picker_->setScrollItemTouchMoveCallBack(
-        [this](engine::Node* item, VoTouchEvent* event) { return onItemTouchMove(item, event); });
-    picker_->setScrollItemTouchEndCallBack([this](engine::Node* item, VoTouchEvent* event) { onItemTouchEnd(item, event); });
-    picker_->initItemSelectFromIndex(0);
-    picker_->setPosition(size.width + kPickerOffset.x, size.height * 0.5f + kPickerOffset.y);
-    addChild(picker_);
-    picker_->show(0.f, kPickerShowOffset);
-  } else {
+  if (!picker_) {
     engine::log("P100: the picker \"test\" could not be built; the room has no items");
+    return;
   }
+  picker_->setScrollItemTouchBeginCallBack(
+      [this](engine::Node* item, VoTouchEvent* event) { return onItemTouchBegin(item, event); });
+  picker_->setScrollItemTouchMoveCallBack(
+      [this](engine::Node* item, VoTouchEvent* event) { return onItemTouchMove(item, event); });
+  picker_->setScrollItemTouchEndCallBack([this](engine::Node* item, VoTouchEvent* event) { onItemTouchEnd(item, event); });
+  picker_->initItemSelectFromIndex(0);
+  const engine::Size size = Common::getVisibleSize();
+  picker_->setPosition(size.width + kPickerOffset.x, size.height * 0.5f + kPickerOffset.y);
+  addChild(picker_);
+  picker_->show(0.f, kPickerShowOffset);
+}
 
+void P100::addWorld() {
   world_ = SimpleBox2d::creatSimpleBox2d(engine::Rect::ZERO, false, 0.f);
   if (world_ && target_) world_->addBoxBody(target_, 0.f);
   scheduleUpdate();
+}
 
+void P100::addCommonLayout(const engine::Vec2& centre) {
   commonLayout_ = VoLayerJson::create(kCommonLayout);
-  if (commonLayout_) {
-    addChild(commonLayout_);
-    if (engine::Label* perfect = commonLayout_->getSubLabel("perfect")) {
-      perfect->setPosition(commonLayout_->convertToNodeSpace(centre));
-      if (engine::Label* copy = GameUtils::cloneTTFLabel(perfect, "perfect", true, engine::Color3B::WHITE, 2)) {
-        copy->setPosition(kLabelCopyPosition);
-        commonLayout_->addChild(copy, kLabelCopyZOrder);
-      }
-    } else {
-      engine::log("P100: \"%s\" has no label \"perfect\"; no label is cloned", kCommonLayout);
-    }
-  } else {
+  if (!commonLayout_) {
     engine::log("P100: no layout \"%s\"; no label is shown", kCommonLayout);
+    return;
   }
+  addChild(commonLayout_);
+  engine::Label* perfect = commonLayout_->getSubLabel("perfect");
+  if (!perfect) {
+    engine::log("P100: \"%s\" has no label \"perfect\"; no label is cloned", kCommonLayout);
+    return;
+  }
+  perfect->setPosition(commonLayout_->convertToNodeSpace(centre));
+  if (engine::Label* copy = GameUtils::cloneTTFLabel(perfect, "perfect", true, engine::Color3B::WHITE, 2)) {
+    copy->setPosition(kLabelCopyPosition);
+    commonLayout_->addChild(copy, kLabelCopyZOrder);
+  }
+}
 
-  engine::log("test");
-
+void P100::addChefs(const engine::Vec2& centre) {
   if (Chef* boy = Chef::create(Model::kBoyChef)) {
     boy->setPosition(centre - kChefOffset);
     boy->setScale(kChefScale);
@@ -114,9 +135,7 @@ bool P100::onItemTouchBegin(engine::Node* item, VoTouchEvent*) {
   VoSprite* icon = scrollItem ? scrollItem->getItemIconSprite() : nullptr;
   VoSprite* sprite = icon ? VoSprite::create(icon->getSpriteFileName(), true) : nullptr;
   if (sprite) {
-    const engine::Vec2 origin = Common::getVisibleOrigin();
-    const engine::Size size = Common::getVisibleSize();
-    sprite->setPosition(origin.x + size.width / 2.f, origin.y + size.height / 2.f);
+    sprite->setPosition(visibleCentre());
     sprite->setMoveAble(true);
     addChild(sprite);
     if (world_) {

@@ -45,6 +45,14 @@ class P100 : public PBase {
   friend class PBase;
 
  private:
+  // The room's set-up, in order: the target at the centre, the picker, the world, the grade label
+  // and its copy, the chefs.
+  void addTarget(const engine::Vec2& centre);
+  void addPicker();
+  void addWorld();
+  void addCommonLayout(const engine::Vec2& centre);
+  void addChefs(const engine::Vec2& centre);
+
   ScrollLayer* picker_ = nullptr;     // a child
   VoSprite* target_ = nullptr;        // a child
   bool hit_ = false;

@@ -20,6 +20,11 @@
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/records/P031.h"
+#include "scenes/records/StaffBoard.h"
+#include "scenes/records/StaffChefs.h"
+#include "scenes/records/StaffToolList.h"
+#include "scenes/records/StaffToolPanel.h"
+#include "scenes/records/StaffWardrobe.h"
 #include "scenes/restaurant/Chef.h"
 #include "scenes/restaurant/P051.h"
 #include "shell/GameSaveData.h"
@@ -71,12 +76,12 @@ class P031Watched : public P031 {
       if (node && node->isVisible()) shownDuringPhoto.push_back(name);
     };
     note("uiLayer", sceneJson->getSubNode("uiLayer"));
-    note("backNpc", getBackNpc());
+    note("backNpc", chefs().back());
     note("backButton", backButton);
     note("back_shadow", sceneJson->getSubNode("back_shadow"));
     note("boardLayer", sceneJson->getSubNode("boardLayer"));
     note("detailLayer", sceneJson->getSubNode("detailLayer"));
-    note("frontNpc", getFrontNpc());
+    note("frontNpc", chefs().front());
     P031::onSnapshotAfter();
   }
 };
@@ -151,13 +156,13 @@ TEST_F(P031Test, TheRoomStandsTheStoredChefInFrontAndHandsItToTheRestaurant) {
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     const int boy = stored == 1 ? Model::kBoyChef : Model::kGirlChef;
-    EXPECT_EQ(scene->getFrontNpc()->getModelNO(), boy);
-    EXPECT_TRUE(scene->getFrontNpc()->getIsFront());
-    EXPECT_FALSE(scene->getBackNpc()->getIsFront());
+    EXPECT_EQ(scene->chefs().front()->getModelNO(), boy);
+    EXPECT_TRUE(scene->chefs().front()->getIsFront());
+    EXPECT_FALSE(scene->chefs().back()->getIsFront());
     EXPECT_EQ(GameSaveData::getInstance()->getPreNpcSelectedIdx(), stored == 1 ? 1 : 2);
-    EXPECT_EQ(scene->getFrontNpc()->getParent(), named("frontLayer"));
-    EXPECT_EQ(scene->getBackNpc()->getParent(), named("backLayer"));
-    EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+    EXPECT_EQ(scene->chefs().front()->getParent(), named("frontLayer"));
+    EXPECT_EQ(scene->chefs().back()->getParent(), named("backLayer"));
+    EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kNoBoard);
     EXPECT_TRUE(shown("cloth_btn"));
     EXPECT_FALSE(shown("cloth_highlight_btn"));
   }
@@ -170,8 +175,8 @@ TEST_F(P031Test, ATapOnTheBackChefOrASidewaysDragOnEitherSwapsThemAndTheRoomIsDe
     seedChef(1, 1, 0);
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
-    Chef* boy = scene->getFrontNpc();
-    Chef* girl = scene->getBackNpc();
+    Chef* boy = scene->chefs().front();
+    Chef* girl = scene->chefs().back();
     const engine::Vec2 frontPlace = boy->getPosition();
     const engine::Vec2 backPlace = girl->getPosition();
     const float frontScale = boy->getScale();
@@ -194,8 +199,8 @@ TEST_F(P031Test, ATapOnTheBackChefOrASidewaysDragOnEitherSwapsThemAndTheRoomIsDe
     game->step(3);
     EXPECT_EQ(soundCount("P031:001"), 1);
     game->stepSeconds(0.65f);
-    EXPECT_EQ(scene->getFrontNpc(), girl);
-    EXPECT_EQ(scene->getBackNpc(), boy);
+    EXPECT_EQ(scene->chefs().front(), girl);
+    EXPECT_EQ(scene->chefs().back(), boy);
     EXPECT_TRUE(girl->getIsFront());
     EXPECT_FALSE(boy->getIsFront());
     // Each ends exactly on the other's place.
@@ -216,7 +221,7 @@ TEST_F(P031Test, ATapOnTheBackChefOrASidewaysDragOnEitherSwapsThemAndTheRoomIsDe
     game->step();
     EXPECT_EQ(soundCount("P031:001"), 2);
     game->stepSeconds(0.7f);
-    EXPECT_EQ(scene->getFrontNpc(), boy);
+    EXPECT_EQ(scene->chefs().front(), boy);
     EXPECT_EQ(game->savedInt("npcSelected"), 1);
   }
 }
@@ -225,14 +230,14 @@ TEST_F(P031Test, ATapOnTheFrontChefOnlyTurnsIt) {
   seedChef(2, 1, 0);
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
-  Chef* front = scene->getFrontNpc();
+  Chef* front = scene->chefs().front();
   const float facing = front->getSkeleton()->getScaleX();
   game->clearAsked();
   game->tapAt(figurePoint(front));
   game->stepSeconds(0.7f);
   EXPECT_TRUE(game->wasSoundAsked("P031:003"));
   EXPECT_FALSE(game->wasSoundAsked("P031:001"));
-  EXPECT_EQ(scene->getFrontNpc(), front);
+  EXPECT_EQ(scene->chefs().front(), front);
   EXPECT_FLOAT_EQ(front->getSkeleton()->getScaleX(), -facing);
   EXPECT_EQ(game->savedInt("npcSelected"), 2);
 }
@@ -242,14 +247,14 @@ TEST_F(P031Test, TheChefsTakeNoTouchWhileABoardIsOpen) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("cloth_btn");
-  Chef* back = scene->getBackNpc();
+  Chef* back = scene->chefs().back();
   game->clearAsked();
   game->tapAt(figurePoint(back));
-  const engine::Vec2 at = figurePoint(scene->getFrontNpc());
+  const engine::Vec2 at = figurePoint(scene->chefs().front());
   game->drag({at, at + engine::Vec2(-30.f, 0.f), at + engine::Vec2(-60.f, 0.f)}, 0.2f);
   game->stepSeconds(0.7f);
   EXPECT_FALSE(game->wasSoundAsked("P031:001"));
-  EXPECT_EQ(scene->getBackNpc(), back);
+  EXPECT_EQ(scene->chefs().back(), back);
   EXPECT_EQ(game->savedInt("npcSelected", 1), 1);
 }
 
@@ -276,11 +281,11 @@ TEST_F(P031Test, ATapOnAPieceWearsItAndASecondTapTakesItOffToThePartsDefault) {
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("cloth_btn");
-    VoLayer* entry = item(scene->getClothScroll(), piece.number - 3);
+    VoLayer* entry = item(scene->wardrobe().list(), piece.number - 3);
     ASSERT_NE(entry, nullptr);
     EXPECT_TRUE(entry->getChildByName("new")->isVisible());
     EXPECT_EQ(entry->getChildByName("clothCircle"), nullptr);
-    const int particles = particlesBeside(scene->getFrontNpc());
+    const int particles = particlesBeside(scene->chefs().front());
     game->clearAsked();
     game->tapAt(GameHarness::worldPoint(entry));
     game->step(2);
@@ -288,7 +293,7 @@ TEST_F(P031Test, ATapOnAPieceWearsItAndASecondTapTakesItOffToThePartsDefault) {
     EXPECT_EQ(game->savedInt(piece.key), piece.defaultNumber);
     game->stepSeconds(0.15f);
     EXPECT_EQ(game->savedInt(piece.key), piece.number);
-    EXPECT_EQ(particlesBeside(scene->getFrontNpc()), particles + 1);
+    EXPECT_EQ(particlesBeside(scene->chefs().front()), particles + 1);
     EXPECT_FALSE(GameSaveData::getInstance()->getOneIsNewCloth(true, piece.number));
     EXPECT_FALSE(entry->getChildByName("new")->isVisible());
     EXPECT_NE(entry->getChildByName("clothCircle"), nullptr);
@@ -296,12 +301,12 @@ TEST_F(P031Test, ATapOnAPieceWearsItAndASecondTapTakesItOffToThePartsDefault) {
 
     game->stepSeconds(0.6f);
     game->clearAsked();
-    const int before = particlesBeside(scene->getFrontNpc());
+    const int before = particlesBeside(scene->chefs().front());
     game->tapAt(GameHarness::worldPoint(entry));
     game->stepSeconds(0.2f);
     EXPECT_EQ(game->savedInt(piece.key), piece.defaultNumber);
     EXPECT_TRUE(game->wasSoundAsked("P031:003"));
-    EXPECT_EQ(particlesBeside(scene->getFrontNpc()), before);
+    EXPECT_EQ(particlesBeside(scene->chefs().front()), before);
     EXPECT_EQ(entry->getChildByName("clothCircle"), nullptr);
   }
 }
@@ -313,22 +318,22 @@ TEST_F(P031Test, APiecePulledOutAndDroppedOnTheChefIsWornAtOnceAndElsewhereRetur
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("cloth_btn");
-    VoLayer* entry = item(scene->getClothScroll(), 2);
+    VoLayer* entry = item(scene->wardrobe().list(), 2);
     const engine::Vec2 place = entry->getPosition();
     const engine::Vec2 from = GameHarness::worldPoint(entry);
-    const engine::Vec2 to = onChef ? figurePoint(scene->getFrontNpc()) : engine::Vec2(from.x, 720.f);
+    const engine::Vec2 to = onChef ? figurePoint(scene->chefs().front()) : engine::Vec2(from.x, 720.f);
     game->drag({from, from + engine::Vec2(-8.f, 0.f), from + engine::Vec2(-40.f, 10.f), (from + to) * 0.5f, to}, 0.3f);
-    EXPECT_EQ(scene->getClothTouch(), onChef ? P031::ClothTouch::kIdle : P031::ClothTouch::kDraggedOut);
+    EXPECT_EQ(scene->wardrobe().getClothTouch(), onChef ? StaffWardrobe::ClothTouch::kIdle : StaffWardrobe::ClothTouch::kDraggedOut);
     EXPECT_EQ(game->savedInt("boyCloth"), onChef ? 5 : 2);
     game->stepSeconds(0.25f);
-    EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+    EXPECT_EQ(scene->wardrobe().getClothTouch(), StaffWardrobe::ClothTouch::kIdle);
     EXPECT_EQ(game->savedInt("boyCloth"), onChef ? 5 : 2);
     EXPECT_TRUE(entry->isVisible());
     EXPECT_EQ(entry->getPosition(), place);
     game->stepSeconds(0.6f);
     // The copies are gone: one item of that name in the list, none in the layout.
     int copies = 0;
-    for (engine::Node* child : scene->getClothScroll()->getChildren()) copies += child->getName() == "item02";
+    for (engine::Node* child : scene->wardrobe().list()->getChildren()) copies += child->getName() == "item02";
     for (engine::Node* child : scene->sceneJson->getChildren()) copies += child->getName() == "item02";
     EXPECT_EQ(copies, 1);
   }
@@ -339,14 +344,14 @@ TEST_F(P031Test, AnUpOrDownMoveScrollsTheListAndWearsNothing) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("cloth_btn");
-  VoScrollLayer* list = scene->getClothScroll();
+  VoScrollLayer* list = scene->wardrobe().list();
   const float y = list->getPositionY();
   const engine::Vec2 from = GameHarness::worldPoint(item(list, 3));
   game->drag({from, from + engine::Vec2(0.f, 8.f), from + engine::Vec2(0.f, 60.f), from + engine::Vec2(0.f, 150.f)}, 0.3f);
   game->stepSeconds(0.5f);
   EXPECT_GT(list->getPositionY(), y + 20.f);
   EXPECT_EQ(game->savedInt("boyShoes"), 3);
-  EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+  EXPECT_EQ(scene->wardrobe().getClothTouch(), StaffWardrobe::ClothTouch::kIdle);
 }
 
 TEST_F(P031Test, ALevelLockedPieceIsNeverWornAndItsPopUpNamesTheLevel) {
@@ -357,7 +362,7 @@ TEST_F(P031Test, ALevelLockedPieceIsNeverWornAndItsPopUpNamesTheLevel) {
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("cloth_btn");
-    VoLayer* entry = item(scene->getClothScroll(), 4);  // hat 7, earned at level 2
+    VoLayer* entry = item(scene->wardrobe().list(), 4);  // hat 7, earned at level 2
     EXPECT_EQ(entry->getUserString(), "levelLock");
     EXPECT_TRUE(entry->getChildByName("lock")->isVisible());
     EXPECT_TRUE(entry->getChildByName("level_back")->isVisible());
@@ -369,14 +374,14 @@ TEST_F(P031Test, ALevelLockedPieceIsNeverWornAndItsPopUpNamesTheLevel) {
       game->tapAt(from);
       game->stepSeconds(0.15f);
     } else {
-      const engine::Vec2 to = gesture == kPull ? from + engine::Vec2(-60.f, 0.f) : figurePoint(scene->getFrontNpc());
+      const engine::Vec2 to = gesture == kPull ? from + engine::Vec2(-60.f, 0.f) : figurePoint(scene->chefs().front());
       game->drag({from, from + engine::Vec2(-8.f, 0.f), to}, 0.2f);
       game->stepSeconds(0.1f);
-      EXPECT_FALSE(scene->getPopDialog()->isVisible() && scene->getClothTouch() != P031::ClothTouch::kIdle);
+      EXPECT_FALSE(scene->getPopDialog()->isVisible() && scene->wardrobe().getClothTouch() != StaffWardrobe::ClothTouch::kIdle);
       game->stepSeconds(0.2f);
     }
     EXPECT_EQ(game->savedInt("boyHat"), 1);
-    EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+    EXPECT_EQ(scene->wardrobe().getClothTouch(), StaffWardrobe::ClothTouch::kIdle);
     PopDialog* dialog = scene->getPopDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
@@ -402,7 +407,7 @@ TEST_F(P031Test, APieceIsWearableFromItsLevelOnAndOwnedPiecesAtAnyLevel) {
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("cloth_btn");
-    VoLayer* entry = item(scene->getClothScroll(), c.listPlace);
+    VoLayer* entry = item(scene->wardrobe().list(), c.listPlace);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getUserString(), c.locked ? "levelLock" : "unlock");
     EXPECT_EQ(entry->getChildByName("lock")->isVisible(), c.locked);
@@ -418,9 +423,9 @@ TEST_F(P031Test, TheResetButtonWakesWithTheFirstOtherPieceAndPutsTheDefaultsBack
   ASSERT_NE(reset, nullptr);
   EXPECT_TRUE(reset->isVisible());
   EXPECT_FALSE(reset->isEnabled());
-  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 1)));
+  game->tapAt(GameHarness::worldPoint(item(scene->wardrobe().list(), 1)));
   game->stepSeconds(0.7f);
-  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 3)));
+  game->tapAt(GameHarness::worldPoint(item(scene->wardrobe().list(), 3)));
   game->stepSeconds(0.7f);
   EXPECT_EQ(game->savedInt("boyHat"), 4);
   EXPECT_EQ(game->savedInt("boyShoes"), 6);
@@ -433,7 +438,7 @@ TEST_F(P031Test, TheResetButtonWakesWithTheFirstOtherPieceAndPutsTheDefaultsBack
   EXPECT_EQ(game->savedInt("boyShoes"), 3);
   EXPECT_TRUE(game->wasSoundAsked("P031:003"));
   EXPECT_FALSE(reset->isEnabled());
-  EXPECT_EQ(item(scene->getClothScroll(), 1)->getChildByName("clothCircle"), nullptr);
+  EXPECT_EQ(item(scene->wardrobe().list(), 1)->getChildByName("clothCircle"), nullptr);
 }
 
 TEST_F(P031Test, AfterASwapTheWardrobeIsTheNewFrontChefs) {
@@ -442,10 +447,10 @@ TEST_F(P031Test, AfterASwapTheWardrobeIsTheNewFrontChefs) {
   settings()->setIntegerForKey("girlHat", 7);
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
-  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->tapAt(figurePoint(scene->chefs().back()));
   game->stepSeconds(0.7f);
   openBoard("cloth_btn");
-  VoLayer* hat = item(scene->getClothScroll(), 4);
+  VoLayer* hat = item(scene->wardrobe().list(), 4);
   EXPECT_EQ(hat->getUserString(), "unlock");
   EXPECT_NE(hat->getChildByName("clothCircle"), nullptr);
   game->tapAt(GameHarness::worldPoint(hat));
@@ -479,7 +484,7 @@ TEST_F(P031Test, EachToolIsLockedBelowItsLevelAndTheEquippedGradeOfItsKindCarrie
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("item_btn");
-    VoLayer* entry = item(scene->getItemScroll(), c.tool);
+    VoLayer* entry = item(scene->toolList().list(), c.tool);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->getUserString(), c.state);
     const bool locked = std::string(c.state) == "lock";
@@ -500,13 +505,13 @@ TEST_F(P031Test, ThePanelEquipsATool) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("item_btn");
-  VoScrollLayer* list = scene->getItemScroll();
+  VoScrollLayer* list = scene->toolList().list();
   VoLayer* top = item(list, 3);
   EXPECT_TRUE(top->getChildByName("new")->isVisible());
   game->clearAsked();
   game->tapAt(GameHarness::worldPoint(top));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 3);
   EXPECT_TRUE(game->wasSoundAsked("P031:004"));
   EXPECT_EQ(soundCount("P031:002"), 1);
   EXPECT_TRUE(shown("detailLayer"));
@@ -540,11 +545,11 @@ TEST_F(P031Test, ThePanelEquipsATool) {
   // Close shares the OK's throttle: within a second it is ignored.
   ASSERT_TRUE(game->tapNode("detail_closeBtn"));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 3);
   game->stepSeconds(0.5f);
   ASSERT_TRUE(game->tapNode("detail_closeBtn"));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), -1);
   EXPECT_FALSE(shown("detailLayer"));
   EXPECT_EQ(soundCount("P031:002"), 1);
   EXPECT_TRUE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
@@ -555,7 +560,7 @@ TEST_F(P031Test, AnotherToolRefillsThePanelWhereItStandsAndTheSameToolClosesIt) 
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("item_btn");
-  VoScrollLayer* list = scene->getItemScroll();
+  VoScrollLayer* list = scene->toolList().list();
   game->tapAt(GameHarness::worldPoint(item(list, 1)));
   game->stepSeconds(0.6f);
   auto* panel = dynamic_cast<VoLayer*>(named("detailLayer"));
@@ -563,25 +568,25 @@ TEST_F(P031Test, AnotherToolRefillsThePanelWhereItStandsAndTheSameToolClosesIt) 
   game->clearAsked();
   game->tapAt(GameHarness::worldPoint(item(list, 2)));
   game->step();
-  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 2);
   EXPECT_TRUE(game->wasSoundAsked("P031:004"));
   EXPECT_FALSE(game->wasSoundAsked("P031:002"));
   EXPECT_EQ(panel->getPosition(), in);
   // Within half a second of the last a tool takes no touch.
   game->tapAt(GameHarness::worldPoint(item(list, 2)));
   game->stepSeconds(0.2f);
-  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 2);
   game->stepSeconds(0.4f);
   game->clearAsked();
   game->tapAt(GameHarness::worldPoint(item(list, 2)));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), -1);
   EXPECT_TRUE(game->wasSoundAsked("P031:002"));
   EXPECT_FALSE(shown("detailLayer"));
   // The panel stood aside: a tap opens it again.
   game->tapAt(GameHarness::worldPoint(item(list, 2)));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 2);
   EXPECT_EQ(panel->getPosition(), in);
 }
 
@@ -590,16 +595,16 @@ TEST_F(P031Test, ALockedToolShowsTheLevelItNeedsAndCannotBeEquipped) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("item_btn");
-  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 3)));
+  game->tapAt(GameHarness::worldPoint(item(scene->toolList().list(), 3)));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 3);
   EXPECT_FALSE(shown("button_back"));
   auto* intro = dynamic_cast<engine::Label*>(named("intro_txt"));
   EXPECT_EQ(intro->getString(), withoutColours(withNumber(message("p031:talk_lock"), 9)));
-  scene->onDetailOkBtnClicked(nullptr, nullptr);
+  scene->toolPanel().onDetailOkBtnClicked(nullptr, nullptr);
   game->step();
   EXPECT_FALSE(game->hasSavedKey("boyEquiped01"));
-  EXPECT_EQ(scene->getDetailToolId(), 3);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 3);
 }
 
 TEST_F(P031Test, ATenPointMoveOnAToolScrollsTheListAndOpensNoPanel) {
@@ -607,21 +612,21 @@ TEST_F(P031Test, ATenPointMoveOnAToolScrollsTheListAndOpensNoPanel) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("item_btn");
-  VoScrollLayer* list = scene->getItemScroll();
+  VoScrollLayer* list = scene->toolList().list();
   const float y = list->getPositionY();
   const engine::Vec2 from = GameHarness::worldPoint(item(list, 3));
   game->drag({from, from + engine::Vec2(0.f, 4.f), from + engine::Vec2(0.f, 12.f), from + engine::Vec2(0.f, 80.f),
               from + engine::Vec2(0.f, 160.f)},
              0.4f);
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), -1);
   EXPECT_GT(list->getPositionY(), y + 20.f);
   // A tap that wobbled leaves the list free to scroll afterwards.
   game->stepSeconds(0.5f);
   const engine::Vec2 again = GameHarness::worldPoint(item(list, 5));
   game->drag({again, again + engine::Vec2(1.f, 2.f), again + engine::Vec2(0.f, 1.f)}, 0.1f);
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), 5);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 5);
   EXPECT_FALSE(list->isScrollPaused());
 }
 
@@ -639,7 +644,7 @@ TEST_F(P031Test, TheButtonTextShrinksToItsBoxAndIsNeverEnlarged) {
   for (const std::string& word : {std::string("U"), std::string("A WORD FAR TOO LONG FOR ITS BUTTON"), std::string("U")}) {
     SCOPED_TRACE(word);
     use->text = word;
-    scene->updateDetailLayer(item(scene->getItemScroll(), 2));
+    scene->toolPanel().updateDetailLayer(item(scene->toolList().list(), 2));
     EXPECT_LE(text->getScale(), initial);
     EXPECT_LE(text->getContentSize().width * text->getScale(), box->getContentSize().width + 0.01f);
     if (word.size() == 1) {
@@ -667,8 +672,8 @@ TEST_F(P031Test, TheBarShowsTheExperienceShareOfTheLevelsNeedAndStandsFullAtTheT
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
     openBoard("cloth_btn");
-    ASSERT_NE(scene->getExpBar(), nullptr);
-    EXPECT_NEAR(scene->getExpBar()->getPercentage(), c.percent, 0.01f);
+    ASSERT_NE(scene->board().expBar(), nullptr);
+    EXPECT_NEAR(scene->board().expBar()->getPercentage(), c.percent, 0.01f);
     auto* level = dynamic_cast<engine::Label*>(named("board_level"));
     EXPECT_EQ(level->getString(), withNumber(message("p031:level_short"), std::clamp(c.level, 1, 15)));
     EXPECT_STREQ(dynamic_cast<VoSprite*>(named("board_name"))->getSpriteFileName(), "game/p031_information/girl.png");
@@ -693,7 +698,7 @@ TEST_F(P031Test, OpeningABoardClearsItsBadgeAndTheOtherStays) {
   ASSERT_TRUE(game->tapNode("board_closeBtn"));
   game->stepSeconds(0.6f);
   // The girl's badges come with her.
-  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->tapAt(figurePoint(scene->chefs().back()));
   game->stepSeconds(0.7f);
   EXPECT_FALSE(shown("cloth_new"));
   EXPECT_TRUE(shown("item_new"));
@@ -711,14 +716,14 @@ TEST_F(P031Test, TheMenuOpensSwitchesAndClosesTheBoardWhileTheChefsStepAside) {
   EXPECT_FLOAT_EQ(boardIn.x, 368.f);
   game->clearAsked();
   openBoard("cloth_btn");
-  EXPECT_EQ(scene->getBoardType(), P031::kClothBoard);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kClothBoard);
   EXPECT_EQ(board->getPosition(), boardIn);
   EXPECT_FLOAT_EQ(front->getPositionX(), 304.5f);
-  EXPECT_LT(scene->getBackNpc()->getOpacity(), 10);
+  EXPECT_LT(scene->chefs().back()->getOpacity(), 10);
   EXPECT_TRUE(shown("cloth_highlight_btn"));
   EXPECT_FALSE(shown("cloth_btn"));
-  EXPECT_TRUE(scene->getClothScroll()->isVisible());
-  EXPECT_FALSE(scene->getItemScroll()->isVisible());
+  EXPECT_TRUE(scene->wardrobe().list()->isVisible());
+  EXPECT_FALSE(scene->toolList().list()->isVisible());
   EXPECT_TRUE(shown("cloth_frame01"));
   EXPECT_TRUE(game->wasSoundAsked("P031:002"));
 
@@ -727,11 +732,11 @@ TEST_F(P031Test, TheMenuOpensSwitchesAndClosesTheBoardWhileTheChefsStepAside) {
   game->stepSeconds(0.55f);
   EXPECT_FALSE(dynamic_cast<VoButton*>(named("cloth_btn"))->isEnabled());
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getBoardType(), P031::kToolBoard);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kToolBoard);
   EXPECT_EQ(board->getPosition(), boardIn);
   EXPECT_FLOAT_EQ(front->getPositionX(), 304.5f);
-  EXPECT_TRUE(scene->getItemScroll()->isVisible());
-  EXPECT_FALSE(scene->getClothScroll()->isVisible());
+  EXPECT_TRUE(scene->toolList().list()->isVisible());
+  EXPECT_FALSE(scene->wardrobe().list()->isVisible());
   EXPECT_FALSE(shown("cloth_frame01"));
   EXPECT_FALSE(shown("board_resetBtn"));
   EXPECT_TRUE(shown("item_highlitht_btn"));
@@ -740,18 +745,18 @@ TEST_F(P031Test, TheMenuOpensSwitchesAndClosesTheBoardWhileTheChefsStepAside) {
 
   // Closing the board with the panel in takes the panel out too.
   game->stepSeconds(0.5f);
-  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 1)));
+  game->tapAt(GameHarness::worldPoint(item(scene->toolList().list(), 1)));
   game->stepSeconds(0.6f);
-  ASSERT_EQ(scene->getDetailToolId(), 1);
+  ASSERT_EQ(scene->toolPanel().getDetailToolId(), 1);
   ASSERT_TRUE(game->tapNode("item_highlitht_btn"));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
-  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kNoBoard);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), -1);
   EXPECT_FALSE(shown("detailLayer"));
   EXPECT_FLOAT_EQ(board->getPositionY(), 768.f);
   EXPECT_EQ(front->getPosition(), frontHome);
-  EXPECT_GT(scene->getBackNpc()->getOpacity(), 245);
-  EXPECT_FALSE(scene->getItemScroll()->isVisible());
+  EXPECT_GT(scene->chefs().back()->getOpacity(), 245);
+  EXPECT_FALSE(scene->toolList().list()->isVisible());
   EXPECT_TRUE(shown("item_btn"));
 
   // And the close button.
@@ -760,7 +765,7 @@ TEST_F(P031Test, TheMenuOpensSwitchesAndClosesTheBoardWhileTheChefsStepAside) {
   game->step();
   EXPECT_FALSE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kNoBoard);
   EXPECT_TRUE(dynamic_cast<VoButton*>(named("board_closeBtn"))->isEnabled());
   EXPECT_TRUE(shown("cloth_btn"));
   EXPECT_FALSE(shown("cloth_highlight_btn"));
@@ -778,7 +783,7 @@ TEST_F(P031Test, TheOpenListStartsPartWayAndGlidesToItsStartOrToTheFirstNewItem)
     for (int piece : c.newPieces) GameSaveData::getInstance()->addOneNewCloth(true, piece);
     P031* scene = enter();
     ASSERT_NE(scene, nullptr);
-    VoScrollLayer* list = scene->getClothScroll();
+    VoScrollLayer* list = scene->wardrobe().list();
     const float first = list->getFirstPagePosition().y;
     const float last = list->getLastPagePosition().y;
     ASSERT_GT(last, first);
@@ -813,18 +818,18 @@ TEST_F(P031Test, ThePhotoLeavesOutTheInterfaceTheBackChefTheBoardAndThePanelAndA
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   openBoard("item_btn");
-  game->tapAt(GameHarness::worldPoint(item(scene->getItemScroll(), 2)));
+  game->tapAt(GameHarness::worldPoint(item(scene->toolList().list(), 2)));
   game->stepSeconds(0.6f);
-  ASSERT_EQ(scene->getDetailToolId(), 2);
+  ASSERT_EQ(scene->toolPanel().getDetailToolId(), 2);
   game->clearAsked();
   ASSERT_TRUE(game->tapNode("camera"));
   game->step();
   EXPECT_TRUE(game->wasSoundAsked("Common:camera"));
   EXPECT_EQ(P031Watched::shownDuringPhoto, std::vector<std::string>{"frontNpc"});
   for (const char* name : {"uiLayer", "boardLayer", "detailLayer", "back_shadow"}) EXPECT_TRUE(shown(name)) << name;
-  EXPECT_TRUE(scene->getBackNpc()->isVisible());
+  EXPECT_TRUE(scene->chefs().back()->isVisible());
   EXPECT_TRUE(scene->backButton->isVisible());
-  EXPECT_EQ(scene->getDetailToolId(), 2);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), 2);
   // One picture a second.
   game->clearAsked();
   ASSERT_TRUE(game->tapNode("camera"));
@@ -842,7 +847,7 @@ TEST_F(P031Test, TheRestaurantOpensTheRoomAndTheBackButtonReturnsWithTheChefSwap
   auto* scene = dynamic_cast<P031*>(game->waitForScene(GAME_P031));
   ASSERT_NE(scene, nullptr);
   game->step();
-  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->tapAt(figurePoint(scene->chefs().back()));
   game->stepSeconds(0.7f);
   ASSERT_NE(scene->backButton, nullptr);
   game->clearAsked();
@@ -858,7 +863,7 @@ TEST_F(P031Test, LeavingDuringASwapTakesItsDelayedStepWithTheRoom) {
   seedChef(1, 1, 0);
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
-  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->tapAt(figurePoint(scene->chefs().back()));
   game->step();
   ASSERT_NE(Loading::gotoScene(GAME_P053, nullptr), nullptr);
   EXPECT_NE(game->waitForScene(GAME_P053), nullptr);
@@ -885,18 +890,18 @@ TEST_F(P031Test, MissingNodesAreLoggedByNameAndTheRoomStillPlays) {
   P031* scene = enter();
   ASSERT_NE(scene, nullptr);
   for (const char* name : missing) EXPECT_GE(log.count(std::string("\"") + name + "\""), 1) << name;
-  game->tapAt(figurePoint(scene->getBackNpc()));
+  game->tapAt(figurePoint(scene->chefs().back()));
   game->stepSeconds(0.7f);
   EXPECT_EQ(game->savedInt("npcSelected"), 2);
   openBoard("cloth_btn");
   // Without the touch area no piece takes a touch.
-  game->tapAt(GameHarness::worldPoint(item(scene->getClothScroll(), 1)));
+  game->tapAt(GameHarness::worldPoint(item(scene->wardrobe().list(), 1)));
   game->stepSeconds(0.3f);
   EXPECT_EQ(game->savedInt("girlHat"), 1);
   openBoard("item_btn");
-  EXPECT_EQ(scene->getBoardType(), P031::kToolBoard);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kToolBoard);
   openBoard("item_highlitht_btn");
-  EXPECT_EQ(scene->getBoardType(), P031::kNoBoard);
+  EXPECT_EQ(scene->board().boardType(), StaffBoard::BoardType::kNoBoard);
 }
 
 TEST_F(P031Test, ItemsBeyondTheTablesRowsAreLoggedAndLeftInert) {
@@ -918,23 +923,23 @@ TEST_F(P031Test, ItemsBeyondTheTablesRowsAreLoggedAndLeftInert) {
   ASSERT_NE(scene, nullptr);
   openBoard("cloth_btn");
   EXPECT_GE(log.count("\"item28\" would be clothes number 31, past the table's 30"), 1);
-  VoLayer* extraPiece = item(scene->getClothScroll(), 28);
+  VoLayer* extraPiece = item(scene->wardrobe().list(), 28);
   ASSERT_NE(extraPiece, nullptr);
-  bringIntoView(scene->getClothScroll(), extraPiece);
+  bringIntoView(scene->wardrobe().list(), extraPiece);
   game->tapAt(GameHarness::worldPoint(extraPiece));
   game->stepSeconds(0.3f);
-  EXPECT_EQ(scene->getClothTouch(), P031::ClothTouch::kIdle);
+  EXPECT_EQ(scene->wardrobe().getClothTouch(), StaffWardrobe::ClothTouch::kIdle);
   for (const char* key : {"boyHat", "boyCloth", "boyShoes"}) EXPECT_LE(game->savedInt(key), 3) << key;
   openBoard("item_btn");
   // From one board to the other takes longer.
   game->stepSeconds(0.5f);
   EXPECT_GE(log.count("\"item19\" would be tools number 19, past the table's 18"), 1);
-  VoLayer* extraTool = item(scene->getItemScroll(), 19);
+  VoLayer* extraTool = item(scene->toolList().list(), 19);
   ASSERT_NE(extraTool, nullptr);
-  bringIntoView(scene->getItemScroll(), extraTool);
+  bringIntoView(scene->toolList().list(), extraTool);
   game->tapAt(GameHarness::worldPoint(extraTool));
   game->stepSeconds(0.6f);
-  EXPECT_EQ(scene->getDetailToolId(), -1);
+  EXPECT_EQ(scene->toolPanel().getDetailToolId(), -1);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/records/P053.h"
+#include "scenes/records/RecipeBookGift.h"
+#include "scenes/records/RecipeBookPages.h"
+#include "scenes/records/RecipeVariants.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -70,10 +73,10 @@ class P053Test : public ::testing::Test {
   P053* openSettled() {
     auto* scene = dynamic_cast<P053*>(game.enterScene(GAME_P053));
     if (!scene) return nullptr;
-    return game.stepUntil([scene] { return scene->isInteractive(); }, 5.f) ? scene : nullptr;
+    return game.stepUntil([scene] { return scene->pages().isInteractive(); }, 5.f) ? scene : nullptr;
   }
   bool settle() {
-    return game.stepUntil([this] { return book()->isInteractive(); }, 5.f);
+    return game.stepUntil([this] { return book()->pages().isInteractive(); }, 5.f);
   }
 
   // A swipe across the left page of the book, where no item lies.
@@ -93,13 +96,13 @@ class P053Test : public ::testing::Test {
 
   // The cover or picture of a variant on the settled page.
   VoSkeletonAnimation* coverOf(int variant) const {
-    for (VoSkeletonAnimation* cover : book()->getCovers()) {
+    for (VoSkeletonAnimation* cover : book()->variants().getCovers()) {
       if (cover->getTag() == variant - 1) return cover;
     }
     return nullptr;
   }
   VoSprite* pictureOf(int variant) const {
-    for (VoSprite* sprite : book()->getPictures()) {
+    for (VoSprite* sprite : book()->variants().getPictures()) {
       if (sprite->getTag() == variant - 1) return sprite;
     }
     return nullptr;
@@ -123,15 +126,15 @@ TEST_F(P053Test, TheBookOpensAtTheStoredPageOrAtTheDishDiscoveredLastClampedInto
     settings()->setStringForKey("foodRank", "1:2:3:4:1:2:3:4:0:0");
     P053* scene = openSettled();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getPage(), c.page);
+    EXPECT_EQ(scene->pages().getPage(), c.page);
     EXPECT_EQ(save()->getPokedexPageIdx(), -1);
     EXPECT_EQ(game.savedInt("lastPokedexGotFoodIdx", -1), c.lastFood > 0 ? -1 : c.lastFood);
     const int food = P053::pokedexPageFoods[static_cast<size_t>(c.page - 1)];
-    EXPECT_EQ(scene->getSlotPicture("lpic1"), picture("game/p053_pokedex/food_type/p%03d.png", food));
-    EXPECT_EQ(scene->getSlotPicture("jiaobiao1"), picture("game/p053_pokedex/page/%d.png", 2 * c.page - 1));
-    EXPECT_EQ(scene->getSlotPicture("jiaobiao2"), picture("game/p053_pokedex/page/%d.png", 2 * c.page));
+    EXPECT_EQ(scene->pages().getSlotPicture("lpic1"), picture("game/p053_pokedex/food_type/p%03d.png", food));
+    EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao1"), picture("game/p053_pokedex/page/%d.png", 2 * c.page - 1));
+    EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao2"), picture("game/p053_pokedex/page/%d.png", 2 * c.page));
     const int seal = save()->getRankByFoodIdx(food);
-    EXPECT_EQ(scene->getSlotPicture("pf"), seal < 1 ? "" : picture("game/p053_pokedex/seal%02d.png", seal));
+    EXPECT_EQ(scene->pages().getSlotPicture("pf"), seal < 1 ? "" : picture("game/p053_pokedex/seal%02d.png", seal));
     EXPECT_TRUE(shown("practice"));
     EXPECT_TRUE(shown("textLayer"));
     // The dish's name fits its box.
@@ -156,8 +159,8 @@ TEST_F(P053Test, OnTheLastPageTheTurningSheetStartsWithTheDishOfPageTwo) {
   ASSERT_NE(scene, nullptr);
   game.stepSeconds(0.2f);
   // Under the pastry's cover of variant 1 the turning sheet still carries the snails' picture.
-  EXPECT_EQ(scene->getSlotPicture("rpic2"), "game/p053_pokedex/food/p009_1.png");
-  EXPECT_EQ(scene->getSlotPicture("lpic1"), "game/p053_pokedex/food_type/p006.png");
+  EXPECT_EQ(scene->pages().getSlotPicture("rpic2"), "game/p053_pokedex/food/p009_1.png");
+  EXPECT_EQ(scene->pages().getSlotPicture("lpic1"), "game/p053_pokedex/food_type/p006.png");
 }
 
 TEST_F(P053Test, PagesFollowTheirOrderAndAnUnknownDishOpensPageOne) {
@@ -198,10 +201,10 @@ TEST_F(P053Test, EachVariantStateFillsItsPictureAndCoverSlotsWithOrWithoutCleari
       const std::string pictureSlot = P053::staticPageSlots[static_cast<size_t>(variant)];
       const std::string coverSlot = P053::staticPageSlots[static_cast<size_t>(variant + 5)];
       // Another dish's uncovered variants first, to see which slots are left as they were.
-      scene->setItemsSlot({2, 2, 2, 2, 2}, P053::staticPageSlots, 9, false);
+      scene->pages().setItemsSlot({2, 2, 2, 2, 2}, P053::staticPageSlots, 9, false);
       GameSaveData::IntList states(5, 9);
       states[static_cast<size_t>(variant - 1)] = c.state;
-      scene->setItemsSlot(states, P053::staticPageSlots, food, c.clear);
+      scene->pages().setItemsSlot(states, P053::staticPageSlots, food, c.clear);
       const std::string before = picture("game/p053_pokedex/food/p%03d_%d.png", 9, variant);
       const std::string expectedPicture =
           std::string(c.picture) == "front"  ? picture("game/p053_pokedex/food/p%03d_%d.png", food, variant)
@@ -209,17 +212,17 @@ TEST_F(P053Test, EachVariantStateFillsItsPictureAndCoverSlotsWithOrWithoutCleari
           : std::string(c.picture) == "keep" ? before
                                              : "";
       const std::string expectedCover = std::string(c.cover) == "gg" ? "game/p053_pokedex/gg.png" : "";
-      EXPECT_EQ(scene->getSlotPicture(pictureSlot), expectedPicture) << "variant " << variant;
-      EXPECT_EQ(scene->getSlotPicture(coverSlot), expectedCover) << "variant " << variant;
+      EXPECT_EQ(scene->pages().getSlotPicture(pictureSlot), expectedPicture) << "variant " << variant;
+      EXPECT_EQ(scene->pages().getSlotPicture(coverSlot), expectedCover) << "variant " << variant;
     }
   }
   // A back picture shown is stored as the front again.
   seedStates(food, "3:2:3:0:1");
-  scene->setItemsSlot(save()->getPokedexByFoodIdx(food), P053::dynamicPageSlots, food, false);
+  scene->pages().setItemsSlot(save()->getPokedexByFoodIdx(food), P053::dynamicPageSlots, food, false);
   EXPECT_EQ(game.savedString(pokedexKey(food)), "2:2:2:0:1");
   // No seal empties the seal slot.
-  scene->setRankSlot("pf", 0);
-  EXPECT_EQ(scene->getSlotPicture("pf"), "");
+  scene->pages().setRankSlot("pf", 0);
+  EXPECT_EQ(scene->pages().getSlotPicture("pf"), "");
 }
 
 TEST_F(P053Test, ASettledPageCarriesCoversPicturesAndBadgesByState) {
@@ -227,15 +230,15 @@ TEST_F(P053Test, ASettledPageCarriesCoversPicturesAndBadgesByState) {
   P053* scene = openSettled();
   ASSERT_NE(scene, nullptr);
   // Variants 2 to 5 were made: a picture each; 2 and 5 are covered and new; 1 has the plain cover.
-  EXPECT_EQ(scene->getPictures().size(), 4u);
-  EXPECT_EQ(scene->getCovers().size(), 3u);
+  EXPECT_EQ(scene->variants().getPictures().size(), 4u);
+  EXPECT_EQ(scene->variants().getCovers().size(), 3u);
   EXPECT_EQ(pictureOf(1), nullptr);
   ASSERT_NE(coverOf(2), nullptr);
   ASSERT_NE(coverOf(5), nullptr);
-  for (VoSprite* sprite : scene->getPictures()) {
+  for (VoSprite* sprite : scene->variants().getPictures()) {
     EXPECT_EQ(std::string(sprite->getSpriteFileName()),
               picture("game/p053_pokedex/food/p%03d_%d.png", 8, sprite->getTag() + 1));
-    EXPECT_EQ(sprite->getParent(), scene->getBook());
+    EXPECT_EQ(sprite->getParent(), scene->pages().getBook());
   }
   EXPECT_FALSE(shown("new01"));
   EXPECT_TRUE(shown("new02"));
@@ -245,44 +248,44 @@ TEST_F(P053Test, ASettledPageCarriesCoversPicturesAndBadgesByState) {
   // The items stand for the slots, which are emptied beneath them.
   game.stepSeconds(0.2f);
   for (int variant = 2; variant <= 5; ++variant) {
-    EXPECT_EQ(scene->getSlotPicture(P053::dynamicPageSlots[static_cast<size_t>(variant)]), "") << variant;
+    EXPECT_EQ(scene->pages().getSlotPicture(P053::dynamicPageSlots[static_cast<size_t>(variant)]), "") << variant;
   }
-  EXPECT_EQ(scene->getSlotPicture("gg2"), "");
+  EXPECT_EQ(scene->pages().getSlotPicture("gg2"), "");
 }
 
 TEST_F(P053Test, SwipesTurnThePagesOnlyWhileTheBookIsSettledAndNeverPastItsEnds) {
   P053* scene = openSettled();
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->getPage(), 1);
+  ASSERT_EQ(scene->pages().getPage(), 1);
 
   // To the previous page from page 1, and a drag along the other axis: nothing.
   swipe(300.f);
   swipe(0.f, -200.f);
   game.stepSeconds(0.5f);
-  EXPECT_EQ(scene->getPage(), 1);
-  EXPECT_TRUE(scene->isInteractive());
+  EXPECT_EQ(scene->pages().getPage(), 1);
+  EXPECT_TRUE(scene->pages().isInteractive());
   EXPECT_FALSE(game.wasSoundAsked("P053:page"));
 
   // To the next page; a swipe while it turns is refused.
   swipe(-300.f);
-  EXPECT_FALSE(scene->isInteractive());
+  EXPECT_FALSE(scene->pages().isInteractive());
   EXPECT_FALSE(shown("practice"));
   swipe(-300.f);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(scene->getPage(), 2);
+  EXPECT_EQ(scene->pages().getPage(), 2);
   EXPECT_EQ(soundCount("P053:page"), 1);
-  EXPECT_STREQ(scene->getBook()->getAnimationName(1), "aniRight");
-  EXPECT_EQ(scene->getSlotPicture("lpic1"), picture("game/p053_pokedex/food_type/p%03d.png", 9));
-  EXPECT_EQ(scene->getSlotPicture("jiaobiao1"), picture("game/p053_pokedex/page/%d.png", 3));
-  EXPECT_EQ(scene->getSlotPicture("jiaobiao2_1"), picture("game/p053_pokedex/page/%d.png", 4));
+  EXPECT_STREQ(scene->pages().getBook()->getAnimationName(1), "aniRight");
+  EXPECT_EQ(scene->pages().getSlotPicture("lpic1"), picture("game/p053_pokedex/food_type/p%03d.png", 9));
+  EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao1"), picture("game/p053_pokedex/page/%d.png", 3));
+  EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao2_1"), picture("game/p053_pokedex/page/%d.png", 4));
   EXPECT_TRUE(shown("practice"));
 
   swipe(300.f);
   ASSERT_TRUE(settle());
-  EXPECT_EQ(scene->getPage(), 1);
-  EXPECT_STREQ(scene->getBook()->getAnimationName(1), "aniLeft");
-  EXPECT_EQ(scene->getSlotPicture("jiaobiao1_1"), picture("game/p053_pokedex/page/%d.png", 1));
-  EXPECT_EQ(scene->getSlotPicture("jiaobiao2"), picture("game/p053_pokedex/page/%d.png", 2));
+  EXPECT_EQ(scene->pages().getPage(), 1);
+  EXPECT_STREQ(scene->pages().getBook()->getAnimationName(1), "aniLeft");
+  EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao1_1"), picture("game/p053_pokedex/page/%d.png", 1));
+  EXPECT_EQ(scene->pages().getSlotPicture("jiaobiao2"), picture("game/p053_pokedex/page/%d.png", 2));
 }
 
 TEST_F(P053Test, OnTheLastPageNeitherASwipeNorTheHiddenRightArrowTurnsOn) {
@@ -294,8 +297,8 @@ TEST_F(P053Test, OnTheLastPageNeitherASwipeNorTheHiddenRightArrowTurnsOn) {
   swipe(-300.f);
   game.tapAt(GameHarness::worldPoint(named("arrow_right")));
   game.stepSeconds(0.5f);
-  EXPECT_EQ(scene->getPage(), 10);
-  EXPECT_TRUE(scene->isInteractive());
+  EXPECT_EQ(scene->pages().getPage(), 10);
+  EXPECT_TRUE(scene->pages().isInteractive());
 }
 
 TEST_F(P053Test, ArrowsTurnOnATapButNotWhenTheFingerSlidesOffOrTheBookIsTurning) {
@@ -306,26 +309,26 @@ TEST_F(P053Test, ArrowsTurnOnATapButNotWhenTheFingerSlidesOffOrTheBookIsTurning)
   EXPECT_FALSE(shown("arrow_left"));
   ASSERT_TRUE(game.tapNode("arrow_right"));
   game.step();
-  EXPECT_FALSE(scene->isInteractive());
+  EXPECT_FALSE(scene->pages().isInteractive());
   // Not taken while turning.
   game.stepSeconds(0.1f);
   ASSERT_TRUE(game.tapNode("arrow_right"));
   ASSERT_TRUE(settle());
-  EXPECT_EQ(scene->getPage(), 2);
+  EXPECT_EQ(scene->pages().getPage(), 2);
   game.stepSeconds(0.5f);
   EXPECT_TRUE(shown("arrow_left"));
 
   ASSERT_TRUE(game.tapNode("arrow_left"));
   ASSERT_TRUE(settle());
-  EXPECT_EQ(scene->getPage(), 1);
+  EXPECT_EQ(scene->pages().getPage(), 1);
 
   // A finger that slides 10 or more turns nothing and stops the nudges until the next settling.
   game.stepSeconds(0.5f);
   const engine::Vec2 at = GameHarness::worldPoint(named("arrow_right"));
   game.drag({at, at + engine::Vec2(0.f, 6.f), at + engine::Vec2(0.f, 14.f)}, 0.2f);
   game.stepSeconds(0.3f);
-  EXPECT_EQ(scene->getPage(), 1);
-  EXPECT_TRUE(scene->isInteractive());
+  EXPECT_EQ(scene->pages().getPage(), 1);
+  EXPECT_TRUE(scene->pages().isInteractive());
   game.stepSeconds(11.f);
   EXPECT_EQ(named("arrow_right")->getActionByTag(2), nullptr);
   EXPECT_EQ(named("arrow_right")->getScale(), dynamic_cast<VoSprite*>(named("arrow_right"))->getSavedScaleX());
@@ -360,7 +363,7 @@ TEST_F(P053Test, BackFromAPractisedDishTheFirstArrowTapTurnsThePage) {
     ASSERT_TRUE(game.tapNode("ok"));
     P053* scene = dynamic_cast<P053*>(game.waitForScene(GAME_P053));
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getPage(), 1);
+    EXPECT_EQ(scene->pages().getPage(), 1);
 
     // The child taps the arrow once, as soon as it shows or once it has faded in.
     ASSERT_TRUE(game.stepUntil(
@@ -368,9 +371,9 @@ TEST_F(P053Test, BackFromAPractisedDishTheFirstArrowTapTurnsThePage) {
         5.f));
     ASSERT_TRUE(game.tapNode("arrow_right"));
     game.step();
-    EXPECT_FALSE(scene->isInteractive()) << "the tap was not taken";
+    EXPECT_FALSE(scene->pages().isInteractive()) << "the tap was not taken";
     ASSERT_TRUE(settle());
-    EXPECT_EQ(scene->getPage(), 2);
+    EXPECT_EQ(scene->pages().getPage(), 2);
     if (auto* food = dynamic_cast<Food*>(save()->getFood())) food->releaseFood();
   }
 }
@@ -421,7 +424,7 @@ TEST_F(P053Test, LiftingACoverUncoversItsVariantOnceASecondAndGivesAHeart) {
   const size_t children = scene->sceneJson->getChildrenCount();
   game.clearAsked();
 
-  scene->onItemAniClicked(first, nullptr);
+  scene->variants().onItemAniClicked(first, nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   EXPECT_TRUE(game.wasSoundAsked("P053:cover"));
   EXPECT_STREQ(first->getAnimationName(0), "aniUp");
@@ -433,17 +436,17 @@ TEST_F(P053Test, LiftingACoverUncoversItsVariantOnceASecondAndGivesAHeart) {
 
   // Within the second the next cover is not lifted.
   game.stepSeconds(0.5f);
-  scene->onItemAniClicked(second, nullptr);
+  scene->variants().onItemAniClicked(second, nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   game.stepSeconds(0.6f);
-  scene->onItemAniClicked(second, nullptr);
+  scene->variants().onItemAniClicked(second, nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:2:0:0:0");
   EXPECT_EQ(game.savedInt("heartCount"), 2);
 
   // Both hearts fly to the gift and are gone; the second reaches the need of heart level 0.
   ASSERT_TRUE(game.stepUntil([&] { return scene->sceneJson->getChildrenCount() == children; }, 6.f));
-  EXPECT_FALSE(scene->isHeartFlying());
-  EXPECT_GE(scene->getGiftOpenings(), 1);
+  EXPECT_FALSE(scene->variants().isHeartFlying());
+  EXPECT_GE(scene->gift().getGiftOpenings(), 1);
   EXPECT_EQ(dynamic_cast<engine::Label*>(named("heart_num"))->getString(), "0/2");
 }
 
@@ -460,17 +463,17 @@ TEST_F(P053Test, OneHeartFliesAtATimeAndAHeartLeftBehindGoesWhenTapped) {
     }
     return found;
   };
-  scene->onItemAniClicked(coverOf(1), nullptr);
+  scene->variants().onItemAniClicked(coverOf(1), nullptr);
   ASSERT_EQ(hearts().size(), 1u);
   VoSkeletonAnimation* waiting = hearts()[0];
   game.stepSeconds(1.1f);
-  scene->onItemAniClicked(coverOf(2), nullptr);
+  scene->variants().onItemAniClicked(coverOf(2), nullptr);
   ASSERT_EQ(hearts().size(), 2u);
   VoSkeletonAnimation* tapped = hearts()[1];
   game.stepSeconds(0.7f);
   // A tap sends the second heart before its own start; while it flies the first one's start comes.
-  scene->onHeartClicked(tapped, nullptr);
-  EXPECT_TRUE(scene->isHeartFlying());
+  scene->variants().onHeartClicked(tapped, nullptr);
+  EXPECT_TRUE(scene->variants().isHeartFlying());
   const engine::Vec2 stays = waiting->getPosition();
   game.stepSeconds(0.8f);
   ASSERT_EQ(hearts().size(), 1u);
@@ -479,7 +482,7 @@ TEST_F(P053Test, OneHeartFliesAtATimeAndAHeartLeftBehindGoesWhenTapped) {
   EXPECT_TRUE(waiting->isEnabled());
   game.stepSeconds(3.f);
   EXPECT_EQ(hearts().size(), 1u) << "it waits for a tap";
-  scene->onHeartClicked(waiting, nullptr);
+  scene->variants().onHeartClicked(waiting, nullptr);
   game.stepSeconds(0.7f);
   EXPECT_TRUE(hearts().empty());
 }
@@ -492,7 +495,7 @@ TEST_F(P053Test, AtTheTopHeartLevelACoverStillUncoversButGivesNoHeartAndTheGiftI
   ASSERT_NE(scene, nullptr);
   EXPECT_FALSE(shown("layer_gift"));
   const size_t children = scene->sceneJson->getChildrenCount();
-  scene->onItemAniClicked(coverOf(1), nullptr);
+  scene->variants().onItemAniClicked(coverOf(1), nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:0:0:0:0");
   EXPECT_EQ(game.savedInt("heartCount"), 4);
   EXPECT_EQ(scene->sceneJson->getChildrenCount(), children);
@@ -502,9 +505,9 @@ TEST_F(P053Test, ACoverOfAVariantNotMadeShowsTheHintAtMostOnceInThreeSeconds) {
   seedStates(8, "0:0:0:0:0");
   P053* scene = openSettled();
   ASSERT_NE(scene, nullptr);
-  ASSERT_EQ(scene->getCovers().size(), 5u);
+  ASSERT_EQ(scene->variants().getCovers().size(), 5u);
   game.clearAsked();
-  scene->onGGSpClicked(scene->getCovers()[0], nullptr);
+  scene->variants().onGGSpClicked(scene->variants().getCovers()[0], nullptr);
   auto* more = dynamic_cast<engine::Label*>(named("more_txt"));
   ASSERT_NE(more, nullptr);
   const engine::Vec2 rest = more->getPosition();
@@ -512,13 +515,13 @@ TEST_F(P053Test, ACoverOfAVariantNotMadeShowsTheHintAtMostOnceInThreeSeconds) {
   EXPECT_FLOAT_EQ(more->getScale(), 0.25f);
   EXPECT_EQ(soundCount("P053:wrong"), 1);
   game.stepSeconds(1.f);
-  scene->onGGSpClicked(scene->getCovers()[1], nullptr);
+  scene->variants().onGGSpClicked(scene->variants().getCovers()[1], nullptr);
   EXPECT_EQ(soundCount("P053:wrong"), 1);
   game.stepSeconds(2.2f);
   EXPECT_FALSE(more->isVisible());
   EXPECT_FLOAT_EQ(more->getScale(), 0.25f);
   EXPECT_EQ(more->getPosition(), rest);
-  scene->onGGSpClicked(scene->getCovers()[1], nullptr);
+  scene->variants().onGGSpClicked(scene->variants().getCovers()[1], nullptr);
   EXPECT_EQ(soundCount("P053:wrong"), 2);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "0:0:0:0:0");
 }
@@ -532,33 +535,33 @@ TEST_F(P053Test, APictureFlipsBetweenFrontAndBackAndAStillCoveredOneIsLeftAlone)
   ASSERT_NE(front, nullptr);
   ASSERT_NE(covered, nullptr);
   game.clearAsked();
-  scene->onItemSpClicked(front, nullptr);
+  scene->variants().onItemSpClicked(front, nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "3:1:0:0:0");
   EXPECT_TRUE(game.wasSoundAsked("P053:001"));
   game.stepSeconds(0.5f);
   EXPECT_EQ(std::string(front->getSpriteFileName()), "game/p053_pokedex/food/p008_1b.png");
   EXPECT_FLOAT_EQ(front->getScaleX(), 1.f);
-  scene->onItemSpClicked(front, nullptr);
+  scene->variants().onItemSpClicked(front, nullptr);
   game.stepSeconds(0.5f);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   EXPECT_EQ(std::string(front->getSpriteFileName()), "game/p053_pokedex/food/p008_1.png");
 
   game.clearAsked();
-  scene->onItemSpClicked(covered, nullptr);
+  scene->variants().onItemSpClicked(covered, nullptr);
   game.stepSeconds(0.5f);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   EXPECT_EQ(std::string(covered->getSpriteFileName()), "game/p053_pokedex/food/p008_2.png");
   EXPECT_FALSE(game.wasSoundAsked("P053:001"));
 
   // Left on its back and turned away from and back to, the variant shows its front again.
-  scene->onItemSpClicked(front, nullptr);
+  scene->variants().onItemSpClicked(front, nullptr);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "3:1:0:0:0");
   game.stepSeconds(0.5f);
   swipe(-300.f);
   ASSERT_TRUE(settle());
   swipe(300.f);
   ASSERT_TRUE(settle());
-  ASSERT_EQ(scene->getPage(), 1);
+  ASSERT_EQ(scene->pages().getPage(), 1);
   EXPECT_EQ(game.savedString(pokedexKey(8)), "2:1:0:0:0");
   ASSERT_NE(pictureOf(1), nullptr);
   EXPECT_EQ(std::string(pictureOf(1)->getSpriteFileName()), "game/p053_pokedex/food/p008_1.png");
@@ -580,7 +583,7 @@ TEST_F(P053Test, TheCounterShowsTheHeartsAndTheNeedAndEnoughHeartsOpenTheGift) {
     P053* scene = openSettled();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Label*>(named("heart_num"))->getString(), c.label);
-    EXPECT_EQ(scene->getGiftOpenings() > 0, c.gift);
+    EXPECT_EQ(scene->gift().getGiftOpenings() > 0, c.gift);
     auto* gift = dynamic_cast<VoLayer*>(named("layer_gift"));
     ASSERT_NE(gift, nullptr);
     game.stepSeconds(0.6f);
@@ -591,10 +594,10 @@ TEST_F(P053Test, TheCounterShowsTheHeartsAndTheNeedAndEnoughHeartsOpenTheGift) {
   }
   // A tap on the gift button opens it too.
   P053* scene = book();
-  const int before = scene->getGiftOpenings();
+  const int before = scene->gift().getGiftOpenings();
   ASSERT_TRUE(game.tapNode("gift"));
   game.step();
-  EXPECT_EQ(scene->getGiftOpenings(), before + 1);
+  EXPECT_EQ(scene->gift().getGiftOpenings(), before + 1);
 }
 
 TEST_F(P053Test, TheGiftTakenFliesToTheBackButtonAndLeavesItsPlaceForTheRestaurant) {
@@ -608,7 +611,7 @@ TEST_F(P053Test, TheGiftTakenFliesToTheBackButtonAndLeavesItsPlaceForTheRestaura
   scene->addChild(icon, 99999);
   const size_t children = scene->getChildrenCount();
   // No heart level stored: the flight takes level 1.
-  scene->onGiftFly(icon);
+  scene->gift().onGiftFly(icon);
   EXPECT_EQ(game.savedInt("showLevel01"), 1);
   EXPECT_EQ(save()->getRoomIdxIntoGame(), 1);
   EXPECT_EQ(save()->getShowNodeName(), (GameSaveData::StringList{"balloon_pos", "item02", "-6.000000", "100.000000"}));
@@ -620,7 +623,7 @@ TEST_F(P053Test, TheGiftTakenFliesToTheBackButtonAndLeavesItsPlaceForTheRestaura
   EXPECT_EQ(gift->getPosition(), gift->getSavedPosition());
 
   settings()->setIntegerForKey("heartLevel", 23);
-  scene->onGiftFly(icon);
+  scene->gift().onGiftFly(icon);
   EXPECT_TRUE(save()->getMaxLvInP053());
   EXPECT_EQ(game.savedInt("showLevel18"), 23);
 }
