@@ -227,7 +227,7 @@ void ActionManager::update(float dt) {
         actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
         element->hasHoles = false;
       }
-      dropElementIfEmpty(element);
+      if (element->liveCount == 0) dropElement(element);
     }
   }
   if (--updating_ == 0) {

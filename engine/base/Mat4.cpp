@@ -26,27 +26,9 @@ Mat4 Mat4::operator*(const Mat4& o) const {
 Mat4 Mat4::multipliedByAffine(const Mat4& o) const {
   if (!o.isAffine2D()) return *this * o;
   // Summed in the order operator* sums: with finite entries the result is the same to the bit,
-  // but for the sign of a zero. Every entry is written, so the identity it starts from is not.
-  const float* a = m;
-  const float* b = o.m;
+  // but for the sign of a zero.
   Mat4 r;
-  float* out = r.m;
-  out[0] = a[0] * b[0] + a[4] * b[1];
-  out[1] = a[1] * b[0] + a[5] * b[1];
-  out[2] = a[2] * b[0] + a[6] * b[1];
-  out[3] = a[3] * b[0] + a[7] * b[1];
-  out[4] = a[0] * b[4] + a[4] * b[5];
-  out[5] = a[1] * b[4] + a[5] * b[5];
-  out[6] = a[2] * b[4] + a[6] * b[5];
-  out[7] = a[3] * b[4] + a[7] * b[5];
-  out[8] = a[8];
-  out[9] = a[9];
-  out[10] = a[10];
-  out[11] = a[11];
-  out[12] = a[0] * b[12] + a[4] * b[13] + a[12];
-  out[13] = a[1] * b[12] + a[5] * b[13] + a[13];
-  out[14] = a[2] * b[12] + a[6] * b[13] + a[14];
-  out[15] = a[3] * b[12] + a[7] * b[13] + a[15];
+  multiplyAffineInto(o, r);
   return r;
 }
 

@@ -63,11 +63,6 @@ void Node::coverDesignArea() {
 
 // --- transform ---
 
-void Node::markTransformDirty() {
-  transformDirty_ = true;
-  transformUpdated_ = true;
-}
-
 void Node::setPosition(const Vec2& position) {
   if (position_ == position) return;
   position_ = position;
@@ -178,11 +173,11 @@ const Mat4& Node::getNodeToParentTransform() const {
   x -= a * anchorPointInPoints_.x + c * anchorPointInPoints_.y;
   y -= b * anchorPointInPoints_.x + d * anchorPointInPoints_.y;
 
-  Mat4 m;
-  m.m[0] = a; m.m[1] = b;
-  m.m[4] = c; m.m[5] = d;
-  m.m[12] = x; m.m[13] = y;
-  transform_ = m;
+  // Only these six entries are ever written: the others keep the identity's values.
+  float* m = transform_.m;
+  m[0] = a; m[1] = b;
+  m[4] = c; m[5] = d;
+  m[12] = x; m[13] = y;
   transformDirty_ = false;
   return transform_;
 }
@@ -529,7 +524,13 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
   if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
   // Always recomputed: callers such as off-screen captures visit with a transform of their own
   // without marking anything dirty, and one product per node is cheap.
-  modelViewTransform_ = parentTransform.multipliedByAffine(getNodeToParentTransform());
+  const Mat4& own = getNodeToParentTransform();
+  // This class's own transform is affine by construction; what a subclass hands back is checked.
+  if (&own == &transform_ || own.isAffine2D()) {
+    parentTransform.multiplyAffineInto(own, modelViewTransform_);
+  } else {
+    modelViewTransform_ = parentTransform * own;
+  }
   transformUpdated_ = false;
   contentSizeDirty_ = false;
   return flags;

@@ -212,7 +212,10 @@ class Node : public Ref {
  protected:
   // Sizes this node to the design area, anchored in the middle and placed by its bottom-left corner.
   void coverDesignArea();
-  void markTransformDirty();
+  void markTransformDirty() {
+    transformDirty_ = true;
+    transformUpdated_ = true;
+  }
   // Where the visit's flags and the parent's transform become this node's model view.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
   void insertChild(Node* child, int z);

@@ -223,32 +223,34 @@ bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4
     projectionChanged_ = false;
   }
   const float* m = modelView.m;
+  // Each vertex is copied whole, then its position replaced: one loop per form, chosen once.
   // A 2D node's model view moves vertices within their plane: the terms left out below are
   // products with zero, so the values are those of the full product.
-  enum class Form { Identity, Affine2D, Full };
-  const Form form = modelView.isIdentity() ? Form::Identity : modelView.isAffine2D() ? Form::Affine2D : Form::Full;
-  // Which edges of the view every vertex so far lies beyond (left, right, bottom, top, near, far).
-  unsigned beyondAll = 0x3F;
-  for (size_t i = 0; i < count; ++i) {
-    const Vec3& in = src[i].vertices;
-    switch (form) {
-      case Form::Identity:
-        dst[i].vertices = in;
-        break;
-      case Form::Affine2D:
-        dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[12], m[1] * in.x + m[5] * in.y + m[13], in.z);
-        break;
-      case Form::Full:
-        dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12],
-                               m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13],
-                               m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14]);
-        break;
+  if (modelView.isAffine2D()) {
+    if (modelView.isIdentity()) {
+      std::copy(src, src + count, dst);
+    } else {
+      const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
+      for (size_t i = 0; i < count; ++i) {
+        const Vec3 in = src[i].vertices;
+        dst[i] = src[i];
+        dst[i].vertices.x = m0 * in.x + m4 * in.y + m12;
+        dst[i].vertices.y = m1 * in.x + m5 * in.y + m13;
+      }
     }
-    dst[i].colors = src[i].colors;
-    dst[i].u = src[i].u;
-    dst[i].v = src[i].v;
-    // Once one vertex is inside every edge, no edge has them all beyond it.
-    if (!beyondAll) continue;
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      const Vec3 in = src[i].vertices;
+      dst[i] = src[i];
+      dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12],
+                             m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13],
+                             m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14]);
+    }
+  }
+  // Which edges of the view every vertex so far lies beyond (left, right, bottom, top, near, far);
+  // the first vertex inside every edge ends the test, and it is usually the first one.
+  unsigned beyondAll = 0x3F;
+  for (size_t i = 0; i < count && beyondAll; ++i) {
     const Vec3& v = dst[i].vertices;
     float x, y, z, w;
     if (projectionOrthographic_) {
@@ -299,7 +301,11 @@ void Renderer::appendQuads(const QuadCommand& command) {
   // Wholly outside the view (whichever target it is drawn into): nothing to draw. The vertices
   // go past the batch's, which they join only once they are known to be drawn.
   if (!transformVisible(&command.getQuads()->tl, count, command.getModelView(), vertexRoom(count))) return;
-  joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
+  // Nearly every quad joins the open batch where its vertices already are; joinBatch sees to the rest.
+  const bool joinsOpenBatch = batchOpen_ && batchKey_.textureId == command.getTextureId() &&
+                              batchKey_.programState == command.getProgramState() &&
+                              batchKey_.blend == command.getBlendType() && vertexCount_ + count <= kMaxBatchVertices;
+  if (!joinsOpenBatch) joinBatch(command.getTextureId(), command.getProgramState(), command.getBlendType(), count);
   const size_t first = vertexCount_;
   vertexCount_ += count;
   if (!batchHasTriangles_) return;

@@ -52,23 +52,35 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
   indexCount_ = 0;
   batches_.clear();
   batchVertexBase_ = 0;
+  // The products are taken in the order tint, skeleton, slot, attachment: the first two are the
+  // same for every slot.
+  const float tintA = tint.a * skeleton.color.a, tintR = tint.r * skeleton.color.r;
+  const float tintG = tint.g * skeleton.color.g, tintB = tint.b * skeleton.color.b;
+  // Neighbouring slots nearly always share the blend mode and the page.
+  BlendMode lastMode = BlendMode::Normal;
+  bool lastPremultiplied = false;
+  BlendFunc blend = blendFuncFor(lastMode, lastPremultiplied);
+  float corners[8];
   for (const Slot* slot : skeleton.drawOrder) {
     const Attachment* attachment = slot->getAttachment();
-    if (!attachment || attachment->getType() == AttachmentType::BoundingBox) continue;
+    if (!attachment) continue;
+    const AttachmentType type = attachment->getType();
+    if (type == AttachmentType::BoundingBox) continue;
 
     const AtlasRegion* region;
     Color4F color;
     size_t vertexCount;
     const float* uvs;
+    const float* world;
     const uint16_t* triangles;
     size_t triangleCount;
-    if (attachment->getType() == AttachmentType::Region) {
+    if (type == AttachmentType::Region) {
       const auto* quad = static_cast<const RegionAttachment*>(attachment);
       region = quad->region;
       color = quad->color;
       vertexCount = 4;
-      if (world_.size() < 8) world_.resize(8);
-      quad->computeWorldVertices(skeleton.x, skeleton.y, slot->bone, world_.data());
+      quad->computeWorldVertices(skeleton.x, skeleton.y, slot->bone, corners);
+      world = corners;
       uvs = quad->uvs;
       triangles = kQuadTriangles;
       triangleCount = 6;
@@ -80,6 +92,7 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
       if (vertexCount == 0 || vertexCount > kMaxBatchVertices) continue;
       if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
       mesh->computeWorldVertices(skeleton.x, skeleton.y, *slot, world_.data());
+      world = world_.data();
       uvs = mesh->uvs.data();
       triangles = mesh->triangles.data();
       triangleCount = mesh->triangles.size();
@@ -89,10 +102,10 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
     Texture2D* texture = page ? page->texture : nullptr;
     const bool premultiplied = texture && texture->hasPremultipliedAlpha();
 
-    float a = tint.a * skeleton.color.a * slot->color.a * color.a;
-    float r = tint.r * skeleton.color.r * slot->color.r * color.r;
-    float g = tint.g * skeleton.color.g * slot->color.g * color.g;
-    float b = tint.b * skeleton.color.b * slot->color.b * color.b;
+    float a = tintA * slot->color.a * color.a;
+    float r = tintR * slot->color.r * color.r;
+    float g = tintG * slot->color.g * color.g;
+    float b = tintB * slot->color.b * color.b;
     if (premultiplied) {
       r *= a;
       g *= a;
@@ -100,12 +113,20 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
     }
     const Color4B bytes(toByte(r), toByte(g), toByte(b), toByte(a));
 
-    addBatch(texture, blendFuncFor(slot->data.blendMode, premultiplied), vertexCount);
+    if (slot->data.blendMode != lastMode || premultiplied != lastPremultiplied) {
+      lastMode = slot->data.blendMode;
+      lastPremultiplied = premultiplied;
+      blend = blendFuncFor(lastMode, lastPremultiplied);
+    }
+    // The batch in progress takes the slot when nothing differs; addBatch decides the rest.
+    if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
+        vertexCount_ + vertexCount - batchVertexBase_ > kMaxBatchVertices) {
+      addBatch(texture, blend, vertexCount);
+    }
     const uint32_t base = static_cast<uint32_t>(vertexCount_) - batchVertexBase_;
     if (vertices_.size() < vertexCount_ + vertexCount) vertices_.resize(vertexCount_ + vertexCount);
     V3F_C4B_T2F* vertex = vertices_.data() + vertexCount_;
     vertexCount_ += vertexCount;
-    const float* world = world_.data();
     for (size_t i = 0; i < vertexCount; ++i, ++vertex) {
       vertex->vertices = Vec3(world[i * 2], world[i * 2 + 1], 0.f);
       vertex->colors = bytes;

@@ -55,6 +55,20 @@ TEST_P(NodeTransformTest, MapsNodePointIntoParentAndBack) {
   const Vec2 world = node->convertToWorldSpace(c.local);
   EXPECT_NEAR(world.x, c.expectedInParent.x, 1e-3f);
   EXPECT_NEAR(world.y, c.expectedInParent.y, 1e-3f);
+
+  // A 2D node's matrix keeps the identity's values outside its 2D part.
+  const Mat4& own = node->getNodeToParentTransform();
+  for (int i : {2, 3, 6, 7, 8, 9, 10, 11, 14, 15}) EXPECT_EQ(own.m[i], Mat4::IDENTITY.m[i]) << "entry " << i;
+  // Visited under a parent's model view, flat or in perspective, the node's is the product of the
+  // two, value for value.
+  const Mat4 flat = Mat4::createTranslation(7.f, -3.f, 0.f) * Mat4::createRotationZ(0.5f) *
+                    Mat4::createScale(2.f, 3.f, 1.f);
+  const Mat4 deep = Mat4::createPerspective(60.f, 1.5f, 1.f, 100.f) * Mat4::createTranslation(5.f, 2.f, -40.f);
+  for (const Mat4& parent : {flat, deep}) {
+    node->visit(nullptr, parent, 0);
+    const Mat4 expected = parent * own;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(node->getModelViewTransform().m[i], expected.m[i]) << "entry " << i;
+  }
 }
 
 const Size kBox(100.f, 50.f);
