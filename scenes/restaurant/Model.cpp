@@ -204,7 +204,7 @@ void Model::playAniHello(bool sayHi, const std::function<void()>& done, bool sto
 }
 
 void Model::addSeatSkeleton() {
-  if (seatSkeleton_) return;
+  if (overlay_.skeleton()) return;
   const ModelCast::GuestRow* row = ModelCast::guest(modelNO_);
   if (!row) return;
   Node* parent = getParent();
@@ -212,18 +212,9 @@ void Model::addSeatSkeleton() {
     logModel(modelNO_, "has no parent for its seated overlay", row->seated);
     return;
   }
-  seatSkeleton_ = VoSkeletonAnimation::createWithFile(row->seated, 1.f);
-  if (!seatSkeleton_) {
+  if (!overlay_.build(row->seated, parent, getLocalZOrder() + kOverlayZ, skeleton_.get())) {
     logModel(modelNO_, "cannot build its seated overlay", row->seated);
-    return;
   }
-  parent->addChild(seatSkeleton_.get(), getLocalZOrder() + kOverlayZ);
-  if (skeleton_) {
-    seatSkeleton_->setScaleX(skeleton_->getScaleX());
-    seatSkeleton_->followNode(skeleton_.get(), Vec2::ZERO, true, true);
-  }
-  seatSkeleton_->stopAllAnimation();
-  seatSkeleton_->playAnimation("aniSeatidle", true, kIdleTrack);
 }
 
 void Model::playAniSeat() {
@@ -241,14 +232,8 @@ void Model::playAniSeat() {
     if (track != kIdleTrack) return;
     const char* name = static_cast<float>(engine::Random::randUnit()) >= 0.2f ? "aniSeatidle" : "aniSeatspecial";
     skeleton_->playAnimation(name, false, kIdleTrack);
-    playOnOverlay(name);
+    overlay_.replay(name);
   });
-}
-
-void Model::playOnOverlay(const char* name) {
-  if (!seatSkeleton_) return;
-  seatSkeleton_->stopAllAnimation();
-  seatSkeleton_->playAnimation(name, false, kIdleTrack);
 }
 
 void Model::bite(const std::string& eatName) {
@@ -258,7 +243,7 @@ void Model::bite(const std::string& eatName) {
     playVoice("eat");
   }
   playAndGoOn(eatName.c_str(), kBiteTrack);
-  playOnOverlay(eatName.c_str());
+  overlay_.replay(eatName.c_str());
   eatFood();
 }
 
@@ -271,11 +256,11 @@ void Model::playAniEat() {
     const char* name = "aniFull";
     if (meal_.kind() == 3) name = static_cast<float>(engine::Random::randUnit()) < 0.5f ? "aniSeatidle" : "aniSeatspecial";
     skeleton_->playAnimation(name, false, kFullTrack);
-    playOnOverlay(name);
+    overlay_.replay(name);
   };
 
   skeleton_->stopAllAnimation();
-  if (seatSkeleton_) seatSkeleton_->stopAllAnimation();
+  overlay_.stop();
   setSkeletonCompleteListener([this, eat, full](int track) {
     if (track == kHappyTrack) {
       bite(eat);
@@ -291,7 +276,7 @@ void Model::playAniEat() {
     }
   });
   playAndGoOn(happy.c_str(), kHappyTrack);
-  if (seatSkeleton_) seatSkeleton_->playAnimation(happy.c_str(), false, kIdleTrack);
+  overlay_.play(happy.c_str());
   playVoice(static_cast<float>(engine::Random::randUnit()) > 0.5f ? "happy" : "ready");
 }
 
@@ -299,22 +284,20 @@ void Model::playAniLeave(float seconds) {
   playVoice(static_cast<float>(engine::Random::randUnit()) > 0.4f ? "thank" : "happy");
   if (!skeleton_) return;
   skeleton_->stopAllAnimation();
-  if (seatSkeleton_) seatSkeleton_->stopAllAnimation();
+  overlay_.stop();
   setSkeletonCompleteListener([this, seconds](int track) {
     if (track != kLeaveTrack) return;
     setSkeletonCompleteListener(nullptr);
     skeleton_->stopAllAnimation();
-    if (seatSkeleton_) seatSkeleton_->stopAllAnimation();
+    overlay_.stop();
     skeleton_->playAnimation("aniFull", false, kFullTrack);
-    if (seatSkeleton_) seatSkeleton_->playAnimation("aniFull", false, kIdleTrack);
+    overlay_.play("aniFull");
     fadeOutAndRemove(seconds);
   });
   const char* name = meal_.kind() == 2 ? "aniSeathappy02" : "aniSeathappy04";
   playAndGoOn(name, kLeaveTrack);
-  if (seatSkeleton_) {
-    seatSkeleton_->playAnimation(name, false, kIdleTrack);
-    seatSkeleton_->followNode(nullptr);
-  }
+  overlay_.play(name);
+  overlay_.leaveFigure();
 }
 
 void Model::playAniLevelNoHeart(float seconds) {
@@ -323,10 +306,7 @@ void Model::playAniLevelNoHeart(float seconds) {
 }
 
 void Model::fadeOutAndRemove(float seconds) {
-  if (seatSkeleton_) {
-    seatSkeleton_->runAction(
-        engine::Sequence::create(engine::FadeOut::create(seconds), engine::RemoveSelf::create(true)));
-  }
+  overlay_.fadeOutAndRemove(seconds);
   runAction(engine::Sequence::create(engine::FadeOut::create(seconds), engine::RemoveSelf::create(true)));
 }
 
@@ -336,7 +316,7 @@ void Model::addFood(Node* plateLayer) {
   if (wantedFood_ >= 0) meal_.serve(plateLayer, modelNO_, eatIndex_);
 }
 
-void Model::eatFood() { meal_.bite(seatSkeleton_.get()); }
+void Model::eatFood() { meal_.bite(overlay_.skeleton()); }
 
 // ---------------------------------------------------------------- bubbles
 
@@ -395,13 +375,13 @@ void Model::hideShadow() {
 void Model::setToLeft() {
   if (skeleton_) skeleton_->setScaleX(-1.f);
   isLeft_ = true;
-  if (seatSkeleton_) seatSkeleton_->setScaleX(-1.f);
+  overlay_.setScaleX(-1.f);
 }
 
 void Model::setToRight() {
   if (skeleton_) skeleton_->setScaleX(1.f);
   isLeft_ = false;
-  if (seatSkeleton_) seatSkeleton_->setScaleX(1.f);
+  overlay_.setScaleX(1.f);
 }
 
 void Model::turnSide() {

@@ -10,6 +10,7 @@
 #include "scenes/restaurant/GuestPhase.h"
 #include "scenes/restaurant/ModelBubbles.h"
 #include "scenes/restaurant/ModelMeal.h"
+#include "scenes/restaurant/SeatOverlay.h"
 #include "shell/SceneFlow.h"
 
 class ThinkBubble;
@@ -23,7 +24,8 @@ class ModelOwner;
 // plays the animations of that road (idle, walk, hello, sit, eat bite by bite, leave), shows the
 // character's thought bubble, and turns taps on the figure and its bubbles into calls to the
 // scene that owns it (a ModelOwner handed to setOwned). The model never changes its order
-// properties itself: the owner does. The served dish and the bubble are parts of their own.
+// properties itself: the owner does. The served dish, the bubble and the seated overlay are parts
+// of their own.
 //
 // Skeleton tracks: 0 idle, walk, the seated idles (and every animation of the seated overlay);
 // 1 the happy start of a meal and "aniStop"; 2 the bites and the hello; 3 the full animation;
@@ -124,7 +126,7 @@ class Model : public VoLayer {
   void hideShadow();
   engine::Node* getShadow() const { return shadow_.get(); }
   VoLayerJson* getLayoutDoc() const { return layoutDoc_.get(); }
-  VoSkeletonAnimation* getSeatSkeleton() const { return seatSkeleton_.get(); }
+  VoSkeletonAnimation* getSeatSkeleton() const { return overlay_.skeleton(); }
 
   // ----- facing (x scales of the figure and its overlay only) -----
   void setToLeft();
@@ -168,7 +170,7 @@ class Model : public VoLayer {
   engine::RefPtr<VoLayerJson> layoutDoc_;
   std::string modelName_;
   engine::RefPtr<VoSkeletonAnimation> skeleton_;
-  engine::RefPtr<VoSkeletonAnimation> seatSkeleton_;
+  SeatOverlay overlay_;
   ModelBubbles bubbles_{*this};
   ModelMeal meal_;
   bool touchMoved_ = false;
@@ -195,7 +197,6 @@ class Model : public VoLayer {
   bool buildFigure(const std::string& name);
   // One bite: its sound, the bite animation and the dish losing a piece.
   void bite(const std::string& eatName);
-  void playOnOverlay(const char* name);
   // Fades the overlay and the model out and removes both.
   void fadeOutAndRemove(float seconds);
 
