@@ -257,7 +257,7 @@ void Guest::creatThinkBubble(const engine::Vec2& worldPoint, int kind) {
   bubble->setPositionWorld(worldPoint);
   counterScale(bubble);
   bubblePosition_ = bubble->getPosition();
-  bubble_ = bubble;
+  bubbles_.hold(bubble);
 }
 
 void Guest::createTipBubble() {
@@ -275,24 +275,24 @@ void Guest::createTipBubble() {
 }
 
 void Guest::showBubble() {
-  if (bubble_) bubble_->showBubble();
+  if (ThinkBubble* bubble = getBubble()) bubble->showBubble();
 }
 
 void Guest::hideBubble() {
-  if (bubble_) bubble_->hideBubble();
+  if (ThinkBubble* bubble = getBubble()) bubble->hideBubble();
 }
 
 void Guest::setThinkBubbleType(int kind) {
-  if (bubble_) bubble_->changeBubble(kind);
+  if (ThinkBubble* bubble = getBubble()) bubble->changeBubble(kind);
 }
 
 void Guest::setThinkBubbleTag(int tag) {
-  if (bubble_) bubble_->setTag(tag);
+  if (ThinkBubble* bubble = getBubble()) bubble->setTag(tag);
 }
 
 void Guest::doThinkBubbleClickAction() {
-  if (bubble_) {
-    bubble_->doThinkBubbleClickAction();
+  if (ThinkBubble* bubble = getBubble()) {
+    bubble->doThinkBubbleClickAction();
   } else if (tipBubble_) {
     tipBubble_->doThinkBubbleClickAction();
   }

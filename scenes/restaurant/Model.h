@@ -6,7 +6,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "scenes/restaurant/FigureCompletion.h"
 #include "scenes/restaurant/GuestPhase.h"
+#include "scenes/restaurant/ModelBubbles.h"
+#include "scenes/restaurant/ModelMeal.h"
+#include "scenes/restaurant/SeatOverlay.h"
 #include "shell/SceneFlow.h"
 
 class ThinkBubble;
@@ -20,7 +24,8 @@ class ModelOwner;
 // plays the animations of that road (idle, walk, hello, sit, eat bite by bite, leave), shows the
 // character's thought bubble, and turns taps on the figure and its bubbles into calls to the
 // scene that owns it (a ModelOwner handed to setOwned). The model never changes its order
-// properties itself: the owner does.
+// properties itself: the owner does. The served dish, the bubble and the seated overlay are parts
+// of their own.
 //
 // Skeleton tracks: 0 idle, walk, the seated idles (and every animation of the seated overlay);
 // 1 the happy start of a meal and "aniStop"; 2 the bites and the hello; 3 the full animation;
@@ -110,7 +115,7 @@ class Model : public VoLayer {
   // The chef's face bubble at the anchor's place, drawn at 1 / scale.
   void showFaceBubble(engine::Node* anchor, float scale);
   void removeBubble();
-  ThinkBubble* getBubble() const { return bubble_.get(); }
+  ThinkBubble* getBubble() const { return bubbles_.bubble(); }
   // A tap on the figure acts as a tap on its bubble while the bubble may report one.
   void skeletonClicked();
   void onThinkBubbleClicked(engine::Node* bubble, VoTouchEvent* event);
@@ -121,7 +126,7 @@ class Model : public VoLayer {
   void hideShadow();
   engine::Node* getShadow() const { return shadow_.get(); }
   VoLayerJson* getLayoutDoc() const { return layoutDoc_.get(); }
-  VoSkeletonAnimation* getSeatSkeleton() const { return seatSkeleton_.get(); }
+  VoSkeletonAnimation* getSeatSkeleton() const { return overlay_.skeleton(); }
 
   // ----- facing (x scales of the figure and its overlay only) -----
   void setToLeft();
@@ -133,9 +138,9 @@ class Model : public VoLayer {
 
   // The bites eaten of the served dish, the bites it has, and its way of eating (1 by bites,
   // 2 the drink, 3 the soup).
-  int getBiteCount() const { return biteCount_; }
-  int getEatCount() const { return eatCount_; }
-  int getEatKind() const { return eatKind_; }
+  int getBiteCount() const { return meal_.bitesTaken(); }
+  int getEatCount() const { return meal_.bites(); }
+  int getEatKind() const { return meal_.kind(); }
 
   // The first half of the character's sound keys ("Alien" in "Alien:eat"); empty for numbers
   // without a voice.
@@ -165,13 +170,10 @@ class Model : public VoLayer {
   engine::RefPtr<VoLayerJson> layoutDoc_;
   std::string modelName_;
   engine::RefPtr<VoSkeletonAnimation> skeleton_;
-  engine::RefPtr<VoSkeletonAnimation> seatSkeleton_;
-  engine::RefPtr<ThinkBubble> bubble_;
-  int biteCount_ = 0;
-  int eatCount_ = 3;
-  int eatKind_ = 1;
+  SeatOverlay overlay_;
+  ModelBubbles bubbles_{*this};
+  ModelMeal meal_;
   bool touchMoved_ = false;
-  bool sitBubbleOff_ = false;
   engine::Vec2 touchStart_;
   std::function<void(RestaurantEntry)> chefClickCallBack_;
   int modelNO_ = -1;
@@ -193,19 +195,10 @@ class Model : public VoLayer {
   void bindSkeletonTouches();
   // Builds the skeleton of that name at z 0 with the chef's skin for 8 and 9.
   bool buildFigure(const std::string& name);
-  // Replaces the bubble by a new one of the kind, wired to this model; null when none is made.
-  ThinkBubble* makeBubble(int kind, float direction);
-  // Places the bubble where the document's mark stands (its position and z-order, in its
-  // parent); false, with a log line, without the mark.
-  bool placeAtMark(ThinkBubble* bubble, const char* mark);
   // One bite: its sound, the bite animation and the dish losing a piece.
   void bite(const std::string& eatName);
-  void playOnOverlay(const char* name);
   // Fades the overlay and the model out and removes both.
   void fadeOutAndRemove(float seconds);
 
-  std::function<void(int)> completeListener_;
-  // Counts listener changes, so a completion reported for a missing animation reaches only
-  // the listener that was waiting for it.
-  unsigned completeGeneration_ = 0;
+  FigureCompletion completion_;
 };

@@ -15,8 +15,10 @@
 #include "scenes/restaurant/Model.h"
 #include "scenes/restaurant/P051Manager.h"
 #include "scenes/restaurant/P059.h"
+#include "scenes/restaurant/RestaurantChef.h"
 #include "scenes/restaurant/RestaurantDecorations.h"
 #include "scenes/restaurant/RestaurantFloors.h"
+#include "scenes/restaurant/RestaurantHandOver.h"
 #include "scenes/restaurant/RestaurantPlates.h"
 #include "scenes/restaurant/RestaurantProblems.h"
 #include "scenes/restaurant/RestaurantStreet.h"
@@ -24,6 +26,7 @@
 #include "scenes/restaurant/TableCloths.h"
 #include "scenes/restaurant/ToolBarAndDialog.h"
 #include "scenes/restaurant/UILayer.h"
+#include "scenes/restaurant/UpGradeLayer.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -36,6 +39,7 @@ constexpr const char* kReadyDocument = "game/json/p022_ready.json";
 constexpr float kAgeBadgeScale = 0.5f;
 constexpr float kAgeBadgeInset = 50.f;
 constexpr int kMenuBoardPictures = 10;
+constexpr int kUILayerZOrder = 100;
 
 const PBase::Registration<P051> s_loader(GAME_P051);
 
@@ -50,7 +54,9 @@ P051::P051()
       decorations_(std::make_unique<RestaurantDecorations>(*this)),
       cloths_(std::make_unique<TableCloths>(*this)),
       problems_(std::make_unique<RestaurantProblems>(*this)),
-      plates_(std::make_unique<RestaurantPlates>(*this)) {}
+      plates_(std::make_unique<RestaurantPlates>(*this)),
+      chef_(std::make_unique<RestaurantChef>(*this)),
+      handOver_(std::make_unique<RestaurantHandOver>(*this)) {}
 
 P051::~P051() = default;
 
@@ -128,7 +134,7 @@ void P051::initSceneJson(const char* file) {
   problems_->updateGameStatesWhenInit();
   decorations_->initSceneDynamicItems();
   initScnenAnimatoins();
-  initChef(false);
+  chef_->build(false);
   initToolBarAndDialog();
   street_->initFirstSceneItems();
   road_->initGuestByData();
@@ -140,7 +146,7 @@ void P051::initMenuBoard() {
   // The portrait and the menu board may be left out of a layout; their pictures are skipped then.
   if (engine::Node* board = findNode("boardLayer")) {
     // "protrait" is the document's own spelling of the portrait.
-    portrait_ = lookup().childAs<VoSprite>(board, "protrait");
+    chef_->setPortrait(lookup().childAs<VoSprite>(board, "protrait"));
     foodBoard_ = lookup().childAs<VoSprite>(board, "food_board");
   }
   const int dish = VoUtils::randomInt(kMenuBoardPictures) + 1;
@@ -148,6 +154,33 @@ void P051::initMenuBoard() {
     foodBoard_->loadSpriteTexture(VoUtils::createFileName("game/p051_scene/food/p", dish, 3, ".png").c_str(), false,
                                   true);
   }
+}
+
+void P051::initUILayer() {
+  uiLayer_ = UILayer::create();
+  if (!uiLayer_) {
+    engine::log("P051: the head-up display cannot be built; the restaurant runs without it");
+    return;
+  }
+  uiLayer_->setItemClickCallBack([this](RestaurantEntry item) { gotoOtherScene(item); });
+  uiLayer_->setHeartUpgradeCallBack([this] {
+    uiLayer_->hideGiftItem();
+    decorations_->popGiftLayerByLevelUp();
+  });
+  addChild(uiLayer_, kUILayerZOrder);
+}
+
+void P051::addUpgradeLayer() {
+  GameSaveData* save = GameSaveData::getInstance();
+  if (save->getGotCloths().empty() && save->getGotCookTools().empty()) return;
+  Common::sound.play("Dazer:level");
+  UpGradeLayer* popup = UpGradeLayer::create();
+  if (!popup) {
+    engine::log("P051: the pop-up of the new clothes and kitchen tools cannot be built; it is not shown");
+    return;
+  }
+  addChild(popup, ZOrder::kPopup);
+  popup->show();
 }
 
 void P051::initAgeBadge() {
@@ -189,8 +222,8 @@ void P051::onEnterTransitionDidFinish() {
     street_->showFirstSceneItems();
   }
   decorations_->addNewDecoItem();
-  if (chefChanged_) {
-    delayExecute(0.2f, [this] { changeChef(); });
+  if (chef_->changedSinceLastVisit()) {
+    delayExecute(0.2f, [this] { chef_->swapIfChanged(); });
   }
   GameSaveData* save = GameSaveData::getInstance();
   if (save->getMaxLvInP053()) {
@@ -234,20 +267,22 @@ engine::Vec2 P051::getNodePosition(const std::string& name) {
 }
 
 void P051::onVisitStarted() {
-  chefNotChosen_ = GameSaveData::getInstance()->getNpcSelected(-1) < 0;
+  chef_->onVisitStarted();
   g_isGoToHome = false;
 }
+
+bool P051::chefNotChosen() const { return chef_->notChosen(); }
 
 void P051::onHallScrollEnded(bool withGuest) {
   const bool fromStreet = floors_->view() == kStreet;
   if (fromStreet) {
     floors_->changeSceneIndex(kHall, true);
-    if (chefNotChosen_ && chefChoice_) {
-      showChefChoice();
+    if (chef_->choiceWaiting()) {
+      chef_->showChoice();
     } else {
       showPopupMenu();
       showDisplay(true);
-      if (!withGuest && chef_) chef_->sayHelloEffect();
+      if (!withGuest) chef_->sayHello();
     }
   }
   sceneJson->setEnabled(true, true);
@@ -272,11 +307,7 @@ bool P051::canGetHeart() const { return HeartLevel::canGetHeart(); }
 
 void P051::updateProblemsForView(int view) { problems_->updateProblemsForView(view); }
 
-void P051::chefGreetsGuest(bool inHall) {
-  if (!chef_) return;
-  if (inHall) chef_->sayHiEffect();
-  chef_->playHelloOnce();
-}
+void P051::chefGreetsGuest(bool inHall) { chef_->greetGuest(inHall); }
 
 void P051::heartToDisplay(engine::Node* heart) {
   if (uiLayer_) uiLayer_->heartMove(heart);
@@ -291,3 +322,26 @@ void P051::guestLeave(Model* guest) { road_->guestLeave(guest); }
 void P051::gotoFoodScene(Model* guest) { road_->gotoFoodScene(guest); }
 
 void P051::guestEatDone(Model* guest) { road_->guestEatDone(guest); }
+
+void P051::gotoOtherScene(RestaurantEntry type) { handOver_->enter(type); }
+
+// ----- the hand-over -----
+
+void P051::playStep(int dish, int seat) { handOver_->cook(dish, seat); }
+
+bool P051::isHandingOver() const { return handOver_->active(); }
+
+void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {
+  if (handOver_->active()) {
+    return;
+  }
+  PBase::onPopupMenuClick(node, event);
+}
+
+// ----- what the player sees of the chef -----
+
+Chef* P051::chef() const { return chef_->chef(); }
+
+P059* P051::chefChoice() const { return chef_->choice(); }
+
+VoSprite* P051::portrait() const { return chef_->portrait(); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "document/SceneLookup.h"
@@ -14,8 +13,10 @@ class Chef;
 class GuestRoad;
 class Model;
 class P059;
+class RestaurantChef;
 class RestaurantDecorations;
 class RestaurantFloors;
+class RestaurantHandOver;
 class RestaurantPlates;
 class RestaurantProblems;
 class RestaurantStreet;
@@ -36,10 +37,10 @@ class Node;
 //
 // The scene is made of parts it owns, each with its own nodes and state: the street and its
 // vehicles, the floors and the view, the guests' road, the decorations and gifts, the table
-// cloths, the problems and the plates. The scene builds them in order, routes the touches the
-// characters report to them and holds what they share: the layout, the props layer, the chef and
-// the head-up display, and the one hand-over of the visit. The parts reach one another only
-// through the scene.
+// cloths, the problems, the plates, the chef at the counter and the one hand-over of the visit.
+// The scene builds them in order, routes the touches the characters report to them and holds
+// what they share: the layout, the props layer and the head-up display. The parts reach one
+// another only through the scene.
 //
 // The scene has no per-frame logic of its own; it runs from touches, the ends of action sequences
 // and delays that are actions on the scene or on the node they concern, so nothing it asked for
@@ -144,7 +145,7 @@ class P051 : public PBase, public ModelOwner {
   SkeletonHelper* props() const { return skeletonHelper; }
   ToolBarAndDialog* toolBar() const { return toolBar_.get(); }
   // Whether the start was pressed before any chef was ever chosen: no guest comes then.
-  bool chefNotChosen() const { return chefNotChosen_; }
+  bool chefNotChosen() const;
   // The start button was pressed: the visit begins.
   void onVisitStarted();
   // The scroll from the street into the hall ended (with the arrival it belonged to).
@@ -177,38 +178,25 @@ class P051 : public PBase, public ModelOwner {
   void playStep(int dish, int seat);
   // Whether a dish was started or another scene asked for: from then on the scene only waits to be
   // left.
-  bool isHandingOver() const { return handOver_.has_value(); }
+  bool isHandingOver() const;
   void onPopupMenuClick(engine::Node* node, VoTouchEvent* event) override;
 
   // ----- what the player sees of the chef and the head-up display -----
-  Chef* chef() const { return chef_; }
-  P059* chefChoice() const { return chefChoice_; }
-  VoSprite* portrait() const { return portrait_; }
+  Chef* chef() const;
+  P059* chefChoice() const;
+  VoSprite* portrait() const;
   VoSprite* menuBoard() const { return foodBoard_; }
   UILayer* display() const { return uiLayer_; }
 
  private:
-  // What the visit is being left for.
-  enum class HandOver { Dish, OtherScene };
-
   // ----- building -----
   void initAgeBadge();
   void initMenuBoard();
   void initToolBarAndDialog();
   void initUILayer();
   void initScnenAnimatoins();
-  void initChef(bool afterChoice);
+  // The pop-up of the new clothes and kitchen tools the chef earned, when there are any.
   void addUpgradeLayer();
-  void changeChef();
-  // The chef of the choice (1 the boy, any other the girl) at "role_pos", tapped into the other
-  // scenes; null, logged, when it cannot be built or placed.
-  Chef* placeChef(int choice);
-  void showPortrait(int choice);
-  // The end of the first scroll while no chef is chosen: the choice, then the chef and the guest.
-  void showChefChoice();
-  void onChefChoiceClosed();
-  // Takes the one hand-over of the visit; false when it was already taken.
-  bool startHandOver(HandOver kind);
 
   SceneLookup lookup() const;
 
@@ -219,18 +207,12 @@ class P051 : public PBase, public ModelOwner {
   std::unique_ptr<TableCloths> cloths_;
   std::unique_ptr<RestaurantProblems> problems_;
   std::unique_ptr<RestaurantPlates> plates_;
+  std::unique_ptr<RestaurantChef> chef_;
+  std::unique_ptr<RestaurantHandOver> handOver_;
 
   std::shared_ptr<ToolBarAndDialog> toolBar_;
   SkeletonHelper* skeletonHelper = nullptr;
-  // The chef at the counter, once the scene places one.
-  Chef* chef_ = nullptr;
   // The head-up display, once the scene builds one.
   UILayer* uiLayer_ = nullptr;
-  // The chef choice, waiting hidden while no chef was ever chosen.
-  P059* chefChoice_ = nullptr;
-  VoSprite* portrait_ = nullptr;
   VoSprite* foodBoard_ = nullptr;
-  bool chefNotChosen_ = false;
-  bool chefChanged_ = false;
-  std::optional<HandOver> handOver_;
 };

@@ -1,8 +1,6 @@
 #include "scenes/restaurant/ReadyLayer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 
 #include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
@@ -10,20 +8,16 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Director.h"
-#include "engine/nodes/Label.h"
 #include "engine/platform/Log.h"
 #include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "platform/KuToolbar.h"
-#include "platform/NumberedText.h"
-#include "platform/VoUtils.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
 #include "shell/ZOrder.h"
-#include "tables/CookBookTemplate.h"
 #include "tables/MessageTemplate.h"
 
 namespace {
@@ -43,19 +37,11 @@ constexpr int kCookSlidOff = 1;
 // never leaves an old slide's end (hiding the card) running after the new one.
 constexpr int kCardSlideTag = 22071;
 constexpr int kFloorZoomTag = 22072;
-constexpr int kFirstStepStrip = 4;
-constexpr int kLastStepStrip = 6;
-// U+FFE5, the full-width yuan sign.
-constexpr const char* kPriceFormat = "\xEF\xBF\xA5 %d.00";
 
 std::string text(const std::string& key) {
   const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
   if (!row) engine::log("%s: no text \"%s\"; it shows empty", kScene, key.c_str());
   return row ? row->text : std::string();
-}
-
-void setLabel(engine::Node* node, const std::string& value) {
-  if (auto* label = dynamic_cast<engine::Label*>(node)) label->setString(value);
 }
 
 void breathe(engine::Node* button) { Interaction::idle(button, 0, 0.f, kBreathSeconds, nullptr); }
@@ -89,14 +75,7 @@ float ReadyLayer::floorTargetX(bool onLeft, float x) {
 }
 
 float ReadyLayer::fittedNameScale(float baseScale, const engine::Size& content, const engine::Size& box) {
-  if (box.width <= 0.f || box.height <= 0.f) {
-    return baseScale;
-  }
-  const float s = content.width * baseScale / box.width;
-  const float u = content.height * baseScale / box.height;
-  if (s >= u && s > 1.f) return baseScale / s;
-  if (u > s && u > 1.f) return baseScale / u;
-  return baseScale;
+  return OrderRecipe::fittedNameScale(baseScale, content, box);
 }
 
 bool ReadyLayer::initWithOrder(int dish, int seat) {
@@ -148,9 +127,7 @@ float ReadyLayer::hiddenY() const {
 }
 
 engine::Node* ReadyLayer::sideChild(engine::Node* side, const char* part, const char* name) const {
-  const SceneLookup find(kScene, document_);
-  engine::Node* holder = side ? find.child(side, part) : nullptr;
-  return holder ? find.child(holder, name) : nullptr;
+  return OrderRecipe::sideChild(document_, side, part, name);
 }
 
 // ----- filling -----
@@ -172,17 +149,7 @@ void ReadyLayer::updateData(int dish, int seat) {
   shownSide_->setPositionX(cardX_);
 
   fillButtons(shownSide_);
-  if (auto* food = dynamic_cast<VoSprite*>(sideChild(shownSide_, "bookLayer", "food"))) {
-    food->loadSpriteTexture(NumberedText::of("game/p022_ready/food/p%03d.png", dish + 1), false, true);
-  }
-  const CookBookTemplate* row = ConfigDataTemplate<CookBookTemplate>::Find(NumberedText::of("cb%02d", dish + 1));
-  if (!row) {
-    engine::log("%s: no recipe row for dish %d; the card shows no texts or steps", kScene, dish);
-    return;
-  }
-  fillTexts(shownSide_, *row);
-  fillSteps(shownSide_, *row);
-  fitName(shownSide_);
+  recipe_.fill(document_, shownSide_, dish);
 }
 
 void ReadyLayer::fillButtons(engine::Node* side) {
@@ -199,78 +166,9 @@ void ReadyLayer::fillButtons(engine::Node* side) {
   }
 }
 
-void ReadyLayer::fillTexts(engine::Node* side, const CookBookTemplate& row) {
-  setLabel(sideChild(side, "textLayer", "name"), text(row.nameKey));
-  setLabel(sideChild(side, "textLayer", "type"), text(row.typeKey));
-  setLabel(sideChild(side, "textLayer", "cook"), text(row.titleKey));
-  setLabel(sideChild(side, "textLayer", "price"), getFoodPrice(row.prices));
-}
-
-void ReadyLayer::fillSteps(engine::Node* side, const CookBookTemplate& row) {
-  const SceneLookup find(kScene, document_);
-  engine::Node* shownStrip = nullptr;
-  for (int steps = kFirstStepStrip; steps <= kLastStepStrip; ++steps) {
-    engine::Node* strip = find.child(side, NumberedText::of("%dstepLayer", steps).c_str());
-    if (!strip) continue;
-    strip->setVisible(false);
-    if (steps == row.stepCount) shownStrip = strip;
-  }
-  if (!shownStrip) {
-    engine::log("%s: no step strip for %d steps; the card shows no steps", kScene, row.stepCount);
-    return;
-  }
-  shownStrip->setVisible(true);
-  const std::string caption = text(row.stepKey);
-  for (int i = 1; i <= row.stepCount; ++i) {
-    if (auto* picture = dynamic_cast<VoSprite*>(find.child(shownStrip, NumberedText::of("step%d", i).c_str()))) {
-      picture->loadSpriteTexture(NumberedText::of("game/p022_ready/step/p%03d_%02d.png", dish_ + 1, i), false, true);
-    }
-    std::string numbered = caption;
-    VoUtils::replace(numbered, "%d", std::to_string(i));
-    setLabel(find.child(shownStrip, NumberedText::of("step%d_txt", i).c_str()), numbered);
-  }
-}
-
-void ReadyLayer::fitName(engine::Node* side) {
-  const SceneLookup find(kScene, document_);
-  auto* name = dynamic_cast<engine::Label*>(sideChild(side, "textLayer", "name"));
-  engine::Node* limit = find.node("name_limited");
-  if (!name || !limit) {
-    return;
-  }
-  if (nameBaseScale_ == kNameScaleUnmeasured) nameBaseScale_ = name->getScale();
-  name->setScale(nameBaseScale_);
-  name->setScale(fittedNameScale(nameBaseScale_, name->getContentSize(), limit->getContentSize()));
-}
-
 // ----- price -----
 
-std::string ReadyLayer::getFoodPrice(const std::string& options) {
-  GameSaveData* save = GameSaveData::getInstance();
-  GameSaveData::IntList prices = save->getFoodPrices();
-  const bool known = dish_ >= 0 && dish_ < static_cast<int>(prices.size());
-  int price = known ? prices[dish_] : -1;
-  if (price < 1) {
-    std::vector<std::string> pieces;
-    split(options, ":", pieces);
-    const std::string& drawn = pieces[VoUtils::randomInt(static_cast<int>(pieces.size()))];
-    errno = 0;
-    char* end = nullptr;
-    const long value = std::strtol(drawn.c_str(), &end, 10);
-    if (end == drawn.c_str() || *end != '\0' || errno != 0 || value < 1 || value > 1000000) {
-      // A price the guest cannot pay is not remembered: the next order draws again.
-      engine::log("%s: the price option \"%s\" of dish %d is no price", kScene, drawn.c_str(), dish_);
-      price = 0;
-    } else {
-      price = static_cast<int>(value);
-      if (known) {
-        prices[dish_] = price;
-        save->setFoodPrices(prices);
-      }
-    }
-  }
-  return NumberedText::of(kPriceFormat, price);
-}
+std::string ReadyLayer::getFoodPrice(const std::string& options) { return recipe_.price(dish_, options); }
 
 void ReadyLayer::split(const std::string& text, const std::string& separator, std::vector<std::string>& list) {
   GameSaveData::split(text, separator, list);

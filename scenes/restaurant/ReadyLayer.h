@@ -6,8 +6,8 @@
 
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "scenes/restaurant/OrderRecipe.h"
 
-struct CookBookTemplate;
 class KuToolbar;
 class PopDialog;
 class VoLayerJson;
@@ -18,10 +18,10 @@ class Node;
 }
 
 // The order card: the recipe of the dish a seated guest wishes, shown beside that guest, with the
-// dish's picture, name, course, the price the guest pays and the recipe steps, and three buttons:
-// close, cook and send the guest away. While it shows, the restaurant's floor zooms a little and
-// moves aside to make room, and the card takes every touch on the window, so nothing beneath it
-// can be touched. The restaurant makes one card and refills it for every later order.
+// dish's picture, name, course, the price the guest pays and the recipe steps (its OrderRecipe),
+// and three buttons: close, cook and send the guest away. While it shows, the restaurant's floor
+// zooms a little and moves aside to make room, and the card takes every touch on the window, so
+// nothing beneath it can be touched. The restaurant makes one card and refills it for every later order.
 //
 // Once cook was pressed and the restaurant took the order, the card stays as it is until the
 // scene is left: its close, its back key and its leave question do nothing any more, so the child
@@ -100,15 +100,9 @@ class ReadyLayer : public VoLayer {
   virtual const char* documentFile() const { return kDocument; }
 
  private:
-  // The name's base scale before the first fill has measured it.
-  static constexpr float kNameScaleUnmeasured = -233.f;
-
   // The named child of the shown side's part, logged when missing.
   engine::Node* sideChild(engine::Node* side, const char* part, const char* name) const;
   void fillButtons(engine::Node* side);
-  void fillTexts(engine::Node* side, const CookBookTemplate& row);
-  void fillSteps(engine::Node* side, const CookBookTemplate& row);
-  void fitName(engine::Node* side);
   void zoomFloor(float scale, const engine::Vec2& target);
   float hiddenY() const;
 
@@ -126,6 +120,6 @@ class ReadyLayer : public VoLayer {
   engine::Rect visibleRect_;
   engine::Node* firstSceneLayer_ = nullptr;
   engine::Node* secondSceneLayer_ = nullptr;
-  float nameBaseScale_ = kNameScaleUnmeasured;
+  OrderRecipe recipe_;
   bool handedOver_ = false;
 };

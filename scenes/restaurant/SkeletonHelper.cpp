@@ -14,12 +14,9 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/RestaurantTouchLock.h"
 #include "shell/Common.h"
-#include "shell/GameSaveData.h"
 
 namespace {
 
-// Plants and lamps stand this far in front of their placeholders.
-constexpr int kFrontZOrder = 4;
 constexpr int kBoxes = 6;
 // The press of a problem's icon, and the action tags it runs under.
 constexpr float kPressedIconScale = 0.9f;
@@ -29,8 +26,6 @@ constexpr int kSpriteIconPressTag = 1;
 constexpr const char* kBoardTapSound = "P051:025";
 constexpr const char* kBalloonTapSound = "P051:024";
 constexpr const char* kPlantTapSound = "P051:018";
-constexpr const char* kLightOffSound = "P051:022";
-constexpr const char* kLightOnSound = "P051:021";
 constexpr const char* kHeartJumpSound = "P051:026";
 
 void logProp(const char* format, const std::string& what) {
@@ -153,7 +148,7 @@ bool SkeletonHelper::onLayerWillMoveTo(engine::Node* node, VoTouchEvent* event) 
 void SkeletonHelper::onLayerTouchEnded(engine::Node* node, VoTouchEvent*) {
   engine::RefPtr<engine::Node> keep(node);
   if (!endPropTouch(node)) return;
-  if (auto* plate = dynamic_cast<VoLayer*>(node)) onPlateClicked(plate);
+  if (auto* plate = dynamic_cast<VoLayer*>(node)) plates_.onPlateClicked(plate);
 }
 
 // ----- building -----
@@ -255,86 +250,12 @@ VoSkeletonAnimation* SkeletonHelper::getPlant(engine::Node* placeholder, int flo
   return plant;
 }
 
-namespace {
-
-void playLightState(VoSkeletonAnimation* light, bool on) {
-  if (!light) return;
-  light->stopAllAnimation();
-  light->playAnimation(on ? "aniOn" : "aniOff", true, 1);
-  light->playAnimation(on ? "aniBadOn" : "aniBadOff", true, 2);
-}
-
-bool lightSwitch(int floor) {
-  GameSaveData* save = GameSaveData::getInstance();
-  return floor == 2 ? save->getIsLightOnF2() : save->getIsLightOnF3();
-}
-
-void setLightSwitch(int floor, bool on) {
-  GameSaveData* save = GameSaveData::getInstance();
-  if (floor == 2) {
-    save->setIsLightOnF2(on);
-  } else {
-    save->setIsLightOnF3(on);
-  }
-}
-
-}  // namespace
-
 VoSkeletonAnimation* SkeletonHelper::getLight(engine::Node* placeholder, engine::Node* farPlaceholder, int floor,
                                               VoSprite* icon, const char* file) {
   VoSkeletonAnimation* light = buildProp(placeholder, file, kFrontZOrder, "light01");
   if (!light) return nullptr;
-  light->setTag(0);
-  light->setUserTag(static_cast<float>(floor));
-  light->setScaleX(placeholder->getScaleX());
-  light->setScaleY(placeholder->getScaleY());
-
-  VoSkeletonAnimation* far = nullptr;
-  if (!farPlaceholder || !farPlaceholder->getParent()) {
-    logProp("the lamp %s has no far placeholder; it stands without its far twin", orNone(file));
-  } else if ((far = VoSkeletonAnimation::createWithFile(file, 1.f))) {
-    far->setPosition(farPlaceholder->getPosition());
-    far->setScaleX(farPlaceholder->getScaleX());
-    far->setScaleY(farPlaceholder->getScaleY());
-    farPlaceholder->getParent()->addChild(far, farPlaceholder->getLocalZOrder() + kFrontZOrder);
-  }
-  lights_[floor] = LightPair{light, far};
-
-  if (floor == GameSaveData::getInstance()->getP020ShowIdx()) {
-    for (VoSkeletonAnimation* each : {light, far}) {
-      if (!each) continue;
-      each->playAnimation("aniOff", true, 3);
-      each->playAnimation("aniBadOff", true, 4);
-    }
-    if (icon) icon->setVisible(true);
-  } else {
-    // A lamp rebuilt after it was switched off shows off, so its next tap switches it on.
-    const bool on = lightSwitch(floor);
-    playLightState(light, on);
-    playLightState(far, on);
-  }
+  lamps_.add(light, placeholder, farPlaceholder, floor, icon, file);
   return light;
-}
-
-VoSkeletonAnimation* SkeletonHelper::getFarLight(VoSkeletonAnimation* light) const {
-  if (!light) return nullptr;
-  for (const auto& [floor, pair] : lights_) {
-    if (pair.near.get() == light) return pair.far.get();
-  }
-  return nullptr;
-}
-
-void SkeletonHelper::removeLight(VoSkeletonAnimation* light) {
-  if (!light) return;
-  for (auto it = lights_.begin(); it != lights_.end(); ++it) {
-    if (it->second.near.get() != light) continue;
-    const LightPair pair = it->second;
-    lights_.erase(it);
-    if (pair.far) pair.far->removeFromParentAndCleanup(true);
-    pair.near->removeFromParentAndCleanup(true);
-    return;
-  }
-  light->removeFromParentAndCleanup(true);
 }
 
 // ----- taps -----
@@ -381,16 +302,7 @@ void SkeletonHelper::onPlantClicked(VoSkeletonAnimation* plant) {
 void SkeletonHelper::onLightClicked(VoSkeletonAnimation* light) {
   if (light->getTag() != 0) return;
   light->setTag(1);
-  const int floor = static_cast<int>(light->getUserTag());
-  if (floor != GameSaveData::getInstance()->getP020ShowIdx()) {
-    const bool on = lightSwitch(floor);
-    Common::sound.play(on ? kLightOffSound : kLightOnSound);
-    playLightState(light, !on);
-    playLightState(getFarLight(light), !on);
-    setLightSwitch(floor, !on);
-  } else if (lightClick_) {
-    lightClick_(kBrokenLight);
-  }
+  if (lamps_.tap(light) && lightClick_) lightClick_(kBrokenLight);
   engine::RefPtr<VoSkeletonAnimation> lamp(light);
   runActionDelay(kLightLockSeconds, [lamp] { lamp->setTag(0); });
 }

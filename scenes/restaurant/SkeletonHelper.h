@@ -2,12 +2,14 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
+#include "scenes/restaurant/LampProps.h"
+#include "scenes/restaurant/PlateProps.h"
+#include "scenes/restaurant/SpillProps.h"
 #include "shell/GameSaveData.h"
 #include "shell/SceneFlow.h"
 
@@ -28,19 +30,22 @@ class Node;
 // Every prop takes part in the restaurant's one-touch interlock: while one prop holds a touch no
 // other item takes one and the floors do not scroll; a finger that drifts 20 points leaves the prop
 // untouched and the gesture to the floors. A prop's state lives on the prop node (its user string
-// selects its tap), so the layer holds nothing of a prop except the lamps' far twins, which the
-// engine's nodes have no slot for.
+// selects its tap). The lamps, the puddles and the dirt, and the plates are parts of the layer of
+// their own; it keeps the decorations that only play (the board, the balloon, the plants) and the
+// hearts itself.
 class SkeletonHelper : public VoLayer {
  public:
   using KindCallback = std::function<void(RestaurantEntry)>;
   using NodeCallback = std::function<void(engine::Node*)>;
-  using SeatCallback = std::function<void(int&)>;
+  using SeatCallback = PlateProps::SeatCallback;
 
   // The kinds the problem callbacks report.
   static constexpr RestaurantEntry kBrokenLight = RestaurantEntry::Lamp;
   static constexpr RestaurantEntry kPuddle = RestaurantEntry::Puddle;
   static constexpr RestaurantEntry kDirt = RestaurantEntry::Dirt;
   static constexpr int kPlateCount = GameSaveData::kPlateCount;
+  // Plants and lamps stand this far in front of their placeholders.
+  static constexpr int kFrontZOrder = 4;
   // A lamp takes no second tap for this long.
   static constexpr float kLightLockSeconds = 0.3f;
   static constexpr const char* kHeartSkeleton = "game/skeleton/UI/heartdrop/heartdrop";
@@ -53,7 +58,7 @@ class SkeletonHelper : public VoLayer {
   void setDirtyClickCallBack(KindCallback callback) { dirtyClick_ = std::move(callback); }
   void setHeartClickCallBack(NodeCallback callback) { heartClick_ = std::move(callback); }
   // Called with the seat of a tapped dirty plate; setting it to -1 keeps the plate dirty.
-  void setCheckPlateCallBack(SeatCallback callback) { checkPlate_ = std::move(callback); }
+  void setCheckPlateCallBack(SeatCallback callback) { plates_.setCheckPlateCallBack(std::move(callback)); }
 
   // ----- prop builders: each is added to the placeholder's parent at its place; null, with a log
   // line, when the placeholder or the skeleton is missing -----
@@ -66,24 +71,24 @@ class SkeletonHelper : public VoLayer {
   VoSkeletonAnimation* getLight(engine::Node* placeholder, engine::Node* farPlaceholder, int floor, VoSprite* icon,
                                 const char* file);
   // The far twin of a lamp this layer built, or null.
-  VoSkeletonAnimation* getFarLight(VoSkeletonAnimation* light) const;
+  VoSkeletonAnimation* getFarLight(VoSkeletonAnimation* light) const { return lamps_.farTwin(light); }
   // Takes a lamp and its far twin out of the scene, before the lamp is built again.
-  void removeLight(VoSkeletonAnimation* light);
+  void removeLight(VoSkeletonAnimation* light) { lamps_.remove(light); }
 
   // ----- layout nodes -----
-  void updateDeskWater(VoSprite* sprite, int floor);
-  void updateDirty(VoSprite* sprite, int floor);
-  void updatePlate(VoLayer* layer, int seat);
+  void updateDeskWater(VoSprite* sprite, int floor) { spills_.prepareWater(sprite, floor); }
+  void updateDirty(VoSprite* sprite, int floor) { spills_.prepareDirt(sprite, floor); }
+  void updatePlate(VoLayer* layer, int seat) { plates_.prepare(layer, seat); }
 
   // ----- problems, shown as the scene changes floors -----
-  void oneLightBroken(VoSkeletonAnimation* light, VoSprite* icon);
-  void oneLightOn(VoSkeletonAnimation* light, VoSprite* icon);
-  void oneDeskShowWater(VoSprite* sprite);
-  void oneDeskShowWaterIcon(VoSprite* sprite);
-  void oneDeskHideWater(VoSprite* sprite);
-  void oneDirtyShowDirty(VoSprite* sprite);
-  void oneDirtyShowDirtyIcon(VoSprite* sprite);
-  void oneDirtyHideDirty(VoSprite* sprite);
+  void oneLightBroken(VoSkeletonAnimation* light, VoSprite* icon) { lamps_.breakLamp(light, icon); }
+  void oneLightOn(VoSkeletonAnimation* light, VoSprite* icon) { lamps_.mend(light, icon); }
+  void oneDeskShowWater(VoSprite* sprite) { spills_.showWater(sprite); }
+  void oneDeskShowWaterIcon(VoSprite* sprite) { spills_.showWaterIcon(sprite); }
+  void oneDeskHideWater(VoSprite* sprite) { spills_.hideWater(sprite); }
+  void oneDirtyShowDirty(VoSprite* sprite) { spills_.showDirt(sprite); }
+  void oneDirtyShowDirtyIcon(VoSprite* sprite) { spills_.showDirtIcon(sprite); }
+  void oneDirtyHideDirty(VoSprite* sprite) { spills_.hideDirt(sprite); }
 
   // Whether the point, in the skeleton's node space, lies in the bounding box of the slot.
   static bool isInOneBox(VoSkeletonAnimation* skeleton, const engine::Vec2& point, const char* slot);
@@ -120,10 +125,6 @@ class SkeletonHelper : public VoLayer {
   // The skeleton of a prop, named, beside its placeholder and taking part in the interlock.
   VoSkeletonAnimation* buildProp(engine::Node* placeholder, const char* file, int zOrderOffset,
                                  const std::string& name);
-  void prepareProblemSprite(VoSprite* sprite, int floor, int shownFloor, const char* name, const char* icon);
-  void showProblemIcon(VoSprite* sprite, int shownFloor, const char* icon);
-  void onPlateClicked(VoLayer* plate);
-  void cleanPlate(VoLayer* plate, int seat);
 
   // Balloon boxes in the order a touch tests them, and whether each one plays.
   std::array<int, 6> boxOrder_{1, 3, 4, 2, 5, 0};
@@ -134,10 +135,7 @@ class SkeletonHelper : public VoLayer {
   KindCallback waterClick_;
   KindCallback dirtyClick_;
   NodeCallback heartClick_;
-  SeatCallback checkPlate_;
-  struct LightPair {
-    engine::RefPtr<VoSkeletonAnimation> near;
-    engine::RefPtr<VoSkeletonAnimation> far;
-  };
-  std::map<int, LightPair> lights_;
+  LampProps lamps_;
+  SpillProps spills_{*this};
+  PlateProps plates_{*this};
 };

@@ -1,5 +1,4 @@
-// The one hand-over of a visit: the order taken to the kitchen, or the entry into another scene
-// (the staff scene, a mini-game, the recipe book); and the gift pop-up the same entries open.
+#include "scenes/restaurant/RestaurantHandOver.h"
 
 #include <string>
 
@@ -14,58 +13,39 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
-#include "shell/SceneFlow.h"
 #include "shell/SettingsKeys.h"
 
-// ----- the other scenes -----
+RestaurantHandOver::RestaurantHandOver(P051& scene) : scene_(scene) {}
 
-bool P051::startHandOver(HandOver kind) {
-  if (handOver_) {
+bool RestaurantHandOver::start(Kind kind) {
+  if (kind_) {
     return false;
   }
-  handOver_ = kind;
+  kind_ = kind;
   return true;
 }
 
-void P051::gotoOtherScene(RestaurantEntry type) {
+void RestaurantHandOver::enter(RestaurantEntry type) {
   // Once a scene was asked for, the entry taken is the one stored for it.
-  if (handOver_ || Loading::isSwitching()) {
+  if (kind_ || Loading::isSwitching()) {
     return;
   }
   if (type == RestaurantEntry::Gift) {
-    decorations_->openGiftLayer(false);
+    scene_.decorations().openGiftLayer(false);
     return;
   }
   SceneExit exit = SceneExit::Home;
   if (!SceneFlow::exitOfEntry(type, &exit)) {
     return;
   }
-  startHandOver(HandOver::OtherScene);
+  start(Kind::OtherScene);
   GameSaveData* save = GameSaveData::getInstance();
   engine::UserDefault* settings = engine::UserDefault::getInstance();
   const int roomBefore = save->getRoomIdxIntoGame();
   const std::string nodeBefore = save->getMiniGameNode();
   const bool roleUpdateBefore = settings->getBoolForKey(SettingsKeys::kIsRoleUpdate, false);
 
-  const int view = floors_->view();
-  save->setRoomIdxIntoGame(view);
-  switch (type) {
-    case RestaurantEntry::Staff:
-      settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, false);
-      settings->flush();
-      break;
-    case RestaurantEntry::Lamp:
-      save->setMiniGameNode(NumberedText::of("light_near_f%d", view));
-      break;
-    case RestaurantEntry::Puddle:
-      save->setMiniGameNode(NumberedText::of("f%d_water", view));
-      break;
-    case RestaurantEntry::Dirt:
-      save->setMiniGameNode("dirty");
-      break;
-    default:
-      break;
-  }
+  storeFor(type, scene_.floors().view());
   if (SceneFlow::moveOn(GAME_P051, exit)) {
     return;
   }
@@ -78,13 +58,35 @@ void P051::gotoOtherScene(RestaurantEntry type) {
     settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, true);
     settings->flush();
   }
-  handOver_.reset();
+  kind_.reset();
 }
 
-// ----- the order for the kitchen -----
+void RestaurantHandOver::storeFor(RestaurantEntry type, int view) {
+  GameSaveData* save = GameSaveData::getInstance();
+  save->setRoomIdxIntoGame(view);
+  switch (type) {
+    case RestaurantEntry::Staff: {
+      engine::UserDefault* settings = engine::UserDefault::getInstance();
+      settings->setBoolForKey(SettingsKeys::kIsRoleUpdate, false);
+      settings->flush();
+      break;
+    }
+    case RestaurantEntry::Lamp:
+      save->setMiniGameNode(NumberedText::of("light_near_f%d", view));
+      break;
+    case RestaurantEntry::Puddle:
+      save->setMiniGameNode(NumberedText::of("f%d_water", view));
+      break;
+    case RestaurantEntry::Dirt:
+      save->setMiniGameNode("dirty");
+      break;
+    default:
+      break;
+  }
+}
 
-void P051::playStep(int dish, int seat) {
-  if (!startHandOver(HandOver::Dish)) {
+void RestaurantHandOver::cook(int dish, int seat) {
+  if (!start(Kind::Dish)) {
     return;
   }
   Common::sound.play("Common:button");
@@ -103,12 +105,5 @@ void P051::playStep(int dish, int seat) {
   save->setPokedexPageIdx(-1);
   save->setScore(0);
   // An action of the scene: the switch is asked only while the scene still runs.
-  delayExecute(kHandOverSeconds, [dish] { SceneFlow::moveOn(GAME_P051, SceneExit::DishChosen, dish); });
-}
-
-void P051::onPopupMenuClick(engine::Node* node, VoTouchEvent* event) {
-  if (handOver_) {
-    return;
-  }
-  PBase::onPopupMenuClick(node, event);
+  scene_.delayExecute(P051::kHandOverSeconds, [dish] { SceneFlow::moveOn(GAME_P051, SceneExit::DishChosen, dish); });
 }
