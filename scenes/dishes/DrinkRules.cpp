@@ -1,0 +1,27 @@
+#include "scenes/dishes/DrinkRules.h"
+
+#include <cstddef>
+
+#include "platform/NumberedText.h"
+
+namespace {
+
+constexpr const char* kPourNames[] = {"aniPour_red", "aniPour_green", "aniPour_blue", "aniPour_yellow",
+                                      "aniPour_chocolate"};
+constexpr const char* kFillNames[] = {"aniJuice1", "aniJuice2", "aniJuice3", "aniJuice4", "aniJuice5"};
+constexpr size_t kIdlePrefixLength = 7;
+
+int checkedKind(int kind) { return kind >= 0 && kind < DrinkRules::kKinds ? kind : 0; }
+
+}  // namespace
+
+std::string DrinkRules::getJuicerCupAniName(int kind) { return kPourNames[checkedKind(kind)]; }
+
+std::string DrinkRules::getCupAniName(int kind) { return kFillNames[checkedKind(kind)]; }
+
+std::string DrinkRules::idleNameOf(const std::string& pourName) {
+  if (pourName.size() < kIdlePrefixLength) return "aniIdle";
+  return "aniIdle" + pourName.substr(kIdlePrefixLength);
+}
+
+std::string DrinkRules::milkshakeSkinOf(int cupTag) { return NumberedText::of("ice%d", cupTag + 1); }
