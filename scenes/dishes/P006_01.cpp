@@ -142,7 +142,6 @@ SCORE_TYPE P006_01::hammeringGrade(float seconds) {
 void P006_01::setUpStep() { initScenceDate(); }
 
 void P006_01::initScenceDate() {
-  const float right = visibleRect.getMaxX();
   if ((choppingBoard_ = findSprite("chopping_board"))) {
     choppingBoard_->setVisible(false);
     choppingBoard_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedBoard(), false, true);
@@ -157,12 +156,35 @@ void P006_01::initScenceDate() {
     }
   }
   if ((dough_ = findSprite("dough"))) dough_->setVisible(false);
-  auto bindRoller = [this](VoSprite* roller) {
-    roller->noClickMoveEffect();
-    roller->setTag(0);
-    TouchBinder::bind(roller, this, &P006_01::onStickTouchAble, &P006_01::onStickWillMoveTo,
-                      &P006_01::onStickTouchEnded);
-  };
+  initRollersAndButter();
+  splash_ = findSprite("splash");
+  hammer_ = findSkeleton("hammer");
+  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+
+  sceneJson->setEnabled(false, false);
+  sceneJson->noClickMoveEffect();
+  TouchBinder::bind(sceneJson, this, &P006_01::onScenceTouchAble, &P006_01::onScenceWillMoveTo,
+                    &P006_01::onScenceTouchEnded);
+
+  if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
+  initArrows();
+  if ((dough03_ = findSprite("dough_03"))) {
+    dough03_->setVisible(true);
+    dough03_->setOpacity(0);
+  }
+  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
+  butterTarget_ = findNode("butter_touch_layer");
+}
+
+void P006_01::bindRoller(VoSprite* roller) {
+  roller->noClickMoveEffect();
+  roller->setTag(0);
+  TouchBinder::bind(roller, this, &P006_01::onStickTouchAble, &P006_01::onStickWillMoveTo,
+                    &P006_01::onStickTouchEnded);
+}
+
+void P006_01::initRollersAndButter() {
+  const float right = visibleRect.getMaxX();
   if ((stick_ = findSprite("stick"))) {
     stick_->setVisible(false);
     stick_->setPositionX(right + kOffScreen);
@@ -189,16 +211,9 @@ void P006_01::initScenceDate() {
     bindRoller(stick02_);
     renewRollerRect(stick02_, dough02_, false);
   }
-  splash_ = findSprite("splash");
-  hammer_ = findSkeleton("hammer");
-  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+}
 
-  sceneJson->setEnabled(false, false);
-  sceneJson->noClickMoveEffect();
-  TouchBinder::bind(sceneJson, this, &P006_01::onScenceTouchAble, &P006_01::onScenceWillMoveTo,
-                    &P006_01::onScenceTouchEnded);
-
-  if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
+void P006_01::initArrows() {
   const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + kArrowAboveStick;
   for (size_t i = 0; i < arrows_.size(); ++i) {
     TipArrowSprite* arrow = TipArrowSprite::create(kArrowPicture, Vec2::ZERO, 0.f, 1.f);
@@ -208,12 +223,6 @@ void P006_01::initScenceDate() {
     arrow->updateRotation(kArrowRotations[i]);
     arrows_[i] = arrow;
   }
-  if ((dough03_ = findSprite("dough_03"))) {
-    dough03_->setVisible(true);
-    dough03_->setOpacity(0);
-  }
-  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
-  butterTarget_ = findNode("butter_touch_layer");
 }
 
 // ----- entrance and slides -----
@@ -258,70 +267,22 @@ void P006_01::moveOutObject(VoBase* node, float delay, const std::function<void(
 void P006_01::nextStep() {
   switch (stage_) {
     case Stage::Entrance:
-      rollDone_ = false;
-      stage_ = Stage::Rolling;
-      moveInObject(stick_, kSlideDelay, [this] {
-        if (stick_) stick_->setEnabled(true, true);
-        playStickTip(0, 0.f);
-      });
+      startRolling();
       break;
     case Stage::Rolling:
-      stage_ = Stage::Butter;
-      if (aniDough_) aniDough_->setVisible(true);
-      if (dough_) dough_->setVisible(false);
-      moveInObject(sidebarLayer_, kSlideDelay, [this] {
-        pulseButter(kPulseDelay);
-        if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
-      });
+      bringButter();
       break;
     case Stage::Butter:
-      stage_ = Stage::Folding;
-      if (butterCopy_) butterCopy_->setVisible(false);
-      if (aniDough_) aniDough_->playAnimation("aniFold01", false);
-      moveOutObject(sidebarLayer_, kSlideDelay, [this] {
-        sceneJson->setEnabled(true, false);
-        playRollTip(0, kFoldHintDelay);
-      });
+      startFolding();
       break;
     case Stage::Folding:
-      stage_ = Stage::SecondRolling;
-      sceneJson->setEnabled(false, false);
-      rollDone_ = false;
-      delayExecute(kFoldedDoughWait, [this] {
-        auto rollerIn = [this] {
-          moveInObject(stick02_, kSlideDelay, [this] {
-            playStickTip(1, 0.f);
-            if (stick02_) stick02_->setEnabled(true, true);
-          });
-        };
-        if (!aniDough_ || !dough02_) {
-          rollerIn();
-          return;
-        }
-        aniDough_->runAction(engine::Sequence::create(
-            engine::EaseSineIn::create(engine::MoveTo::create(kFoldedDoughMoveSeconds, dough02_->getPosition())),
-            engine::CallFunc::create(rollerIn), nullptr));
-      });
+      startSecondRolling();
       break;
     case Stage::SecondRolling:
-      stage_ = Stage::Hammering;
-      stopFingerTip();
-      getStickScore();
-      timerIdle_ = true;
-      playHintFingerTipAni(kTapHintAtStart);
-      initClliper();
-      if (bar_) bar_->showProgress(true);
-      sceneJson->setEnabled(true, false);
-      hammerReady_ = true;
+      startHammering();
       break;
     case Stage::Hammering:
-      stage_ = Stage::Done;
-      if (dough03_) {
-        dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
-        dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
-      } else {
-        nextStep();
-      }
+      showHammeredDough();
       break;
     case Stage::Done:
       sceneJson->setEnabled(false, true);
@@ -330,6 +291,78 @@ void P006_01::nextStep() {
       break;
     default:
       break;
+  }
+}
+
+void P006_01::startRolling() {
+  rollDone_ = false;
+  stage_ = Stage::Rolling;
+  moveInObject(stick_, kSlideDelay, [this] {
+    if (stick_) stick_->setEnabled(true, true);
+    playStickTip(0, 0.f);
+  });
+}
+
+void P006_01::bringButter() {
+  stage_ = Stage::Butter;
+  if (aniDough_) aniDough_->setVisible(true);
+  if (dough_) dough_->setVisible(false);
+  moveInObject(sidebarLayer_, kSlideDelay, [this] {
+    pulseButter(kPulseDelay);
+    if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
+  });
+}
+
+void P006_01::startFolding() {
+  stage_ = Stage::Folding;
+  if (butterCopy_) butterCopy_->setVisible(false);
+  if (aniDough_) aniDough_->playAnimation("aniFold01", false);
+  moveOutObject(sidebarLayer_, kSlideDelay, [this] {
+    sceneJson->setEnabled(true, false);
+    playRollTip(0, kFoldHintDelay);
+  });
+}
+
+void P006_01::startSecondRolling() {
+  stage_ = Stage::SecondRolling;
+  sceneJson->setEnabled(false, false);
+  rollDone_ = false;
+  delayExecute(kFoldedDoughWait, [this] {
+    auto rollerIn = [this] {
+      moveInObject(stick02_, kSlideDelay, [this] {
+        playStickTip(1, 0.f);
+        if (stick02_) stick02_->setEnabled(true, true);
+      });
+    };
+    if (!aniDough_ || !dough02_) {
+      rollerIn();
+      return;
+    }
+    aniDough_->runAction(engine::Sequence::create(
+        engine::EaseSineIn::create(engine::MoveTo::create(kFoldedDoughMoveSeconds, dough02_->getPosition())),
+        engine::CallFunc::create(rollerIn), nullptr));
+  });
+}
+
+void P006_01::startHammering() {
+  stage_ = Stage::Hammering;
+  stopFingerTip();
+  getStickScore();
+  timerIdle_ = true;
+  playHintFingerTipAni(kTapHintAtStart);
+  initClliper();
+  if (bar_) bar_->showProgress(true);
+  sceneJson->setEnabled(true, false);
+  hammerReady_ = true;
+}
+
+void P006_01::showHammeredDough() {
+  stage_ = Stage::Done;
+  if (dough03_) {
+    dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
+    dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
+  } else {
+    nextStep();
   }
 }
 

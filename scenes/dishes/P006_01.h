@@ -81,6 +81,17 @@ class P006_01 : public CookingStep {
 
  private:
   void initScenceDate();
+  void bindRoller(VoSprite* roller);
+  void initRollersAndButter();
+  void initArrows();
+  // The stages, each begun by nextStep from the one before.
+  void startRolling();
+  void bringButter();
+  void startFolding();
+  void startSecondRolling();
+  void startHammering();
+  // The hammered dough fades in; then the step is done.
+  void showHammeredDough();
   void moveInObject(VoBase* node, float delay, const std::function<void()>& end);
   void moveOutObject(VoBase* node, float delay, const std::function<void()>& end);
 
