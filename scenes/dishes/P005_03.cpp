@@ -441,7 +441,7 @@ void P005_03::isCompleteGame() {
 float P005_03::getScore(float seconds) {
   const SCORE_TYPE grade = BlenderRules::gradeOf(seconds);
   showScore(grade, sceneJson->getPositionWorld(), nullptr);
-  return static_cast<float>(pointsForGrade(grade));
+  return static_cast<float>(BlenderRules::pointsOf(grade));
 }
 
 void P005_03::completeGame() {
