@@ -23,6 +23,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -87,55 +88,13 @@ constexpr float kFullBar = 100.f;
 constexpr float kDoneDoughFadeSeconds = 0.5f;
 constexpr float kHandOverDelay = 3.f;
 
-// Grade limits, in seconds.
-constexpr float kRollingPerfectBelow = 16.f;
-constexpr float kRollingGreatBelow = 25.f;
-constexpr float kHammeringPerfectBelow = 12.f;
-constexpr float kHammeringGreatBelow = 20.f;
-
 const PBase::Registration<P006_01> s_loader(GAME_P006_01);
-
-SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
-  if (seconds < perfectBelow) return ScoreKind::Perfect;
-  if (seconds < greatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
 
 }  // namespace
 
 void P006_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P006_01::getLayoutDocument() const { return kDocument; }
-
-// ----- rules -----
-
-P006_01::RollerMove P006_01::rollerMoveOf(float distance) {
-  if (distance <= kPictureTurnsAbove) return RollerMove::nothing;
-  return distance < kDoughGrowsFrom ? RollerMove::picture : RollerMove::grows;
-}
-
-bool P006_01::isFoldSwipe(int fold, const Vec2& delta) {
-  switch (fold) {
-    case 1:
-      return delta.x >= kSwipeLength;
-    case 2:
-      return delta.x <= -kSwipeLength;
-    case 3:
-      return delta.y <= -kSwipeLength;
-    default:
-      return false;
-  }
-}
-
-float P006_01::blowPoints(int cellState) { return (cellState == 0 ? kFreshCellGain : kStruckCellGain) + kBlowGain; }
-
-SCORE_TYPE P006_01::rollingGrade(float seconds) {
-  return gradeBelow(seconds, kRollingPerfectBelow, kRollingGreatBelow);
-}
-
-SCORE_TYPE P006_01::hammeringGrade(float seconds) {
-  return gradeBelow(seconds, kHammeringPerfectBelow, kHammeringGreatBelow);
-}
 
 // ----- set-up -----
 
@@ -412,9 +371,9 @@ bool P006_01::onStickWillMoveTo(engine::Node* node, VoTouchEvent* event) {
 
 bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engine::Touch* touch) {
   // The move measured is the one being made: from where the roller stood to where it goes.
-  const RollerMove move = rollerMoveOf(to.distance(stickLastPos_));
-  if (move != RollerMove::nothing) showStickLoopByIndex(roller);
-  if (move != RollerMove::grows || !dough) return false;
+  const PastryRules::RollerMove move = PastryRules::rollerMoveOf(to.distance(stickLastPos_));
+  if (move != PastryRules::RollerMove::nothing) showStickLoopByIndex(roller);
+  if (move != PastryRules::RollerMove::grows || !dough) return false;
   if (dough->getScale() >= 1.f) {
     roller->endThisTouch(touch);
     roller->setEnabled(false, true);
@@ -576,7 +535,7 @@ bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
 
 bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (stage_ != Stage::Folding || !foldReady_ || swipeAccepted_ || !event || !event->touch) return false;
-  if (isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
+  if (PastryRules::isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
     stopFingerTip();
     swipeAccepted_ = true;
     sceneJson->endThisTouch(event->touch);
@@ -608,7 +567,7 @@ void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
 void P006_01::initClliper() {
   if (!dough02_ || !dough02_->getParent()) return;
   cells_.clear();
-  GameUtils::initBubble(dough02_, kGridColumns, kGridRows, cells_, true);
+  GameUtils::initBubble(dough02_, PastryRules::kGridColumns, PastryRules::kGridRows, cells_, true);
   if ((clipper_ = QeClippingNode::create(dough02_->getSpriteFileName(), false))) {
     clipper_->setPosition(dough02_->getPosition());
     dough02_->getParent()->addChild(clipper_, dough02_->getLocalZOrder() + 1);
@@ -618,7 +577,7 @@ void P006_01::initClliper() {
 
 void P006_01::addBubble(const Vec2& point) {
   const Vec2 inDough = dough02_->convertToNodeSpace(point);
-  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), kGridColumns, kGridRows);
+  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), PastryRules::kGridColumns, PastryRules::kGridRows);
   if (cell < 0 || cell >= static_cast<int>(cells_.size())) return;
   int& state = cells_[static_cast<size_t>(cell)];
   if (state < 0) {
@@ -629,7 +588,7 @@ void P006_01::addBubble(const Vec2& point) {
     timerIdle_ = false;
     timerStart_ = VoUtils::millisecond();
   }
-  hammerTotal_ += blowPoints(state);
+  hammerTotal_ += PastryRules::blowPoints(state);
   state = 1;
   playHintFingerTipAni(kTapHintAfterBlow);
   hammerReady_ = false;
@@ -719,18 +678,18 @@ float P006_01::secondsSinceTimerStart() const {
 }
 
 int P006_01::getStickScore() {
-  const SCORE_TYPE grade = rollingGrade(secondsSinceTimerStart());
+  const SCORE_TYPE grade = PastryRules::rollingGrade(secondsSinceTimerStart());
   playStepParticle(dough_ ? static_cast<engine::Node*>(dough_) : sceneJson, Vec2::ZERO);
   showScore(grade, worldPositionOf(dough_));
-  const int points = pointsForGrade(grade);
+  const int points = PastryRules::rollingPoints(grade);
   GameSaveData::getInstance()->addScore(points);
   return points;
 }
 
 int P006_01::getJackScore() {
-  const SCORE_TYPE grade = hammeringGrade(secondsSinceTimerStart());
+  const SCORE_TYPE grade = PastryRules::hammeringGrade(secondsSinceTimerStart());
   showScore(grade, worldPositionOf(dough_));
-  const int points = pointsForGrade(grade);
+  const int points = PastryRules::hammeringPoints(grade);
   GameSaveData::getInstance()->addScore(points);
   return points;
 }
