@@ -1,5 +1,8 @@
 #include "scenes/dishes/PastryRules.h"
 
+#include <cmath>
+
+#include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/GradeLadder.h"
 
 namespace {
@@ -38,3 +41,21 @@ int PastryRules::rollingPoints(SCORE_TYPE grade) { return kRollingLadder.pointsO
 SCORE_TYPE PastryRules::hammeringGrade(float seconds) { return kHammeringLadder.gradeOf(seconds); }
 
 int PastryRules::hammeringPoints(SCORE_TYPE grade) { return kHammeringLadder.pointsOf(grade); }
+
+bool PastryRules::isCompleteThisStep(const Amounts& amounts, int& largest) {
+  largest = CookingStep::largestLaterWins(amounts);
+  float sum = 0.f;
+  for (float amount : amounts) sum += amount;
+  return sum >= kSauceComplete;
+}
+
+int PastryRules::variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed) {
+  if (ornaUsed[0] && cakeUsed[1]) return 1;
+  if (ornaUsed[1] && sauceUsed[3]) return 2;
+  if (ornaUsed[2] && sauceUsed[0]) return 3;
+  if (ornaUsed[3] && cakeUsed[0]) return 4;
+  if (sauceUsed[1] && sauceUsed[2] && cakeUsed[2] && cakeUsed[3]) return 5;
+  return 0;
+}
+
+bool PastryRules::isInDropBand(float x, float layerX) { return std::fabs(x - layerX) <= kDropBand; }

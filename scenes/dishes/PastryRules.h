@@ -1,11 +1,14 @@
 #pragma once
 
+#include <array>
+
 #include "engine/base/Types.h"
 #include "shell/PBase.h"
 
 // The pastry's rules that need no scene: what a roller's move does to the dough, which swipe makes
 // each fold, what a hammer blow adds, and the grades of the rolling and of the hammering with
-// their points.
+// their points; then, for the assembly, when a level's sauce is done, which recipe the choices
+// make and where a cake or an ornament counts as dropped.
 class PastryRules {
  public:
   // The hammer's grid over the dough.
@@ -35,4 +38,19 @@ class PastryRules {
   static int rollingPoints(SCORE_TYPE grade);
   static SCORE_TYPE hammeringGrade(float seconds);
   static int hammeringPoints(SCORE_TYPE grade);
+
+  // The assembly's kinds of cakes, sauces and ornaments.
+  static constexpr int kKinds = 4;
+  // A cake or ornament counts once the finger's world x comes this close to the cake layer's.
+  static constexpr float kDropBand = 20.f;
+  // A level's sauce is done once this many stamps are on it, whatever their sauces.
+  static constexpr float kSauceComplete = 100.f;
+  using Amounts = std::array<float, kKinds>;
+  using Used = std::array<int, kKinds>;
+  // The sauce with the largest amount (a later one winning a tie), and whether the level is done.
+  static bool isCompleteThisStep(const Amounts& amounts, int& largest);
+  // The recipe variant of the choices: the first row of the recipe table that holds, else 0.
+  static int variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed);
+  // Whether a world x lies in the drop band about the cake layer's.
+  static bool isInDropBand(float x, float layerX);
 };
