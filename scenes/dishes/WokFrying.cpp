@@ -19,6 +19,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/GradeLadder.h"
 #include "scenes/dishes/OilBottle.h"
 #include "scenes/dishes/WokToolMotion.h"
 #include "scenes/dishes/WokWorld.h"
@@ -47,6 +48,13 @@ constexpr int kEasedMove = 1;
 constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
 constexpr const char* kBladeShape = "truner_collision00";
 constexpr const char* kStrokeSmoke = "particles/smoke04.plist";
+
+// The frying's grade, on the seconds between the first counted stroke and the last.
+constexpr GradeLadder<float, 2> kFryingLadder{GradeBound::AtMost,
+                                              {{{WokFrying::kPerfectSeconds, ScoreKind::Perfect, 100},
+                                                {WokFrying::kGreatSeconds, ScoreKind::Great, 80}}},
+                                              ScoreKind::Good,
+                                              60};
 
 }  // namespace
 
@@ -103,13 +111,9 @@ bool WokFrying::collectStroke(float& collected, float travel, bool bladeInside, 
   return collected >= strokeLength;
 }
 
-SCORE_TYPE WokFrying::gradeOf(float seconds) {
-  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
-  if (seconds <= kGreatSeconds) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
+SCORE_TYPE WokFrying::gradeOf(float seconds) { return kFryingLadder.gradeOf(seconds); }
 
-int WokFrying::pointsOf(SCORE_TYPE grade) { return CookingStep::pointsForGrade(grade); }
+int WokFrying::pointsOf(SCORE_TYPE grade) { return kFryingLadder.pointsOf(grade); }
 
 float WokFrying::secondsBetween(int64_t start, int64_t end) {
   return static_cast<float>(std::llabs(end - start)) / 1000.f;
