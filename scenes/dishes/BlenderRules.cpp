@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "scenes/dishes/GradeLadder.h"
+
 namespace {
 
 constexpr float kSecondLevelFrom = 2.f;
 constexpr float kThirdLevelFrom = 4.f;
-constexpr float kPerfectUnder = 10.f;
-constexpr float kGreatUnder = 15.f;
+// The grade of the blending, on its seconds from the first press.
+constexpr GradeLadder<float, 2> kBlendingLadder{
+    GradeBound::Below, {{{10.f, ScoreKind::Perfect, 100}, {15.f, ScoreKind::Great, 80}}}, ScoreKind::Good, 60};
 // A picture joins the other's end with this much overlap, so no seam shows.
 constexpr float kSeamOverlap = 1.f;
 
@@ -49,8 +52,6 @@ float BlenderRules::juiceTargetY(float rate, float pictureHeight, float jugHeigh
   return rate * pictureHeight / 2.f - jugHeight / 2.f;
 }
 
-SCORE_TYPE BlenderRules::gradeOf(float seconds) {
-  if (seconds < kPerfectUnder) return ScoreKind::Perfect;
-  if (seconds < kGreatUnder) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
+SCORE_TYPE BlenderRules::gradeOf(float seconds) { return kBlendingLadder.gradeOf(seconds); }
+
+int BlenderRules::pointsOf(SCORE_TYPE grade) { return kBlendingLadder.pointsOf(grade); }

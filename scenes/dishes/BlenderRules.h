@@ -43,4 +43,6 @@ class BlenderRules {
 
   // The grade of the seconds from the first press: perfect under 10 s, great under 15 s, else good.
   static SCORE_TYPE gradeOf(float seconds);
+  // The points of that grade: 100, 80, 60.
+  static int pointsOf(SCORE_TYPE grade);
 };

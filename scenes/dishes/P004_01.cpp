@@ -1,13 +1,10 @@
 #include "scenes/dishes/P004_01.h"
 
-#include <box2d/b2_body.h>
-
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
-#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
@@ -17,11 +14,8 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
-#include "gameplay/Interaction.h"
-#include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/dishes/OilBottle.h"
 #include "scenes/dishes/WokCookingRules.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
@@ -33,13 +27,9 @@ namespace {
 const PBase::Registration<P004_01> s_loader(GAME_P004_01);
 
 constexpr float kHandOverDelay = 3.f;
-// Parking places of the tools that come later.
-constexpr float kParkedAbove = 400.f;
-constexpr float kParkedBelow = -400.f;
 // Slides and moves.
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
-constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kSpatulaFadeSeconds = 0.5f;
 constexpr float kOverlaySwellSeconds = 0.15f;
 constexpr float kOverlaySwell = 1.05f;
@@ -49,33 +39,15 @@ constexpr float kLegLayerRise = 250.f;
 constexpr float kPlateGoneY = -600.f;
 constexpr float kLegLayerDelayAfterOil = 0.5f;
 // Hints.
-constexpr float kShakeTipDelay = 3.f;
-constexpr float kShakeTipPause = 5.f;
-constexpr float kSpatulaTipDelay = 1.f;
-constexpr float kSpatulaTipPause = 3.f;
 constexpr float kFirstPieceHintDelay = 5.f;
 constexpr float kPieceHintDelay = 3.f;
 constexpr float kFingerSpeed = 500.f;
-constexpr float kSwitchArrowDelay = 0.5f;
-constexpr float kArrowOffset = 50.f;
-constexpr float kArrowRestRotation = -45.f;
-constexpr float kArrowPause = 3.f;
-constexpr int kWokArrowZOrder = ZOrder::kOverContent;
-constexpr int kShakeTip = 4;
-constexpr int kPopInShow = 3;
-constexpr int kEasedMove = 1;
 // Depths.
 constexpr int kHeldPieceZOrder = 100;
 constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr float kHeldPieceScale = 1.1f;
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 
-constexpr const char* kSwitchOn = "game/p008_snail/switch_open.png";
-constexpr const char* kSwitchOff = "game/p008_snail/switch_close.png";
-constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kSmoke = "particles/smoke04.plist";
-
-
 
 }  // namespace
 
@@ -89,54 +61,13 @@ void P004_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 void P004_01::setUpStep() { initScenceDate(); }
 
 void P004_01::initScenceDate() {
-  thing_ = findLayer("thing");
-  wok_ = findSprite("wok");
-  if (wok_) wok_->setVisible(false);
-  wokOil_ = findSkeleton("wokoilanimation");
-  if (wokOil_) wokOil_->setVisible(false);
-
-  if (engine::Node* furnace = findNode("furnace")) {
-    switch_ = dynamic_cast<VoSprite*>(findChild(furnace, "button_off"));
-  }
-  if (switch_) {
-    switch_->setUserString("off");
-    switch_->setEnabled(false, true);
-    switch_->noClickMoveEffect();
-    switch_->setOnClick([this](engine::Node* n, VoTouchEvent* e) { onSwitchClick(n, e); });
-  }
-  glow_ = findSprite("glow");
-  if (glow_) glow_->setOpacity(0);
-
-  world_ = WokWorld::createOnShape(wok_, kWokShapeFile, kWokShape);
-
-  initBottle();
-  bottleTarget_ = findNode("oilbottle_pos");
-
-  spatula_ = findSprite("truner");
-  if (spatula_) {
-    spatula_->setVisible(false);
-    spatula_->noClickMoveEffect();
-    spatula_->setPositionY(kParkedBelow);
-    TouchBinder::bind(spatula_, this, &P004_01::onTrunerTouchAble, &P004_01::onTrunerWillMoveTo,
-                      &P004_01::onTrunerTouchEnded);
-    spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
-    bladePoint_ = VoBase::convertToVoBase(findChild(spatula_, "pos"));
-  }
-
+  WokFrying::Hooks hooks;
+  hooks.poured = [this](float oilStart) { bringUpPieces(oilStart); };
+  hooks.fried = [this] { compelteGame(); };
+  hooks.stroke = [this](engine::Touch* touch) { return strokeMoved(touch); };
+  wok_.setUp(this, WokFryingTable::chickenFrying(), std::move(hooks));
   initPieces();
-  initArrows();
-}
-
-void P004_01::initBottle() {
-  bottleLayer_ = findLayer("bottleLayer");
-  if (!bottleLayer_) return;
-  bottleLayer_->setPositionY(visibleRect.getMaxY() + kParkedAbove);
-  bottleLayer_->setEnabled(false, true);
-  bottleLayer_->noClickMoveEffect();
-  if (wokOil_) bottleLayer_->setLocalZOrder(wokOil_->getLocalZOrder() + 1);
-  TouchBinder::bind(bottleLayer_, this, &P004_01::onOilBottleTouchAble, &P004_01::onOilBottleWillMoveTo,
-                    &P004_01::onOilBottleTouchEnded);
-  bottle_ = OilBottle::equip(*this, bottleLayer_);
+  wok_.makeArrows();
 }
 
 void P004_01::initPieces() {
@@ -159,133 +90,38 @@ void P004_01::initPieces() {
   if (waitingPieces_.empty()) engine::log("P004_01: no chicken pieces \"leg01\"...; the frying has nothing to turn");
 }
 
-void P004_01::initArrows() {
-  if (switch_ && switch_->getParent()) {
-    switchArrow_ = TipArrowSprite::create(kArrowImage, switch_->getPosition() + engine::Vec2(kArrowOffset, kArrowOffset),
-                                          0.f, 1.f);
-    if (switchArrow_) {
-      switch_->getParent()->addChild(switchArrow_, switch_->getLocalZOrder() + 1);
-      switchArrow_->setVisible(false);
-      switchArrow_->updateRotation(kArrowRestRotation);
-    }
-  }
-  if (wokOil_ && wokOil_->getParent()) {
-    wokArrow_ = TipArrowSprite::create(kArrowImage, wokOil_->getPosition() + engine::Vec2(kArrowOffset, kArrowOffset),
-                                       0.f, 1.f);
-    if (wokArrow_) {
-      wokOil_->getParent()->addChild(wokArrow_, kWokArrowZOrder);
-      wokArrow_->setVisible(false);
-      wokArrow_->updateRotation(kArrowRestRotation);
-    }
-  }
-}
-
 // ----- entrance -----
 
 void P004_01::onEnterTransitionDidFinish() {
   CookingStep::onEnterTransitionDidFinish();
-  playIntroAnimation();
+  wok_.playIntroAnimation();
   scheduleUpdate();
 }
 
-void P004_01::update(float dt) {
-  if (world_) world_->update(dt);
-}
+void P004_01::update(float dt) { wok_.update(dt); }
 
-void P004_01::playIntroAnimation() {
-  if (!wok_) return;
-  Common::sound.play("Common:popIn");
-  Interaction::showWithEndFunc(wok_, kPopInShow, engine::CallFunc::create([this] {
-                                 phase_ = Phase::Fire;
-                                 if (switch_) switch_->setEnabled(true, true);
-                                 playButtonArrowTip(kSwitchArrowDelay);
-                               }));
+P004_01::Phase P004_01::getPhase() const {
+  if (handingOver_) return Phase::Done;
+  switch (wok_.getPhase()) {
+    case WokFrying::Phase::Intro:
+      return Phase::Intro;
+    case WokFrying::Phase::Burner:
+      return Phase::Fire;
+    case WokFrying::Phase::Bottle:
+    case WokFrying::Phase::Pouring:
+      return Phase::Bottle;
+    case WokFrying::Phase::Food:
+      return Phase::Pieces;
+    case WokFrying::Phase::Frying:
+    case WokFrying::Phase::Finished:
+      break;
+  }
+  return Phase::Frying;
 }
 
 bool P004_01::isNearGlow(const engine::Vec2& worldPoint, float radius) const {
-  return glow_ && worldPoint.distance(worldPositionOf(glow_)) <= radius;
-}
-
-// ----- fire -----
-
-void P004_01::onSwitchClick(engine::Node*, VoTouchEvent*) {
-  if (!switch_) return;
-  stopButtonArrowTip();
-  // The fire goes on once, by the player, and off once, by the step at its end.
-  switch_->setEnabled(false, true);
-  if (switch_->getUserString() == "off") {
-    switch_->loadSpriteTexture(kSwitchOn, false, true);
-    switch_->setUserString("on");
-    Common::sound.play("Common:switch");
-    Common::sound.play("P008:sfx_02");
-    if (glow_) glow_->runAction(engine::FadeIn::create(kGlowFadeSeconds));
-    phase_ = Phase::Bottle;
-    moveInOilBottle();
-  } else {
-    switch_->loadSpriteTexture(kSwitchOff, false, true);
-    switch_->setUserString("off");
-    Common::sound.play("Common:switch");
-  }
-}
-
-// ----- oil -----
-
-void P004_01::shakeBottle() {
-  if (bottleLayer_) Interaction::tip(bottleLayer_, kShakeTip, kShakeTipDelay, 0, true, kShakeTipPause, 1.f, nullptr, nullptr);
-}
-
-void P004_01::moveInOilBottle() {
-  if (!bottleLayer_) return;
-  Common::sound.play("Common:itemIn");
-  bottleLayer_->runAction(engine::Sequence::create(
-      engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, bottleLayer_->getSavedPosition())),
-      engine::CallFunc::create([this] {
-        bottleLayer_->setEnabled(true, true);
-        shakeBottle();
-      }),
-      nullptr));
-}
-
-bool P004_01::onOilBottleTouchAble(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  GameUtils::playSound("Common:grab_glass");
-  bottleLayer_->setEnabled(false, true);
-  Interaction::stopTip(bottleLayer_);
-  playWokArrowTip(0.f);
-  bottleLayer_->setPositionWorld(event->touch->getLocation());
-  return true;
-}
-
-bool P004_01::onOilBottleWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch || !bottleLayer_->getParent()) return false;
-  const engine::Vec2 touch = event->touch->getLocation();
-  bottleLayer_->setPosition(bottleLayer_->getParent()->convertToNodeSpace(touch));
-  if (isNearGlow(touch, kPourRadius)) {
-    bottleLayer_->setUserString("complete");
-    bottleLayer_->endThisTouch(event->touch);
-  }
-  return false;
-}
-
-void P004_01::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
-  stopWokArrowTip();
-  bottleLayer_->stopAllActions();
-  if (bottleLayer_->getUserString() == "complete") {
-    putOilInWok();
-    return;
-  }
-  OilBottle::flyHome(bottleLayer_, [this] { shakeBottle(); });
-}
-
-void P004_01::putOilInWok() {
-  OilBottle::Pour pour;
-  pour.layer = bottleLayer_;
-  pour.bottle = bottle_;
-  pour.oil = wokOil_;
-  pour.pourPoint = bottleTarget_;
-  pour.glow = glow_;
-  pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
-  OilBottle::pour(*this, pour, [this](float oilStart) { bringUpPieces(oilStart); });
+  VoSprite* glow = wok_.getGlow();
+  return glow && worldPoint.distance(worldPositionOf(glow)) <= radius;
 }
 
 void P004_01::bringUpPieces(float oilStart) {
@@ -293,10 +129,10 @@ void P004_01::bringUpPieces(float oilStart) {
   const engine::Vec2 up(legLayer_->getPositionX(), visibleRect.getMinY() + kLegLayerRise);
   GameUtils::moveInSlaverLayer(legLayer_, up, oilStart + kLegLayerDelayAfterOil, kSlideSeconds,
                                engine::CallFunc::create([this] {
-                                 phase_ = Phase::Pieces;
+                                 wok_.setFoodStage();
                                  legLayer_->setEnabled(true, true);
-                                 if (glow_) {
-                                   playFingerTip(legLayer_->getPositionWorld(), worldPositionOf(glow_),
+                                 if (VoSprite* glow = wok_.getGlow()) {
+                                   playFingerTip(legLayer_->getPositionWorld(), worldPositionOf(glow),
                                                  kFirstPieceHintDelay, kFirstPieceHintDelay, true, 0, kFingerSpeed);
                                  }
                                }));
@@ -305,8 +141,8 @@ void P004_01::bringUpPieces(float oilStart) {
 // ----- pieces -----
 
 void P004_01::playPieceHint(float delay, float pause) {
-  if (!plate_ || !glow_) return;
-  playFingerTip(worldPositionOf(plate_), worldPositionOf(glow_), delay, pause, true, 0, kFingerSpeed);
+  if (!plate_ || !wok_.getGlow()) return;
+  playFingerTip(worldPositionOf(plate_), worldPositionOf(wok_.getGlow()), delay, pause, true, 0, kFingerSpeed);
 }
 
 bool P004_01::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
@@ -326,7 +162,7 @@ void P004_01::onChickenWingTouchEnded(engine::Node* node, VoTouchEvent*) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   if (!piece) return;
   piece->stopAllActions();
-  if (isNearGlow(piece->getPositionWorld(), kDropRadius) &&
+  if (isNearGlow(piece->getPositionWorld(), wok_.getTable().foodDropRadius) &&
       std::find(waitingPieces_.begin(), waitingPieces_.end(), piece) != waitingPieces_.end()) {
     piece->setEnabled(false, true);
     putFoodInPhysicsWorld(piece);
@@ -340,8 +176,7 @@ void P004_01::onChickenWingTouchEnded(engine::Node* node, VoTouchEvent*) {
       GameUtils::moveOutSlaverLayer(plate_, engine::Vec2(plate_->getPositionX(), kPlateGoneY), 0.f, kSlideSeconds,
                                     nullptr);
     }
-    phase_ = Phase::Frying;
-    moveInTruner();
+    wok_.moveInTruner();
     return;
   }
   piece->runAction(engine::ScaleTo::create(kQuick, piece->getSavedScaleX(), piece->getSavedScaleY()));
@@ -357,11 +192,11 @@ void P004_01::onChickenWingTouchEnded(engine::Node* node, VoTouchEvent*) {
 }
 
 void P004_01::putFoodInPhysicsWorld(VoSprite* piece) {
-  if (glow_) piece->setPositionWorld(worldPositionOf(glow_));
+  if (VoSprite* glow = wok_.getGlow()) piece->setPositionWorld(worldPositionOf(glow));
   piece->setScale(1.f);
-  if (world_) {
+  if (WokWorld* world = wok_.getWokWorld()) {
     const WokCookingRules::Shape shape = WokCookingRules::pieceShape(piece->getSpriteFileName());
-    world_->dropPiece(piece, shape.file, shape.name);
+    world->dropPiece(piece, shape.file, shape.name);
   }
   Common::sound.play("P004:002");
   GameUtils::playParticleToNode(sceneJson, kSmoke, piece->getPositionWorld(), true, kSmokeZOrder);
@@ -369,71 +204,23 @@ void P004_01::putFoodInPhysicsWorld(VoSprite* piece) {
 
 // ----- spatula -----
 
-void P004_01::moveInTruner() {
-  if (!spatula_) return;
-  spatula_->setEnabled(false, true);
-  spatula_->setVisible(true);
-  Common::sound.play("Common:itemIn");
-  spatula_->runAction(engine::Sequence::create(
-      engine::EaseBackOut::create(engine::MoveTo::create(kSlideSeconds, spatula_->getSavedPosition())),
-      engine::CallFunc::create([this] {
-        spatula_->setEnabled(true, true);
-        Interaction::tip(spatula_, kShakeTip, kSpatulaTipDelay, 0, true, kSpatulaTipPause, 1.f, nullptr, nullptr);
-      }),
-      nullptr));
-}
-
-bool P004_01::onTrunerTouchAble(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  GameUtils::playSound("Common:grab_item");
-  if (world_ && world_->isBladeHeld()) return true;
-  Interaction::stopTip(spatula_);
-  spatula_->setEnabled(false, true);
-  spatula_->setPositionWorld(event->touch->getLocation());
-  if (world_) {
-    const float angle = -spatula_->getRotation() * kRadiansPerDegree;
-    world_->holdBlade(bladePoint_, angle, kBladeShapeFile, kBladeShape);
-  }
+bool P004_01::strokeMoved(engine::Touch* touch) {
+  const engine::Vec2 at = touch->getLocation();
+  const float travel = at.distance(touch->getPreviousLocation());
+  const bool inside = isNearGlow(at, wok_.getTable().strokeRadius);
+  if (!WokCookingRules::collectStroke(strokeLength_, travel, inside) || !isNodeCollisionFood()) return false;
+  if (firstTurnTime_ == 0) firstTurnTime_ = VoUtils::millisecond();
+  strokeLength_ = 0.f;
+  if (doneCount_ != static_cast<int>(wokPieces_.size())) return false;
+  lastTurnTime_ = VoUtils::millisecond();
   return true;
 }
 
-bool P004_01::onTrunerWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch || !spatula_->getParent()) return false;
-  if (world_) world_->followBlade();
-  const engine::Vec2 touch = event->touch->getLocation();
-  const float travel = touch.distance(event->touch->getPreviousLocation());
-  if (WokCookingRules::collectStroke(strokeLength_, travel, isNearGlow(touch, kStrokeRadius)) && isNodeCollisionFood()) {
-    if (firstTurnTime_ == 0) firstTurnTime_ = VoUtils::millisecond();
-    strokeLength_ = 0.f;
-    if (doneCount_ == static_cast<int>(wokPieces_.size())) {
-      lastTurnTime_ = VoUtils::millisecond();
-      spatula_->setPosition(spatula_->getParent()->convertToNodeSpace(touch));
-      spatula_->endThisTouch(event->touch);
-      return false;
-    }
-  }
-  spatula_->setPosition(spatula_->getParent()->convertToNodeSpace(touch));
-  return false;
-}
-
-void P004_01::onTrunerTouchEnded(engine::Node*, VoTouchEvent*) {
-  spatula_->stopAllActions();
-  if (world_) world_->releaseBlade();
-  if (!wokPieces_.empty() && doneCount_ == static_cast<int>(wokPieces_.size())) {
-    compelteGame();
-    return;
-  }
-  Interaction::move(spatula_, kEasedMove, spatula_->getSavedPosition(), 0.f, kQuick, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this] {
-                      Interaction::tip(spatula_, kShakeTip, kSpatulaTipDelay, 0, true, kSpatulaTipPause, 1.f,
-                                       nullptr, nullptr);
-                      spatula_->setEnabled(true, true);
-                    }));
-}
-
 bool P004_01::isNodeCollisionFood() {
-  if (!bladePoint_) return false;
-  const engine::Vec2 blade = bladePoint_->getPositionWorld();
+  VoBase* bladePoint = wok_.getBladePoint();
+  if (!bladePoint) return false;
+  VoSprite* spatula = wok_.getSpatula();
+  const engine::Vec2 blade = bladePoint->getPositionWorld();
   bool turned = false;
   bool smoked = false;
   bool sizzled = false;
@@ -446,25 +233,11 @@ bool P004_01::isNodeCollisionFood() {
     // A piece without its overlay (named once at set-up) still turns, only without its look, so
     // the frying can end.
     if (overlay && overlay->getActionByTag(kOverlayTag)) continue;
-    if (overlay) {
-      engine::Action* look = nullptr;
-      if (turn.swapsPicture) {
-        look = engine::Sequence::create(engine::ScaleTo::create(kOverlaySwellSeconds, kOverlaySwell),
-                                        engine::CallFunc::create([overlay] {
-                                          overlay->loadSpriteTexture(
-                                              WokCookingRules::browner(overlay->getSpriteFileName()), false, true);
-                                        }),
-                                        engine::ScaleTo::create(kOverlaySwellSeconds, 1.f), nullptr);
-      } else {
-        look = engine::FadeTo::create(kOverlayFadeSeconds, WokCookingRules::overlayOpacity(turn.level));
-      }
-      look->setTag(kOverlayTag);
-      overlay->runAction(look);
-    }
+    if (overlay) showTurn(overlay, turn.level, turn.swapsPicture);
     if (turn.newState % 2 == 0 && !smoked) {
       smoked = true;
       Common::sound.play("P008:sfx_05");
-      GameUtils::playParticleToNode(sceneJson, kSmoke, blade, true, spatula_ ? spatula_->getLocalZOrder() + 1 : 1);
+      GameUtils::playParticleToNode(sceneJson, kSmoke, blade, true, spatula ? spatula->getLocalZOrder() + 1 : 1);
     }
     if (turn.level == 2 && !sizzled) {
       sizzled = true;
@@ -478,50 +251,41 @@ bool P004_01::isNodeCollisionFood() {
   return turned;
 }
 
+void P004_01::showTurn(VoSprite* overlay, int level, bool swapsPicture) {
+  engine::Action* look = nullptr;
+  if (swapsPicture) {
+    look = engine::Sequence::create(engine::ScaleTo::create(kOverlaySwellSeconds, kOverlaySwell),
+                                    engine::CallFunc::create([overlay] {
+                                      overlay->loadSpriteTexture(WokCookingRules::browner(overlay->getSpriteFileName()),
+                                                                 false, true);
+                                    }),
+                                    engine::ScaleTo::create(kOverlaySwellSeconds, 1.f), nullptr);
+  } else {
+    look = engine::FadeTo::create(kOverlayFadeSeconds, WokCookingRules::overlayOpacity(level));
+  }
+  look->setTag(kOverlayTag);
+  overlay->runAction(look);
+}
+
 // ----- the end -----
 
 void P004_01::setGameScore() {
   const SCORE_TYPE grade = WokCookingRules::gradeForMilliseconds(lastTurnTime_ - firstTurnTime_);
-  showScore(grade, worldPositionOf(wokOil_), nullptr);
+  showScore(grade, worldPositionOf(wok_.getWokOil()), nullptr);
   GameSaveData::getInstance()->addScore(pointsForGrade(grade));
 }
 
 void P004_01::compelteGame() {
   if (handingOver_) return;
   handingOver_ = true;
-  phase_ = Phase::Done;
   // From here the step hands over: going back now would leave a half-graded step behind.
   if (backButton) backButton->setEnabled(false, true);
-  if (switch_) onSwitchClick(switch_, nullptr);
+  wok_.switchFire();
   setGameScore();
   if (sceneJson) sceneJson->setEnabled(false, true);
-  if (spatula_) spatula_->runAction(engine::FadeOut::create(kSpatulaFadeSeconds));
-  if (wokOil_) playStepParticle(wokOil_, engine::Vec2::ZERO);
+  if (VoSprite* spatula = wok_.getSpatula()) spatula->runAction(engine::FadeOut::create(kSpatulaFadeSeconds));
+  if (VoSkeletonAnimation* oil = wok_.getWokOil()) playStepParticle(oil, engine::Vec2::ZERO);
   handOver();
 }
 
 void P004_01::handOver() { handOverAfter(kHandOverDelay); }
-
-// ----- hints -----
-
-void P004_01::playButtonArrowTip(float delay) {
-  if (!switchArrow_) return;
-  switchArrow_->stopTipAni();
-  switchArrow_->setVisible(true);
-  switchArrow_->playTipAni(KuAniTypeArrowNudge, true, delay, kArrowPause, 1.f);
-}
-
-void P004_01::stopButtonArrowTip() {
-  if (switchArrow_) switchArrow_->stopTipAni();
-}
-
-void P004_01::playWokArrowTip(float delay) {
-  if (!wokArrow_) return;
-  stopButtonArrowTip();
-  wokArrow_->setVisible(true);
-  wokArrow_->playTipAni(KuAniTypeArrowNudge, true, delay, kArrowPause, 1.f);
-}
-
-void P004_01::stopWokArrowTip() {
-  if (wokArrow_) wokArrow_->stopTipAni();
-}

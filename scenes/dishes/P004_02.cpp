@@ -113,6 +113,32 @@ void P004_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
 void P004_02::setUpStep() { InitBeforGame(); }
 
 void P004_02::InitBeforGame() {
+  initTasks();
+  thing_ = findNode("thing");
+  initClock();
+  legLayer_ = findLayer("layer_leg");
+  restPoint_ = engine::Vec2(legLayer_ ? legLayer_->getPositionX() : 0.f, visibleRect.getMinY() + kLegLayerRise);
+  initWokNodes();
+  initWings();
+
+  bar_ = ProgressDefault::create(sceneJson);
+  if (bar_) {
+    if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
+    sceneJson->addChild(bar_, kProgressBarZOrder);
+    bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
+  }
+
+  seasoningNode_ = findNode("seasoningNode");
+  seasoningDownNode_ = findNode("seasoningDownNode");
+  initSeasoningBoard();
+  initFoodBoards();
+
+  world_ = WokWorld::createRing(glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, kWokRadius);
+  attachNode_ = findNode("attach_node");
+  initSpices();
+}
+
+void P004_02::initTasks() {
   dispatch_.bindTo(this);
   dispatch_.addTask({[this](VoTouchEvent* e) { return Do_E_Task_Truner_TouchAble(e); },
                      [this](VoTouchEvent* e) { Do_E_Task_Truner_Moving(e); },
@@ -123,18 +149,18 @@ void P004_02::InitBeforGame() {
   dispatch_.addTask({[this](VoTouchEvent* e) { return Do_E_Task_Chip_TouchAble(e); },
                      [this](VoTouchEvent* e) { Do_E_Task_Chip_Moving(e); },
                      [this](VoTouchEvent* e) { Do_E_Task_Chip_TouchEnded(e); }});
+}
 
-  thing_ = findNode("thing");
+void P004_02::initClock() {
   clockNode_ = findSkeleton("aniClock");
   if (clockNode_) {
     clockNode_->setPositionX(visibleRect.getMaxX() - kClockInset);
     clockNode_->setSavedPosition(engine::Vec2(clockNode_->getPositionX(), visibleRect.getMaxY() - kClockBelowTop));
   }
   clock_ = std::make_unique<KitchenClock>(clockNode_);
+}
 
-  legLayer_ = findLayer("layer_leg");
-  restPoint_ = engine::Vec2(legLayer_ ? legLayer_->getPositionX() : 0.f, visibleRect.getMinY() + kLegLayerRise);
-
+void P004_02::initWokNodes() {
   glow_ = findSprite("glow");
   endFood_ = findSprite("end_food");
   if (endFood_) {
@@ -165,7 +191,9 @@ void P004_02::InitBeforGame() {
         engine::Vec2(visibleRect.getMaxX() - kGarnishBoardInset, garnishBoard_->getPositionY()));
     garnish_ = dynamic_cast<VoSprite*>(findChild(garnishBoard_, "ginger"));
   }
+}
 
+void P004_02::initWings() {
   if (legLayer_) {
     legLayer_->setSavedPosition(restPoint_);
     plate_ = dynamic_cast<VoSprite*>(findChild(legLayer_, "plate"));
@@ -180,22 +208,9 @@ void P004_02::InitBeforGame() {
     }
     legLayer_->setEnabled(false, true);
   }
+}
 
-  bar_ = ProgressDefault::create(sceneJson);
-  if (bar_) {
-    if (engine::Node* place = findNode("progressBar_pos")) bar_->setPosition(place->getPosition());
-    sceneJson->addChild(bar_, kProgressBarZOrder);
-    bar_->setOnProgressComplete([this] { bar_->hideProgress(); });
-  }
-
-  seasoningNode_ = findNode("seasoningNode");
-  seasoningDownNode_ = findNode("seasoningDownNode");
-  initSeasoningBoard();
-  initFoodBoards();
-
-  world_ = WokWorld::createRing(glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, kWokRadius);
-  attachNode_ = findNode("attach_node");
-
+void P004_02::initSpices() {
   if (endFood_) {
     spices_ = VoSkeletonAnimation::createWithFile(kSpicesSkeleton, 1.f);
     if (spices_) {

@@ -134,6 +134,12 @@ class P004_02 : public CookingStep {
   void setUpStep() override;
 
  private:
+  void initTasks();
+  void initClock();
+  // The glow, the dish, the drop hint, the oil, the spatula, the lid and the garnish board.
+  void initWokNodes();
+  void initWings();
+  void initSpices();
   void initSeasoningBoard();
   void initFoodBoards();
   void moveInFoodBoard();

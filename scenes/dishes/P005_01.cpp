@@ -16,6 +16,7 @@
 #include "gameplay/Interaction.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/DrinkRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ZOrder.h"
@@ -42,8 +43,6 @@ constexpr float kHintAgainDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kHintSpeed = 500.f;
 constexpr float kHintLeftOfBox = 50.f;
-constexpr float kPerfectUnder = 5.f;
-constexpr float kGreatUnder = 10.f;
 
 }  // namespace
 
@@ -219,17 +218,11 @@ bool P005_01::isPourBegun(int index) const {
 
 // ----- the end -----
 
-SCORE_TYPE P005_01::gradeOf(float seconds) {
-  if (seconds < kPerfectUnder) return ScoreKind::Perfect;
-  if (seconds < kGreatUnder) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
-
 float P005_01::getScore(float seconds) {
-  const SCORE_TYPE grade = gradeOf(seconds);
+  const SCORE_TYPE grade = DrinkRules::waterGradeOf(seconds);
   showScore(grade, trayLayer_ ? trayLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   playStepParticle(trayLayer_, engine::Vec2::ZERO);
-  return static_cast<float>(pointsForGrade(grade));
+  return static_cast<float>(DrinkRules::waterPointsOf(grade));
 }
 
 void P005_01::updataCheck(float) {

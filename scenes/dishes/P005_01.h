@@ -39,9 +39,6 @@ class P005_01 : public CookingStep {
   bool onWaterBoxWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onWaterBoxTouchEnded(engine::Node* node, VoTouchEvent* event);
 
-  // The grade of a pour that took that long: perfect under 5 s, great under 10 s, else good.
-  static SCORE_TYPE gradeOf(float seconds);
-
   // ----- what the step shows (null when its document lacks it) -----
   VoLayer* getWaterBox() const { return waterBox_; }
   VoSkeletonAnimation* getBoxSkeleton() const { return boxSkeleton_; }

@@ -1,7 +1,5 @@
 #include "scenes/dishes/P005_03.h"
 
-#include <box2d/b2_body.h>
-
 #include <cmath>
 #include <string>
 
@@ -42,7 +40,6 @@ constexpr const char* kLampSlot = "deng1";
 constexpr const char* kLampOff = "new/juicer_base01";
 constexpr const char* kLampOn = "new/juicer_base02";
 constexpr const char* kLoopSounds[] = {"P005:009", "P005:010", "P005:011"};
-constexpr float kPixelsPerMetre = 32.f;
 constexpr float kQuick = 0.1f;
 constexpr float kHoldScale = 1.1f;
 constexpr float kCarryScale = 1.2f;
@@ -58,35 +55,8 @@ constexpr float kFirstArrowDelay = 1.f;
 constexpr float kArrowAgainDelay = 3.f;
 constexpr float kArrowPause = 2.f;
 constexpr float kHandOverDelay = 3.f;
-constexpr float kPieceSpeed = 10.f;
-constexpr float kDamping = 0.9f;
-constexpr int kRandomRadians = 360;
 const engine::Vec2 kArrowOffset(50.f, 50.f);
 constexpr float kArrowRestRotation = -45.f;
-constexpr float kClipOffsetX = -14.f;
-constexpr int kBackPulpZOrder = 9;
-constexpr int kPiecesZOrder = 10;
-constexpr int kFrontPulpZOrder = 11;
-constexpr int kJuiceZOrder = 12;
-// Each held tick the contents sink for a second; the next tick restarts the move half-way.
-constexpr float kSinkSeconds = 1.f;
-constexpr float kPiecesSinkPerTick = 10.f;
-constexpr float kGroundSinkPerTick = 15.f;
-constexpr int kFewestBits = 5;
-constexpr int kMoreBits = 5;
-constexpr int kBitPictures = 3;
-constexpr float kBitHeadroom = 50.f;
-constexpr float kBitSmallest = 0.8f;
-constexpr float kBitScaleStep = 0.1f;
-constexpr int kBitScaleSteps = 10;
-constexpr uint8_t kBitOpacity = 204;
-constexpr float kBitFadeSeconds = 3.f;
-// After a release: the juice settles unless it is already low, and the pulp sinks slowly.
-constexpr float kJuiceHighFraction = -0.75f;
-constexpr float kJuiceSettle = 20.f;
-constexpr float kJuiceSettleSeconds = 0.5f;
-constexpr float kPulpSettle = 40.f;
-constexpr float kPulpSettleSeconds = 4.f;
 // A hair under a tick, so that a frame that is one tick long in sum is not read as a hair short.
 constexpr double kTickEpsilon = 1e-6;
 
@@ -97,23 +67,11 @@ void bindFruit(Node* item, P005_03* scene) {
                     &P005_03::onGarnishTouchEnded);
 }
 
-void giveBodyTheJugsFeel(b2Body* body) {
-  if (!body) return;
-  body->SetFixedRotation(true);
-  body->SetLinearDamping(kDamping);
-  body->SetAngularDamping(kDamping);
-}
-
 }  // namespace
 
 void P005_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
-P005_03::~P005_03() {
-  // The bodies' nodes go with the scene; their bodies go with the world first.
-  for (VoSprite* piece : pieces_) piece->setUserData(nullptr);
-  if (jugBodyNode_) jugBodyNode_->setUserData(nullptr);
-  world_.reset();
-}
+P005_03::~P005_03() = default;
 
 void P005_03::setUpStep() { initScenceDate(); }
 
@@ -124,114 +82,75 @@ void P005_03::initScenceDate() {
     sceneJson->addChild(bar_, kProgressBarZOrder);
     bar_->setScaleRate(kFillRate);
   }
-
   juicerLayer_ = findLayer("a001_juicerLayer");
-  if (juicerLayer_) {
-    jugCup_ = findChild(juicerLayer_, "a002_juicer_cup");
-    if (jugCup_) {
-      jugCup_->setVisible(false);
-      jugShape_ = dynamic_cast<VoSprite*>(findChild(jugCup_, "juicer_temp"));
-    }
-  }
-  if (jugShape_ && jugShape_->getParent()) {
-    jugShape_->setVisible(false);
-    if (VoBase* copy = jugShape_->cloneToNode(jugShape_->getParent(), 0, false, false)) {
-      jugBodyNode_ = dynamic_cast<VoSprite*>(copy);
-      copy->nodeInstance()->setVisible(false);
-    }
-  }
-  if (jugBodyNode_) {
-    world_.reset(SimpleBox2d::creatSimpleBox2d(jugBodyNode_, kShapeFile, "juicer_only"));
-    if (world_) {
-      world_->setBox2dGravity(b2Vec2(0.f, -100.f));
-      world_->setWorldAllowSleeping(false);
-    }
-  }
-
-  sideBoard_ = findLayer("layer_sidebar");
-  if (sideBoard_) {
-    initBoardLayer(sideBoard_);
-    // Parked off-screen until it slides in.
-    sideBoard_->setEnabled(false, true);
-    auto* list = dynamic_cast<VoScrollLayer*>(findChild(sideBoard_, "ScrollView"));
-    if (list) {
-      // The five fruits all fit: the list never scrolls in this step.
-      list->pauseScroll();
-      list->setFirstPageLoaded(true);
-      const std::string plate = GameSaveData::getInstance()->getEquipedPlate();
-      for (int i = 1; i <= kFruitCount; ++i) {
-        if (auto* fruit = dynamic_cast<VoLayer*>(findChild(list, NumberedText::of("garnish%02d", i).c_str()))) {
-          fruit->setTag(i - 1);
-          bindFruit(fruit, this);
-          // The list gave its items touch rows as wide as itself; a fruit is taken on its own box.
-          fruit->setCustomizeTouchRect(engine::Rect(engine::Vec2::ZERO, fruit->getContentSize()), true);
-          fruit->setTouchSwallowsTouches(true);
-        }
-        if (auto* dish = dynamic_cast<VoSprite*>(findChild(list, NumberedText::of("plate_blue_%02d", i).c_str()))) {
-          dish->loadSpriteTexture(plate.c_str(), false, true);
-        }
-      }
-    }
-  }
-
-  if (juicerLayer_) {
-    for (int i = 1; i <= kFruitCount; ++i) {
-      if (engine::Node* juice = findChild(juicerLayer_, NumberedText::of("juicer_%02d", i).c_str())) {
-        juice->setVisible(false);
-      }
-    }
-    button_ = dynamic_cast<VoSprite*>(findChild(juicerLayer_, "Button"));
-  }
-  if (button_) {
-    button_->setEnabled(false, true);
-    TouchBinder::bind(button_, this, &P005_03::onButtonTouchAble, &P005_03::onButtonWillMoveTo,
-                      &P005_03::onButtonTouchEnded);
-    button_->setVisible(false);
-  }
-  if (jugCup_) jugSkeleton_ = dynamic_cast<VoSkeletonAnimation*>(findChild(jugCup_, "juicer_02"));
-  if (button_ && button_->getParent()) {
-    arrow_ = TipArrowSprite::create(kArrowImage, button_->getPosition() + kArrowOffset, 0.f, 1.f);
-    if (arrow_) {
-      button_->getParent()->addChild(arrow_, button_->getLocalZOrder() + 1);
-      arrow_->setVisible(false);
-      arrow_->updateRotation(kArrowRestRotation);
-    }
-  }
-  if (juicerLayer_) {
-    shake_ = findChild(juicerLayer_, "shake");
-    if (shake_) shake_->setVisible(false);
-    // The lid only goes on and shakes: it takes no touch, so it gets no callbacks.
-    lid_ = dynamic_cast<VoSkeletonAnimation*>(findChild(juicerLayer_, "juicer_cap"));
-    if (lid_) {
-      lid_->setEnabled(false, true);
-      lid_->setVisible(false);
-      lid_->noClickMoveEffect();
-    }
-    blender_ = dynamic_cast<VoSkeletonAnimation*>(findChild(juicerLayer_, "juicer"));
-    if (blender_) blender_->setVisible(false);
-    setLamp(false);
-    if (engine::Node* hits = findChild(juicerLayer_, "hitLayer")) {
-      hits->setVisible(false);
-      for (int k = 1; k <= kFruitCount; ++k) {
-        for (int j = 1; j <= kBitPictures; ++j) {
-          if (auto* bit = dynamic_cast<VoSprite*>(findChild(hits, NumberedText::of("hit00%d_%02d", k, j).c_str()))) {
-            pulpTemplates_[static_cast<size_t>(k - 1)].push_back(bit);
-          }
-        }
-      }
-    }
-  }
+  jug_.setUp(this, juicerLayer_);
+  initFruitBoard();
+  initButton();
+  initBlender();
   lidParticle_ = sceneJson->getSubParticle("ka_position");
   if (lidParticle_) {
     lidParticle_->setVisible(false);
   } else {
     findNode("ka_position");  // names it in the log
   }
-  if (juicerLayer_) {
-    jugBack_ = findChild(juicerLayer_, "juicer_back");
-    if (jugBack_) jugBack_->setVisible(false);
-  }
   dropZone_ = findNode("food_touch_layer");
+}
+
+void P005_03::initFruitBoard() {
+  sideBoard_ = findLayer("layer_sidebar");
+  if (!sideBoard_) return;
+  initBoardLayer(sideBoard_);
+  // Parked off-screen until it slides in.
+  sideBoard_->setEnabled(false, true);
+  auto* list = dynamic_cast<VoScrollLayer*>(findChild(sideBoard_, "ScrollView"));
+  if (!list) return;
+  // The five fruits all fit: the list never scrolls in this step.
+  list->pauseScroll();
+  list->setFirstPageLoaded(true);
+  const std::string plate = GameSaveData::getInstance()->getEquipedPlate();
+  for (int i = 1; i <= kFruitCount; ++i) {
+    if (auto* fruit = dynamic_cast<VoLayer*>(findChild(list, NumberedText::of("garnish%02d", i).c_str()))) {
+      fruit->setTag(i - 1);
+      bindFruit(fruit, this);
+      // The list gave its items touch rows as wide as itself; a fruit is taken on its own box.
+      fruit->setCustomizeTouchRect(engine::Rect(engine::Vec2::ZERO, fruit->getContentSize()), true);
+      fruit->setTouchSwallowsTouches(true);
+    }
+    if (auto* dish = dynamic_cast<VoSprite*>(findChild(list, NumberedText::of("plate_blue_%02d", i).c_str()))) {
+      dish->loadSpriteTexture(plate.c_str(), false, true);
+    }
+  }
+}
+
+void P005_03::initButton() {
+  if (juicerLayer_) button_ = dynamic_cast<VoSprite*>(findChild(juicerLayer_, "Button"));
+  if (!button_) return;
+  button_->setEnabled(false, true);
+  TouchBinder::bind(button_, this, &P005_03::onButtonTouchAble, &P005_03::onButtonWillMoveTo,
+                    &P005_03::onButtonTouchEnded);
+  button_->setVisible(false);
+  if (!button_->getParent()) return;
+  arrow_ = TipArrowSprite::create(kArrowImage, button_->getPosition() + kArrowOffset, 0.f, 1.f);
+  if (!arrow_) return;
+  button_->getParent()->addChild(arrow_, button_->getLocalZOrder() + 1);
+  arrow_->setVisible(false);
+  arrow_->updateRotation(kArrowRestRotation);
+}
+
+void P005_03::initBlender() {
+  if (!juicerLayer_) return;
+  shake_ = findChild(juicerLayer_, "shake");
+  if (shake_) shake_->setVisible(false);
+  // The lid only goes on and shakes: it takes no touch, so it gets no callbacks.
+  lid_ = dynamic_cast<VoSkeletonAnimation*>(findChild(juicerLayer_, "juicer_cap"));
+  if (lid_) {
+    lid_->setEnabled(false, true);
+    lid_->setVisible(false);
+    lid_->noClickMoveEffect();
+  }
+  blender_ = dynamic_cast<VoSkeletonAnimation*>(findChild(juicerLayer_, "juicer"));
+  if (blender_) blender_->setVisible(false);
+  setLamp(false);
 }
 
 void P005_03::setLamp(bool on) {
@@ -246,7 +165,8 @@ void P005_03::onEnterTransitionDidFinish() {
     moveInSidebarSmall();
   };
   bool any = false;
-  for (auto [node, order] : {std::pair<engine::Node*, int>{blender_, 1}, {jugBack_, 2}, {jugCup_, 2}}) {
+  for (auto [node, order] :
+       {std::pair<engine::Node*, int>{blender_, 1}, {jug_.getJugBack(), 2}, {jug_.getJugCup(), 2}}) {
     if (!node) continue;
     pushPopNodeToList(node, order);
     any = true;
@@ -344,61 +264,12 @@ void P005_03::initJucerData(VoLayer* fruit) {
   if (!fruit) return;
   fruitKind_ = fruit->getTag();
   GameSaveData::getInstance()->setP005FoodKind1(fruitKind_);
-  putFoodInPhysicsWorld(fruit);
+  jug_.putFoodInPhysicsWorld(fruit);
   delayExecute(kIceDelay, [this] {
-    putIceInPhysicsWorld(findLayer("iceLayer"));
+    jug_.putIceInPhysicsWorld(findLayer("iceLayer"));
     moveInProcess();
     capIn(kLidDelay, engine::CallFunc::create([this] { readyToBlend(); }));
   });
-}
-
-void P005_03::putFoodInPhysicsWorld(VoLayer* fruit) {
-  if (!fruit) return;
-  Common::sound.play("P005:006");
-  fruit->setVisible(false);
-  if (!juicerLayer_) return;
-  const int n = fruit->getTag() + 1;
-  const std::string picture = NumberedText::of("game/p005_drink/food/garnish_small%02d_normal.png", n);
-  const std::string shape = NumberedText::of("garnish_small%02d_normal", n);
-  const int zOrder = (jugBack_ ? jugBack_->getLocalZOrder() : 0) + 1;
-  for (int i = 1; i <= kPiecesPerFruit; ++i) {
-    engine::Node* place = findChild(fruit, NumberedText::of("garnish_small%02d_normal_%02d", n, i).c_str());
-    if (!place) continue;
-    VoSprite* piece = VoSprite::create(picture.c_str(), true);
-    if (!piece) {
-      engine::log("P005_03: no picture \"%s\" for a fruit piece", picture.c_str());
-      continue;
-    }
-    piece->setPosition(juicerLayer_->convertToNodeSpace(worldPositionOf(place)));
-    juicerLayer_->addChild(piece, zOrder);
-    if (world_) {
-      b2Body* body = world_->addBodyByPlist(piece, b2_dynamicBody, kShapeFile, shape, 0.f);
-      giveBodyTheJugsFeel(body);
-      // Whole numbers of radians, as they come: a direction anywhere round the circle.
-      const float a = static_cast<float>(VoUtils::randomInt(kRandomRadians));
-      const float b = static_cast<float>(VoUtils::randomInt(kRandomRadians));
-      if (body) body->SetLinearVelocity(b2Vec2(kPieceSpeed * std::sin(a), kPieceSpeed * std::cos(b)));
-    }
-    pieces_.push_back(piece);
-  }
-}
-
-void P005_03::putIceInPhysicsWorld(VoLayer* iceLayer) {
-  if (!iceLayer) return;
-  Common::sound.play("P005:016");
-  iceLayer->setVisible(false);
-  if (!juicerLayer_) return;
-  const int zOrder = (jugBack_ ? jugBack_->getLocalZOrder() : 0) + 1;
-  for (int i = 1; i <= kIceCount; ++i) {
-    auto* ice = dynamic_cast<VoSprite*>(findChild(iceLayer, NumberedText::of("ice_%02d", i).c_str()));
-    if (!ice) continue;
-    ice->setMoveAble(true);
-    ice->setScale(1.f);
-    GameUtils::layerChange(ice, juicerLayer_, 0.f);
-    ice->setLocalZOrder(zOrder);
-    if (world_) giveBodyTheJugsFeel(world_->addBodyByPlist(ice, b2_dynamicBody, kIceShapeFile, "ice", 0.f));
-    pieces_.push_back(ice);
-  }
 }
 
 void P005_03::moveInProcess() {
@@ -423,85 +294,17 @@ void P005_03::readyToBlend() {
     lidParticle_->setVisible(true);
     lidParticle_->resetSystem();
   }
-  initJuicerByFoodIndex(fruitKind_);
-  initStencil();
+  jug_.initJuicerByFoodIndex(fruitKind_);
+  jug_.initStencil();
   if (button_) button_->setEnabled(true, true);
   playButtonArrowTip(kFirstArrowDelay);
   if (lid_) lid_->saveCurrentPosition();
 }
 
-void P005_03::initJuicerByFoodIndex(int kind) {
-  juicePictures_.clear();
-  if (!juicerLayer_) return;
-  auto* juice = dynamic_cast<VoSprite*>(findChild(juicerLayer_, NumberedText::of("juicer_%02d", kind + 1).c_str()));
-  if (!juice || !juice->getParent()) return;
-  juice->setVisible(false);
-  juicePictures_.push_back(juice);
-  if (VoBase* copy = juice->cloneToNode(juice->getParent(), VoBase::kKeepZOrder, false, true)) {
-    copy->nodeInstance()->setPosition(juice->getPosition());
-    copy->nodeInstance()->setVisible(false);
-    if (auto* second = dynamic_cast<VoSprite*>(copy)) juicePictures_.push_back(second);
-  }
-}
-
-VoLayer* P005_03::addContentLayer(int zOrder) {
-  VoLayer* layer = VoLayer::create();
-  if (!layer) return nullptr;
-  layer->setAnchorPoint(engine::Vec2::ZERO);
-  layer->setPosition(engine::Vec2::ZERO);
-  clipping_->addChild(layer, zOrder);
-  return layer;
-}
-
-void P005_03::initStencil() {
-  if (!jugShape_ || !jugShape_->getParent() || clipping_) return;
-  clipping_ = QeClippingNode::create(jugShape_->getSpriteFileName(), false);
-  if (!clipping_) {
-    engine::log("P005_03: the jug's contents cannot be clipped to \"%s\"", jugShape_->getSpriteFileName());
-    return;
-  }
-  clipping_->setAlphaThreshold(0.f);
-  clipping_->setPosition(jugShape_->getPosition());
-  jugShape_->getParent()->addChild(clipping_);
-  const float jugHeight = jugShape_->getContentSize().height;
-  if (jugSkeleton_) {
-    // Only the bone's place: the contents shake with the jug but stay upright and unscaled.
-    jugSkeleton_->bindNodeToBone(clipping_, "bone6", engine::Vec2(kClipOffsetX, jugHeight / 2.f), false, 0.f, false, 1.f);
-  }
-  piecesLayer_ = addContentLayer(kPiecesZOrder);
-  backPulpLayer_ = addContentLayer(kBackPulpZOrder);
-  frontPulpLayer_ = addContentLayer(kFrontPulpZOrder);
-  firstJuiceLayer_ = addContentLayer(kJuiceZOrder);
-  secondJuiceLayer_ = addContentLayer(kJuiceZOrder);
-  if (piecesLayer_) {
-    for (VoSprite* piece : pieces_) GameUtils::layerChange(piece, piecesLayer_, 0.f);
-  }
-  std::array<VoLayer*, 2> juiceLayers = {firstJuiceLayer_, secondJuiceLayer_};
-  for (size_t i = 0; i < juicePictures_.size() && i < juiceLayers.size(); ++i) {
-    VoSprite* juice = juicePictures_[i];
-    VoLayer* layer = juiceLayers[i];
-    if (!layer) continue;
-    juice->setVisible(true);
-    juice->retain();
-    juice->removeFromParentAndCleanup(false);
-    juice->setPosition(engine::Vec2::ZERO);
-    layer->addChild(juice);
-    juice->release();
-    const engine::Size picture = juice->getContentSize();
-    layer->setPosition(i == 0 ? 0.f : picture.width, -picture.height / 2.f - jugHeight / 2.f);
-  }
-}
-
 // ----- the per-frame update -----
 
 void P005_03::update(float dt) {
-  if (world_) {
-    world_->update(dt);
-    if (b2Body* ground = world_->getBodyGround(); ground && jugBodyNode_) {
-      const engine::Vec2 at = jugBodyNode_->getPositionWorld() / kPixelsPerMetre;
-      ground->SetTransform(b2Vec2(at.x, at.y), -jugBodyNode_->getRotation() * static_cast<float>(M_PI) / 180.f);
-    }
-  }
+  jug_.update(dt);
   if (!schedulesPending_ && !complete_) {
     juiceClock_ += dt;
     while (juiceClock_ + kTickEpsilon >= kJuiceInterval) {
@@ -529,8 +332,8 @@ bool P005_03::onButtonTouchAble(engine::Node*, VoTouchEvent*) {
   stopButtonArrowTip();
   holding_ = true;
   tickCount_ = 0.f;
-  if (backPulpLayer_) backPulpLayer_->stopAllActions();
-  if (frontPulpLayer_) frontPulpLayer_->stopAllActions();
+  if (VoLayer* back = jug_.getBackPulpLayer()) back->stopAllActions();
+  if (VoLayer* front = jug_.getFrontPulpLayer()) front->stopAllActions();
   setLamp(true);
   blenderSoundOn_ = true;
   Common::sound.play("P005:008");
@@ -547,28 +350,11 @@ bool P005_03::onButtonWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
 void P005_03::onButtonTouchEnded(engine::Node*, VoTouchEvent*) {
   holding_ = false;
   setLamp(false);
-  for (VoSprite* bit : bitsOfHold_) bit->stopAllActions();
-  bitsOfHold_.clear();
   tickCount_ = 0.f;
   if (bar_) bar_->pauseProcess();
   if (shake_) shake_->setVisible(false);
   if (button_ && button_->isEnabled()) playButtonArrowTip(kArrowAgainDelay);
-  const float juiceHeight = juicePictures_.empty() ? 0.f : juicePictures_.front()->getContentSize().height;
-  if (firstJuiceLayer_ && firstJuiceLayer_->getPositionY() >= kJuiceHighFraction * juiceHeight) {
-    for (VoLayer* layer : {firstJuiceLayer_, secondJuiceLayer_}) {
-      if (!layer) continue;
-      layer->stopAllActions();
-      layer->runAction(engine::EaseQuadraticActionOut::create(
-          engine::MoveBy::create(kJuiceSettleSeconds, engine::Vec2(0.f, -kJuiceSettle))));
-    }
-  }
-  for (VoLayer* layer : {backPulpLayer_, frontPulpLayer_}) {
-    if (!layer) continue;
-    layer->stopAllActions();
-    layer->runAction(engine::EaseQuadraticActionOut::create(
-        engine::MoveBy::create(kPulpSettleSeconds, engine::Vec2(0.f, -kPulpSettle))));
-  }
-  if (jugBodyNode_) jugBodyNode_->stopAllActions();
+  jug_.settle();
   blenderSoundOn_ = false;
 }
 
@@ -586,7 +372,7 @@ void P005_03::updateRate(float) {
   if (holding_) {
     speed_ = BlenderRules::addV(tickCount_);
     playShackAnimation(BlenderRules::getShackLevel(speed_));
-    moveFurit();
+    jug_.moveFurit(fruitKind_, bar_ ? bar_->getCurRate() : 0.f);
     if (bar_) bar_->runProcess();
   } else {
     speed_ = BlenderRules::subV(speed_, tickCount_);
@@ -595,7 +381,7 @@ void P005_03::updateRate(float) {
 }
 
 void P005_03::playOnAll(const char* animation) {
-  for (VoSkeletonAnimation* skeleton : {lid_, jugSkeleton_, blender_}) {
+  for (VoSkeletonAnimation* skeleton : {lid_, jug_.getJugSkeleton(), blender_}) {
     if (skeleton) skeleton->playAnimation(animation, true, 0);
   }
 }
@@ -631,56 +417,8 @@ void P005_03::stopShackSound() {
   }
 }
 
-void P005_03::moveFurit() {
-  if (piecesLayer_) {
-    piecesLayer_->stopAllActions();
-    piecesLayer_->runAction(engine::MoveBy::create(kSinkSeconds, engine::Vec2(0.f, -kPiecesSinkPerTick)));
-  }
-  if (jugBodyNode_) {
-    jugBodyNode_->stopAllActions();
-    jugBodyNode_->runAction(engine::MoveBy::create(kSinkSeconds, engine::Vec2(0.f, -kGroundSinkPerTick)));
-  }
-  addRandJuicerToLayer2(backPulpLayer_);
-  addRandJuicerToLayer2(frontPulpLayer_);
-}
-
-void P005_03::addRandJuicerToLayer2(VoLayer* layer) {
-  if (!layer || !jugShape_ || fruitKind_ < 0 || fruitKind_ >= kFruitCount) return;
-  const std::vector<VoSprite*>& templates = pulpTemplates_[static_cast<size_t>(fruitKind_)];
-  const engine::Size jug = jugShape_->getContentSize();
-  const float rate = bar_ ? bar_->getCurRate() : 0.f;
-  const int count = kFewestBits + VoUtils::randomInt(kMoreBits);
-  for (int k = 0; k < count; ++k) {
-    const int j = VoUtils::randomInt(kBitPictures);
-    const int x = VoUtils::randomInt(static_cast<int>(jug.width));
-    const int y = VoUtils::randomInt(static_cast<int>((jug.height + kBitHeadroom) * rate));
-    const float rotation = static_cast<float>(VoUtils::randomInt(360));
-    const float scale = kBitSmallest + kBitScaleStep * static_cast<float>(VoUtils::randomInt(kBitScaleSteps));
-    if (j >= static_cast<int>(templates.size())) continue;
-    VoSprite* bit = VoSprite::create(templates[static_cast<size_t>(j)]->getSpriteFileName(), true);
-    if (!bit) continue;
-    const engine::Vec2 world = jugShape_->convertToWorldSpace(engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
-    bit->setPosition(layer->convertToNodeSpace(world));
-    bit->setRotation(rotation);
-    bit->setScale(scale);
-    bit->setOpacity(kBitOpacity);
-    layer->addChild(bit);
-    bitsOfHold_.push_back(bit);
-    bit->runAction(engine::FadeOut::create(kBitFadeSeconds));
-  }
-}
-
 void P005_03::updateFruit(float) {
-  if (!holding_ || !firstJuiceLayer_ || !secondJuiceLayer_ || juicePictures_.empty() || !jugShape_) return;
-  const engine::Size picture = juicePictures_.front()->getContentSize();
-  const float target =
-      BlenderRules::juiceTargetY(bar_ ? bar_->getCurRate() : 0.f, picture.height, jugShape_->getContentSize().height);
-  const BlenderRules::Strip next = BlenderRules::juiceTick(
-      {firstJuiceLayer_->getPositionX(), firstJuiceLayer_->getPositionY(), secondJuiceLayer_->getPositionX(),
-       secondJuiceLayer_->getPositionY()},
-      target, picture.width);
-  firstJuiceLayer_->setPosition(next.firstX, next.firstY);
-  secondJuiceLayer_->setPosition(next.secondX, next.secondY);
+  if (holding_) jug_.updateFruit(bar_ ? bar_->getCurRate() : 0.f);
 }
 
 void P005_03::isCompleteGame() {
@@ -703,7 +441,7 @@ void P005_03::isCompleteGame() {
 float P005_03::getScore(float seconds) {
   const SCORE_TYPE grade = BlenderRules::gradeOf(seconds);
   showScore(grade, sceneJson->getPositionWorld(), nullptr);
-  return static_cast<float>(pointsForGrade(grade));
+  return static_cast<float>(BlenderRules::pointsOf(grade));
 }
 
 void P005_03::completeGame() {

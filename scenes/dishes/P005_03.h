@@ -1,16 +1,13 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "scenes/dishes/BlenderJug.h"
 #include "scenes/dishes/CookingStep.h"
 
 class ProgressVertical;
-class QeClippingNode;
-class SimpleBox2d;
 class TipArrowSprite;
 class VoSkeletonAnimation;
 
@@ -20,8 +17,8 @@ class ParticleSystemQuad;
 }  // namespace engine
 
 // The drink's third step: the player drags one of five fruits from the side board onto the
-// blender jug. It falls in as five pieces that tumble in the jug's little physics world, five ice
-// cubes follow and the lid goes on. Then the player holds the button to blend: the speed builds
+// blender jug (BlenderJug). It falls in as five pieces that tumble in the jug's little physics
+// world, five ice cubes follow and the lid goes on. Then the player holds the button to blend: the speed builds
 // up while held and falls away after a release, choosing the shaking level, its animations and
 // its looping sounds; the bar fills only while held, the juice rises and pulp swirls. A full bar
 // grades the time from the first press and the serving step follows. The fruit is what the
@@ -29,11 +26,7 @@ class ParticleSystemQuad;
 class P005_03 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p005_drink_03.json";
-  static constexpr const char* kShapeFile = "game/box2d/p005_drink.plist";
-  static constexpr const char* kIceShapeFile = "game/box2d/ice.plist";
-  static constexpr int kFruitCount = 5;
-  static constexpr int kPiecesPerFruit = 5;
-  static constexpr int kIceCount = 5;
+  static constexpr int kFruitCount = BlenderJug::kFruitCount;
   // The bar grows by this many percentage points every frame the button is held.
   static constexpr float kFillRate = 0.2f;
   // The speed tick and the juice tick.
@@ -54,12 +47,8 @@ class P005_03 : public CookingStep {
   bool onGarnishWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onGarnishTouchEnded(engine::Node* node, VoTouchEvent* event);
   void initJucerData(VoLayer* fruit);
-  void putFoodInPhysicsWorld(VoLayer* fruit);
-  void putIceInPhysicsWorld(VoLayer* iceLayer);
   void moveInProcess();
   void capIn(float delay, engine::CallFunc* then);
-  void initJuicerByFoodIndex(int kind);
-  void initStencil();
 
   // ----- blending -----
   bool onButtonTouchAble(engine::Node* node, VoTouchEvent* event);
@@ -72,8 +61,6 @@ class P005_03 : public CookingStep {
   void playShackAnimation(int level);
   void playShackSound(int level);
   void stopShackSound();
-  void moveFurit();
-  void addRandJuicerToLayer2(VoLayer* layer);
   void isCompleteGame();
   float getScore(float seconds);
   void completeGame();
@@ -83,23 +70,13 @@ class P005_03 : public CookingStep {
   // ----- what the step shows (null when its document lacks it) -----
   VoLayer* getSideBoard() const { return sideBoard_; }
   VoLayer* getJuicerLayer() const { return juicerLayer_; }
-  VoSprite* getJugShape() const { return jugShape_; }
-  VoSprite* getJugBodyNode() const { return jugBodyNode_; }
+  const BlenderJug& getJug() const { return jug_; }
   VoSprite* getButton() const { return button_; }
   VoSkeletonAnimation* getLid() const { return lid_; }
-  VoSkeletonAnimation* getJugSkeleton() const { return jugSkeleton_; }
   VoSkeletonAnimation* getBlender() const { return blender_; }
   engine::Node* getShakeNode() const { return shake_; }
   ProgressVertical* getProgressBar() const { return bar_; }
   TipArrowSprite* getArrow() const { return arrow_; }
-  SimpleBox2d* getWorld() const { return world_.get(); }
-  QeClippingNode* getClipping() const { return clipping_; }
-  VoLayer* getPiecesLayer() const { return piecesLayer_; }
-  VoLayer* getBackPulpLayer() const { return backPulpLayer_; }
-  VoLayer* getFrontPulpLayer() const { return frontPulpLayer_; }
-  VoLayer* getFirstJuiceLayer() const { return firstJuiceLayer_; }
-  VoLayer* getSecondJuiceLayer() const { return secondJuiceLayer_; }
-  const std::vector<VoSprite*>& getPieces() const { return pieces_; }
   int getFruitKind() const { return fruitKind_; }
   float getBlendSpeed() const { return speed_; }
   int getCurrentLevel() const { return currentLevel_; }
@@ -117,48 +94,35 @@ class P005_03 : public CookingStep {
 
  private:
   void initScenceDate();
+  void initFruitBoard();
+  void initButton();
+  void initBlender();
   void playFruitHint();
   void readyToBlend();
   // The lid, the jug and the blender loop the animation together.
   void playOnAll(const char* animation);
   void setLamp(bool on);
-  VoLayer* addContentLayer(int zOrder);
 
   VoLayer* sideBoard_ = nullptr;
   VoLayer* juicerLayer_ = nullptr;
-  VoSprite* jugShape_ = nullptr;
-  std::unique_ptr<SimpleBox2d> world_;
+  BlenderJug jug_;
   ProgressVertical* bar_ = nullptr;
   VoSprite* button_ = nullptr;
-  VoSkeletonAnimation* jugSkeleton_ = nullptr;
-  VoLayer* piecesLayer_ = nullptr;
-  std::vector<VoSprite*> pieces_;
-  VoLayer* backPulpLayer_ = nullptr;
-  VoLayer* frontPulpLayer_ = nullptr;
-  VoLayer* firstJuiceLayer_ = nullptr;
-  VoLayer* secondJuiceLayer_ = nullptr;
-  std::vector<VoSprite*> juicePictures_;
   TipArrowSprite* arrow_ = nullptr;
   float speed_ = 0.f;
   float tickCount_ = 0.f;
   bool schedulesPending_ = true;
   bool holding_ = false;
-  VoSprite* jugBodyNode_ = nullptr;
   engine::Node* shake_ = nullptr;
   VoSkeletonAnimation* lid_ = nullptr;
   int currentLevel_ = -1;
   VoSkeletonAnimation* blender_ = nullptr;
-  std::array<std::vector<VoSprite*>, kFruitCount> pulpTemplates_;
   int fruitKind_ = -1;
-  std::vector<VoSprite*> bitsOfHold_;
   engine::ParticleSystemQuad* lidParticle_ = nullptr;
   bool complete_ = false;
-  engine::Node* jugCup_ = nullptr;
-  engine::Node* jugBack_ = nullptr;
   bool firstPressPending_ = true;
   int64_t firstPressTime_ = 0;
   bool blenderSoundOn_ = true;
-  QeClippingNode* clipping_ = nullptr;
   engine::Node* dropZone_ = nullptr;
   // The time not yet given to juice ticks: the scheduler fires a timer at most once a frame, so
   // the step counts its 0.01 s ticks itself.

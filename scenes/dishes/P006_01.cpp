@@ -23,6 +23,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -87,19 +88,7 @@ constexpr float kFullBar = 100.f;
 constexpr float kDoneDoughFadeSeconds = 0.5f;
 constexpr float kHandOverDelay = 3.f;
 
-// Grade limits, in seconds.
-constexpr float kRollingPerfectBelow = 16.f;
-constexpr float kRollingGreatBelow = 25.f;
-constexpr float kHammeringPerfectBelow = 12.f;
-constexpr float kHammeringGreatBelow = 20.f;
-
 const PBase::Registration<P006_01> s_loader(GAME_P006_01);
-
-SCORE_TYPE gradeBelow(float seconds, float perfectBelow, float greatBelow) {
-  if (seconds < perfectBelow) return ScoreKind::Perfect;
-  if (seconds < greatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
 
 }  // namespace
 
@@ -107,42 +96,11 @@ void P006_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P006_01::getLayoutDocument() const { return kDocument; }
 
-// ----- rules -----
-
-P006_01::RollerMove P006_01::rollerMoveOf(float distance) {
-  if (distance <= kPictureTurnsAbove) return RollerMove::nothing;
-  return distance < kDoughGrowsFrom ? RollerMove::picture : RollerMove::grows;
-}
-
-bool P006_01::isFoldSwipe(int fold, const Vec2& delta) {
-  switch (fold) {
-    case 1:
-      return delta.x >= kSwipeLength;
-    case 2:
-      return delta.x <= -kSwipeLength;
-    case 3:
-      return delta.y <= -kSwipeLength;
-    default:
-      return false;
-  }
-}
-
-float P006_01::blowPoints(int cellState) { return (cellState == 0 ? kFreshCellGain : kStruckCellGain) + kBlowGain; }
-
-SCORE_TYPE P006_01::rollingGrade(float seconds) {
-  return gradeBelow(seconds, kRollingPerfectBelow, kRollingGreatBelow);
-}
-
-SCORE_TYPE P006_01::hammeringGrade(float seconds) {
-  return gradeBelow(seconds, kHammeringPerfectBelow, kHammeringGreatBelow);
-}
-
 // ----- set-up -----
 
 void P006_01::setUpStep() { initScenceDate(); }
 
 void P006_01::initScenceDate() {
-  const float right = visibleRect.getMaxX();
   if ((choppingBoard_ = findSprite("chopping_board"))) {
     choppingBoard_->setVisible(false);
     choppingBoard_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedBoard(), false, true);
@@ -157,12 +115,35 @@ void P006_01::initScenceDate() {
     }
   }
   if ((dough_ = findSprite("dough"))) dough_->setVisible(false);
-  auto bindRoller = [this](VoSprite* roller) {
-    roller->noClickMoveEffect();
-    roller->setTag(0);
-    TouchBinder::bind(roller, this, &P006_01::onStickTouchAble, &P006_01::onStickWillMoveTo,
-                      &P006_01::onStickTouchEnded);
-  };
+  initRollersAndButter();
+  splash_ = findSprite("splash");
+  hammer_ = findSkeleton("hammer");
+  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+
+  sceneJson->setEnabled(false, false);
+  sceneJson->noClickMoveEffect();
+  TouchBinder::bind(sceneJson, this, &P006_01::onScenceTouchAble, &P006_01::onScenceWillMoveTo,
+                    &P006_01::onScenceTouchEnded);
+
+  if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
+  initArrows();
+  if ((dough03_ = findSprite("dough_03"))) {
+    dough03_->setVisible(true);
+    dough03_->setOpacity(0);
+  }
+  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
+  butterTarget_ = findNode("butter_touch_layer");
+}
+
+void P006_01::bindRoller(VoSprite* roller) {
+  roller->noClickMoveEffect();
+  roller->setTag(0);
+  TouchBinder::bind(roller, this, &P006_01::onStickTouchAble, &P006_01::onStickWillMoveTo,
+                    &P006_01::onStickTouchEnded);
+}
+
+void P006_01::initRollersAndButter() {
+  const float right = visibleRect.getMaxX();
   if ((stick_ = findSprite("stick"))) {
     stick_->setVisible(false);
     stick_->setPositionX(right + kOffScreen);
@@ -189,16 +170,9 @@ void P006_01::initScenceDate() {
     bindRoller(stick02_);
     renewRollerRect(stick02_, dough02_, false);
   }
-  splash_ = findSprite("splash");
-  hammer_ = findSkeleton("hammer");
-  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+}
 
-  sceneJson->setEnabled(false, false);
-  sceneJson->noClickMoveEffect();
-  TouchBinder::bind(sceneJson, this, &P006_01::onScenceTouchAble, &P006_01::onScenceWillMoveTo,
-                    &P006_01::onScenceTouchEnded);
-
-  if (dough02_) doughScaleGap_ = 1.f - dough02_->getScale();
+void P006_01::initArrows() {
   const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + kArrowAboveStick;
   for (size_t i = 0; i < arrows_.size(); ++i) {
     TipArrowSprite* arrow = TipArrowSprite::create(kArrowPicture, Vec2::ZERO, 0.f, 1.f);
@@ -208,12 +182,6 @@ void P006_01::initScenceDate() {
     arrow->updateRotation(kArrowRotations[i]);
     arrows_[i] = arrow;
   }
-  if ((dough03_ = findSprite("dough_03"))) {
-    dough03_->setVisible(true);
-    dough03_->setOpacity(0);
-  }
-  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
-  butterTarget_ = findNode("butter_touch_layer");
 }
 
 // ----- entrance and slides -----
@@ -258,70 +226,22 @@ void P006_01::moveOutObject(VoBase* node, float delay, const std::function<void(
 void P006_01::nextStep() {
   switch (stage_) {
     case Stage::Entrance:
-      rollDone_ = false;
-      stage_ = Stage::Rolling;
-      moveInObject(stick_, kSlideDelay, [this] {
-        if (stick_) stick_->setEnabled(true, true);
-        playStickTip(0, 0.f);
-      });
+      startRolling();
       break;
     case Stage::Rolling:
-      stage_ = Stage::Butter;
-      if (aniDough_) aniDough_->setVisible(true);
-      if (dough_) dough_->setVisible(false);
-      moveInObject(sidebarLayer_, kSlideDelay, [this] {
-        pulseButter(kPulseDelay);
-        if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
-      });
+      bringButter();
       break;
     case Stage::Butter:
-      stage_ = Stage::Folding;
-      if (butterCopy_) butterCopy_->setVisible(false);
-      if (aniDough_) aniDough_->playAnimation("aniFold01", false);
-      moveOutObject(sidebarLayer_, kSlideDelay, [this] {
-        sceneJson->setEnabled(true, false);
-        playRollTip(0, kFoldHintDelay);
-      });
+      startFolding();
       break;
     case Stage::Folding:
-      stage_ = Stage::SecondRolling;
-      sceneJson->setEnabled(false, false);
-      rollDone_ = false;
-      delayExecute(kFoldedDoughWait, [this] {
-        auto rollerIn = [this] {
-          moveInObject(stick02_, kSlideDelay, [this] {
-            playStickTip(1, 0.f);
-            if (stick02_) stick02_->setEnabled(true, true);
-          });
-        };
-        if (!aniDough_ || !dough02_) {
-          rollerIn();
-          return;
-        }
-        aniDough_->runAction(engine::Sequence::create(
-            engine::EaseSineIn::create(engine::MoveTo::create(kFoldedDoughMoveSeconds, dough02_->getPosition())),
-            engine::CallFunc::create(rollerIn), nullptr));
-      });
+      startSecondRolling();
       break;
     case Stage::SecondRolling:
-      stage_ = Stage::Hammering;
-      stopFingerTip();
-      getStickScore();
-      timerIdle_ = true;
-      playHintFingerTipAni(kTapHintAtStart);
-      initClliper();
-      if (bar_) bar_->showProgress(true);
-      sceneJson->setEnabled(true, false);
-      hammerReady_ = true;
+      startHammering();
       break;
     case Stage::Hammering:
-      stage_ = Stage::Done;
-      if (dough03_) {
-        dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
-        dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
-      } else {
-        nextStep();
-      }
+      showHammeredDough();
       break;
     case Stage::Done:
       sceneJson->setEnabled(false, true);
@@ -330,6 +250,78 @@ void P006_01::nextStep() {
       break;
     default:
       break;
+  }
+}
+
+void P006_01::startRolling() {
+  rollDone_ = false;
+  stage_ = Stage::Rolling;
+  moveInObject(stick_, kSlideDelay, [this] {
+    if (stick_) stick_->setEnabled(true, true);
+    playStickTip(0, 0.f);
+  });
+}
+
+void P006_01::bringButter() {
+  stage_ = Stage::Butter;
+  if (aniDough_) aniDough_->setVisible(true);
+  if (dough_) dough_->setVisible(false);
+  moveInObject(sidebarLayer_, kSlideDelay, [this] {
+    pulseButter(kPulseDelay);
+    if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
+  });
+}
+
+void P006_01::startFolding() {
+  stage_ = Stage::Folding;
+  if (butterCopy_) butterCopy_->setVisible(false);
+  if (aniDough_) aniDough_->playAnimation("aniFold01", false);
+  moveOutObject(sidebarLayer_, kSlideDelay, [this] {
+    sceneJson->setEnabled(true, false);
+    playRollTip(0, kFoldHintDelay);
+  });
+}
+
+void P006_01::startSecondRolling() {
+  stage_ = Stage::SecondRolling;
+  sceneJson->setEnabled(false, false);
+  rollDone_ = false;
+  delayExecute(kFoldedDoughWait, [this] {
+    auto rollerIn = [this] {
+      moveInObject(stick02_, kSlideDelay, [this] {
+        playStickTip(1, 0.f);
+        if (stick02_) stick02_->setEnabled(true, true);
+      });
+    };
+    if (!aniDough_ || !dough02_) {
+      rollerIn();
+      return;
+    }
+    aniDough_->runAction(engine::Sequence::create(
+        engine::EaseSineIn::create(engine::MoveTo::create(kFoldedDoughMoveSeconds, dough02_->getPosition())),
+        engine::CallFunc::create(rollerIn), nullptr));
+  });
+}
+
+void P006_01::startHammering() {
+  stage_ = Stage::Hammering;
+  stopFingerTip();
+  getStickScore();
+  timerIdle_ = true;
+  playHintFingerTipAni(kTapHintAtStart);
+  initClliper();
+  if (bar_) bar_->showProgress(true);
+  sceneJson->setEnabled(true, false);
+  hammerReady_ = true;
+}
+
+void P006_01::showHammeredDough() {
+  stage_ = Stage::Done;
+  if (dough03_) {
+    dough03_->runActionFadeIn(kDoneDoughFadeSeconds);
+    dough03_->runActionDelay(kDoneDoughFadeSeconds, [this] { nextStep(); });
+  } else {
+    nextStep();
   }
 }
 
@@ -379,9 +371,9 @@ bool P006_01::onStickWillMoveTo(engine::Node* node, VoTouchEvent* event) {
 
 bool P006_01::scaleDough(VoSprite* roller, VoSprite* dough, const Vec2& to, engine::Touch* touch) {
   // The move measured is the one being made: from where the roller stood to where it goes.
-  const RollerMove move = rollerMoveOf(to.distance(stickLastPos_));
-  if (move != RollerMove::nothing) showStickLoopByIndex(roller);
-  if (move != RollerMove::grows || !dough) return false;
+  const PastryRules::RollerMove move = PastryRules::rollerMoveOf(to.distance(stickLastPos_));
+  if (move != PastryRules::RollerMove::nothing) showStickLoopByIndex(roller);
+  if (move != PastryRules::RollerMove::grows || !dough) return false;
   if (dough->getScale() >= 1.f) {
     roller->endThisTouch(touch);
     roller->setEnabled(false, true);
@@ -543,7 +535,7 @@ bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
 
 bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (stage_ != Stage::Folding || !foldReady_ || swipeAccepted_ || !event || !event->touch) return false;
-  if (isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
+  if (PastryRules::isFoldSwipe(foldIndex_, event->touch->getLocation() - swipeStart_)) {
     stopFingerTip();
     swipeAccepted_ = true;
     sceneJson->endThisTouch(event->touch);
@@ -575,7 +567,7 @@ void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
 void P006_01::initClliper() {
   if (!dough02_ || !dough02_->getParent()) return;
   cells_.clear();
-  GameUtils::initBubble(dough02_, kGridColumns, kGridRows, cells_, true);
+  GameUtils::initBubble(dough02_, PastryRules::kGridColumns, PastryRules::kGridRows, cells_, true);
   if ((clipper_ = QeClippingNode::create(dough02_->getSpriteFileName(), false))) {
     clipper_->setPosition(dough02_->getPosition());
     dough02_->getParent()->addChild(clipper_, dough02_->getLocalZOrder() + 1);
@@ -585,7 +577,7 @@ void P006_01::initClliper() {
 
 void P006_01::addBubble(const Vec2& point) {
   const Vec2 inDough = dough02_->convertToNodeSpace(point);
-  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), kGridColumns, kGridRows);
+  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), PastryRules::kGridColumns, PastryRules::kGridRows);
   if (cell < 0 || cell >= static_cast<int>(cells_.size())) return;
   int& state = cells_[static_cast<size_t>(cell)];
   if (state < 0) {
@@ -596,7 +588,7 @@ void P006_01::addBubble(const Vec2& point) {
     timerIdle_ = false;
     timerStart_ = VoUtils::millisecond();
   }
-  hammerTotal_ += blowPoints(state);
+  hammerTotal_ += PastryRules::blowPoints(state);
   state = 1;
   playHintFingerTipAni(kTapHintAfterBlow);
   hammerReady_ = false;
@@ -686,18 +678,18 @@ float P006_01::secondsSinceTimerStart() const {
 }
 
 int P006_01::getStickScore() {
-  const SCORE_TYPE grade = rollingGrade(secondsSinceTimerStart());
+  const SCORE_TYPE grade = PastryRules::rollingGrade(secondsSinceTimerStart());
   playStepParticle(dough_ ? static_cast<engine::Node*>(dough_) : sceneJson, Vec2::ZERO);
   showScore(grade, worldPositionOf(dough_));
-  const int points = pointsForGrade(grade);
+  const int points = PastryRules::rollingPoints(grade);
   GameSaveData::getInstance()->addScore(points);
   return points;
 }
 
 int P006_01::getJackScore() {
-  const SCORE_TYPE grade = hammeringGrade(secondsSinceTimerStart());
+  const SCORE_TYPE grade = PastryRules::hammeringGrade(secondsSinceTimerStart());
   showScore(grade, worldPositionOf(dough_));
-  const int points = pointsForGrade(grade);
+  const int points = PastryRules::hammeringPoints(grade);
   GameSaveData::getInstance()->addScore(points);
   return points;
 }

@@ -18,40 +18,15 @@ class VoSkeletonAnimation;
 // The pastry's first step: the player rolls a dough flat with a roller that slides left and
 // right, drags a slab of butter onto it, folds it three times with swipes, rolls it again with a
 // roller that slides up and down, and pounds it with a hammer until the bar is full. The two
-// rollings together and the pounding are graded by their time.
+// rollings together and the pounding are graded by their time (PastryRules).
 class P006_01 : public CookingStep {
  public:
-  // The hammer's grid over the dough.
-  static constexpr int kGridColumns = 5;
-  static constexpr int kGridRows = 3;
-  // What a roller move does, by its length: above the first the roller's picture turns on, from
-  // the second the dough grows too.
-  static constexpr float kPictureTurnsAbove = 2.f;
-  static constexpr float kDoughGrowsFrom = 7.f;
-  // A fold swipe is this long at least, along its direction.
-  static constexpr float kSwipeLength = 100.f;
-  // The gains of a blow on a dough cell: its cell (fresh or struck before), then the blow itself.
-  static constexpr float kFreshCellGain = 4.f;
-  static constexpr float kStruckCellGain = 0.5f;
-  static constexpr float kBlowGain = 4.f;
   // Blows come at least this far apart.
   static constexpr float kHammerRestSeconds = 0.5f;
   static constexpr int kFoldCount = 3;
   static constexpr int kToFingerTag = 20160802;
 
   static void asyncLoadSceneResource();
-
-  // ----- the rules, without a scene -----
-  enum class RollerMove { nothing, picture, grows };
-  static RollerMove rollerMoveOf(float distance);
-  // Whether a swipe of that world delta makes fold 1 (right), 2 (left) or 3 (down).
-  static bool isFoldSwipe(int fold, const engine::Vec2& delta);
-  // What a blow on a dough cell in that state (0 fresh, 1 struck) adds to the hammering.
-  static float blowPoints(int cellState);
-  // The grades of the rolling (both rollers with the butter and folds between) and of the
-  // hammering, by their seconds.
-  static SCORE_TYPE rollingGrade(float seconds);
-  static SCORE_TYPE hammeringGrade(float seconds);
 
   GameNumber getGameNumber() override { return GAME_P006_01; }
   void onEnterTransitionDidFinish() override;
@@ -81,6 +56,17 @@ class P006_01 : public CookingStep {
 
  private:
   void initScenceDate();
+  void bindRoller(VoSprite* roller);
+  void initRollersAndButter();
+  void initArrows();
+  // The stages, each begun by nextStep from the one before.
+  void startRolling();
+  void bringButter();
+  void startFolding();
+  void startSecondRolling();
+  void startHammering();
+  // The hammered dough fades in; then the step is done.
+  void showHammeredDough();
   void moveInObject(VoBase* node, float delay, const std::function<void()>& end);
   void moveOutObject(VoBase* node, float delay, const std::function<void()>& end);
 

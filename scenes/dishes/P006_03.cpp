@@ -19,6 +19,7 @@
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "scenes/dishes/SeasoningBrush.h"
+#include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -75,26 +76,6 @@ const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 void P006_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P006_03::getLayoutDocument() const { return kDocument; }
-
-// ----- rules -----
-
-bool P006_03::isCompleteThisStep(const Amounts& amounts, int& largest) {
-  largest = largestLaterWins(amounts);
-  float sum = 0.f;
-  for (float amount : amounts) sum += amount;
-  return sum >= kSauceComplete;
-}
-
-int P006_03::variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed) {
-  if (ornaUsed[0] && cakeUsed[1]) return 1;
-  if (ornaUsed[1] && sauceUsed[3]) return 2;
-  if (ornaUsed[2] && sauceUsed[0]) return 3;
-  if (ornaUsed[3] && cakeUsed[0]) return 4;
-  if (sauceUsed[1] && sauceUsed[2] && cakeUsed[2] && cakeUsed[3]) return 5;
-  return 0;
-}
-
-bool P006_03::isInDropBand(float x, float layerX) { return std::fabs(x - layerX) <= kDropBand; }
 
 SeasoningToolStyle P006_03::forkStyle() {
   SeasoningToolStyle style = SeasoningToolStyle::steakBrush();
@@ -368,7 +349,7 @@ bool P006_03::onItemWillMoveTo(engine::Node* node, VoTouchEvent* event, float li
   item->stopActionByTag(kToFingerTag);
   item->setPosition(inParent);
   VoSprite* layer = layerIndex_ >= 0 ? cakeLayers_[static_cast<size_t>(layerIndex_)] : nullptr;
-  if (layer && isInDropBand(event->touch->getLocation().x, worldPositionOf(layer).x)) {
+  if (layer && PastryRules::isInDropBand(event->touch->getLocation().x, worldPositionOf(layer).x)) {
     itemOnTarget_ = item;
     item->endThisTouch(event->touch);
   }
@@ -477,7 +458,7 @@ void P006_03::onStamp(engine::Node* fork, engine::Touch* touch) {
   if (sauce < 0 || sauce >= kKinds) return;
   sauceAmounts_[static_cast<size_t>(sauce)] += 1.f;
   int largest = 0;
-  if (sauceDone_ || !isCompleteThisStep(sauceAmounts_, largest)) return;
+  if (sauceDone_ || !PastryRules::isCompleteThisStep(sauceAmounts_, largest)) return;
   sauceDone_ = true;
   if (VoBase* base = VoBase::convertToVoBase(fork)) base->endThisTouch(touch);
   sauceChoice_ = largest;
@@ -498,7 +479,7 @@ void P006_03::completeLevel(int level) {
 
 // ----- the dish -----
 
-void P006_03::setFood() { recordVariant(FOOD_PASTRY, variantOf(ornaUsed_, cakeUsed_, sauceUsed_)); }
+void P006_03::setFood() { recordVariant(FOOD_PASTRY, PastryRules::variantOf(ornaUsed_, cakeUsed_, sauceUsed_)); }
 
 void P006_03::finishDish() {
   hideBackButton();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PastryRules.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/SeasoningTool.h"
 
@@ -21,13 +22,9 @@ class VoSkeletonAnimation;
 // decide the recipe; the finished pastry goes to the dish result.
 class P006_03 : public CookingStep {
  public:
-  static constexpr int kKinds = 4;
+  static constexpr int kKinds = PastryRules::kKinds;
   static constexpr int kLevels = 2;
   static constexpr int kGridSide = 20;
-  // A cake or ornament counts once the finger's world x comes this close to the cake layer's.
-  static constexpr float kDropBand = 20.f;
-  // A level's sauce is done once this many stamps are on it, whatever their sauces.
-  static constexpr float kSauceComplete = 100.f;
   static constexpr int kToFingerTag = 20160802;
   // Forks stamp at most this often (milliseconds) and this far apart (mask points).
   static constexpr int64_t kStampGapMilliseconds = 10;
@@ -35,15 +32,8 @@ class P006_03 : public CookingStep {
 
   static void asyncLoadSceneResource();
 
-  // ----- the rules, without a scene -----
-  using Amounts = std::array<float, kKinds>;
-  using Used = std::array<int, kKinds>;
-  // The sauce with the largest amount (a later one winning a tie), and whether the level is done.
-  static bool isCompleteThisStep(const Amounts& amounts, int& largest);
-  // The recipe variant of the choices: the first row of the recipe table that holds, else 0.
-  static int variantOf(const Used& ornaUsed, const Used& cakeUsed, const Used& sauceUsed);
-  // Whether a world x lies in the drop band about the cake layer's.
-  static bool isInDropBand(float x, float layerX);
+  using Amounts = PastryRules::Amounts;
+  using Used = PastryRules::Used;
 
   GameNumber getGameNumber() override { return GAME_P006_03; }
   void onEnterTransitionDidFinish() override;

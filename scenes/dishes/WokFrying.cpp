@@ -5,6 +5,7 @@
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
+#include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
@@ -18,7 +19,9 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/GradeLadder.h"
 #include "scenes/dishes/OilBottle.h"
+#include "scenes/dishes/WokToolMotion.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
@@ -28,9 +31,6 @@ namespace {
 
 // Tools wait this far outside the screen until they come.
 constexpr float kParkedOutside = 400.f;
-constexpr float kSlideDelay = 0.5f;
-constexpr float kSlideSeconds = 0.5f;
-constexpr float kToFingerSeconds = 0.1f;
 constexpr float kGlowFadeSeconds = 0.5f;
 constexpr float kSpatulaHomeSeconds = 0.1f;
 constexpr float kPieceGrowSeconds = 0.5f;
@@ -39,26 +39,22 @@ constexpr float kHalfFadeSeconds = 0.2f;
 constexpr float kHalfShare = 0.125f;
 // Hints.
 constexpr int kShakeTip = 4;
-constexpr float kBottleTipDelay = 3.f;
-constexpr float kBottleTipPause = 5.f;
 constexpr float kTipSeconds = 1.f;
 constexpr float kButtonArrowDelay = 0.5f;
-constexpr float kArrowPause = 3.f;
-constexpr float kArrowOffset = 50.f;
-constexpr float kArrowRestRotation = -45.f;
 constexpr int kWokArrowZOrder = ZOrder::kOverContent;
 constexpr int kPopInShow = 3;
 constexpr int kEasedMove = 1;
 
-constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
 constexpr const char* kBladeShape = "truner_collision00";
 constexpr const char* kStrokeSmoke = "particles/smoke04.plist";
 
-// The touch point in the node's parent space.
-engine::Vec2 touchInParent(engine::Node* node, engine::Touch* touch) {
-  return node->getParent() ? node->getParent()->convertToNodeSpace(touch->getLocation()) : touch->getLocation();
-}
+// The frying's grade, on the seconds between the first counted stroke and the last.
+constexpr GradeLadder<float, 2> kFryingLadder{GradeBound::AtMost,
+                                              {{{WokFrying::kPerfectSeconds, ScoreKind::Perfect, 100},
+                                                {WokFrying::kGreatSeconds, ScoreKind::Great, 80}}},
+                                              ScoreKind::Good,
+                                              60};
 
 }  // namespace
 
@@ -83,6 +79,23 @@ WokFryingTable WokFryingTable::soupOnion() {
   return table;
 }
 
+WokFryingTable WokFryingTable::chickenFrying() {
+  WokFryingTable table;
+  table.oilDropRadius = 200.f;
+  table.foodDropRadius = 180.f;
+  table.strokeRadius = 200.f;
+  table.bottleTakeSound = "Common:grab_glass";
+  table.switchOnPicture = "game/p008_snail/switch_open.png";
+  table.switchOffPicture = "game/p008_snail/switch_close.png";
+  table.toolMotion = ToolMotion::Snap;
+  table.bottleArrivalSound = "Common:itemIn";
+  table.parkBottleAbovePlayable = true;
+  table.raiseSpatula = false;
+  table.spatulaArrivalTipDelay = 1.f;
+  table.spatulaReturnTipDelay = 1.f;
+  return table;
+}
+
 // ----- rules -----
 
 uint8_t WokFrying::cookedOpacity(int count, int strokes) {
@@ -98,13 +111,9 @@ bool WokFrying::collectStroke(float& collected, float travel, bool bladeInside, 
   return collected >= strokeLength;
 }
 
-SCORE_TYPE WokFrying::gradeOf(float seconds) {
-  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
-  if (seconds <= kGreatSeconds) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
+SCORE_TYPE WokFrying::gradeOf(float seconds) { return kFryingLadder.gradeOf(seconds); }
 
-int WokFrying::pointsOf(SCORE_TYPE grade) { return CookingStep::pointsForGrade(grade); }
+int WokFrying::pointsOf(SCORE_TYPE grade) { return kFryingLadder.pointsOf(grade); }
 
 float WokFrying::secondsBetween(int64_t start, int64_t end) {
   return static_cast<float>(std::llabs(end - start)) / 1000.f;
@@ -129,7 +138,7 @@ bool WokFrying::setUp(CookingStep* step, WokFryingTable table, Hooks hooks) {
   if (introNode_) introNode_->setVisible(false);
   if (wokOil_) wokOil_->setVisible(false);
 
-  setUpBurner();
+  burner_.setUp(step_, table_, [this] { lightUp(); });
   glow_ = step_->findSprite("glow");
   if (glow_) glow_->setOpacity(0);
 
@@ -140,48 +149,19 @@ bool WokFrying::setUp(CookingStep* step, WokFryingTable table, Hooks hooks) {
   }
   if (!world_) engine::log("WokFrying: no physics wok; the pieces will not slide about");
 
-  setUpBottle();
+  WokBottle::Hooks bottleHooks;
+  bottleHooks.grabbed = [this] { burner_.stopButtonArrowTip(); };
+  bottleHooks.overWok = [this] { putOilInWok(); };
+  bottle_.setUp(step_, table_, glow_, toolDepthNode_, std::move(bottleHooks));
   setUpSpatula();
   return container_ != nullptr;
-}
-
-void WokFrying::setUpBurner() {
-  engine::Node* furnace = step_->findNode("furnace");
-  if (!furnace) return;
-  buttonOff_ = dynamic_cast<VoSprite*>(step_->findChild(furnace, "button_off"));
-  buttonOn_ = dynamic_cast<VoSprite*>(step_->findChild(furnace, "button_on"));
-  auto bind = [this](VoSprite* button, const char* state) {
-    if (!button) return;
-    button->setEnabled(false, true);
-    button->setUserString(state);
-    button->noClickMoveEffect();
-    TouchBinder::bind(button, this, &WokFrying::onButtonTouchAble, &WokFrying::onButtonWillMoveTo,
-                      &WokFrying::onButtonTouchEnded);
-  };
-  bind(buttonOff_, "off");
-  bind(buttonOn_, "on");
-  if (buttonOff_) buttonOff_->setVisible(true);
-  if (buttonOn_) buttonOn_->setVisible(false);
-}
-
-void WokFrying::setUpBottle() {
-  bottleLayer_ = step_->findLayer("bottleLayer");
-  pourPoint_ = step_->findNode("oilbottle_pos");
-  if (!bottleLayer_) return;
-  bottleLayer_->setPositionY(step_->visibleSize.height + kParkedOutside);
-  bottleLayer_->setEnabled(false, true);
-  bottleLayer_->noClickMoveEffect();
-  if (toolDepthNode_) bottleLayer_->setLocalZOrder(toolDepthNode_->getLocalZOrder() + 1);
-  TouchBinder::bind(bottleLayer_, this, &WokFrying::onOilBottleTouchAble, &WokFrying::onOilBottleWillMoveTo,
-                    &WokFrying::onOilBottleTouchEnded);
-  bottle_ = OilBottle::equip(*step_, bottleLayer_);
 }
 
 void WokFrying::setUpSpatula() {
   spatula_ = step_->findSprite("truner");
   if (!spatula_) return;
   if (table_.hideSpatulaAtSetUp) spatula_->setVisible(false);
-  if (toolDepthNode_) spatula_->setLocalZOrder(toolDepthNode_->getLocalZOrder() + 3);
+  if (table_.raiseSpatula && toolDepthNode_) spatula_->setLocalZOrder(toolDepthNode_->getLocalZOrder() + 3);
   const float bottom = table_.parkSpatulaBelowPlayable ? step_->visibleRect.getMinY() : 0.f;
   spatula_->setPositionY(bottom - kParkedOutside);
   spatula_->noClickMoveEffect();
@@ -192,18 +172,8 @@ void WokFrying::setUpSpatula() {
 }
 
 void WokFrying::makeArrows() {
-  auto make = [](engine::Node* at, engine::Node* parent, int zOrder) -> TipArrowSprite* {
-    if (!at || !parent) return nullptr;
-    TipArrowSprite* arrow =
-        TipArrowSprite::create(kArrowImage, at->getPosition() + engine::Vec2(kArrowOffset, kArrowOffset), 0.f, 1.f);
-    if (!arrow) return nullptr;
-    parent->addChild(arrow, zOrder);
-    arrow->setVisible(false);
-    arrow->updateRotation(kArrowRestRotation);
-    return arrow;
-  };
-  if (buttonOn_) buttonArrow_ = make(buttonOn_, buttonOn_->getParent(), buttonOn_->getLocalZOrder() + 1);
-  if (wokOil_) wokArrow_ = make(wokOil_, wokOil_->getParent(), kWokArrowZOrder);
+  burner_.makeArrow();
+  bottle_.makeArrow(wokOil_, kWokArrowZOrder);
 }
 
 // ----- intro -----
@@ -213,8 +183,7 @@ void WokFrying::playIntroAnimation() {
   Common::sound.play("Common:popIn");
   Interaction::showWithEndFunc(introNode_, kPopInShow, engine::CallFunc::create([this] {
                                  phase_ = Phase::Burner;
-                                 if (buttonOff_) buttonOff_->setEnabled(true, true);
-                                 playButtonArrowTip(kButtonArrowDelay);
+                                 burner_.enable(kButtonArrowDelay);
                                }));
 }
 
@@ -228,89 +197,22 @@ int WokFrying::toolDepth() const { return toolDepthNode_ ? toolDepthNode_->getLo
 
 // ----- burner -----
 
-bool WokFrying::onButtonTouchAble(engine::Node* node, VoTouchEvent*) {
-  stopButtonArrowTip();
-  auto* button = VoBase::convertToVoBase(node);
-  // The burner goes on once and stays on.
-  if (button && button->getUserString() == "off") {
-    if (buttonOff_) {
-      buttonOff_->setVisible(false);
-      buttonOff_->setEnabled(false, true);
-    }
-    if (buttonOn_) {
-      buttonOn_->setVisible(true);
-      buttonOn_->setEnabled(false, true);
-    }
-    Common::sound.play("Common:switch");
-    Common::sound.play("P008:sfx_02");
-    if (glow_) glow_->runAction(engine::FadeIn::create(kGlowFadeSeconds));
-    phase_ = Phase::Bottle;
-    moveInOilBottle();
-  }
-  return true;
+void WokFrying::lightUp() {
+  if (glow_) glow_->runAction(engine::FadeIn::create(kGlowFadeSeconds));
+  phase_ = Phase::Bottle;
+  bottle_.moveInOilBottle();
 }
-
-bool WokFrying::onButtonWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
-
-void WokFrying::onButtonTouchEnded(engine::Node*, VoTouchEvent*) {}
 
 // ----- oil -----
 
-void WokFrying::shakeBottle() {
-  Interaction::tip(bottleLayer_, kShakeTip, kBottleTipDelay, 0, true, kBottleTipPause, kTipSeconds, nullptr, nullptr);
-}
-
-void WokFrying::moveInOilBottle() {
-  if (!bottleLayer_) return;
-  bottleLayer_->setEnabled(false, true);
-  GameUtils::moveInSlaverLayer(bottleLayer_, bottleLayer_->getSavedPosition(), kSlideDelay, kSlideSeconds,
-                               engine::CallFunc::create([this] {
-                                 bottleLayer_->setEnabled(true, true);
-                                 shakeBottle();
-                               }));
-}
-
-bool WokFrying::onOilBottleTouchAble(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  bottleLayer_->setEnabled(false, true);
-  Interaction::stopTip(bottleLayer_);
-  playWokArrowTip(0.f);
-  Common::sound.play(table_.bottleTakeSound);
-  engine::Action* toFinger = engine::MoveTo::create(kToFingerSeconds, touchInParent(bottleLayer_, event->touch));
-  toFinger->setTag(kToFingerTag);
-  bottleLayer_->runAction(toFinger);
-  return true;
-}
-
-bool WokFrying::onOilBottleWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  if (GameUtils::isTouchInsideCircle(event->touch, glow_, table_.oilDropRadius)) {
-    bottleLayer_->setUserString("complete");
-    bottleLayer_->endThisTouch(event->touch);
-  }
-  bottleLayer_->stopActionByTag(kToFingerTag);
-  bottleLayer_->setPosition(touchInParent(bottleLayer_, event->touch));
-  return false;
-}
-
-void WokFrying::onOilBottleTouchEnded(engine::Node*, VoTouchEvent*) {
-  stopWokArrowTip();
-  bottleLayer_->stopAllActions();
-  if (bottleLayer_->getUserString() == "complete") {
-    putOilInWok();
-    return;
-  }
-  OilBottle::flyHome(bottleLayer_, [this] { shakeBottle(); });
-}
-
 void WokFrying::putOilInWok() {
-  if (!bottleLayer_ || phase_ != Phase::Bottle) return;
+  if (!bottle_.getBottleLayer() || phase_ != Phase::Bottle) return;
   phase_ = Phase::Pouring;
   OilBottle::Pour pour;
-  pour.layer = bottleLayer_;
-  pour.bottle = bottle_;
+  pour.layer = bottle_.getBottleLayer();
+  pour.bottle = bottle_.getBottle();
   pour.oil = wokOil_;
-  pour.pourPoint = pourPoint_;
+  pour.pourPoint = bottle_.getPourPoint();
   pour.glow = glow_;
   pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
   OilBottle::pour(*step_, pour, [this](float oilStart) {
@@ -362,23 +264,21 @@ void WokFrying::moveInTruner() {
   phase_ = Phase::Frying;
   spatula_->setEnabled(false, true);
   spatula_->setVisible(true);
-  if (!table_.spatulaArrivalSound.empty()) Common::sound.play(table_.spatulaArrivalSound);
-  GameUtils::moveInSlaverLayer(spatula_, spatula_->getSavedPosition(), kSlideDelay, kSlideSeconds,
-                               engine::CallFunc::create([this] {
-                                 spatula_->setEnabled(true, true);
-                                 shakeSpatula(table_.spatulaArrivalTipDelay);
-                               }));
+  WokToolMotion::bringIn(snaps(), spatula_, spatula_->getSavedPosition(), table_.spatulaArrivalSound, [this] {
+    spatula_->setEnabled(true, true);
+    shakeSpatula(table_.spatulaArrivalTipDelay);
+  });
 }
 
 bool WokFrying::onTrunerTouchAble(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
+  // A snapping spatula's grab sound comes even for a second finger on the held spatula.
+  if (snaps()) WokToolMotion::playGrabSound(true, "Common:grab_item");
   if (world_ && world_->isBladeHeld()) return true;
   Interaction::stopTip(spatula_);
   spatula_->setEnabled(false, true);
-  Common::sound.play("Common:grab_item");
-  engine::Action* toFinger = engine::MoveTo::create(kToFingerSeconds, touchInParent(spatula_, event->touch));
-  toFinger->setTag(kToFingerTag);
-  spatula_->runAction(toFinger);
+  if (!snaps()) WokToolMotion::playGrabSound(false, "Common:grab_item");
+  WokToolMotion::grab(snaps(), spatula_, event->touch);
   if (world_) {
     world_->holdBlade(bladePoint_, VoUtils::degreeToRadian(-spatula_->getRotation()), kBladeShapeFile, kBladeShape);
   }
@@ -389,10 +289,22 @@ bool WokFrying::onTrunerWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
   // The joint pulls toward where the blade point stood before this move: the blade trails by one.
   if (world_) world_->followBlade();
+  if (hooks_.stroke) {
+    const bool over = !finished_ && hooks_.stroke(event->touch);
+    WokToolMotion::putAtFinger(spatula_, event->touch);
+    if (over) endFrying(event->touch);
+    return false;
+  }
   if (!finished_) countStroke(event->touch);
-  spatula_->stopActionByTag(kToFingerTag);
-  spatula_->setPosition(touchInParent(spatula_, event->touch));
+  WokToolMotion::follow(spatula_, event->touch);
   return false;
+}
+
+void WokFrying::endFrying(engine::Touch* touch) {
+  finished_ = true;
+  phase_ = Phase::Finished;
+  endTime_ = VoUtils::millisecond();
+  spatula_->endThisTouch(touch);
 }
 
 void WokFrying::countStroke(engine::Touch* touch) {
@@ -408,12 +320,7 @@ void WokFrying::countStroke(engine::Touch* touch) {
   strokeDistance_ = 0.f;
   playTrunerSmoke(strokeCount_);
   setFoodToGoodByTimes(strokeCount_);
-  if (strokeCount_ >= table_.strokesToFinish) {
-    finished_ = true;
-    phase_ = Phase::Finished;
-    endTime_ = VoUtils::millisecond();
-    spatula_->endThisTouch(touch);
-  }
+  if (strokeCount_ >= table_.strokesToFinish) endFrying(touch);
 }
 
 void WokFrying::onTrunerTouchEnded(engine::Node*, VoTouchEvent*) {
@@ -490,28 +397,4 @@ void WokFrying::setGameScore() {
   const SCORE_TYPE grade = gradeOf(secondsBetween(startTime_, endTime_));
   step_->showScore(grade, oilWorldPosition());
   GameSaveData::getInstance()->addScore(pointsOf(grade));
-}
-
-// ----- hints -----
-
-void WokFrying::playButtonArrowTip(float delay) {
-  if (!buttonArrow_) return;
-  stopButtonArrowTip();
-  buttonArrow_->setVisible(true);
-  buttonArrow_->playTipAni(KuAniTypeArrowNudge, true, delay, kArrowPause, kTipSeconds);
-}
-
-void WokFrying::stopButtonArrowTip() {
-  if (buttonArrow_) buttonArrow_->stopTipAni();
-}
-
-void WokFrying::playWokArrowTip(float delay) {
-  if (!wokArrow_) return;
-  stopButtonArrowTip();
-  wokArrow_->setVisible(true);
-  wokArrow_->playTipAni(KuAniTypeArrowNudge, true, delay, kArrowPause, kTipSeconds);
-}
-
-void WokFrying::stopWokArrowTip() {
-  if (wokArrow_) wokArrow_->stopTipAni();
 }

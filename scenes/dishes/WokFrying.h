@@ -6,25 +6,23 @@
 #include <string>
 
 #include "engine/base/Types.h"
+#include "scenes/dishes/WokBottle.h"
+#include "scenes/dishes/WokBurner.h"
 #include "shell/PBase.h"
 
-namespace engine {
-class Node;
-}  // namespace engine
-
-class CookingStep;
-class TipArrowSprite;
 class VoBase;
-class VoLayer;
-class VoSkeletonAnimation;
-class VoSprite;
 class WokWorld;
-struct VoTouchEvent;
 
 // How one step's wok is laid out and how it feels: the nodes it works on, the ground of its
 // physics, the distances from the glow, the strokes, the sounds and the spatula's hints. The
 // snail's garnish is snailGarnish(); a step that fries otherwise adds its own constructor.
 struct WokFryingTable {
+  // How the bottle and the spatula come and follow the finger. Slide: in after a pause with the
+  // slide's own sound, brought to the finger by a short move, their grab sounds always played.
+  // Snap: in at once on an eased move with their arrival sounds, put where the finger is before
+  // the wok is tested, their grab sounds played only while silent.
+  enum class ToolMotion { Slide, Snap };
+
   // The node hidden at set-up and popped in by the intro.
   std::string introNode = "wok";
   // The bottle stands one above this node, the spatula three above.
@@ -48,10 +46,22 @@ struct WokFryingTable {
   int smokeEvery = 3;
   std::string smokeSound = "P008:sfx_01";
   std::string bottleTakeSound = "Common:take";
+  // The stove: without switch pictures "button_off" gives way to "button_on" when touched and
+  // the burner stays on; with them "button_off" is the one switch, tapped, showing these
+  // pictures, and the step turns it off again at its end (switchFire).
+  std::string switchOnPicture;
+  std::string switchOffPicture;
+  ToolMotion toolMotion = ToolMotion::Slide;
+  // The bottle's sound of its own as it comes (empty: only the slide's); it parks 400 above the
+  // window's height or above the playable area's top.
+  std::string bottleArrivalSound;
+  bool parkBottleAbovePlayable = false;
   // The spatula: hidden until it comes (or shown below the screen), parked 400 below the
   // window's bottom or below the playable area's; the sound of its own as it comes (empty: only
   // the slide's), and its shake's delay after it arrives and after it flew back, and pause.
   bool hideSpatulaAtSetUp = true;
+  // The spatula stands three above the depth node, or where its document puts it.
+  bool raiseSpatula = true;
   bool parkSpatulaBelowPlayable = false;
   std::string spatulaArrivalSound = "Common:itemIn";
   float spatulaArrivalTipDelay = 3.f;
@@ -63,6 +73,11 @@ struct WokFryingTable {
   // The onion soup's second step: chopped onion fried in a wok whose ground is a ring of walls
   // around the glow, everything measured 190 points from it.
   static WokFryingTable soupOnion();
+  // The chicken's frying: one tapped switch, tools that snap to the finger, and strokes that the
+  // step counts itself as it turns its pieces.
+  static WokFryingTable chickenFrying();
+
+  bool hasOneSwitch() const { return !switchOnPicture.empty(); }
 };
 
 // Frying in a wok on a burner: the player switches the burner on (it stays on), drags the oil
@@ -78,9 +93,8 @@ struct WokFryingTable {
 // when the frying is over.
 class WokFrying {
  public:
-  // The tag of every piece in the wok, and of the short move that brings a tool to the finger.
+  // The tag of every piece in the wok.
   static constexpr int kPieceTag = 20160711;
-  static constexpr int kToFingerTag = 20160802;
   // Fastest times, in seconds, for perfect and for great.
   static constexpr float kPerfectSeconds = 6.f;
   static constexpr float kGreatSeconds = 8.f;
@@ -89,9 +103,12 @@ class WokFrying {
   enum class Phase { Intro, Burner, Bottle, Pouring, Food, Frying, Finished };
 
   // What the step is told. `poured` gets the length of the oil's start, after which it sizzles.
+  // With `stroke` set, the step counts the strokes itself: it is told of every move of the held
+  // spatula (before the spatula follows the finger) and says whether the frying is over.
   struct Hooks {
     std::function<void(float)> poured;
     std::function<void()> fried;
+    std::function<bool(engine::Touch*)> stroke;
   };
 
   // ----- the rules, without a scene -----
@@ -131,14 +148,10 @@ class WokFrying {
   void update(float dt);
 
   // ----- burner -----
-  bool onButtonTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onButtonWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onButtonTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // The one switch of a table with switch pictures goes off again.
+  void switchFire() { burner_.switchFire(); }
   // ----- oil -----
-  void moveInOilBottle();
-  bool onOilBottleTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onOilBottleWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onOilBottleTouchEnded(engine::Node* node, VoTouchEvent* event);
+  // The bottle is over the wok: it pours, once.
   void putOilInWok();
   // ----- pieces -----
   // The step's food is in: from here the spatula may come.
@@ -166,11 +179,6 @@ class WokFrying {
   void playTrunerSmoke(int count);
   // Shows the grade at the oil and adds its points.
   void setGameScore();
-  // ----- hints -----
-  void playButtonArrowTip(float delay);
-  void stopButtonArrowTip();
-  void playWokArrowTip(float delay);
-  void stopWokArrowTip();
 
   // ----- what the step and a test read (null when the document lacks it) -----
   const WokFryingTable& getTable() const { return table_; }
@@ -180,15 +188,18 @@ class WokFrying {
   engine::Node* getIntroNode() const { return introNode_; }
   VoSkeletonAnimation* getWokOil() const { return wokOil_; }
   VoSprite* getGlow() const { return glow_; }
-  VoSprite* getButtonOn() const { return buttonOn_; }
-  VoSprite* getButtonOff() const { return buttonOff_; }
-  VoLayer* getBottleLayer() const { return bottleLayer_; }
-  VoSkeletonAnimation* getBottle() const { return bottle_; }
+  const WokBurner& getBurner() const { return burner_; }
+  VoSprite* getButtonOn() const { return burner_.getButtonOn(); }
+  // With one switch, the switch.
+  VoSprite* getButtonOff() const { return burner_.getButtonOff(); }
+  const WokBottle& getOilBottle() const { return bottle_; }
+  VoLayer* getBottleLayer() const { return bottle_.getBottleLayer(); }
+  VoSkeletonAnimation* getBottle() const { return bottle_.getBottle(); }
   VoSprite* getSpatula() const { return spatula_; }
   VoBase* getBladePoint() const { return bladePoint_; }
   WokWorld* getWokWorld() const { return world_.get(); }
-  TipArrowSprite* getButtonArrow() const { return buttonArrow_; }
-  TipArrowSprite* getWokArrow() const { return wokArrow_; }
+  TipArrowSprite* getButtonArrow() const { return burner_.getArrow(); }
+  TipArrowSprite* getWokArrow() const { return bottle_.getWokArrow(); }
   float getStrokeDistance() const { return strokeDistance_; }
   int getStrokeCount() const { return strokeCount_; }
   bool isFinished() const { return finished_; }
@@ -200,10 +211,11 @@ class WokFrying {
   int toolDepth() const;
 
  private:
-  void setUpBurner();
-  void setUpBottle();
   void setUpSpatula();
-  void shakeBottle();
+  // The burner is lit: the glow comes and so does the bottle.
+  void lightUp();
+  bool snaps() const { return table_.toolMotion == WokFryingTable::ToolMotion::Snap; }
+  void endFrying(engine::Touch* touch);
   void shakeSpatula(float delay);
   // The particle on the layout at the world point, just above the spatula, with its sound.
   void playParticleAt(const char* file, const engine::Vec2& worldPoint);
@@ -213,6 +225,8 @@ class WokFrying {
   WokFryingTable table_;
   Hooks hooks_;
   Phase phase_ = Phase::Intro;
+  WokBurner burner_;
+  WokBottle bottle_;
 
   engine::Node* container_ = nullptr;
   VoSprite* wok_ = nullptr;
@@ -220,15 +234,8 @@ class WokFrying {
   engine::Node* toolDepthNode_ = nullptr;
   VoSkeletonAnimation* wokOil_ = nullptr;
   VoSprite* glow_ = nullptr;
-  VoSprite* buttonOn_ = nullptr;
-  VoSprite* buttonOff_ = nullptr;
-  VoLayer* bottleLayer_ = nullptr;
-  VoSkeletonAnimation* bottle_ = nullptr;
-  engine::Node* pourPoint_ = nullptr;
   VoSprite* spatula_ = nullptr;
   VoBase* bladePoint_ = nullptr;
-  TipArrowSprite* buttonArrow_ = nullptr;
-  TipArrowSprite* wokArrow_ = nullptr;
   std::unique_ptr<WokWorld> world_;
 
   float strokeDistance_ = 0.f;

@@ -55,15 +55,15 @@ TEST(DrinkChainTest, TheDrinkPlaysFromTheWaterThroughTheBlenderToTheDishResult) 
   auto* serving = dynamic_cast<P005_04*>(game.waitForScene(GAME_P005_04, 10.f));
   ASSERT_NE(serving, nullptr);
   EXPECT_EQ(save->getScore(), 300);
-  auto* jug = dynamic_cast<VoSkeletonAnimation*>(serving->getJug()->getChildByName("cup"));
+  auto* jug = dynamic_cast<VoSkeletonAnimation*>(serving->getPour().getJug()->getChildByName("cup"));
   EXPECT_STREQ(jug->getAnimationName(0), "aniIdle_yellow") << "the jug holds the blended fruit's drink";
-  ASSERT_TRUE(game.stepUntil([&] { return serving->isBeltTouchAllowed(); }, 5.f));
+  ASSERT_TRUE(game.stepUntil([&] { return serving->getBelt().isBeltTouchAllowed(); }, 5.f));
   tapBeltCup(game, serving, 2);
   ASSERT_TRUE(pourAndTopTheDrink(game, serving));
-  tapBoardItem(game, serving->getOrnamentItems(), 1);
+  tapBoardItem(game, serving->getOrnaments().getOrnamentItems(), 1);
   ASSERT_TRUE(pressNext(game, serving));
-  ASSERT_TRUE(game.stepUntil([&] { return serving->getStrawBoard()->isEnabled(); }, 5.f));
-  tapBoardItem(game, serving->getStrawItems(), 1);
+  ASSERT_TRUE(game.stepUntil([&] { return serving->getOrnaments().getStrawBoard()->isEnabled(); }, 5.f));
+  tapBoardItem(game, serving->getOrnaments().getStrawItems(), 1);
   ASSERT_TRUE(pressNext(game, serving));
 
   ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);

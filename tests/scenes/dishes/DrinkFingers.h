@@ -127,13 +127,13 @@ inline void holdButton(GameHarness& game, P005_03* scene, float seconds, bool le
 // The serving step with its belt taking touches; null when it never got there.
 inline P005_04* enterServingStep(GameHarness& game) {
   auto* scene = dynamic_cast<P005_04*>(game.enterScene(GAME_P005_04));
-  if (!scene || !game.stepUntil([&] { return scene->isBeltTouchAllowed(); }, 5.f)) return nullptr;
+  if (!scene || !game.stepUntil([&] { return scene->getBelt().isBeltTouchAllowed(); }, 5.f)) return nullptr;
   return scene;
 }
 
 // Belt cup n (1 to 5) of a belt view.
 inline engine::Node* beltCup(P005_04* scene, int view, int n) {
-  engine::Node* layer = scene->getBeltView(view)->getChildByName("cupLayer");
+  engine::Node* layer = scene->getBelt().getBeltView(view)->getChildByName("cupLayer");
   return layer ? layer->getChildByName(NumberedText::of("cup_%02d", n)) : nullptr;
 }
 
@@ -173,15 +173,18 @@ inline bool pressNext(GameHarness& game, PBase* scene) {
 // From a chosen cup to the ornament board: Next, the pour and the swipe.
 inline bool pourAndTopTheDrink(GameHarness& game, P005_04* scene) {
   if (!pressNext(game, scene)) return false;
-  VoLayer* jug = scene->getJug();
+  VoLayer* jug = scene->getPour().getJug();
   if (!game.stepUntil([&] { return jug->isEnabled(); }, 6.f)) return false;
   const Vec2 area = game.worldPoint("juicer_cup_trigger");
   game.drag({GameHarness::worldPoint(jug), area, area + Vec2(1.f, 0.f)}, 0.2f);
-  if (!game.stepUntil([&] { return scene->isSwipeAllowed(); }, 8.f)) return false;
+  if (!game.stepUntil([&] { return scene->getPour().isSwipeAllowed(); }, 8.f)) return false;
   const Vec2 top(681.f, 600.f);
   game.drag({top, top + Vec2(0.f, -40.f), top + Vec2(0.f, -80.f), top + Vec2(0.f, -90.f)}, 0.2f);
-  return game.stepUntil([&] { return scene->getStage() == P005_04::kOrnaments && scene->getOrnamentBoard()->isEnabled(); },
-                        6.f);
+  return game.stepUntil(
+      [&] {
+        return scene->getStage() == P005_04::Stage::Ornaments && scene->getOrnaments().getOrnamentBoard()->isEnabled();
+      },
+      6.f);
 }
 
 // Taps item n (1 to 6) of a board's list once the board is in.

@@ -8,6 +8,7 @@
 #include "engine/skeleton/Animation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/DrinkRules.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "DrinkFingers.h"
@@ -36,7 +37,7 @@ TEST(P005_01GradeTest, ThePourIsGradedByItsSecondsFromTheFirstPour) {
     int grade;
   };
   for (const Case& c : {Case{0.f, 0}, Case{4.99f, 0}, Case{5.f, 1}, Case{9.99f, 1}, Case{10.f, 2}, Case{60.f, 2}}) {
-    EXPECT_EQ(P005_01::gradeOf(c.seconds), c.grade) << c.seconds;
+    EXPECT_EQ(DrinkRules::waterGradeOf(c.seconds), c.grade) << c.seconds;
   }
 }
 

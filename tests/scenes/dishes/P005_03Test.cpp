@@ -132,7 +132,7 @@ TEST_F(P005_03Test, TheFruitDropIsDecidedByTheMarkOfTheLastMove) {
   EXPECT_EQ(soundCount(game, "P005:006"), 2) << "once as it lands, once as it falls in pieces";
   EXPECT_FALSE(fruit->isVisible()) << "the used fruit stays away from the board";
   EXPECT_FALSE(scene->getSideBoard()->isEnabled());
-  ASSERT_EQ(scene->getPieces().size(), 5u);
+  ASSERT_EQ(scene->getJug().getPieces().size(), 5u);
 
   // A second fruit cannot be had: the board has gone.
   game.stepSeconds(0.6f);
@@ -142,7 +142,7 @@ TEST_F(P005_03Test, TheFruitDropIsDecidedByTheMarkOfTheLastMove) {
 TEST_F(P005_03Test, PiecesStartWithTheirRandomVelocityAndIceFallsAtRestUnderHeavyGravity) {
   P005_03* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  SimpleBox2d* world = scene->getWorld();
+  SimpleBox2d* world = scene->getJug().getWorld();
   ASSERT_NE(world, nullptr);
   EXPECT_FLOAT_EQ(world->getWorld()->GetGravity().y, -100.f);
   EXPECT_FALSE(world->getWorld()->GetAllowSleeping());
@@ -155,12 +155,12 @@ TEST_F(P005_03Test, PiecesStartWithTheirRandomVelocityAndIceFallsAtRestUnderHeav
   std::vector<int> script = {0, 0};
   script.insert(script.end(), draws.begin(), draws.end());
   engine::Random::scriptRand(script);
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getPieces().size() == 5u; }, 1.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getJug().getPieces().size() == 5u; }, 1.f));
   // Seen after the world's first step of that frame: a frame of gravity, then the damping.
   const float frame = 1.f / 60.f;
   const float damped = 1.f / (1.f + frame * 0.9f);
   for (size_t i = 0; i < 5; ++i) {
-    b2Body* body = bodyOf(scene->getPieces()[i]);
+    b2Body* body = bodyOf(scene->getJug().getPieces()[i]);
     ASSERT_NE(body, nullptr);
     const float a = static_cast<float>(draws[2 * i]);
     const float b = static_cast<float>(draws[2 * i + 1]);
@@ -173,11 +173,11 @@ TEST_F(P005_03Test, PiecesStartWithTheirRandomVelocityAndIceFallsAtRestUnderHeav
 
   const int64_t piecesAt = game.now();
   game.clearAsked();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getPieces().size() == 10u; }, 2.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getJug().getPieces().size() == 10u; }, 2.f));
   EXPECT_NEAR(static_cast<float>(game.now() - piecesAt) / 1000.f, 1.f, 0.05f);
   EXPECT_TRUE(game.wasSoundAsked("P005:016"));
   for (size_t i = 5; i < 10; ++i) {
-    b2Body* body = bodyOf(scene->getPieces()[i]);
+    b2Body* body = bodyOf(scene->getJug().getPieces()[i]);
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->GetLinearVelocity().x, 0.f) << i;
     EXPECT_NEAR(body->GetLinearVelocity().y, -100.f * frame * damped, 1e-3f) << i;
@@ -197,19 +197,19 @@ TEST_F(P005_03Test, TheLidGoesOnThenTheButtonTakesAPressAndTheContentsHangOnTheJ
   game.stepSeconds(1.2f);
   EXPECT_TRUE(scene->getArrow()->isVisible()) << "the button's arrow hint starts a second after the lid";
 
-  QeClippingNode* clipping = scene->getClipping();
+  QeClippingNode* clipping = scene->getJug().getClipping();
   ASSERT_NE(clipping, nullptr);
-  VoSkeletonAnimation* jug = scene->getJugSkeleton();
-  const float height = scene->getJugShape()->getContentSize().height;
+  VoSkeletonAnimation* jug = scene->getJug().getJugSkeleton();
+  const float height = scene->getJug().getJugShape()->getContentSize().height;
   game.step();
   const Vec2 expected = jug->convertToWorldSpace(jug->getBonePosition("bone6") + Vec2(-14.f, height / 2.f));
   EXPECT_LT(CookingStep::worldPositionOf(clipping).distance(expected), 0.5f);
   EXPECT_FLOAT_EQ(clipping->getRotation(), 0.f);
   EXPECT_FLOAT_EQ(clipping->getScaleX(), 1.f);
-  for (VoSprite* piece : scene->getPieces()) EXPECT_EQ(piece->getParent(), scene->getPiecesLayer());
+  for (VoSprite* piece : scene->getJug().getPieces()) EXPECT_EQ(piece->getParent(), scene->getJug().getPiecesLayer());
   // The juice strip waits just below the jug's bottom, two pictures wide.
-  VoLayer* first = scene->getFirstJuiceLayer();
-  VoLayer* second = scene->getSecondJuiceLayer();
+  VoLayer* first = scene->getJug().getFirstJuiceLayer();
+  VoLayer* second = scene->getJug().getSecondJuiceLayer();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_FLOAT_EQ(first->getPositionY(), -300.f);
@@ -220,7 +220,7 @@ TEST_F(P005_03Test, TheLidGoesOnThenTheButtonTakesAPressAndTheContentsHangOnTheJ
 TEST_F(P005_03Test, AHoldRaisesTheLevelLoopsPileUpAndAfterTheReleaseTheyFade) {
   P005_03* scene = enterReadyStep();
   ASSERT_NE(scene, nullptr);
-  VoSkeletonAnimation* jug = scene->getJugSkeleton();
+  VoSkeletonAnimation* jug = scene->getJug().getJugSkeleton();
   game.clearAsked();
   holdButton(game, scene, 0.55f, false);
   EXPECT_TRUE(scene->isBlendScheduled());
@@ -297,8 +297,8 @@ TEST_P(P005_03StripTest, TheJuiceStripDriftsTwoHundredPointsASecondWhateverTheFr
   const float dt = GetParam();
   P005_03* scene = enterReadyStep();
   ASSERT_NE(scene, nullptr);
-  VoLayer* first = scene->getFirstJuiceLayer();
-  VoLayer* second = scene->getSecondJuiceLayer();
+  VoLayer* first = scene->getJug().getFirstJuiceLayer();
+  VoLayer* second = scene->getJug().getSecondJuiceLayer();
   ASSERT_NE(first, nullptr);
   const Vec2 button = GameHarness::worldPoint(scene->getButton());
   game.touchBegin(1, button);
@@ -319,8 +319,8 @@ INSTANTIATE_TEST_SUITE_P(FrameRates, P005_03StripTest, ::testing::Values(1.f / 6
 TEST_F(P005_03Test, PiecesAndIceStayInTheJugAsItsInsideSinksWithItsNode) {
   P005_03* scene = enterReadyStep();
   ASSERT_NE(scene, nullptr);
-  VoSprite* jugBody = scene->getJugBodyNode();
-  b2Body* ground = scene->getWorld()->getBodyGround();
+  VoSprite* jugBody = scene->getJug().getJugBodyNode();
+  b2Body* ground = scene->getJug().getWorld()->getBodyGround();
   float groundAtOne = 0.f;
   const Vec2 button = GameHarness::worldPoint(scene->getButton());
   game.touchBegin(1, button);
@@ -330,7 +330,7 @@ TEST_F(P005_03Test, PiecesAndIceStayInTheJugAsItsInsideSinksWithItsNode) {
     if (second == 0) groundAtOne = centre.y;
     EXPECT_NEAR(ground->GetPosition().x * 32.f, centre.x, 0.5f);
     EXPECT_NEAR(ground->GetPosition().y * 32.f, centre.y, 0.5f);
-    for (VoSprite* piece : scene->getPieces()) {
+    for (VoSprite* piece : scene->getJug().getPieces()) {
       const Vec2 at = piece->getPositionWorld() - centre;
       EXPECT_LT(std::fabs(at.x), 100.f) << "second " << second;
       EXPECT_GT(at.y, -130.f) << "second " << second;
@@ -357,7 +357,7 @@ TEST_F(P005_03Test, AFullBarGradesTheTimeFromTheFirstPressAndHandsOver) {
   EXPECT_EQ(save->getScore(), 100);
   EXPECT_FALSE(scene->getButton()->isEnabled());
   EXPECT_EQ(scene->getArrow(), nullptr);
-  EXPECT_STREQ(scene->getJugSkeleton()->getAnimationName(0), "aniIdle");
+  EXPECT_STREQ(scene->getJug().getJugSkeleton()->getAnimationName(0), "aniIdle");
   EXPECT_FALSE(scene->backButton->isEnabled()) << "no way back once the hand-over began";
   game.touchEnd(1, button);
   game.clearAsked();

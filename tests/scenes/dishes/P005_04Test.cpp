@@ -10,6 +10,7 @@
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/DrinkRules.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -38,9 +39,9 @@ TEST(P005_04KindsTest, EachDrinkKindPoursAndFillsWithItsOwnAnimations) {
                         // A kind the blender step cannot have left counts as the first.
                         Case{5, "aniPour_red", "aniJuice1", "aniIdle_red"},
                         Case{-1, "aniPour_red", "aniJuice1", "aniIdle_red"}}) {
-    EXPECT_EQ(P005_04::getJuicerCupAniName(c.kind), c.pour) << c.kind;
-    EXPECT_EQ(P005_04::getCupAniName(c.kind), c.fill) << c.kind;
-    EXPECT_EQ(P005_04::idleNameOf(P005_04::getJuicerCupAniName(c.kind)), c.idle) << c.kind;
+    EXPECT_EQ(DrinkRules::getJuicerCupAniName(c.kind), c.pour) << c.kind;
+    EXPECT_EQ(DrinkRules::getCupAniName(c.kind), c.fill) << c.kind;
+    EXPECT_EQ(DrinkRules::idleNameOf(DrinkRules::getJuicerCupAniName(c.kind)), c.idle) << c.kind;
   }
 }
 
@@ -54,8 +55,8 @@ class P005_04Test : public ::testing::Test {
   P005_04* enterStep() { return enterServingStep(game); }
 
   std::array<float, 3> sortedViewXs(P005_04* scene) {
-    std::array<float, 3> xs = {scene->getBeltView(0)->getPositionX(), scene->getBeltView(1)->getPositionX(),
-                               scene->getBeltView(2)->getPositionX()};
+    std::array<float, 3> xs = {scene->getBelt().getBeltView(0)->getPositionX(), scene->getBelt().getBeltView(1)->getPositionX(),
+                               scene->getBelt().getBeltView(2)->getPositionX()};
     std::sort(xs.begin(), xs.end());
     return xs;
   }
@@ -68,7 +69,7 @@ class P005_04Test : public ::testing::Test {
 TEST_F(P005_04Test, LongDragsBothWaysKeepTheThreeBeltViewsSideBySide) {
   P005_04* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  const float width = scene->getBeltView(1)->getContentSize().width;
+  const float width = scene->getBelt().getBeltView(1)->getContentSize().width;
   const Vec2 start = game.worldPoint("touchLayer");
   for (float step : {-40.f, 40.f}) {
     SCOPED_TRACE(step);
@@ -94,24 +95,24 @@ TEST_F(P005_04Test, LongDragsBothWaysKeepTheThreeBeltViewsSideBySide) {
       ASSERT_LE(xs[0], 0.f) << "the row covers the screen's left edge";
       ASSERT_GE(xs[2] + width, width) << "and its right edge";
     }
-    EXPECT_EQ(scene->getBeltDirection(), step < 0.f ? -1 : 1);
+    EXPECT_EQ(scene->getBelt().getBeltDirection(), step < 0.f ? -1 : 1);
     // The glide: every view exactly 50 points further, in the last direction.
-    const float before = scene->getBeltView(1)->getPositionX();
+    const float before = scene->getBelt().getBeltView(1)->getPositionX();
     game.touchEnd(0, finger);
     game.stepSeconds(0.4f);
-    EXPECT_NEAR(scene->getBeltView(1)->getPositionX() - before, step < 0.f ? -50.f : 50.f, 0.01f);
+    EXPECT_NEAR(scene->getBelt().getBeltView(1)->getPositionX() - before, step < 0.f ? -50.f : 50.f, 0.01f);
   }
   // A step without any sideways change counts as rightward (below the cups, where a step upwards
   // lifts nothing).
-  const Vec2 belowCups(start.x, CookingStep::worldPositionOf(scene->getTouchLayer()).y + 12.f);
+  const Vec2 belowCups(start.x, CookingStep::worldPositionOf(scene->getBelt().getTouchLayer()).y + 12.f);
   game.touchBegin(0, belowCups);
   game.step();
   game.touchMove(0, belowCups + Vec2(-30.f, 0.f));
   game.step();
-  EXPECT_EQ(scene->getBeltDirection(), -1);
+  EXPECT_EQ(scene->getBelt().getBeltDirection(), -1);
   game.touchMove(0, belowCups + Vec2(-30.f, 20.f));
   game.step();
-  EXPECT_EQ(scene->getBeltDirection(), 1);
+  EXPECT_EQ(scene->getBelt().getBeltDirection(), 1);
   game.touchEnd(0, belowCups + Vec2(-30.f, 20.f));
   game.step();
 }
@@ -121,9 +122,9 @@ TEST_F(P005_04Test, ATapChoosesACupThatHidesInEveryViewAndAnotherChoiceReplacesI
   ASSERT_NE(scene, nullptr);
   game.clearAsked();
   tapBeltCup(game, scene, 3);
-  VoLayer* chosen = scene->getChosenCup();
+  VoLayer* chosen = scene->getBelt().getChosenCup();
   ASSERT_NE(chosen, nullptr);
-  EXPECT_EQ(chosen, scene->getPositionCups()[2]);
+  EXPECT_EQ(chosen, scene->getBelt().getPositionCups()[2]);
   EXPECT_TRUE(game.wasSoundAsked("Common:grab_glass"));
   EXPECT_TRUE(chosen->isVisible());
   for (const char* part : {"cup_f", "cup_b", "shadow"}) EXPECT_TRUE(chosen->getChildByName(part)->isVisible()) << part;
@@ -131,16 +132,16 @@ TEST_F(P005_04Test, ATapChoosesACupThatHidesInEveryViewAndAnotherChoiceReplacesI
   for (int view = 0; view < 3; ++view) {
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(beltCup(scene, view, n)->isVisible(), n != 3) << view << " " << n;
   }
-  EXPECT_FALSE(scene->arePreviewsAllowed());
+  EXPECT_FALSE(scene->getBelt().arePreviewsAllowed());
   ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isVisible(); }, 2.f));
 
   // A lifted cup over the drop area previews nothing now, but dropped there it is chosen.
-  const Vec2 trigger = GameHarness::worldPoint(scene->getCupPosition()->getChildByName("trigger"));
+  const Vec2 trigger = GameHarness::worldPoint(scene->getBelt().getCupPosition()->getChildByName("trigger"));
   game.clearAsked();
   liftBeltCupTo(game, scene, 5, trigger);
   EXPECT_TRUE(game.wasSoundAsked("P005:012"));
-  EXPECT_EQ(scene->getChosenCup(), scene->getPositionCups()[4]);
-  EXPECT_FALSE(scene->getPositionCups()[2]->isVisible());
+  EXPECT_EQ(scene->getBelt().getChosenCup(), scene->getBelt().getPositionCups()[4]);
+  EXPECT_FALSE(scene->getBelt().getPositionCups()[2]->isVisible());
   game.stepSeconds(1.1f);
   for (int view = 0; view < 3; ++view) {
     EXPECT_TRUE(beltCup(scene, view, 3)->isVisible()) << "the former choice is back in view " << view;
@@ -154,7 +155,7 @@ TEST_F(P005_04Test, BeforeTheFirstChoiceALiftedCupPreviewsItselfAndADropElsewher
   ASSERT_NE(scene, nullptr);
   engine::Node* cup = beltCup(scene, 1, 2);
   const Vec2 home = GameHarness::worldPoint(cup);
-  const Vec2 trigger = GameHarness::worldPoint(scene->getCupPosition()->getChildByName("trigger"));
+  const Vec2 trigger = GameHarness::worldPoint(scene->getBelt().getCupPosition()->getChildByName("trigger"));
   game.clearAsked();
   game.touchBegin(0, home);
   game.step();
@@ -166,21 +167,21 @@ TEST_F(P005_04Test, BeforeTheFirstChoiceALiftedCupPreviewsItselfAndADropElsewher
   game.step(2);
   game.touchMove(0, trigger + Vec2(0.f, 1.f));
   game.step(2);
-  EXPECT_EQ(scene->getPreviewedCup(), 1);
-  EXPECT_TRUE(scene->getPositionCups()[1]->isVisible());
-  EXPECT_FALSE(scene->getPositionCups()[1]->getChildByName("cup")->isVisible());
+  EXPECT_EQ(scene->getBelt().getPreviewedCup(), 1);
+  EXPECT_TRUE(scene->getBelt().getPositionCups()[1]->isVisible());
+  EXPECT_FALSE(scene->getBelt().getPositionCups()[1]->getChildByName("cup")->isVisible());
   // Away from the drop area and let go: it flies home and nothing is chosen.
   game.touchMove(0, {200.f, 650.f});
   game.step(2);
   game.touchEnd(0, {200.f, 650.f});
   game.step();
   EXPECT_TRUE(game.wasSoundAsked("Common:006"));
-  EXPECT_FALSE(scene->isBeltTouchAllowed()) << "no belt touch while it flies home";
-  EXPECT_FALSE(scene->getPositionCups()[1]->isVisible()) << "the preview is hidden";
+  EXPECT_FALSE(scene->getBelt().isBeltTouchAllowed()) << "no belt touch while it flies home";
+  EXPECT_FALSE(scene->getBelt().getPositionCups()[1]->isVisible()) << "the preview is hidden";
   game.stepSeconds(0.3f);
-  EXPECT_TRUE(scene->isBeltTouchAllowed());
+  EXPECT_TRUE(scene->getBelt().isBeltTouchAllowed());
   EXPECT_TRUE(cup->isVisible());
-  EXPECT_EQ(scene->getChosenCup(), nullptr);
+  EXPECT_EQ(scene->getBelt().getChosenCup(), nullptr);
   EXPECT_LT(GameHarness::worldPoint(cup).distance(home), 1.f);
 }
 
@@ -188,16 +189,16 @@ TEST_F(P005_04Test, TheJugPoursAtOnceOverTheCupAndASwipeOfSeventyFiveStartsTheMa
   GameSaveData::getInstance()->setP005FoodKind1(3);
   P005_04* scene = enterStep();
   ASSERT_NE(scene, nullptr);
-  VoLayer* jug = scene->getJug();
+  VoLayer* jug = scene->getPour().getJug();
   auto* jugSkeleton = dynamic_cast<VoSkeletonAnimation*>(jug->getChildByName("cup"));
   EXPECT_STREQ(jugSkeleton->getAnimationName(0), "aniIdle_yellow");
   EXPECT_FALSE(jug->isEnabled());
   tapBeltCup(game, scene, 1);
   ASSERT_TRUE(pressNext(game, scene));
-  EXPECT_EQ(scene->getStage(), P005_04::kPouring);
-  EXPECT_FALSE(scene->isBeltTouchAllowed());
+  EXPECT_EQ(scene->getStage(), P005_04::Stage::Pouring);
+  EXPECT_FALSE(scene->getBelt().isBeltTouchAllowed());
   scene->nextSetp();
-  EXPECT_EQ(scene->getStage(), P005_04::kPouring) << "Next does nothing while pouring";
+  EXPECT_EQ(scene->getStage(), P005_04::Stage::Pouring) << "Next does nothing while pouring";
 
   game.clearAsked();
   ASSERT_TRUE(game.stepUntil([&] { return jug->isEnabled(); }, 6.f)) << "the jug's entrance ends by enabling it";
@@ -214,39 +215,40 @@ TEST_F(P005_04Test, TheJugPoursAtOnceOverTheCupAndASwipeOfSeventyFiveStartsTheMa
   game.step();
   EXPECT_GT(GameHarness::worldPoint(jug).distance(area + Vec2(-300.f, -200.f)), 100.f);
   game.touchEnd(0, area + Vec2(-300.f, -200.f));
-  ASSERT_TRUE(game.stepUntil([&] { return jug->getParent() == scene->getChosenCup(); }, 2.f));
+  ASSERT_TRUE(game.stepUntil([&] { return jug->getParent() == scene->getBelt().getChosenCup(); }, 2.f));
   const int64_t pourAt = game.now();
-  EXPECT_FLOAT_EQ(jug->getScaleX(), P005_04::kJugInCupScale);
+  EXPECT_FLOAT_EQ(jug->getScaleX(), MilkshakePour::kJugInCupScale);
   EXPECT_STREQ(jugSkeleton->getAnimationName(0), "aniPour_yellow");
-  auto* drink = dynamic_cast<VoSkeletonAnimation*>(scene->getChosenCup()->getChildByName("cup"));
+  auto* drink = dynamic_cast<VoSkeletonAnimation*>(scene->getBelt().getChosenCup()->getChildByName("cup"));
   ASSERT_TRUE(game.stepUntil([&] { return drink->isVisible(); }, 1.f));
   EXPECT_NEAR(static_cast<float>(game.now() - pourAt) / 1000.f, 0.5f, 0.05f) << "the cup fills half a second in";
   EXPECT_STREQ(drink->getAnimationName(0), "aniJuice4");
   EXPECT_TRUE(game.wasSoundAsked("P005:014"));
 
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P005_04::kMilkshake && scene->isSwipeAllowed(); }, 6.f));
+  ASSERT_TRUE(game.stepUntil(
+      [&] { return scene->getStage() == P005_04::Stage::Milkshake && scene->getPour().isSwipeAllowed(); }, 6.f));
   EXPECT_GE(static_cast<float>(game.now() - pourAt) / 1000.f, 0.5f + 1.2f + 0.5f) << "the jug left after both its animations";
   EXPECT_FALSE(jug->isVisible());
   scene->nextSetp();
-  EXPECT_EQ(scene->getStage(), P005_04::kMilkshake) << "nor while the machine runs";
+  EXPECT_EQ(scene->getStage(), P005_04::Stage::Milkshake) << "nor while the machine runs";
 
   // Short of 75 points: nothing; exactly 75 downwards: the machine runs.
   const Vec2 top(400.f, 600.f);
   game.clearAsked();
   game.drag({top, top + Vec2(40.f, -74.f)}, 0.1f);
   EXPECT_FALSE(game.wasSoundAsked("P005:015"));
-  EXPECT_TRUE(scene->isSwipeAllowed());
+  EXPECT_TRUE(scene->getPour().isSwipeAllowed());
   game.drag({top, top + Vec2(0.f, -75.f), top + Vec2(0.f, -76.f)}, 0.1f);
   EXPECT_TRUE(game.wasSoundAsked("P005:015"));
-  EXPECT_TRUE(scene->isSwipeDone());
-  EXPECT_FALSE(scene->isSwipeAllowed()) << "only one swipe is ever taken";
-  VoSkeletonAnimation* machine = scene->getMilkMachine();
+  EXPECT_TRUE(scene->getPour().isSwipeDone());
+  EXPECT_FALSE(scene->getPour().isSwipeAllowed()) << "only one swipe is ever taken";
+  VoSkeletonAnimation* machine = scene->getPour().getMilkMachine();
   EXPECT_EQ(machine, game.findNode("ani_milkmachine_01"));
   EXPECT_STREQ(machine->getAnimationName(0), "aniPut01");
-  auto* topping = dynamic_cast<VoSkeletonAnimation*>(scene->getChosenCup()->getChildByName("ani_milkshake"));
+  auto* topping = dynamic_cast<VoSkeletonAnimation*>(scene->getBelt().getChosenCup()->getChildByName("ani_milkshake"));
   EXPECT_TRUE(topping->isVisible());
   EXPECT_STREQ(topping->getAnimationName(0), "aniPut01");
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P005_04::kOrnaments; }, 3.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P005_04::Stage::Ornaments; }, 3.f));
   EXPECT_EQ(machine->getOpacity(), 0);
 }
 
@@ -257,12 +259,12 @@ TEST_F(P005_04Test, OneOrnamentAndOneStrawGoOnTheCupAndTheThirdNextHandsTheDrink
   P005_04* scene = enterStep();
   ASSERT_NE(scene, nullptr);
   tapBeltCup(game, scene, 4);
-  VoLayer* cup = scene->getChosenCup();
+  VoLayer* cup = scene->getBelt().getChosenCup();
   ASSERT_TRUE(pourAndTopTheDrink(game, scene));
   EXPECT_FALSE(scene->nextButton->isVisible());
 
   // A tap jumps the ornament onto the cup.
-  const std::vector<VoSprite*>& ornaments = scene->getOrnamentItems();
+  const std::vector<VoSprite*>& ornaments = scene->getOrnaments().getOrnamentItems();
   engine::Node* onCup = cup->getChildByName("ornaLayer");
   game.clearAsked();
   tapBoardItem(game, ornaments, 2);
@@ -273,7 +275,7 @@ TEST_F(P005_04Test, OneOrnamentAndOneStrawGoOnTheCupAndTheThirdNextHandsTheDrink
   ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isVisible(); }, 1.f));
 
   // Dragged out to the left and dropped on the cup: it replaces the first.
-  const Vec2 drop = GameHarness::worldPoint(scene->getCupPosition()->getChildByName("trigger_2"));
+  const Vec2 drop = GameHarness::worldPoint(scene->getBelt().getCupPosition()->getChildByName("trigger_2"));
   const Vec2 from = GameHarness::worldPoint(ornaments[3]);
   game.drag({from, from + Vec2(-30.f, 0.f), from + Vec2(-60.f, 0.f), drop, drop + Vec2(1.f, 0.f)}, 0.3f);
   EXPECT_TRUE(onCup->getChildByName("orna_04")->isVisible());
@@ -293,9 +295,9 @@ TEST_F(P005_04Test, OneOrnamentAndOneStrawGoOnTheCupAndTheThirdNextHandsTheDrink
 
   // Next: the straws.
   ASSERT_TRUE(pressNext(game, scene));
-  EXPECT_EQ(scene->getStage(), P005_04::kStraws);
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStrawBoard()->isEnabled(); }, 5.f));
-  tapBoardItem(game, scene->getStrawItems(), 6);
+  EXPECT_EQ(scene->getStage(), P005_04::Stage::Straws);
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getOrnaments().getStrawBoard()->isEnabled(); }, 5.f));
+  tapBoardItem(game, scene->getOrnaments().getStrawItems(), 6);
   game.stepSeconds(0.6f);
   EXPECT_TRUE(cup->getChildByName("strawLayer")->getChildByName("straw_06")->isVisible());
 
@@ -322,7 +324,7 @@ TEST_F(P005_04Test, OneOrnamentAndOneStrawGoOnTheCupAndTheThirdNextHandsTheDrink
   EXPECT_EQ(save->getScore(), 100);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_DRINK), (std::vector<int>{0, 0, 1, 0, 0})) << "variant kind + 1 of the drink";
   EXPECT_FALSE(scene->backButton->isEnabled());
-  EXPECT_EQ(scene->getStage(), P005_04::kStraws);
+  EXPECT_EQ(scene->getStage(), P005_04::Stage::Straws);
   // Changes to the scene afterwards do not reach the drink handed over.
   cup->getChildByName("strawLayer")->getChildByName("straw_06")->setVisible(false);
   EXPECT_TRUE(dish->getChildByName("strawLayer")->getChildByName("straw_06")->isVisible());

@@ -10,6 +10,7 @@
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
+#include "scenes/dishes/PastryRules.h"
 #include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/P006_01.h"
 #include "shell/GameSaveData.h"
@@ -28,7 +29,7 @@ namespace {
 // ----- rules without a scene -----
 
 TEST(PastryDoughRulesTest, ARollerMoveTurnsThePictureAboveTwoPointsAndGrowsTheDoughFromSeven) {
-  using Move = P006_01::RollerMove;
+  using Move = PastryRules::RollerMove;
   struct Case {
     float distance;
     Move move;
@@ -39,7 +40,7 @@ TEST(PastryDoughRulesTest, ARollerMoveTurnsThePictureAboveTwoPointsAndGrowsTheDo
                                          {6.9f, Move::picture},
                                          {7.f, Move::grows},
                                          {40.f, Move::grows}}) {
-    EXPECT_EQ(P006_01::rollerMoveOf(c.distance), c.move) << c.distance;
+    EXPECT_EQ(PastryRules::rollerMoveOf(c.distance), c.move) << c.distance;
   }
 }
 
@@ -59,13 +60,13 @@ TEST(PastryDoughRulesTest, FoldsAreRightLeftThenDownSwipesOfAHundredPoints) {
                                          {3, {0.f, 100.f}, false},
                                          {3, {-120.f, 0.f}, false},
                                          {4, {0.f, -200.f}, false}}) {
-    EXPECT_EQ(P006_01::isFoldSwipe(c.fold, c.delta), c.accepted) << c.fold << ": " << c.delta.x << "," << c.delta.y;
+    EXPECT_EQ(PastryRules::isFoldSwipe(c.fold, c.delta), c.accepted) << c.fold << ": " << c.delta.x << "," << c.delta.y;
   }
 }
 
 TEST(PastryDoughRulesTest, BlowsAndTimesGiveThePointsAndGrades) {
-  EXPECT_FLOAT_EQ(P006_01::blowPoints(0), 8.f) << "a fresh cell";
-  EXPECT_FLOAT_EQ(P006_01::blowPoints(1), 4.5f) << "a cell struck before";
+  EXPECT_FLOAT_EQ(PastryRules::blowPoints(0), 8.f) << "a fresh cell";
+  EXPECT_FLOAT_EQ(PastryRules::blowPoints(1), 4.5f) << "a cell struck before";
   struct Case {
     float seconds;
     int rolling, hammering;
@@ -79,8 +80,8 @@ TEST(PastryDoughRulesTest, BlowsAndTimesGiveThePointsAndGrades) {
                                          {20.f, 1, 2},
                                          {24.9f, 1, 2},
                                          {25.f, 2, 2}}) {
-    EXPECT_EQ(P006_01::rollingGrade(c.seconds), c.rolling) << c.seconds;
-    EXPECT_EQ(P006_01::hammeringGrade(c.seconds), c.hammering) << c.seconds;
+    EXPECT_EQ(PastryRules::rollingGrade(c.seconds), c.rolling) << c.seconds;
+    EXPECT_EQ(PastryRules::hammeringGrade(c.seconds), c.hammering) << c.seconds;
   }
 }
 

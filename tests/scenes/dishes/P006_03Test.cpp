@@ -13,6 +13,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/dishes/P006_03.h"
+#include "scenes/dishes/PastryRules.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -43,7 +44,7 @@ TEST(PastryAssemblyRulesTest, TheLargestSauceWinsWithTiesToTheLaterOneAndAHundre
                                          {{60.f, 10.f, 10.f, 19.f}, 0, false},
                                          {{60.f, 10.f, 10.f, 20.f}, 0, true}}) {
     int largest = -1;
-    EXPECT_EQ(P006_03::isCompleteThisStep(c.amounts, largest), c.complete) << c.amounts[0] << " " << c.amounts[3];
+    EXPECT_EQ(PastryRules::isCompleteThisStep(c.amounts, largest), c.complete) << c.amounts[0] << " " << c.amounts[3];
     EXPECT_EQ(largest, c.largest);
   }
 }
@@ -64,7 +65,7 @@ TEST(PastryAssemblyRulesTest, TheRecipeIsTheFirstRowOfTheTableThatHolds) {
                                          {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 1, 0}, 5},
                                          {{0, 1, 0, 0}, {0, 0, 1, 1}, {0, 1, 0, 0}, 0},
                                          {{0, 0, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, 0}}) {
-    EXPECT_EQ(P006_03::variantOf(c.orna, c.cake, c.sauce), c.variant);
+    EXPECT_EQ(PastryRules::variantOf(c.orna, c.cake, c.sauce), c.variant);
   }
 }
 
@@ -74,7 +75,7 @@ TEST(PastryAssemblyRulesTest, ADropCountsWithinTwentyPointsOfTheCakeLayersXAlone
     bool counts;
   };
   for (const Case& c : std::vector<Case>{{100.f, true}, {120.f, true}, {80.f, true}, {120.5f, false}, {60.f, false}}) {
-    EXPECT_EQ(P006_03::isInDropBand(c.x, 100.f), c.counts) << c.x;
+    EXPECT_EQ(PastryRules::isInDropBand(c.x, 100.f), c.counts) << c.x;
   }
 }
 
