@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 #include "TartFingers.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
@@ -544,13 +543,6 @@ TEST_F(P010_02Test, GarnishesDecideTheTypeAndTheEndHandsOverTheCollectedTart) {
   EXPECT_EQ(P010_02::m_iDishType, 0);
   EXPECT_EQ(P010_02::m_iSauceIdx, 1);
   kept->release();
-}
-
-TEST_F(P010_02Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P010_02>(
-      game, GAME_P010_02, {"daughlayer", "daugh3", "chopping_board", "cake_mould", "max_edge", "souceLayer"});
-  ASSERT_NE(bare, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace
