@@ -261,7 +261,7 @@ class P010_02Test : public ::testing::Test {
 TEST_F(P010_02Test, KneadingCountsTurnsEitherWayAcrossTheSeamAndALiftedFingerKeepsTheProgress) {
   ASSERT_NE(enter(), nullptr);
   engine::Node* dough = node("daughlayer");
-  tart_fingers::TurnFinger turner(game, dough);
+  pastry_fingers::DialFinger turner(game, dough, 80.f);
   turner.grab();
   const int64_t started = scene->getStartTime();
   EXPECT_GT(started, 0);

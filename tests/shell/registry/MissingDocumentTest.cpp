@@ -8,7 +8,6 @@
 #include "SceneClasses.h"
 #include "shell/Common.h"
 #include "shell/EmptyScene.h"
-#include "shell/PLoader.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "support/SceneOnDocument.h"
@@ -97,15 +96,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, MissingDocument, ::testing::ValuesIn(kCases
 
 // A scene registered later gets a row here; only the developer's test scene builds no document.
 TEST(MissingDocumentTable, HoldsEveryRegisteredSceneThatBuildsADocument) {
-  for (int number = GAME_P001; number <= GAME_P101; ++number) {
-    const auto scene = static_cast<GameNumber>(number);
-    if (!PLoader::getLoader(scene) || scene == GAME_TEST) continue;
-    SCOPED_TRACE(Common::getGameName(scene));
-    bool listed = false;
-    for (const MissingDocumentCase& c : kCases) listed = listed || c.scene == scene;
-    EXPECT_TRUE(listed);
-    EXPECT_NE(sceneClassOf(scene), nullptr);
-  }
+  scene_classes::expectARowForEveryScene(kCases);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "shell/Food.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
-#include "shell/PLoader.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "support/SceneOnDocument.h"
@@ -249,14 +248,7 @@ INSTANTIATE_TEST_SUITE_P(EveryScene, MissingNodes, ::testing::ValuesIn(cases()),
 
 // A scene registered later gets a row here; only the developer's test scene builds no document.
 TEST(MissingNodesTable, HoldsEveryRegisteredSceneThatBuildsADocument) {
-  for (int number = GAME_P001; number <= GAME_P101; ++number) {
-    const auto scene = static_cast<GameNumber>(number);
-    if (!PLoader::getLoader(scene) || scene == GAME_TEST) continue;
-    SCOPED_TRACE(Common::getGameName(scene));
-    bool listed = false;
-    for (const MissingNodesCase& c : cases()) listed = listed || c.scene == scene;
-    EXPECT_TRUE(listed);
-  }
+  scene_classes::expectARowForEveryScene(cases());
 }
 
 }  // namespace

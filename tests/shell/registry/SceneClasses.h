@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include "gameplay/SimpleBox2d.h"  // the blender step builds its world inline
 #include "scenes/dishes/P001.h"
 #include "scenes/dishes/P002_01.h"
@@ -41,7 +43,9 @@
 #include "scenes/records/P053.h"
 #include "scenes/restaurant/P051.h"
 #include "shell/P054.h"
+#include "shell/Common.h"
 #include "shell/GameNumber.h"
+#include "shell/PLoader.h"
 #include "support/SceneOnDocument.h"
 
 namespace scene_classes {
@@ -104,6 +108,21 @@ inline const SceneClass* sceneClassOf(GameNumber number) {
     if (scene.number == number) return &scene;
   }
   return nullptr;
+}
+
+// Expects a row of the table for every scene the game registers that builds a layout document of
+// its own (all but the developer's test scene), and its class in the list above.
+template <typename Rows>
+void expectARowForEveryScene(const Rows& rows) {
+  for (int number = GAME_P001; number <= GAME_P101; ++number) {
+    const auto scene = static_cast<GameNumber>(number);
+    if (!PLoader::getLoader(scene) || scene == GAME_TEST) continue;
+    SCOPED_TRACE(Common::getGameName(scene));
+    bool listed = false;
+    for (const auto& row : rows) listed = listed || row.scene == scene;
+    EXPECT_TRUE(listed);
+    EXPECT_NE(sceneClassOf(scene), nullptr);
+  }
 }
 
 }  // namespace scene_classes
