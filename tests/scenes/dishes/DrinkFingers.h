@@ -15,6 +15,7 @@
 #include "platform/NumberedText.h"
 #include "framework/VoSprite.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // How a child plays the drink's steps, shared by each step's tests and the whole drink's.
 namespace drink_fingers {
@@ -92,17 +93,11 @@ inline P005_03* enterBlenderStep(GameHarness& game) {
 // Drags the fruit ("garnish01" to "garnish05") out of the board through the points, in world
 // space, and lifts the finger at the last one (no move there).
 inline void dragFruit(GameHarness& game, const char* fruit, const std::vector<Vec2>& through, const Vec2& liftAt) {
-  const Vec2 start = game.worldPoint(fruit);
-  game.touchBegin(0, start);
-  game.step();
-  game.touchMove(0, start + Vec2(-20.f, 0.f));
-  game.step(3);
-  for (const Vec2& point : through) {
-    game.touchMove(0, point);
-    game.step(2);
-  }
-  game.touchEnd(0, liftAt);
-  game.step();
+  test_support::HeldFinger finger(game);
+  finger.down(game.worldPoint(fruit));
+  finger.moveBy(Vec2(-20.f, 0.f), 3);
+  for (const Vec2& point : through) finger.moveTo(point, 2);
+  finger.upAt(liftAt);
 }
 
 // Drops the fruit into the jug and waits until the lid is on and the button takes a press.
@@ -115,11 +110,11 @@ inline bool dropFruitAndWaitForTheLid(GameHarness& game, P005_03* scene, const c
 // Holds the button for the seconds (finger 1, so that finger 0 stays free), then lets go unless
 // asked to keep holding.
 inline void holdButton(GameHarness& game, P005_03* scene, float seconds, bool letGo = true, float dt = 1.f / 60.f) {
-  const Vec2 button = GameHarness::worldPoint(scene->getButton());
-  game.touchBegin(1, button);
+  test_support::HeldFinger finger(game, 1);
+  finger.down(GameHarness::worldPoint(scene->getButton()), 0);
   game.stepSeconds(seconds, dt);
   if (letGo) {
-    game.touchEnd(1, button);
+    finger.up(0);
     game.step(1, dt);
   }
 }
@@ -146,17 +141,12 @@ inline void tapBeltCup(GameHarness& game, P005_04* scene, int n) {
 // Lifts belt cup n straight up out of the belt and carries it to the world point, lifting the
 // finger there.
 inline void liftBeltCupTo(GameHarness& game, P005_04* scene, int n, const Vec2& to) {
-  const Vec2 start = GameHarness::worldPoint(beltCup(scene, 1, n));
-  game.touchBegin(0, start);
-  game.step();
-  game.touchMove(0, start + Vec2(0.f, 30.f));
-  game.step(3);
-  game.touchMove(0, to);
-  game.step(2);
-  game.touchMove(0, to + Vec2(0.f, 1.f));
-  game.step(2);
-  game.touchEnd(0, to + Vec2(0.f, 1.f));
-  game.step();
+  test_support::HeldFinger finger(game);
+  finger.down(GameHarness::worldPoint(beltCup(scene, 1, n)));
+  finger.moveBy(Vec2(0.f, 30.f), 3);
+  finger.moveTo(to, 2);
+  finger.moveTo(to + Vec2(0.f, 1.f), 2);
+  finger.up();
 }
 
 // Presses the Next button once it is up.

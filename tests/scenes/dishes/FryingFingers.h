@@ -7,12 +7,13 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/P004_01.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // A finger that plays the chicken's frying step from its entrance to its last turn, for the
 // step's own tests and for the dish played from its first step to the result.
 class FryingFingers {
  public:
-  explicit FryingFingers(test_support::GameHarness& harness) : game(harness) {}
+  explicit FryingFingers(test_support::GameHarness& harness) : game(harness), finger(harness) {}
 
   // Enters the step and waits until its switch can be used; null when it cannot.
   P004_01* enterStep() {
@@ -51,8 +52,7 @@ class FryingFingers {
 
   // Holds the spatula and rubs the blade over the pieces not yet done until every piece is.
   bool fryEveryPiece(P004_01* scene, int maxMoves = 4000) {
-    game.touchBegin(0, scene->getSpatula()->getPositionWorld());
-    game.step();
+    finger.down(scene->getSpatula()->getPositionWorld());
     float side = 1.f;
     for (int move = 0; move < maxMoves; ++move) {
       if (scene->getDoneCount() == static_cast<int>(scene->getWokPieces().size())) return true;
@@ -65,11 +65,12 @@ class FryingFingers {
       }
       if (!target) return false;
       side = -side;
-      game.touchMove(0, fingerForBladeAt(scene, target->getPositionWorld()) + engine::Vec2(30.f * side, 0.f));
-      game.step();
+      finger.moveTo(fingerForBladeAt(scene, target->getPositionWorld()) + engine::Vec2(30.f * side, 0.f));
     }
     return scene->getDoneCount() == static_cast<int>(scene->getWokPieces().size());
   }
 
   test_support::GameHarness& game;
+  // Finger 0, which keeps the spatula after fryEveryPiece.
+  test_support::HeldFinger finger;
 };

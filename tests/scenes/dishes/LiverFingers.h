@@ -16,6 +16,7 @@
 #include "scenes/dishes/P007_03.h"
 #include "scenes/dishes/P007_04.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // A child's fingers through the goose liver's four steps, for the tests that play a step (or the
 // whole dish) to its end. Each plays quickly and well; call it under ASSERT_NO_FATAL_FAILURE.
@@ -42,16 +43,10 @@ inline void tapKnife(GameHarness& game, P007_01* scene, int count) {
 // Puts the finger on the knife and draws it down by `by` points in small moves, then lifts it.
 inline void drawKnifeDown(GameHarness& game, P007_01* scene, float by) {
   ASSERT_TRUE(game.stepUntil([&] { return scene->getKnife()->isEnabled(); }, 5.f));
-  Vec2 at = knifePoint(scene);
-  game.touchBegin(0, at);
-  game.step();
-  for (float gone = 0.f; gone < by; gone += 5.f) {
-    at.y -= 5.f;
-    game.touchMove(0, at);
-    game.step();
-  }
-  game.touchEnd(0, at);
-  game.step();
+  test_support::HeldFinger finger(game);
+  finger.down(knifePoint(scene));
+  for (float gone = 0.f; gone < by; gone += 5.f) finger.moveBy(Vec2(0.f, -5.f));
+  finger.up();
 }
 
 // The carrot and the lemon tapped through, the onion's head and two lines drawn, its three slices
@@ -83,21 +78,15 @@ inline void cookInThePot(GameHarness& game, P007_02* scene) {
   ASSERT_TRUE(game.stepUntil([&] { return scene->getPhase() == P007_02::Phase::Seasoning; }, 5.f));
   engine::Node* salt = scene->getSeasoningBoard()->getChildByName("layer_salt");
   engine::Node* mouth = salt->getChildByName("bottle_salt")->getChildByName("collision_pos");
-  Vec2 finger = GameHarness::worldPoint(salt);
-  game.touchBegin(0, finger);
-  game.step();
-  finger += Vec2(-40.f, 0.f);
-  game.touchMove(0, finger);
-  game.stepSeconds(0.3f);
+  test_support::HeldFinger finger(game);
+  finger.lift(GameHarness::worldPoint(salt), Vec2(-40.f, 0.f));
   for (int n = 0; n < 40 && !scene->getSeasoning().isFull(); ++n) {
     for (int twice = 0; twice < 2; ++twice) {
-      finger += bowl + Vec2(n % 2 ? 30.f : -30.f, 0.f) - CookingStep::worldPositionOf(mouth);
-      game.touchMove(0, finger);
-      game.step();
+      finger.moveBy(bowl + Vec2(n % 2 ? 30.f : -30.f, 0.f) - CookingStep::worldPositionOf(mouth));
     }
     game.stepSeconds(0.5f);
   }
-  game.touchEnd(0, finger);
+  finger.up(0);
   ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isVisible() && scene->nextButton->isEnabled(); }, 5.f));
   game.tapAt(GameHarness::worldPoint(scene->nextButton));
   ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P007_02::kLidTask; }, 3.f));
@@ -114,11 +103,10 @@ inline void fireOn(GameHarness& game, P007_03* scene) {
 
 // The bottle taken and brought within 220 points of the glow, where its touch ends and it pours.
 inline void pour(GameHarness& game, P007_03* scene) {
-  game.touchBegin(0, GameHarness::worldPoint(scene->getBottleLayer()));
-  game.step();
-  game.touchMove(0, glowPoint(scene) + Vec2(210.f, 0.f));
-  game.step();
-  game.touchEnd(0, glowPoint(scene) + Vec2(210.f, 0.f));
+  test_support::HeldFinger finger(game);
+  finger.down(GameHarness::worldPoint(scene->getBottleLayer()));
+  finger.moveTo(glowPoint(scene) + Vec2(210.f, 0.f));
+  finger.upAt(glowPoint(scene) + Vec2(210.f, 0.f), 0);
   ASSERT_TRUE(game.stepUntil([&] { return scene->getTask() == P007_03::kLiverTask; }, 6.f));
 }
 
@@ -167,16 +155,13 @@ inline void seasonAndPlate(GameHarness& game, P007_04* scene, int ware, const st
                            const std::string& ornament) {
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getWareBoard()); }, 6.f));
   engine::Node* layer = scene->sceneJson->getSubLayer(NumberedText::of("layer_seasoning%02d", ware).c_str());
-  Vec2 finger = GameHarness::worldPoint(layer->getChildByName(NumberedText::of("seasoning%02d", ware)));
-  game.touchBegin(0, finger);
-  game.step();
-  finger += Vec2(-40.f, 0.f);
-  game.touchMove(0, finger);
-  game.stepSeconds(0.3f);
-  finger += GameHarness::worldPoint(scene->getLiver()) - CookingStep::worldPositionOf(layer->getChildByName("collision_pos"));
-  game.touchMove(0, finger);
+  test_support::HeldFinger finger(game);
+  finger.lift(GameHarness::worldPoint(layer->getChildByName(NumberedText::of("seasoning%02d", ware))), Vec2(-40.f, 0.f));
+  finger.moveBy(GameHarness::worldPoint(scene->getLiver()) -
+                    CookingStep::worldPositionOf(layer->getChildByName("collision_pos")),
+                0);
   ASSERT_TRUE(game.stepUntil([&] { return scene->isDone(); }, 15.f));
-  game.touchEnd(0, finger);
+  finger.up(0);
   ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 1 && boardIsIn(scene->getDishBoard()); }, 6.f));
   layOnPlate(game, scene, dish);
   ASSERT_NO_FATAL_FAILURE(tapNext(game, scene));

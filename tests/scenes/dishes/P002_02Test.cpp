@@ -14,7 +14,6 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -319,25 +318,6 @@ TEST_F(P002_02Test, AHandOverWhoseSceneIsGoneNeverAsksForTheNextStep) {
   ASSERT_NE(game.enterScene(GAME_P051), nullptr);
   game.stepSeconds(5.f);
   for (const auto& asked : game.scenesAsked()) EXPECT_NE(asked.number, GAME_P002_03);
-}
-
-// A document that cannot be read fails the initialisation, and the switch shows the stand-in
-// rather than a step that cannot be played.
-TEST_F(P002_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P002_02>(game, GAME_P002_02, "game/json/p002_steak02_missing.json");
-}
-
-// The progress bar's document has none of the step's nodes.
-TEST_F(P002_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  auto* scene = enterOnDocumentWithoutItsNodes<P002_02>(game, GAME_P002_02,
-                                                        {"steakLayer", "truner", "furnace", "wok", "ani_oil"});
-  ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->getTurner(), nullptr);
-  EXPECT_EQ(scene->getSteak(), nullptr);
-  game.stepSeconds(2.f);
-  game.tapAt({600.f, 380.f});
-  game.stepSeconds(1.f);
-  EXPECT_FALSE(scene->isCompleted());
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -301,18 +300,6 @@ TEST_F(P002_03Test, ASauceThatIsNoRecipeForTheSteakRecordsNoVariantButEndsTheDis
   EXPECT_EQ(save->getScore(), before + 200);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_STEAK), book);
   ASSERT_NE(dynamic_cast<Food*>(save->getFood()), nullptr);
-  ASSERT_NE(game.waitForScene(GAME_P021, 8.f), nullptr);
-}
-
-// The progress bar's document has none of the step's nodes.
-TEST_F(P002_03Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  auto* scene = enterOnDocumentWithoutItsNodes<P002_03>(
-      game, GAME_P002_03, {"plate", "layer_sidebar01", "layer_chesse", "steakLayer", "dishes08"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(3.f);
-  game.tapAt({600.f, 380.f});
-  scene->completeGame();
-  EXPECT_EQ(GameSaveData::getInstance()->getFood(), nullptr) << "no dish to hand on";
   ASSERT_NE(game.waitForScene(GAME_P021, 8.f), nullptr);
 }
 

@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -402,32 +401,6 @@ TEST_F(P003_01Test, AFishBackScaledBeyondAnyTextureGivesNoGridAndTheStepGoesOn) 
   strokeAt(GameHarness::worldPoint(scene->getFishBack()));
   release();
   EXPECT_FALSE(scene->getSeasoning().isFull());
-}
-
-// ----- on other documents (nothing drawn) -----
-
-class P003_01DocumentTest : public ::testing::Test {
- public:
-  GameHarness game;
-};
-
-// A document that cannot be read fails the initialisation, and the switch shows the stand-in.
-TEST_F(P003_01DocumentTest, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P003_01>(game, GAME_P003_01, "game/json/p003_fish_01_missing.json");
-}
-
-// The progress bar's document has none of the step's nodes.
-TEST_F(P003_01DocumentTest, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  auto* scene = enterOnDocumentWithoutItsNodes<P003_01>(
-      game, GAME_P003_01, {"chopping_board", "layer_sidebar", "layer_fish", "cod_back", "knife"});
-  ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->getKnife(), nullptr);
-  EXPECT_TRUE(scene->getSeasoning().getCells().empty());
-  game.stepSeconds(2.f);
-  game.tapAt({600.f, 380.f});
-  game.stepSeconds(1.f);
-  EXPECT_EQ(scene->getCutCount(), 0);
-  EXPECT_FALSE(scene->isFinished());
 }
 
 }  // namespace

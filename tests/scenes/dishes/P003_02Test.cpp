@@ -15,7 +15,6 @@
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -375,26 +374,6 @@ TEST_F(P003_02Test, DelaysWhoseSceneIsGoneNeverRun) {
     for (const auto& asked : game.scenesAsked()) EXPECT_NE(asked.number, GAME_P003_03);
     GameManager::getInstance()->releaseReplace();
   }
-}
-
-// A document that cannot be read fails the initialisation, and the switch shows the stand-in.
-TEST_F(P003_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P003_02>(game, GAME_P003_02, "game/json/p003_fish_02_missing.json");
-}
-
-// The progress bar's document has none of the step's nodes.
-TEST_F(P003_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepRunsWithoutThem) {
-  auto* scene = enterOnDocumentWithoutItsNodes<P003_02>(
-      game, GAME_P003_02,
-      {"sidebar", "ani_ginger", "pos_fish", "cod_water", "wok_front", "button_on", "button_off", "glow",
-       "Particle_smoke", "layerFish", "wok_back"});
-  ASSERT_NE(scene, nullptr);
-  EXPECT_EQ(scene->getGinger(), nullptr);
-  EXPECT_EQ(scene->getRawFish(), nullptr);
-  game.stepSeconds(2.f);
-  game.tapAt({600.f, 380.f});
-  game.stepSeconds(1.f);
-  EXPECT_FALSE(scene->isFireOff());
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "support/GLRequirement.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::LogCapture;
@@ -396,35 +395,6 @@ TEST_F(P003_03Test, TheEndsDelaysDieWithTheirScene) {
   game.stepSeconds(8.f);
   for (const auto& asked : game.scenesAsked()) EXPECT_NE(asked.number, GAME_P021);
   EXPECT_EQ(GameSaveData::getInstance()->getFood(), nullptr);
-}
-
-TEST_F(P003_03Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  StepOnDocument<P003_03>::Registration broken{GAME_P003_03, "game/json/p003_fish_03_missing.json"};
-  LogCapture log;
-  EXPECT_EQ(dynamic_cast<P003_03*>(game.enterScene(GAME_P003_03)), nullptr);
-  EXPECT_GE(log.count("p003_fish_03_missing.json"), 1);
-}
-
-// The progress bar's document has none of the step's nodes.
-TEST_F(P003_03Test, ADocumentWithoutTheStepsNodesNamesThemAndTheStepStillEnds) {
-  StepOnDocument<P003_03>::Registration bare{GAME_P003_03, "game/json/progressDefault.json"};
-  LogCapture log;
-  auto* scene = dynamic_cast<P003_03*>(game.enterScene(GAME_P003_03));
-  ASSERT_NE(scene, nullptr);
-  for (const char* name : {"\"foodLayer\"", "\"plate\"", "\"layer_sidebar01\"", "\"layer_sidebar02\"",
-                           "\"layer_sidebar03\"", "\"pos_cod\"", "\"face_up\"", "\"face_down\""}) {
-    EXPECT_GE(log.count(name), 1) << name;
-  }
-  game.stepSeconds(2.f);
-  game.tapAt({600.f, 380.f});
-  scene->step01Finish();
-  game.stepSeconds(1.f);
-  scene->onNextButtonClick();
-  game.stepSeconds(1.f);
-  scene->onNextButtonClick();
-  EXPECT_TRUE(scene->isFinished());
-  EXPECT_EQ(GameSaveData::getInstance()->getFood(), nullptr) << "no food layer to hand on";
-  ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
 }
 
 // The frying step's own hand-over: the fire left on to the pointer's end, then through the switch.

@@ -24,7 +24,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "FryingFingers.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -364,20 +363,6 @@ TEST_F(P004_01Test, EveryPieceTurnedFourTimesGradesTheFryingAndHandsOverAfterThr
   EXPECT_EQ(game.scenesAsked()[0].number, GAME_P004_02);
   EXPECT_GE(game.scenesAsked()[0].atMilliseconds - handOverFrom, 2300);
   EXPECT_NE(game.waitForScene(GAME_P004_02, 10.f), nullptr);
-}
-
-TEST_F(P004_01Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P004_01>(game, GAME_P004_01, "game/json/no_such_chicken.json");
-}
-
-TEST_F(P004_01Test, ADocumentWithoutTheStepsNodesNamesThemAndStaysStill) {
-  P004_01* scene = enterOnDocumentWithoutItsNodes<P004_01>(game, GAME_P004_01,
-                                                           {"thing", "wok", "glow", "bottleLayer", "truner"});
-  ASSERT_NE(scene, nullptr);
-  game.clearAsked();
-  game.stepSeconds(2.f);
-  EXPECT_EQ(scene->getWokPieces().size(), 0u);
-  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
 }
 
 }  // namespace

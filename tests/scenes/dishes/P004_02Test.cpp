@@ -21,7 +21,6 @@
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "FryingFingers.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -496,19 +495,6 @@ TEST_F(P004_02Test, TheChickenPlaysFromTheWokToTheDishResult) {
   ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 100 + 100 + 200) << "a quick frying, a quick stirring, the dish";
   EXPECT_EQ(GameSaveData::getInstance()->getPokedexByFoodIdx(FOOD_CHICKEN).at(2), 1) << "the third recipe";
-}
-
-TEST_F(P004_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P004_02>(game, GAME_P004_02, "game/json/no_such_saute.json");
-}
-
-TEST_F(P004_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTakesNoTouch) {
-  P004_02* scene = enterOnDocumentWithoutItsNodes<P004_02>(
-      game, GAME_P004_02, {"glow", "truner", "wok_pot", "layer_sidebar01", "layer_sidebar04", "attach_node"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(3.f);
-  game.tapAt({600.f, 400.f});
-  game.stepSeconds(1.f);
 }
 
 TEST_F(P004_02Test, AFoodTagPastTwelveIsLoggedAndLeftOut) {

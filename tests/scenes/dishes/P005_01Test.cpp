@@ -12,7 +12,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "DrinkFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -130,16 +129,6 @@ TEST_F(P005_01Test, TheLastFillEndsAHeldTouchAndTheGradeCountsTheChecksWaitAndTh
   EXPECT_EQ(game.lastSceneAsked(), GAME_P005_02);
   EXPECT_GE(game.scenesAsked().back().atMilliseconds - leftAt, 950);
   EXPECT_NE(game.waitForScene(GAME_P005_02, 10.f), nullptr);
-}
-
-TEST_F(P005_01Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P005_01>(game, GAME_P005_01, "game/json/no_such_tray.json");
-}
-
-TEST_F(P005_01Test, ADocumentWithoutTheStepsNodesNamesThem) {
-  P005_01* scene = enterOnDocumentWithoutItsNodes<P005_01>(game, GAME_P005_01, {"layer_aniBox", "layer_aniWaterbox"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

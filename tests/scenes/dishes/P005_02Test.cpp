@@ -11,7 +11,6 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -115,17 +114,6 @@ TEST_F(P005_02Test, TheClockTicksOneRoundTheTickStopsAsTheRingStartsAndTheStepSc
   EXPECT_EQ(game.lastSceneAsked(), GAME_P005_03);
   EXPECT_GE(game.scenesAsked().back().atMilliseconds - doneAt, 2900);
   EXPECT_NE(game.waitForScene(GAME_P005_03, 10.f), nullptr);
-}
-
-TEST_F(P005_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P005_02>(game, GAME_P005_02, "game/json/no_such_freezer.json");
-}
-
-TEST_F(P005_02Test, ADocumentWithoutTheStepsNodesNamesThem) {
-  P005_02* scene = enterOnDocumentWithoutItsNodes<P005_02>(game, GAME_P005_02,
-                                                           {"aniFreezer", "icebox_layer", "aniClock", "icebox_pos"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "DrinkFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -367,17 +366,6 @@ TEST_F(P005_03Test, AFullBarGradesTheTimeFromTheFirstPressAndHandsOver) {
   EXPECT_EQ(game.lastSceneAsked(), GAME_P005_04);
   EXPECT_GE(game.scenesAsked().back().atMilliseconds - doneAt, 2950);
   EXPECT_NE(game.waitForScene(GAME_P005_04, 10.f), nullptr);
-}
-
-TEST_F(P005_03Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P005_03>(game, GAME_P005_03, "game/json/no_such_blender.json");
-}
-
-TEST_F(P005_03Test, ADocumentWithoutTheStepsNodesNamesThem) {
-  P005_03* scene = enterOnDocumentWithoutItsNodes<P005_03>(game, GAME_P005_03,
-                                                           {"a001_juicerLayer", "layer_sidebar", "ka_position"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "DrinkFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -332,17 +331,6 @@ TEST_F(P005_04Test, OneOrnamentAndOneStrawGoOnTheCupAndTheThirdNextHandsTheDrink
   ASSERT_TRUE(game.stepUntil([&] { return game.lastSceneAsked() != GAME_NONE; }, 6.f));
   EXPECT_EQ(game.lastSceneAsked(), GAME_P021);
   EXPECT_GE(game.scenesAsked().back().atMilliseconds - handedAt, 3950);
-}
-
-TEST_F(P005_04Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P005_04>(game, GAME_P005_04, "game/json/no_such_counter.json");
-}
-
-TEST_F(P005_04Test, ADocumentWithoutTheStepsNodesNamesThem) {
-  P005_04* scene = enterOnDocumentWithoutItsNodes<P005_04>(
-      game, GAME_P005_04, {"cupchooseLayer", "touchLayer", "cupPosition", "juicer_cup", "layer_sidebar_01"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

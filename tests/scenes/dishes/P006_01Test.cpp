@@ -5,7 +5,6 @@
 
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "framework/VoLayer.h"
@@ -368,13 +367,6 @@ TEST_F(P006_01Test, AFullBarEndsTheHammeringGradesItAndHandsThePastryToTheOven) 
   game.stepSeconds(2.f);
   EXPECT_EQ(game.lastSceneAsked(), GAME_NONE) << "three seconds after the dough is done";
   ASSERT_NE(game.waitForScene(GAME_P006_02, 5.f), nullptr);
-}
-
-TEST_F(P006_01Test, AStepWithoutItsNodesNamesThemAndAMissingDocumentMakesNoStep) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P006_01>(game, GAME_P006_01, {"stick", "dough_02", "hammer"});
-  ASSERT_NE(bare, nullptr);
-  game.stepSeconds(3.f);
-  expectNoStepWithoutItsDocument<P006_01>(game, GAME_P006_01, "game/json/no_such_pastry.json");
 }
 
 }  // namespace

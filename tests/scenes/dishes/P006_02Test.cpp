@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "PastryFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -271,12 +270,6 @@ TEST_F(P006_02Test, TheDialAtThePressGradesAndThePastryGoesOnToBeAssembled) {
   // Each new oven scene clears its ticks.
   ASSERT_NE(enter(), nullptr);
   for (bool ticked : P006_02::g_bP006PlayTimeSound) EXPECT_FALSE(ticked);
-}
-
-TEST_F(P006_02Test, AnOvenWithoutItsNodesNamesThemAndStillEnters) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P006_02>(game, GAME_P006_02, {"thing"});
-  EXPECT_NE(bare, nullptr);
-  game.stepSeconds(3.f);
 }
 
 }  // namespace

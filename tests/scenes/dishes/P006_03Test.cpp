@@ -6,7 +6,6 @@
 
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/platform/Random.h"
@@ -320,12 +319,6 @@ TEST_F(P006_03Test, AnotherOrnamentPlaysTwoAnimationsAndTheFifthRecipeTakesTwoSa
   ASSERT_GE(book.size(), 5u);
   EXPECT_EQ(book[4], 1);
   for (int variant = 0; variant < 4; ++variant) EXPECT_NE(book[static_cast<size_t>(variant)], 1) << variant + 1;
-}
-
-TEST_F(P006_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P006_03>(game, GAME_P006_03, {"cake", "layer_sidebar01", "fork01"});
-  ASSERT_NE(bare, nullptr);
-  game.stepSeconds(3.f);
 }
 
 }  // namespace

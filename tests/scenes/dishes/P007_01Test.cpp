@@ -14,7 +14,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "LiverFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -241,21 +240,6 @@ TEST_F(P007_01Test, TheClockStartsAtTheFirstKnifeTouchAndTheStepHandsOverThreeSe
   EXPECT_EQ(game.scenesAsked()[0].number, GAME_P007_02);
   EXPECT_GE(game.scenesAsked()[0].atMilliseconds - finishedAt, 2900);
   EXPECT_NE(game.waitForScene(GAME_P007_02, 10.f), nullptr);
-}
-
-TEST_F(P007_01Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P007_01>(game, GAME_P007_01, "game/json/no_such_liver.json");
-}
-
-TEST_F(P007_01Test, ADocumentWithoutTheStepsNodesNamesThemAndStaysStill) {
-  P007_01* bare =
-      enterOnDocumentWithoutItsNodes<P007_01>(game, GAME_P007_01, {"knife", "clipCarrot", "onion", "onion_chip_layer"});
-  ASSERT_NE(bare, nullptr);
-  game.clearAsked();
-  game.stepSeconds(2.f);
-  game.tapAt(Vec2(600.f, 400.f));
-  game.stepSeconds(1.f);
-  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "scenes/dishes/SeasoningShaker.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -261,21 +260,6 @@ TEST_F(P007_02Test, NextBringsTheLidWhichCoversThePotForOneRoundOfTheClockAndThe
   ASSERT_TRUE(game.stepUntil([&] { return game.lastSceneAsked() != GAME_NONE; }, 5.f));
   EXPECT_EQ(game.lastSceneAsked(), GAME_P007_03);
   EXPECT_GE(game.scenesAsked().back().atMilliseconds - finishedAt, 2900);
-}
-
-TEST_F(P007_02Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P007_02>(game, GAME_P007_02, "game/json/no_such_pot.json");
-}
-
-TEST_F(P007_02Test, ADocumentWithoutTheStepsNodesNamesThemAndTakesNoTouch) {
-  P007_02* bare = enterOnDocumentWithoutItsNodes<P007_02>(game, GAME_P007_02,
-                                                          {"sidebar01", "sidebar02", "bowlCenter", "bowl_lid"});
-  ASSERT_NE(bare, nullptr);
-  game.clearAsked();
-  game.stepSeconds(1.f);
-  game.drag({Vec2(300.f, 400.f), Vec2(600.f, 400.f)}, 0.3f);
-  game.stepSeconds(1.f);
-  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "LiverFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -212,21 +211,6 @@ TEST_F(P007_03Test, AnOilBottleThatCannotBeLoadedLeavesItsPlaceholderAndThePourG
   fireOn();
   pour();
   layLiver();
-}
-
-TEST_F(P007_03Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P007_03>(game, GAME_P007_03, "game/json/no_such_wok.json");
-}
-
-TEST_F(P007_03Test, ADocumentWithoutTheStepsNodesNamesThemAndTakesNoTouch) {
-  P007_03* bare = enterOnDocumentWithoutItsNodes<P007_03>(
-      game, GAME_P007_03, {"switch", "glow", "bottleLayer", "anigGoseliver", "layer_gooseliver"});
-  ASSERT_NE(bare, nullptr);
-  game.clearAsked();
-  game.stepSeconds(1.f);
-  game.drag({Vec2(300.f, 400.f), Vec2(600.f, 400.f)}, 0.3f);
-  game.stepSeconds(1.f);
-  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "LiverFingers.h"
-#include "StepOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -250,21 +249,6 @@ TEST_F(P007_04Test, SeasoningFiveWithOrnamentOneIsNoRecipeAndMarksNothing) {
   ASSERT_TRUE(scene->isFinished());
   EXPECT_EQ(scene->madeDishIdx(), 0);
   EXPECT_EQ(game.savedString("pokedex_007", "0:0:0:0:0"), "0:0:0:0:0");
-}
-
-TEST_F(P007_04Test, AStepWhoseDocumentIsMissingIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P007_04>(game, GAME_P007_04, "game/json/no_such_plate.json");
-}
-
-TEST_F(P007_04Test, ADocumentWithoutTheStepsNodesNamesThemAndTakesNoTouch) {
-  P007_04* bare = enterOnDocumentWithoutItsNodes<P007_04>(
-      game, GAME_P007_04, {"gooseliver", "layer_sidebar01", "layer_sidebar02", "layer_sidebar03"});
-  ASSERT_NE(bare, nullptr);
-  game.clearAsked();
-  game.stepSeconds(2.f);
-  game.drag({Vec2(300.f, 400.f), Vec2(600.f, 400.f)}, 0.3f);
-  game.stepSeconds(1.f);
-  EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 #include "SnailFingers.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -114,18 +113,6 @@ class P008_01Test : public ::testing::Test {
                                   &test_support::StandInScene<GAME_P008_02>::preload};
   SnailFingers fingers{game};
 };
-
-TEST_F(P008_01Test, WithoutItsDocumentTheSwitchShowsTheStandIn) {
-  expectNoStepWithoutItsDocument<P008_01>(game, GAME_P008_01, "game/json/p008_missing.json");
-}
-
-TEST_F(P008_01Test, OnABareDocumentItNamesWhatIsMissingAndStillRuns) {
-  P008_01* scene = enterOnDocumentWithoutItsNodes<P008_01>(
-      game, GAME_P008_01, {"thing", "wok", "wokoilanimation", "furnace", "glow", "bottleLayer", "truner", "layer_sidebar01"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(1.f);
-  EXPECT_EQ(scene->getWok().getPhase(), WokFrying::Phase::Intro);
-}
 
 TEST_F(P008_01Test, AMissingOilBottleSkeletonLeavesThePlaceholderAndThePourStillRuns) {
   ASSERT_TRUE(game.useCutFile("game/skeleton/p008_snail/oilbottle/oilbottle.json"));

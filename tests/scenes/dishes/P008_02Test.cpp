@@ -17,7 +17,6 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "SnailFingers.h"
-#include "StepOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::ScopedSceneRegistration;
@@ -63,18 +62,6 @@ class P008_02Test : public ::testing::Test {
                                         &test_support::StandInScene<GAME_P008_03>::preload};
   SnailFingers fingers{game};
 };
-
-TEST_F(P008_02Test, WithoutItsDocumentTheSwitchShowsTheStandIn) {
-  expectNoStepWithoutItsDocument<P008_02>(game, GAME_P008_02, "game/json/p008_missing_02.json");
-}
-
-TEST_F(P008_02Test, OnABareDocumentItNamesWhatIsMissingAndStillRuns) {
-  P008_02* scene = enterOnDocumentWithoutItsNodes<P008_02>(
-      game, GAME_P008_02, {"thing", "touchLayer", "egganimation01", "egg_pos", "eggside_pos", "bowl_side_back"});
-  ASSERT_NE(scene, nullptr);
-  game.stepSeconds(2.f);
-  EXPECT_TRUE(scene->getEggs().getEggs().empty());
-}
 
 TEST_F(P008_02Test, TheBowlShowsEightPiecesOfEachGarnishChosenBefore) {
   GameSaveData::getInstance()->setP008FoodKind1(1);

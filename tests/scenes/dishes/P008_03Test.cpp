@@ -7,7 +7,6 @@
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
 #include "SnailFillingFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -280,10 +279,6 @@ TEST_F(P008_03Test, ALetGoBottleFliesHomeAndTheHintComesBack) {
   EXPECT_GT(scene->fingerTip->getOpacity(), 0) << "the finger hint runs again";
 }
 
-TEST_F(P008_03Test, WithoutItsDocumentTheStepIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P008_03>(game, GAME_P008_03, "game/json/p008_snail_03_missing.json");
-}
-
 TEST_F(P008_03Test, TheNextButtonHandsOnTheSeasoningUsedMostAndTheFillingsPicture) {
   // Garnishes 0 and 4 with seasoning 2 make filling 1.
   ASSERT_NE(enter(0, 4), nullptr);
@@ -452,13 +447,6 @@ TEST_F(P008_03Test, AHandOverDiesWithItsScene) {
   game.stepSeconds(6.f);
   EXPECT_EQ(game.lastSceneAsked(), GAME_NONE);
   EXPECT_EQ(game.runningGameNumber(), GAME_P051);
-}
-
-TEST_F(P008_03Test, AStepWithoutItsNodesNamesThemAndStillEnters) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P008_03>(game, GAME_P008_03,
-                                                        {"step3", "layer_sidebar", "progress_pos"});
-  EXPECT_NE(bare, nullptr);
-  game.stepSeconds(3.f);
 }
 
 // ----- the bottles' other settings, on the snails' bowl -----

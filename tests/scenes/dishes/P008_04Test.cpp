@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "PastryFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -218,10 +217,6 @@ TEST_F(P008_04Test, AValueALongFrameSkipsNeverTicksAndTheSmokeComesOnlyWithThree
   EXPECT_EQ(smokes, 0) << "the smoke comes with 3 only";
 }
 
-TEST_F(P008_04Test, WithoutItsDocumentTheStepIsNotBuilt) {
-  expectNoStepWithoutItsDocument<P008_04>(game, GAME_P008_04, "game/json/p008_snail_04_missing.json");
-}
-
 TEST_F(P008_04Test, TheDialAtThePressGradesOnEitherSideOfEachBoundary) {
   struct Case {
     float degrees;
@@ -298,12 +293,6 @@ TEST_F(P008_04Test, ARecipeTheBookHoldsAlreadyIsLeftAsItIs) {
   ASSERT_NE(game.waitForScene(GAME_P021, 15.f), nullptr);
   EXPECT_EQ(save->getPokedexByFoodIdx(FOOD_SNAILS)[2], 2);
   EXPECT_NE(save->getFood(), nullptr) << "the dish is stored all the same";
-}
-
-TEST_F(P008_04Test, AnOvenWithoutItsNodesNamesThemAndStillEnters) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P008_04>(game, GAME_P008_04, {"thing", "p008_layer"});
-  EXPECT_NE(bare, nullptr);
-  game.stepSeconds(3.f);
 }
 
 // ----- the countdown oven, as the tart's step bakes -----

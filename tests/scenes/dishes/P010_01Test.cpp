@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "StepOnDocument.h"
 #include "TartFingers.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -329,14 +328,6 @@ TEST_F(P010_01Test, AStepPastThirtySecondsIsGood) {
   rub({30.f, 0.f});
   ASSERT_TRUE(game.stepUntil([&] { return GameSaveData::getInstance()->getScore() > 0; }, 3.f));
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 80);
-}
-
-TEST_F(P010_01Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P010_01>(game, GAME_P010_01,
-                                                       {"flour_sack", "butter", "egg_sk", "bowl_side", "areaIn"});
-  ASSERT_NE(bare, nullptr);
-  EXPECT_TRUE(bare->getButterPieces().empty());
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

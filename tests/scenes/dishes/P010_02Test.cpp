@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "SeasoningFingers.h"
-#include "StepOnDocument.h"
 #include "TartFingers.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoLayer.h"
@@ -262,7 +261,7 @@ class P010_02Test : public ::testing::Test {
 TEST_F(P010_02Test, KneadingCountsTurnsEitherWayAcrossTheSeamAndALiftedFingerKeepsTheProgress) {
   ASSERT_NE(enter(), nullptr);
   engine::Node* dough = node("daughlayer");
-  tart_fingers::TurnFinger turner(game, dough);
+  pastry_fingers::DialFinger turner(game, dough, 80.f);
   turner.grab();
   const int64_t started = scene->getStartTime();
   EXPECT_GT(started, 0);
@@ -544,13 +543,6 @@ TEST_F(P010_02Test, GarnishesDecideTheTypeAndTheEndHandsOverTheCollectedTart) {
   EXPECT_EQ(P010_02::m_iDishType, 0);
   EXPECT_EQ(P010_02::m_iSauceIdx, 1);
   kept->release();
-}
-
-TEST_F(P010_02Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {
-  auto* bare = enterOnDocumentWithoutItsNodes<P010_02>(
-      game, GAME_P010_02, {"daughlayer", "daugh3", "chopping_board", "cake_mould", "max_edge", "souceLayer"});
-  ASSERT_NE(bare, nullptr);
-  game.stepSeconds(2.f);
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "PastryFingers.h"
-#include "StepOnDocument.h"
 #include "document/VoLayerJson.h"
 #include "engine/nodes/Label.h"
 #include "framework/VoLayer.h"
@@ -18,6 +17,7 @@
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
+#include "support/SceneOnDocument.h"
 
 using engine::Vec2;
 using test_support::GameHarness;
@@ -187,11 +187,14 @@ TEST_F(P010_03Test, WithoutACollectedTartTheRawPictureFadesAndTypeZeroMarksNoRec
   ASSERT_NE(game.waitForScene(GAME_P021, 10.f), nullptr) << "the dish is stored and the scene goes on";
 }
 
-TEST_F(P010_03Test, ALayoutWithoutItsNodesNamesThemAndStillBuilds) {
+// On a document without the step's nodes (the table of every scene names them) the tart carried
+// in has no tray to lie on.
+TEST_F(P010_03Test, ATartWithNoTrayToLieOnIsLetGo) {
   VoLayer* tart = collectTart();
   tart->retain();
-  auto* bare = enterOnDocumentWithoutItsNodes<P010_03>(game, GAME_P010_03, {"thing", "smoke_pos", "p010_tart"});
-  ASSERT_NE(bare, nullptr);
+  test_support::ScopedSceneOnDocument bare(GAME_P010_03, test_support::onOtherDocument<P010_03>,
+                                           "game/json/progressDefault.json");
+  ASSERT_NE(dynamic_cast<P010_03*>(game.enterScene(GAME_P010_03)), nullptr);
   game.stepSeconds(2.f);
   EXPECT_EQ(tart->getReferenceCount(), 1u) << "a tart with no tray to lie on is let go";
   tart->release();

@@ -10,6 +10,7 @@
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // What the pastry's tests share: the fingers that roll, swipe, turn the oven's dial and stamp with
 // a fork, and the places they aim at.
@@ -22,28 +23,21 @@ using test_support::GameHarness;
 // `rolling` holds, at most 200 moves; then up. Whether the rolling ended.
 inline bool roll(GameHarness& game, const std::string& roller, const Vec2& by, const std::function<bool()>& rolling) {
   const Vec2 start = game.worldPoint(roller);
-  game.touchBegin(0, start);
-  game.step();
-  for (int i = 0; i < 200 && rolling(); ++i) {
-    game.touchMove(0, i % 2 == 0 ? start + by : start);
-    game.step();
-  }
-  game.touchEnd(0, start);
-  game.step();
+  test_support::HeldFinger finger(game);
+  finger.down(start);
+  for (int i = 0; i < 200 && rolling(); ++i) finger.moveTo(i % 2 == 0 ? start + by : start);
+  finger.upAt(start);
   return !rolling();
 }
 
 // A swipe on the layout from a point away from everything, in two moves.
 inline void swipe(GameHarness& game, const Vec2& by) {
   const Vec2 start(700.f, 150.f);
-  game.touchBegin(0, start);
-  game.step();
-  game.touchMove(0, start + by * 0.5f);
-  game.step();
-  game.touchMove(0, start + by);
-  game.step();
-  game.touchEnd(0, start + by);
-  game.step(2);
+  test_support::HeldFinger finger(game);
+  finger.down(start);
+  finger.moveTo(start + by * 0.5f);
+  finger.moveTo(start + by);
+  finger.up(2);
 }
 
 // The three folds, each once the one before has played.
@@ -64,48 +58,48 @@ inline Vec2 doughCell(engine::Node* dough, int cell) {
 
 // A board item dragged in six moves and let go; then the flight home or onto the pastry.
 inline void dragItem(GameHarness& game, const std::string& name, const Vec2& to) {
-  const Vec2 from = game.worldPoint(name);
-  game.touchBegin(0, from);
-  game.step();
-  for (int i = 1; i <= 6; ++i) {
-    game.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6.f));
-    game.step();
-  }
-  game.touchEnd(0, to);
+  test_support::HeldFinger finger(game);
+  finger.down(game.worldPoint(name));
+  finger.carryTo(to, 6);
+  finger.upAt(to, 0);
   game.stepSeconds(0.7f);
 }
 
 // A finger on the oven's dial, 40 points out from its middle, turning it in 5-degree moves (or as
-// far out and in moves as given: a bowl is stirred 100 points out in 10-degree moves).
+// far out and in moves as given: a bowl is stirred 100 points out in 10-degree moves, the tart's
+// dough kneaded 80 points out).
 class DialFinger {
  public:
   DialFinger(GameHarness& game, engine::Node* dial, float radius = 40.f, float stepDegrees = 5.f)
-      : game_(game), dial_(dial), radius_(radius), step_(stepDegrees) {}
+      : finger_(game), dial_(dial), radius_(radius), step_(stepDegrees) {}
   void grab() {
     angle_ = 0.f;
-    game_.touchBegin(0, at(angle_));
-    game_.step();
+    finger_.down(at(angle_));
   }
   // Clockwise when positive, as the dial's rotation counts.
-  void turn(float degrees) {
-    const int moves = static_cast<int>(std::lround(std::fabs(degrees) / step_));
+  void turn(float degrees) { turn(degrees > 0.f ? step_ : -step_, static_cast<int>(std::lround(std::fabs(degrees) / step_))); }
+  // `moves` moves of `stepDegrees` each, a frame each.
+  void turn(float stepDegrees, int moves) {
     for (int i = 0; i < moves; ++i) {
-      angle_ -= degrees > 0.f ? step_ : -step_;
-      game_.touchMove(0, at(angle_));
-      game_.step();
+      angle_ -= stepDegrees;
+      finger_.moveTo(at(angle_));
     }
   }
-  void letGo() {
-    game_.touchEnd(0, at(angle_));
-    game_.step();
+  // Moves of `stepDegrees` until `done` holds, at most `moves`; whether it held.
+  template <typename Done>
+  bool turnUntil(float stepDegrees, int moves, Done done) {
+    for (int i = 0; i < moves && !done(); ++i) turn(stepDegrees, 1);
+    return done();
   }
+  void letGo() { finger_.upAt(at(angle_)); }
+  float angle() const { return angle_; }
 
  private:
   Vec2 at(float degrees) const {
     const float r = degrees * 3.14159265f / 180.f;
     return CookingStep::worldPositionOf(dial_) + Vec2(radius_ * std::cos(r), radius_ * std::sin(r));
   }
-  GameHarness& game_;
+  test_support::HeldFinger finger_;
   engine::Node* dial_;
   float radius_;
   float step_;
@@ -140,13 +134,13 @@ inline int timesAsked(const GameHarness& game, const std::string& key) {
 // A finger holding a fork of the assembly's board ("fork01" to "fork04").
 class ForkFinger {
  public:
-  explicit ForkFinger(GameHarness& game) : game_(game) {}
+  explicit ForkFinger(GameHarness& game) : game_(game), finger_(game) {}
   engine::Node* fork() const { return game_.findNode("fork0" + std::to_string(held_)); }
   engine::Node* workingPoint() const { return game_.findNode("collision_pos", fork()); }
   // Down on the fork and a first move, which lifts it; its swell is let run out.
   void take(int n) {
     held_ = n;
-    finger_ = seasoning_fingers::liftTool(game_, GameHarness::worldPoint(fork()));
+    finger_.lift(GameHarness::worldPoint(fork()));
   }
   // The finger where the working point stands on the world point.
   Vec2 fingerFor(const Vec2& point) const {
@@ -154,10 +148,8 @@ class ForkFinger {
   }
   // The working point over the point, and once more there, which stamps it.
   void strokeAt(const Vec2& point, float thenWait = 0.05f) {
-    finger_ = fingerFor(point);
-    game_.touchMove(0, finger_);
-    game_.step();
-    game_.touchMove(0, finger_);
+    finger_.moveTo(fingerFor(point));
+    finger_.moveBy(Vec2(), 0);
     if (thenWait > 0.f) game_.stepSeconds(thenWait);
   }
   // Strokes up and down across the point, ten points apart, a frame each, until `done` holds
@@ -165,20 +157,18 @@ class ForkFinger {
   void stampUntil(const Vec2& point, const std::function<bool()>& done) {
     const Vec2 reach = fingerFor(point) - point;
     for (int i = 0; i < 150 && !done(); ++i) {
-      finger_ = point + Vec2(0.f, i % 2 == 0 ? -5.f : 5.f) + reach;
-      game_.touchMove(0, finger_);
-      game_.step();
+      finger_.moveTo(point + Vec2(0.f, i % 2 == 0 ? -5.f : 5.f) + reach);
     }
   }
   void release(float thenWait = 0.5f) {
-    game_.touchEnd(0, finger_);
+    finger_.up(0);
     game_.stepSeconds(thenWait);
   }
 
  private:
   GameHarness& game_;
+  test_support::HeldFinger finger_;
   int held_ = 1;
-  Vec2 finger_;
 };
 
 }  // namespace pastry_fingers

@@ -5,9 +5,10 @@
 #include "framework/VoSprite.h"
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // What the seasoning steps' tests share: a game that draws (the food's grid is read from its
-// picture's pixels) and a finger that strokes with a tool in hand.
+// picture's pixels), a finger that strokes with a tool in hand and a finger holding a bottle.
 namespace seasoning_fingers {
 
 inline test_support::GameHarness::Options drawnGame() {
@@ -16,17 +17,6 @@ inline test_support::GameHarness::Options drawnGame() {
   // A small frame draws quickly; the fingers still take design points.
   options.frameSize = engine::Size(341.f, 192.f);
   return options;
-}
-
-// Down on a board tool at the point and a first move, which lifts it; the lift is let run out.
-// Where the finger is now.
-inline engine::Vec2 liftTool(test_support::GameHarness& game, const engine::Vec2& start) {
-  game.touchBegin(0, start);
-  game.step();
-  const engine::Vec2 finger = start + engine::Vec2(4.f, 4.f);
-  game.touchMove(0, finger);
-  game.stepSeconds(0.3f);
-  return finger;
 }
 
 // The tool stands at the finger; this moves the finger so that the tool's working point comes over
@@ -59,5 +49,40 @@ inline int marksOf(engine::Node* layer, const std::string& image) {
   }
   return n;
 }
+
+// A finger on one of a board's numbered bottles (the prefix, "0" and the number, the suffix: 1 to 4).
+// The bottle stands at the finger, so a move puts its spout ("spot_pos") where the finger goes plus
+// the spout's reach.
+class BottleFinger {
+ public:
+  BottleFinger(test_support::GameHarness& game, const char* prefix, const char* suffix = "")
+      : game_(game), finger_(game), prefix_(prefix), suffix_(suffix) {}
+  engine::Node* bottle() const { return game_.findNode(prefix_ + "0" + std::to_string(held_) + suffix_); }
+  engine::Node* spout() const { return game_.findNode("spot_pos", bottle()); }
+  // Down on the bottle and a first move, which lifts it; its tilt and scale are let run out.
+  void take(int n) {
+    held_ = n;
+    finger_.lift(CookingStep::worldPositionOf(bottle()));
+  }
+  // One move that brings the spout over the world point.
+  void pourAt(const engine::Vec2& point) {
+    finger_.moveTo(point - (CookingStep::worldPositionOf(spout()) - CookingStep::worldPositionOf(bottle())));
+  }
+  // `moves` moves around the point, two points apart, a frame each.
+  void pourAround(const engine::Vec2& point, int moves) {
+    for (int i = 0; i < moves; ++i) pourAt(point + engine::Vec2(i % 2 == 0 ? -1.f : 1.f, 0.f));
+  }
+  void release(float thenWait = 0.5f) {
+    finger_.up(0);
+    game_.stepSeconds(thenWait);
+  }
+
+ private:
+  test_support::GameHarness& game_;
+  test_support::HeldFinger finger_;
+  std::string prefix_;
+  std::string suffix_;
+  int held_ = 1;
+};
 
 }  // namespace seasoning_fingers

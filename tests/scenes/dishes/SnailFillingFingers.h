@@ -9,6 +9,7 @@
 #include "engine/nodes/Node.h"
 #include "scenes/dishes/CookingStep.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // What the tests of the snails' filling share: a finger holding a seasoning bottle, a finger
 // stirring the bowl (the oven dial's finger, farther out) and the spoon's moves.
@@ -17,37 +18,10 @@ namespace filling_fingers {
 using engine::Vec2;
 using test_support::GameHarness;
 
-// A finger on a seasoning bottle ("seasoning01_bottle" to "seasoning04_bottle"). The bottle stands
-// at the finger, so a move puts its spout ("spot_pos") where the finger goes plus the spout's reach.
-class BottleFinger {
+// A finger on a seasoning bottle ("seasoning01_bottle" to "seasoning04_bottle").
+class BottleFinger : public seasoning_fingers::BottleFinger {
  public:
-  explicit BottleFinger(GameHarness& game) : game_(game) {}
-  engine::Node* bottle() const { return game_.findNode("seasoning0" + std::to_string(held_) + "_bottle"); }
-  engine::Node* spout() const { return game_.findNode("spot_pos", bottle()); }
-  // Down on the bottle and a first move, which lifts it; its tilt and scale are let run out.
-  void take(int n) {
-    held_ = n;
-    finger_ = seasoning_fingers::liftTool(game_, CookingStep::worldPositionOf(bottle()));
-  }
-  // One move that brings the spout over the world point.
-  void pourAt(const Vec2& point) {
-    finger_ = point - (CookingStep::worldPositionOf(spout()) - CookingStep::worldPositionOf(bottle()));
-    game_.touchMove(0, finger_);
-    game_.step();
-  }
-  // `moves` moves around the point, two points apart, a frame each.
-  void pourAround(const Vec2& point, int moves) {
-    for (int i = 0; i < moves; ++i) pourAt(point + Vec2(i % 2 == 0 ? -1.f : 1.f, 0.f));
-  }
-  void release(float thenWait = 0.5f) {
-    game_.touchEnd(0, finger_);
-    game_.stepSeconds(thenWait);
-  }
-
- private:
-  GameHarness& game_;
-  int held_ = 1;
-  Vec2 finger_;
+  explicit BottleFinger(GameHarness& game) : seasoning_fingers::BottleFinger(game, "seasoning", "_bottle") {}
 };
 
 // A finger on the bowl, 100 points out from its middle, stirring in 10-degree moves (a frame each).
@@ -59,36 +33,26 @@ inline pastry_fingers::DialFinger stirFinger(GameHarness& game, engine::Node* bo
 // it is sent.
 class SpoonFinger {
  public:
-  explicit SpoonFinger(GameHarness& game) : game_(game) {}
+  explicit SpoonFinger(GameHarness& game) : game_(game), finger_(game) {}
   engine::Node* spoon() const { return game_.findNode("spoonLayer"); }
   engine::Node* bowl() const { return game_.findNode("touch_pos", spoon()); }
   // Down on the spoon; its move to the finger is let run out.
   void take() {
-    finger_ = GameHarness::worldPoint(spoon());
-    game_.touchBegin(0, finger_);
-    game_.step();
+    finger_.down(GameHarness::worldPoint(spoon()));
     game_.stepSeconds(0.2f);
-    finger_ += Vec2(2.f, 2.f);
-    game_.touchMove(0, finger_);
-    game_.step();
+    finger_.moveBy(Vec2(2.f, 2.f));
   }
   // A move that brings the spoon's bowl over the world point, and a move there again: a move is
   // judged where the spoon stood before it.
   void bringTo(const Vec2& point) {
-    finger_ = point - (CookingStep::worldPositionOf(bowl()) - finger_);
-    game_.touchMove(0, finger_);
-    game_.step();
-    game_.touchMove(0, finger_ + Vec2(0.5f, 0.f));
-    game_.step();
+    finger_.moveTo(point - (CookingStep::worldPositionOf(bowl()) - finger_.at()));
+    finger_.moveBy(Vec2(0.5f, 0.f));
   }
-  void release() {
-    game_.touchEnd(0, finger_);
-    game_.step();
-  }
+  void release() { finger_.up(); }
 
  private:
   GameHarness& game_;
-  Vec2 finger_;
+  test_support::HeldFinger finger_;
 };
 
 }  // namespace filling_fingers

@@ -13,13 +13,14 @@
 #include "scenes/dishes/P008_02.h"
 #include "scenes/dishes/WokFrying.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // A finger that plays the snail's first steps: the burner, the oil, a garnish from each board and
 // the spatula's strokes of the wok, and the eggs cracked into the bowl, for the steps' own tests and
 // for the dish played on from them.
 class SnailFingers {
  public:
-  explicit SnailFingers(test_support::GameHarness& harness) : game(harness) {}
+  explicit SnailFingers(test_support::GameHarness& harness) : game(harness), finger(harness) {}
 
   // Enters the step and waits until the burner can be switched on; null when it cannot.
   P008_01* enterStep() {
@@ -68,8 +69,7 @@ class SnailFingers {
     game.stepSeconds(1.f);
     holdSpatula(scene);
     ASSERT_TRUE(strokeUntil(scene, 11));
-    game.touchEnd(0, scene->getWok().getSpatula()->getPositionWorld());
-    game.step();
+    finger.upAt(scene->getWok().getSpatula()->getPositionWorld());
   }
 
   // The spatula has slid in and can be taken.
@@ -95,16 +95,10 @@ class SnailFingers {
   }
 
   // Takes the spatula where it stands.
-  void holdSpatula(P008_01* scene) {
-    game.touchBegin(0, scene->getWok().getSpatula()->getPositionWorld());
-    game.step();
-  }
+  void holdSpatula(P008_01* scene) { finger.down(scene->getWok().getSpatula()->getPositionWorld()); }
 
   // Moves the held spatula so that its blade lies on the world point.
-  void bladeTo(P008_01* scene, const engine::Vec2& point) {
-    game.touchMove(0, fingerForBladeAt(scene, point));
-    game.step();
-  }
+  void bladeTo(P008_01* scene, const engine::Vec2& point) { finger.moveTo(fingerForBladeAt(scene, point)); }
 
   // Rubs the blade over the pieces, from one piece to the far side of the wok and back, until the
   // count reaches `strokes`; whether it did within the moves.
@@ -148,24 +142,21 @@ class SnailFingers {
 
   // Takes the egg and moves the finger to the point in two moves; the finger stays down.
   void takeEggTo(P008_02* scene, size_t index, const engine::Vec2& to) {
-    const engine::Vec2 from = egg(scene, index)->getPositionWorld();
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, from + (to - from) * 0.5f);
-    game.step();
-    game.touchMove(0, to);
-    game.step();
+    finger.down(egg(scene, index)->getPositionWorld());
+    finger.carryTo(to, 2);
   }
 
   // Cracks the eggs in the order given, each once the one before has landed.
   void crackEggs(P008_02* scene, std::initializer_list<size_t> order) {
     for (size_t index : order) {
       takeEggTo(scene, index, dropPoint(scene));
-      game.touchEnd(0, dropPoint(scene));
+      finger.upAt(dropPoint(scene), 0);
       ASSERT_TRUE(game.stepUntil([&] { return scene->getEggs().isEggDone(index); }, 5.f)) << index;
       game.step();
     }
   }
 
   test_support::GameHarness& game;
+  // Finger 0, which holds the spatula or an egg between the calls.
+  test_support::HeldFinger finger;
 };

@@ -16,6 +16,7 @@
 #include "scenes/dishes/P009_03.h"
 #include "scenes/dishes/WokFrying.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
 // A finger that plays the onion soup the way a child does: the knife's taps; the burner, the oil,
 // the onion, the turner's strokes, the shakers, a pot and the spoon; the bread, the toppings and
@@ -45,17 +46,12 @@ class SoupFingers {
   // Down on the node, a first move, then to the point twice (a move is judged where the node
   // stood before it) and up there.
   void dragTo(engine::Node* node, const Vec2& to, const Vec2& firstMove = Vec2(-20.f, 0.f)) {
-    const Vec2 from = test_support::GameHarness::worldPoint(node);
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, from + firstMove);
-    game.step();
-    for (int k = 0; k < 2; ++k) {
-      game.touchMove(0, to);
-      game.step();
-    }
-    game.touchEnd(0, to);
-    game.step();
+    test_support::HeldFinger finger(game);
+    finger.down(test_support::GameHarness::worldPoint(node));
+    finger.moveBy(firstMove);
+    finger.moveTo(to);
+    finger.moveTo(to);
+    finger.up();
   }
   // Piece n (1 to 5) of the plate (0 to 9) in the topping list.
   VoLayer* piece(P009_03* scene, int plate, int n) {
@@ -110,15 +106,11 @@ class SoupFingers {
     VoLayer* board = scene->getOnionBoard();
     ASSERT_TRUE(game.stepUntil(
         [&] { return board->isEnabled() && board->getPosition().distance(board->getSavedPosition()) < 1.f; }, 4.f));
-    const Vec2 from = test_support::GameHarness::worldPoint(scene->getOnion());
-    game.touchBegin(0, from);
-    game.step();
-    game.touchMove(0, from + Vec2(10.f, 10.f));
-    game.step();
-    game.touchMove(0, at);
-    game.step();
-    game.touchEnd(0, at);
-    game.step();
+    test_support::HeldFinger finger(game);
+    finger.down(test_support::GameHarness::worldPoint(scene->getOnion()));
+    finger.moveBy(Vec2(10.f, 10.f));
+    finger.moveTo(at);
+    finger.up();
   }
 
   // Fries until the turner's eleventh stroke has been let go, `framesPerMove` frames a move.
@@ -129,18 +121,14 @@ class SoupFingers {
     if (!game.stepUntil([&] { return turner->isEnabled() && !turner->isTouching(); }, 4.f)) return false;
     const Vec2 glow = world(wok.getGlow());
     const Vec2 reach = wok.getBladePoint()->getPositionWorld() - turner->getPositionWorld();
-    game.touchBegin(0, turner->getPositionWorld());
-    game.step();
+    test_support::HeldFinger finger(game);
+    finger.down(turner->getPositionWorld());
     // Back and forth through the middle, where the pieces lie, 300 points a move.
-    Vec2 finger;
     for (int move = 0; move < 400 && turner->isTouching(); ++move) {
-      finger = glow + Vec2(move % 2 == 0 ? -150.f : 150.f, 0.f) - reach;
-      game.touchMove(0, finger);
-      game.step(framesPerMove);
+      finger.moveTo(glow + Vec2(move % 2 == 0 ? -150.f : 150.f, 0.f) - reach, framesPerMove);
     }
     // The eleventh stroke ended the touch; the finger comes up as well.
-    game.touchEnd(0, finger);
-    game.step(2);
+    finger.up(2);
     return game.stepUntil([&] { return scene->getStage() == Stage::Seasoning; }, 1.f);
   }
 
@@ -148,24 +136,16 @@ class SoupFingers {
   void seasonAndGoOn(P009_02* scene) {
     ASSERT_TRUE(game.stepUntil([&] { return scene->getSeasoningBoard()->isEnabled(); }, 3.f));
     auto* salt = dynamic_cast<VoLayer*>(game.findNode("layer_salt", scene->getSeasoningBoard()));
-    Vec2 finger = world(salt) + Vec2(40.f, 70.f);
-    game.touchBegin(0, finger);
-    game.step();
-    finger += Vec2(-30.f, 0.f);
-    game.touchMove(0, finger);
-    game.stepSeconds(0.3f);
+    test_support::HeldFinger finger(game);
+    finger.lift(world(salt) + Vec2(40.f, 70.f), Vec2(-30.f, 0.f));
     engine::Node* point = game.findNode("collision_pos", salt);
     const Vec2 glow = world(scene->getGlow());
     for (int k = 0; k < 8 && scene->getSeasoning().getProgress() < 100.f; ++k) {
-      finger += glow + Vec2(-90.f + 30.f * static_cast<float>(k), 0.f) - world(point);
-      game.touchMove(0, finger);
-      game.step();
-      finger += Vec2(20.f, 0.f);
-      game.touchMove(0, finger);
+      finger.moveBy(glow + Vec2(-90.f + 30.f * static_cast<float>(k), 0.f) - world(point));
+      finger.moveBy(Vec2(20.f, 0.f), 0);
       game.stepSeconds(0.8f);
     }
-    game.touchEnd(0, finger);
-    game.step();
+    finger.up();
     ASSERT_TRUE(game.stepUntil([&] { return scene->nextButton->isEnabled(); }, 3.f));
     game.tapAt(test_support::GameHarness::worldPoint(scene->nextButton));
     game.step();
@@ -176,20 +156,12 @@ class SoupFingers {
   void pourPot(P009_02* scene, int pot) {
     ASSERT_TRUE(game.stepUntil([&] { return scene->getPotBoard()->isEnabled(); }, 4.f));
     auto* skeleton = dynamic_cast<VoSkeletonAnimation*>(scene->getPot(pot)->getChildByName("ani_ware"));
-    Vec2 finger = test_support::GameHarness::worldPoint(skeleton);
-    game.touchBegin(0, finger);
-    game.step();
-    finger += Vec2(-20.f, 0.f);
-    game.touchMove(0, finger);
-    game.stepSeconds(0.2f);
+    test_support::HeldFinger finger(game);
+    finger.lift(test_support::GameHarness::worldPoint(skeleton), Vec2(-20.f, 0.f), 0.2f);
     const Vec2 test = skeleton->convertToWorldSpace(skeleton->getChildByName("touch")->getPosition());
-    finger += world(scene->getSoupFace()) - test;
-    for (int k = 0; k < 2; ++k) {
-      game.touchMove(0, finger);
-      game.step();
-    }
-    game.touchEnd(0, finger);
-    game.step();
+    finger.moveBy(world(scene->getSoupFace()) - test);
+    finger.moveBy(Vec2());
+    finger.up();
     ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == Stage::Stirring; }, 5.f));
   }
 
@@ -201,17 +173,13 @@ class SoupFingers {
       const float r = degrees * 3.14159265f / 180.f;
       return world(scene->getSoupFace()) + Vec2(150.f * std::cos(r), 150.f * std::sin(r));
     };
-    game.touchBegin(0, test_support::GameHarness::worldPoint(spoon));
-    game.step();
-    Vec2 finger;
+    test_support::HeldFinger finger(game);
+    finger.down(test_support::GameHarness::worldPoint(spoon));
     for (int k = 0; k < 200 && scene->getStage() == Stage::Stirring; ++k) {
-      finger = around(k % 2 == 0 ? 20.f : 340.f);
-      game.touchMove(0, finger);
-      game.step(framesPerMove);
+      finger.moveTo(around(k % 2 == 0 ? 20.f : 340.f), framesPerMove);
     }
     // The last turn ended the touch; the finger comes up as well.
-    game.touchEnd(0, finger);
-    game.step();
+    finger.up();
     ASSERT_EQ(scene->getStage(), Stage::Done);
   }
 

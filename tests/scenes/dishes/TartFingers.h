@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -13,10 +12,13 @@
 #include "framework/VoLayer.h"
 #include "scenes/dishes/P010_01.h"
 #include "scenes/dishes/P010_02.h"
+#include "PastryFingers.h"
+#include "SeasoningFingers.h"
 #include "support/GameHarness.h"
+#include "support/HeldFinger.h"
 
-// What the tart's tests share: the fingers of the mixing (sacks, egg, butter), a finger turning the
-// dough, a finger holding a sauce bottle and a finger taking a garnish off its plate.
+// What the tart's tests share: the fingers of the mixing (sacks, egg, butter), a finger holding a
+// sauce bottle and a finger taking a garnish off its plate; the dough is turned by the dial's finger.
 namespace tart_fingers {
 
 using engine::Vec2;
@@ -28,50 +30,36 @@ inline bool isOn(GameHarness& game, const std::string& name) {
   return node && node->isEnabled() && node->nodeInstance()->getNumberOfRunningActions() == 0;
 }
 
-// Down on the named node where it stands and six moves to the point, the finger not lifted.
-inline void carry(GameHarness& game, const std::string& name, const Vec2& to) {
-  const Vec2 from = CookingStep::worldPositionOf(game.findNode(name));
-  game.touchBegin(0, from);
-  game.step();
-  for (int i = 1; i <= 6; ++i) {
-    game.touchMove(0, from + (to - from) * (static_cast<float>(i) / 6.f));
-    game.step();
-  }
+// Down on the named node where it stands and six moves to the point; the finger, not lifted.
+inline test_support::HeldFinger carry(GameHarness& game, const std::string& name, const Vec2& to) {
+  test_support::HeldFinger finger(game);
+  finger.down(CookingStep::worldPositionOf(game.findNode(name)));
+  finger.carryTo(to, 6);
+  return finger;
 }
 
 // The mixing: both sacks poured one after the other, until the egg has come on its plate.
 inline bool pourSacks(GameHarness& game, P010_01* scene) {
   for (const char* sack : {"flour_sack", "sugar_sack"}) {
     if (!game.stepUntil([&] { return scene->isPowderTouchable() && isOn(game, sack); }, 10.f)) return false;
-    carry(game, sack, game.worldPoint("areaIn"));
-    game.touchEnd(0, game.worldPoint("areaIn"));
-    game.step();
+    carry(game, sack, game.worldPoint("areaIn")).upAt(game.worldPoint("areaIn"));
   }
   return game.stepUntil([&] { return isOn(game, "egg_sk"); }, 10.f);
 }
 
 // The egg dragged onto the drop area over the bowl, which takes it; until the butter is on.
 inline bool crackTheEgg(GameHarness& game) {
-  carry(game, "egg_sk", game.worldPoint("touchLayer"));
-  game.touchEnd(0, game.worldPoint("touchLayer"));
+  carry(game, "egg_sk", game.worldPoint("touchLayer")).upAt(game.worldPoint("touchLayer"), 0);
   return game.stepUntil([&] { return isOn(game, "butter"); }, 15.f);
 }
 
 // A finger on the butter that rubs it sideways, one wobble after another.
 class ButterFinger {
  public:
-  explicit ButterFinger(GameHarness& game) : game_(game) {}
+  explicit ButterFinger(GameHarness& game) : game_(game), finger_(game) {}
   VoSprite* butter() const { return dynamic_cast<VoSprite*>(game_.findNode("butter")); }
-  void grab() {
-    finger_ = CookingStep::worldPositionOf(butter());
-    game_.touchBegin(0, finger_);
-    game_.step();
-  }
-  void rub(const Vec2& by) {
-    finger_ += by;
-    game_.touchMove(0, finger_);
-    game_.step();
-  }
+  void grab() { finger_.down(CookingStep::worldPositionOf(butter())); }
+  void rub(const Vec2& by) { finger_.moveBy(by); }
   // Wobble after wobble until the butter is thin.
   void rubToTheEnd() {
     for (int i = 0; i < 20 && butter()->getScaleY() > P010_01::kButterDoneScale; ++i) {
@@ -79,104 +67,27 @@ class ButterFinger {
       game_.stepSeconds(0.55f);
     }
   }
-  void letGo() {
-    game_.touchEnd(0, finger_);
-    game_.step();
-  }
+  void letGo() { finger_.up(); }
 
  private:
   GameHarness& game_;
-  Vec2 finger_;
+  test_support::HeldFinger finger_;
 };
 
-// A finger on a turning node, `radius` points out from its middle, moving `step` degrees a frame.
-class TurnFinger {
+// A finger on a sauce bottle ("sauece01" to "sauece04").
+class BottleFinger : public seasoning_fingers::BottleFinger {
  public:
-  TurnFinger(GameHarness& game, engine::Node* turned, float radius = 80.f) : game_(game), turned_(turned), radius_(radius) {}
-  void grab() {
-    game_.touchBegin(0, at(angle_));
-    game_.step();
-  }
-  // Clockwise when positive, as a node's rotation counts; `moves` moves of `step` degrees.
-  void turn(float step, int moves) {
-    for (int i = 0; i < moves; ++i) {
-      angle_ -= step;
-      game_.touchMove(0, at(angle_));
-      game_.step();
-    }
-  }
-  // Moves until `done` holds, at most `moves`; whether it held.
-  template <typename Done>
-  bool turnUntil(float step, int moves, Done done) {
-    for (int i = 0; i < moves && !done(); ++i) turn(step, 1);
-    return done();
-  }
-  void letGo() {
-    game_.touchEnd(0, at(angle_));
-    game_.step();
-  }
-  float angle() const { return angle_; }
-
- private:
-  Vec2 at(float degrees) const {
-    const float r = degrees * 3.14159265f / 180.f;
-    return CookingStep::worldPositionOf(turned_) + Vec2(radius_ * std::cos(r), radius_ * std::sin(r));
-  }
-  GameHarness& game_;
-  engine::Node* turned_;
-  float radius_;
-  float angle_ = 0.f;
-};
-
-// A finger on a sauce bottle ("sauece01" to "sauece04"): the bottle stands at the finger, so a
-// move puts its spout ("spot_pos") where the finger goes plus the spout's reach.
-class BottleFinger {
- public:
-  explicit BottleFinger(GameHarness& game) : game_(game) {}
-  engine::Node* bottle() const { return game_.findNode("sauece0" + std::to_string(held_)); }
-  engine::Node* spout() const { return game_.findNode("spot_pos", bottle()); }
-  // Down on the bottle and a first move, which lifts it; its tilt is let run out.
-  void take(int n) {
-    held_ = n;
-    const Vec2 start = CookingStep::worldPositionOf(bottle());
-    game_.touchBegin(0, start);
-    game_.step();
-    finger_ = start + Vec2(4.f, 4.f);
-    game_.touchMove(0, finger_);
-    game_.stepSeconds(0.3f);
-  }
-  // One move that brings the spout over the world point.
-  void pourAt(const Vec2& point) {
-    finger_ = point - (CookingStep::worldPositionOf(spout()) - CookingStep::worldPositionOf(bottle()));
-    game_.touchMove(0, finger_);
-    game_.step();
-  }
-  void release(float thenWait = 0.5f) {
-    game_.touchEnd(0, finger_);
-    game_.stepSeconds(thenWait);
-  }
-
- private:
-  GameHarness& game_;
-  int held_ = 1;
-  Vec2 finger_;
+  explicit BottleFinger(GameHarness& game) : seasoning_fingers::BottleFinger(game, "sauece") {}
 };
 
 // A garnish taken off its plate with a leftward drag (which takes it out of the list) and carried
 // in six moves to the point, then let go; the copy's flight or landing is let run out.
 inline void layGarnish(GameHarness& game, engine::Node* garnish, const Vec2& to) {
-  const Vec2 from = CookingStep::worldPositionOf(garnish);
-  game.touchBegin(0, from);
-  game.step();
-  Vec2 finger = from + Vec2(-30.f, 0.f);
-  game.touchMove(0, finger);
-  game.step();
-  for (int i = 1; i <= 6; ++i) {
-    finger = from + Vec2(-30.f, 0.f) + (to - from + Vec2(30.f, 0.f)) * (static_cast<float>(i) / 6.f);
-    game.touchMove(0, finger);
-    game.step();
-  }
-  game.touchEnd(0, finger);
+  test_support::HeldFinger finger(game);
+  finger.down(CookingStep::worldPositionOf(garnish));
+  finger.moveBy(Vec2(-30.f, 0.f));
+  finger.carryTo(to, 6);
+  finger.up(0);
   game.stepSeconds(0.3f);
 }
 
@@ -190,7 +101,7 @@ inline std::string garnishName(int plate, int n) {
 // garnishes. It reads the step through the pointer the test keeps.
 class DoughFingers {
  public:
-  DoughFingers(GameHarness& game, P010_02*& scene) : game_(game), scene_(scene) {}
+  DoughFingers(GameHarness& game, P010_02*& scene) : game_(game), scene_(scene), finger_(game) {}
 
   Vec2 world(const std::string& name) const { return CookingStep::worldPositionOf(game_.findNode(name)); }
   int arrowsShown() const {
@@ -201,7 +112,7 @@ class DoughFingers {
   }
   // Kneads to the end in 10-degree moves, then lets go; until the dough can be carried.
   bool knead() {
-    TurnFinger finger(game_, game_.findNode("daughlayer"));
+    pastry_fingers::DialFinger finger(game_, game_.findNode("daughlayer"), 80.f);
     finger.grab();
     auto* layer = dynamic_cast<VoBase*>(game_.findNode("daughlayer"));
     for (int i = 0; i < 1000 && layer->getUserString() != "complete"; ++i) finger.turn(10.f, 1);
@@ -215,21 +126,16 @@ class DoughFingers {
   }
   // Down on the dough `from` the board's dough place, and the pin's settling let run out.
   void grabForRolling(const Vec2& from) {
-    finger_ = world("pos_dough") + from;
-    game_.touchBegin(0, finger_);
+    finger_.down(world("pos_dough") + from, 0);
     game_.stepSeconds(0.15f);
   }
-  void move(const Vec2& by) {
-    finger_ += by;
-    game_.touchMove(0, finger_);
-    game_.step();
-  }
+  void move(const Vec2& by) { finger_.moveBy(by); }
   // Rolls by moves of 10 points along `direction`, back and forth, until `rolls` rolls are done.
   void roll(int rolls, const Vec2& direction = {1.f, 0.f}) {
     for (int i = 0; i < rolls * 6; ++i) move(direction * (i % 2 == 0 ? 10.f : -10.f));
   }
   void letGo(float thenWait = 0.1f) {
-    game_.touchEnd(0, finger_);
+    finger_.up(0);
     game_.stepSeconds(thenWait);
   }
   // 31 rolls, just past 0.9: perfect.
@@ -279,7 +185,7 @@ class DoughFingers {
  private:
   GameHarness& game_;
   P010_02*& scene_;
-  Vec2 finger_;
+  test_support::HeldFinger finger_;
 };
 
 }  // namespace tart_fingers

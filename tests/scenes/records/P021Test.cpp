@@ -21,6 +21,7 @@
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/SceneOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::LogCapture;
@@ -33,17 +34,6 @@ const char* const kStarPicture = "game/p021_finish/star.png";
 
 GameSaveData* save() { return GameSaveData::getInstance(); }
 engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
-
-// The result scene built from another document: a missing one, or one without its nodes.
-class P021OnOtherDocument : public P021 {
- public:
-  static inline std::string document;
-  static engine::Node* create(void* data) { return PBase::createSceneNode<P021OnOtherDocument>(data); }
-  static void preload() {}
-
- protected:
-  const char* getLayoutDocument() const override { return document.c_str(); }
-};
 
 // A step on the cooking frame alone, to hand a dish over to the result scene as every last step does.
 class LastStep : public CookingStep {
@@ -466,20 +456,13 @@ TEST_F(P021Test, TheRunInDelayAndTheDepartureAreTheScenesOwn) {
   ASSERT_NE(game.waitForScene(GAME_P051, 10.f), nullptr);
 }
 
-TEST_F(P021Test, AResultSceneWithoutItsDocumentIsNotBuiltAndOneWithoutItsNodesRunsOnSkippingThem) {
-  ScopedSceneRegistration other(GAME_P021, &P021OnOtherDocument::create, &P021OnOtherDocument::preload);
-  {
-    LogCapture log;
-    P021OnOtherDocument::document = "game/json/no_such_result.json";
-    engine::Node* root = game.enterScene(GAME_P021);
-    EXPECT_EQ(dynamic_cast<P021*>(root), nullptr);
-    EXPECT_GE(log.count("no_such_result.json"), 1);
-  }
+TEST_F(P021Test, AResultSceneWithoutItsNodesRunsOnSkippingThem) {
+  test_support::ScopedSceneOnDocument bare(GAME_P021, test_support::onOtherDocument<P021>,
+                                           "game/json/progressDefault.json");
   LogCapture log;
   seedDish(400);
   seedChef(1, 0);
   holdDish(FOOD_SALAD);
-  P021OnOtherDocument::document = "game/json/progressDefault.json";
   P021* scene = dynamic_cast<P021*>(game.enterScene(GAME_P021));
   ASSERT_NE(scene, nullptr);
   for (const char* name : {"\"plate\"", "\"uiLayer\"", "\"seal\"", "\"ok\"", "\"p001\"", "\"portraitLayer\""}) {

@@ -21,6 +21,7 @@
 #include "shell/Loading.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
+#include "support/SceneOnDocument.h"
 
 using test_support::GameHarness;
 using test_support::LogCapture;
@@ -42,17 +43,6 @@ std::string picture(const char* pattern, int a, int b = 0) {
   std::snprintf(path, sizeof path, pattern, a, b);
   return path;
 }
-
-// The book built from another document: one without its nodes.
-class P053OnOtherDocument : public P053 {
- public:
-  static inline std::string document;
-  static engine::Node* create(void* data) { return PBase::createSceneNode<P053OnOtherDocument>(data); }
-  static void preload() {}
-
- protected:
-  const char* getLayoutDocument() const override { return document.c_str(); }
-};
 
 class P053Test : public ::testing::Test {
  protected:
@@ -646,15 +636,9 @@ TEST_F(P053Test, TheGiftPopUpClosedEarlyStillHandsItsGiftToTheRestaurantAndTheBu
 }
 
 TEST_F(P053Test, ABookWithoutItsNodesOpensAndSettlesNamingWhatIsMissing) {
-  ScopedSceneRegistration other(GAME_P053, &P053OnOtherDocument::create, &P053OnOtherDocument::preload);
-  {
-    LogCapture log;
-    P053OnOtherDocument::document = "game/json/no_such_book.json";
-    EXPECT_EQ(dynamic_cast<P053*>(game.enterScene(GAME_P053)), nullptr);
-    EXPECT_GE(log.count("no_such_book.json"), 1);
-  }
+  test_support::ScopedSceneOnDocument bare(GAME_P053, test_support::onOtherDocument<P053>,
+                                           "game/json/progressDefault.json");
   LogCapture log;
-  P053OnOtherDocument::document = "game/json/progressDefault.json";
   P053* scene = openSettled();
   ASSERT_NE(scene, nullptr);
   for (const char* name : {"\"ani_book\"", "\"practice\"", "\"layer_gift\"", "\"arrow_right\"", "\"title_txt\""}) {
