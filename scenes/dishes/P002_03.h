@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "shell/ZOrder.h"
 
 class ProgressDefault;
+class SideBoardPlating;
 class VoSkeletonAnimation;
 
 namespace engine {
@@ -48,19 +50,6 @@ class P002_03 : public CookingStep {
   int getBestWareIndex() const;
   bool isClickSteakIn(const engine::Vec2& point) const;
 
-  // ----- side dishes -----
-  bool onDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pushFoodToVec(VoSprite* dish, VoBase* copy);
-  void replaceFoodToVec(VoSprite* dish, VoBase* copy);
-  void deleteFoodFromVec(VoBase* copy);
-  void showFoodFromBoard(VoBase* copy);
-  void nextButtonShowOrHide();
-
   // Ends the dish once: the plate's dishes join the steak, which is stored as the finished dish.
   void completeGame();
 
@@ -68,7 +57,7 @@ class P002_03 : public CookingStep {
   const std::array<int, SteakSauceRules::kWareCount>& getWareCounts() const { return wareCounts_; }
   float getPumpTotal() const { return pumpTotal_; }
   bool isUsing() const { return using_; }
-  const std::vector<VoBase*>& getPlatedItems() const { return plated_; }
+  const std::vector<VoBase*>& getPlatedItems() const;
   engine::Node* getSteak() const { return steak_; }
   VoLayer* getWareBoard() const { return wareBoard_; }
   VoLayer* getDishBoard() const { return dishBoard_; }
@@ -79,7 +68,8 @@ class P002_03 : public CookingStep {
   VoSkeletonAnimation* wareSkeleton(engine::Node* ware) const;
 
  protected:
-  P002_03() = default;
+  P002_03();
+  ~P002_03() override;
   friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
@@ -99,6 +89,7 @@ class P002_03 : public CookingStep {
   void playDishHint(float delay);
   VoSkeletonAnimation* copySkeleton(VoLayer* ware) const;
   bool isNearPlate(engine::Touch* touch) const;
+  void initDishBoard();
 
   std::array<VoSprite*, 3> faceUps_{};
   std::array<VoSprite*, 3> faceDowns_{};
@@ -117,9 +108,7 @@ class P002_03 : public CookingStep {
   VoLayer* topSauce_ = nullptr;
   ProgressDefault* sauceBar_ = nullptr;
   float pumpTotal_ = 0.f;
-  std::vector<VoBase*> plated_;
-  std::vector<VoSprite*> boardDishes_;
-  int nextDishZOrder_ = ZOrder::kPopup;
+  std::unique_ptr<SideBoardPlating> dishes_;
   VoSprite* plate_ = nullptr;
   VoLayer* steakLayer_ = nullptr;
   bool completed_ = false;

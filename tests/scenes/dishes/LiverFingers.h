@@ -177,10 +177,10 @@ inline void seasonAndPlate(GameHarness& game, P007_04* scene, int ware, const st
   game.touchMove(0, finger);
   ASSERT_TRUE(game.stepUntil([&] { return scene->isDone(); }, 15.f));
   game.touchEnd(0, finger);
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 1 && boardIsIn(scene->getDishBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Dish && boardIsIn(scene->getDishBoard()); }, 6.f));
   layOnPlate(game, scene, dish);
   ASSERT_NO_FATAL_FAILURE(tapNext(game, scene));
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 2 && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Ornament && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
   layOnPlate(game, scene, ornament);
   ASSERT_NO_FATAL_FAILURE(tapNext(game, scene));
   ASSERT_TRUE(scene->isFinished());
