@@ -10,8 +10,10 @@
 #include "scenes/dishes/CodToppingRules.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/SideBoardPlating.h"
 
 class ProgressDefault;
+class PumpWare;
 class SeasoningShaker;
 class TipArrowSprite;
 class VoSkeletonAnimation;
@@ -29,10 +31,10 @@ class P003_03 : public CookingStep {
   static constexpr const char* kDocument = "game/json/p003_fish_03.json";
   // The repeated pump tick, an action of the scene.
   static constexpr int kPumpTickTag = 233;
-  // Marks an ornament among the board items (dishes carry 1 to 5).
-  static constexpr int kOrnamentUserTag = 233;
   // The pick-up swelling of a tool.
   static constexpr int kToolScaleTag = 1;
+  // The toppings, then the dish that goes under the cod, then the ornament beside it.
+  enum class Stage { Toppings = 0, Dish, Ornament };
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P003_03; }
@@ -49,31 +51,10 @@ class P003_03 : public CookingStep {
   void boardRunInAction(VoLayer* board);
   void boardRunOutAction(VoLayer* board);
 
-  // ----- pump bottles -----
-  bool onWareTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onWareWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onWareTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* bottle);
-  void addPumpBubble(const engine::Vec2& point, const std::string& image);
-
   // ----- pepper shaker -----
   bool onBottleTouchAble(engine::Node* node, VoTouchEvent* event);
   bool onBottleWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onBottleTouchEnded(engine::Node* node, VoTouchEvent* event);
-
-  // ----- dishes and ornaments -----
-  bool onDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pushFoodToVec(VoBase* item, VoBase* copy);
-  void replaceFoodToVec(VoBase* item, VoBase* copy);
-  void deleteFoodFromVec(VoBase* copy);
-  void showFoodFromBoard(VoBase* copy);
-  void nextButtonShowOrHide();
-  void playFingerTipByStepIndex();
 
   // The name of the largest topping ("lemon" .. "pepper").
   std::string getFaceStr() const;
@@ -89,7 +70,7 @@ class P003_03 : public CookingStep {
   bool isToolBusy() const { return toolBusy_; }
   bool areToppingsDone() const { return toppingsDone_; }
   int getDishNumber() const { return dishNumber_; }
-  int getStage() const { return stage_; }
+  Stage getStage() const { return stage_; }
   VoSprite* getCod() const { return cod_; }
   VoSprite* getSecondLook() const { return secondLook_; }
   VoLayer* getFoodLayer() const { return foodLayer_; }
@@ -98,7 +79,8 @@ class P003_03 : public CookingStep {
   VoLayer* getToppingBoard() const { return toppingBoard_; }
   VoLayer* getDishBoard() const { return dishBoard_; }
   VoLayer* getOrnamentBoard() const { return ornamentBoard_; }
-  const std::vector<VoBase*>& getPlacedItems() const { return placed_; }
+  // What lies on the plate from the board of the stage.
+  const std::vector<VoBase*>& getPlacedItems() const;
   const std::vector<int>& getSeasoningGrid() { return seasoning_.getCells(); }
   bool isFinished() const { return finished_; }
   // The pump skeleton of a bottle, or of the dragged copy of one.
@@ -116,18 +98,19 @@ class P003_03 : public CookingStep {
   void initProgress();
   void initScrollLayer();
   void initToppingBoard();
-  void initItemBoard(VoLayer* board, const char* itemFormat, int count, float userTag,
-                     std::vector<VoBase*>& items);
+  std::unique_ptr<SideBoardPlating> initItemBoard(VoLayer* board, const char* itemFormat, int count,
+                                                  SideBoardPlatingStyle style, SideBoardPlatingHooks hooks);
   void initFish();
   void initFishArrowTip();
   void initSeasoning();
-  void pumpTick(VoLayer* bottle);
-  void stopUsing(VoSkeletonAnimation* skeleton);
+  void initPumps();
+  // A pump's or the shaker's gain: its topping's amount, and the stage's end when a pump filled it.
+  void onToppingGain(engine::Node* node, engine::Touch* touch);
   // The tool that filled the bar: its copy flies off past the right edge and stays there.
   void sendCopyOff(VoBase* tool);
-  bool isOrnament(const VoBase* item) const;
-  bool isOnValidPlace(const VoBase* item, engine::Touch* touch) const;
   bool isOrnamentPlace(engine::Touch* touch) const;
+  // The dish laid on the cod goes under it as its animation, and the stage ends.
+  void serveDish(VoBase* item, VoBase* copy);
   void playBoardHint(VoLayer* board, float delay);
   VoScrollLayer* listOf(VoLayer* board) const;
   void handOver();
@@ -143,17 +126,13 @@ class P003_03 : public CookingStep {
   VoLayer* ornamentBoard_ = nullptr;
   bool toolBusy_ = false;
   bool shakerOut_ = false;
-  bool pumpUsing_ = false;
   bool toppingsDone_ = false;
   std::array<float, CodToppingRules::kToppingCount> amounts_{};
-  int currentTopping_ = 0;
   int dishNumber_ = -1;
   ProgressDefault* toppingBar_ = nullptr;
-  int stage_ = 0;
-  std::vector<VoBase*> placed_;
-  std::vector<VoBase*> boardItems_;
-  std::vector<VoBase*> ornaments_;
-  bool pumpDragged_ = false;
+  Stage stage_ = Stage::Toppings;
+  std::unique_ptr<SideBoardPlating> dishes_;
+  std::unique_ptr<SideBoardPlating> ornaments_;
   VoLayer* foodLayer_ = nullptr;
   TipArrowSprite* codArrow_ = nullptr;
   VoSprite* plate_ = nullptr;
@@ -161,6 +140,8 @@ class P003_03 : public CookingStep {
   // one topping total.
   SeasoningStage seasoning_;
   std::unique_ptr<SeasoningShaker> shaker_;
+  std::vector<VoLayer*> bottles_;
+  std::vector<std::unique_ptr<PumpWare>> wares_;
   bool dishesDone_ = false;
   bool finished_ = false;
 };

@@ -251,7 +251,7 @@ TEST_F(P003_03Test, ToolsMixedFillTheBarTheLargestToppingFacesTheCodAndTheDishAn
 
   // The dish board: a dish dropped beside the cod comes back; one on the cod ends the stage.
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getDishBoard()); }, 6.f));
-  EXPECT_EQ(scene->getStage(), 1);
+  EXPECT_EQ(scene->getStage(), P003_03::Stage::Dish);
   dragItemTo("dishes01", {200.f, 650.f});
   EXPECT_EQ(scene->getDishNumber(), -1);
   EXPECT_TRUE(boardItem("dishes01")->isVisible());
@@ -266,7 +266,7 @@ TEST_F(P003_03Test, ToolsMixedFillTheBarTheLargestToppingFacesTheCodAndTheDishAn
 
   // Ornaments: placed, replaced, taken off, placed again.
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getOrnamentBoard()); }, 6.f));
-  EXPECT_EQ(scene->getStage(), 2);
+  EXPECT_EQ(scene->getStage(), P003_03::Stage::Ornament);
   dragItemTo("orna02", codPoint(scene));
   EXPECT_TRUE(scene->getPlacedItems().empty()) << "not on the cod";
   dragItemTo("orna02", platePoint() + engine::Vec2(0.f, 130.f));
