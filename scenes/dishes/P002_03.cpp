@@ -61,9 +61,15 @@ void P002_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 // ----- set-up -----
 
-void P002_03::setUpStep() { initScenceDate(); }
+void P002_03::setUpStep() {
+  initFaces();
+  initWareBoard();
+  initSteakData();
+  initSauceBar();
+  initDishBoard();
+}
 
-void P002_03::initScenceDate() {
+void P002_03::initFaces() {
   plate_ = findSprite("plate");
   if (plate_) plate_->setVisible(false);
   for (int n = 1; n <= 3; ++n) {
@@ -73,7 +79,9 @@ void P002_03::initScenceDate() {
       if (face) face->setVisible(false);
     }
   }
+}
 
+void P002_03::initWareBoard() {
   wareBoard_ = findLayer("layer_sidebar01");
   if (wareBoard_) {
     initBoardLayer(wareBoard_);
@@ -84,18 +92,16 @@ void P002_03::initScenceDate() {
       wareList_->pauseScroll();
     }
   }
-  for (int number = 0; number < SteakSauceRules::kWareCount; ++number) initWare(number);
+  for (int number = 0; number < SteakRules::kWareCount; ++number) initWare(number);
+}
 
-  initSteakData();
-
+void P002_03::initSauceBar() {
   sauceBar_ = ProgressDefault::create(sceneJson);
   if (sauceBar_) {
     if (engine::Node* place = findNode("progressBar_pos")) sauceBar_->setPosition(place->getPosition());
     sceneJson->addChild(sauceBar_, kSauceBarZOrder);
     sauceBar_->setOnProgressComplete([this] { sauceBar_->hideProgress(); });
   }
-
-  initDishBoard();
 }
 
 void P002_03::initWare(int number) {
@@ -223,7 +229,7 @@ bool P002_03::onWareWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     ware->runAction(toFinger);
     if (VoSkeletonAnimation* pump = copySkeleton(ware)) {
       const int number = ware->getTag();
-      if (number >= 0 && number < SteakSauceRules::kWareCount) {
+      if (number >= 0 && number < SteakRules::kWareCount) {
         pump->setAttachment("t04", g_skinName[number]);
         pump->setAttachment("shui", g_skinName2[number]);
       }
@@ -254,7 +260,7 @@ void P002_03::pumpTick(VoLayer* ware) {
     return;
   }
   const int number = ware->getTag();
-  if (number >= 0 && number < SteakSauceRules::kWareCount) ++wareCounts_[number];
+  if (number >= 0 && number < SteakRules::kWareCount) ++wareCounts_[number];
   if (pump && !pump->getUserData()) {
     pump->setUserData(pump);
     using_ = true;
@@ -284,7 +290,7 @@ void P002_03::doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* w
 
 void P002_03::addPumpBubble(const engine::Vec2& point, const std::string& image) {
   pourPumpDrops(point, image, topSauce_, underSauce_, &nextDropZOrder_);
-  pumpTotal_ += SteakSauceRules::kPumpStep;
+  pumpTotal_ += SteakRules::kPumpStep;
 }
 
 void P002_03::onWareTouchEnded(engine::Node* node, VoTouchEvent*) {
@@ -348,7 +354,7 @@ void P002_03::showFace() {
   }
 }
 
-int P002_03::getBestWareIndex() const { return SteakSauceRules::bestWare(wareCounts_); }
+int P002_03::getBestWareIndex() const { return SteakRules::bestWare(wareCounts_); }
 
 // ----- side dishes -----
 
@@ -436,7 +442,7 @@ void P002_03::completeGame() {
     if (sauce) sauce->setVisible(false);
   }
   const int variant =
-      SteakSauceRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
+      SteakRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
   GameSaveData::getInstance()->addScore(kDishPoints);
   showScore(ScoreKind::Great, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   endDish(steakLayer_, FOOD_STEAK, variant);

@@ -8,7 +8,7 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/SteakSauceRules.h"
+#include "scenes/dishes/SteakRules.h"
 #include "shell/ZOrder.h"
 
 class ProgressDefault;
@@ -54,7 +54,7 @@ class P002_03 : public CookingStep {
   void completeGame();
 
   // ----- what the step shows -----
-  const std::array<int, SteakSauceRules::kWareCount>& getWareCounts() const { return wareCounts_; }
+  const std::array<int, SteakRules::kWareCount>& getWareCounts() const { return wareCounts_; }
   float getPumpTotal() const { return pumpTotal_; }
   bool isUsing() const { return using_; }
   const std::vector<VoBase*>& getPlatedItems() const;
@@ -76,9 +76,11 @@ class P002_03 : public CookingStep {
   void setUpStep() override;
 
  private:
-  void initScenceDate();
-  void initSteakData();
+  void initFaces();
+  void initWareBoard();
   void initWare(int number);
+  void initSteakData();
+  void initSauceBar();
   void pumpTick(VoLayer* ware);
   void stopUsing(VoSkeletonAnimation* skeleton);
   void finishSauce(VoLayer* ware);
@@ -98,7 +100,7 @@ class P002_03 : public CookingStep {
   VoScrollLayer* wareList_ = nullptr;
   VoScrollLayer* dishList_ = nullptr;
   bool using_ = false;
-  std::array<int, SteakSauceRules::kWareCount> wareCounts_{};
+  std::array<int, SteakRules::kWareCount> wareCounts_{};
   engine::Node* steak_ = nullptr;
   engine::Node* secondSteak_ = nullptr;
   bool pumpFull_ = false;

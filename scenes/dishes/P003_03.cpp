@@ -32,12 +32,8 @@ namespace {
 
 const PBase::Registration<P003_03> s_loader(GAME_P003_03);
 
-using CodToppingRules::kPepper;
-using CodToppingRules::kToppingCount;
-
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;
-constexpr float kFullPercent = 100.f;
 constexpr float kBoardSlideSeconds = 0.5f;
 constexpr float kNextStageDelay = 0.6f;
 constexpr float kMoveSeconds = 0.2f;
@@ -47,12 +43,6 @@ constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr int kHintCount = 0;
 constexpr float kHintSpeed = 500.f;
-// Tools.
-constexpr float kToolLiftScale = 1.5f;
-constexpr int kPumpCopyZOrder = 99;
-constexpr float kDragOutPumpRatio = 30.f;
-constexpr float kOffScreenMargin = 300.f;
-constexpr const char* kPumpSound = "P002:010";
 // Faces.
 constexpr float kFadeSeconds = 1.f;
 // Dishes and ornaments.
@@ -76,98 +66,27 @@ constexpr int kArrowZOrder = 100;
 constexpr float kArrowRestRotation = -45.f;
 constexpr float kArrowPause = 3.f;
 
-SeasoningToolStyle codShaker() {
-  SeasoningToolStyle style;
-  style.holdScale = 1.1f;
-  style.holdTag = P003_03::kToolScaleTag;
-  // Its sound plays at the drag out, before the lift.
-  style.liftSound.clear();
-  style.liftScale = kToolLiftScale;
-  style.liftScaleSeconds = kMoveSeconds;
-  style.liftMoveSeconds = kMoveSeconds;
-  style.liftTurns = true;
-  style.liftRotation = -120.f;
-  style.liftRotateSeconds = kMoveSeconds;
-  style.frameworkMoves = true;
-  style.stopHintOnEveryMove = false;
-  style.minDistance = 10.f;
-  style.gain = CodToppingRules::kShakeStep;
-  style.soundBeforePlaceGates = true;
-  style.releaseMoveSeconds = kMoveSeconds;
-  style.releaseScaleSeconds = kMoveSeconds;
-  style.releaseRotateSeconds = kMoveSeconds;
-  return style;
-}
-
 }  // namespace
 
 P003_03::P003_03() = default;
-
-P003_03::~P003_03() {
-  // The wares let go of their nodes' callbacks before the nodes go with the scene.
-  wares_.clear();
-}
+P003_03::~P003_03() = default;
 
 void P003_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 // ----- set-up -----
 
 void P003_03::setUpStep() {
+  toppings_ = std::make_unique<CodToppingBoard>(*this, [this] { step01Finish(); });
   foodLayer_ = findLayer("foodLayer");
   plate_ = findSprite("plate");
   initProgress();
   initScrollLayer();
   initFish();
   initFishArrowTip();
-  initSeasoning();
-  initPumps();
-}
-
-void P003_03::initPumps() {
-  PumpWareStyle style;
-  style.skeletonPrefix = "ani_";
-  style.tickTag = kPumpTickTag;
-  style.mayTake = [this] { return !toolBusy_; };
-  style.onHeld = [this](bool held) { toolBusy_ = held; };
-  style.scaleTag = kToolScaleTag;
-  style.liftScale = kToolLiftScale;
-  style.liftChased = false;
-  style.liftSound = "Common:take";
-  style.copyZOrder = kPumpCopyZOrder;
-  style.copyIdleLoops = true;
-  style.copyShowsWare = false;
-  style.dragOutLeftOnly = false;
-  style.dragOutRatio = kDragOutPumpRatio;
-  style.pressTrack = 1;
-  style.gain = CodToppingRules::kPumpStep;
-  style.dropFormat = std::string(SeasoningTool::kMarkFolder) + "f_%s.png";
-  style.pourSound = kPumpSound;
-  style.stopSoundsAway = {kPumpSound};
-  style.releaseSeconds = kMoveSeconds;
-  style.staysOutWhenFull = true;
-  for (VoLayer* bottle : bottles_) {
-    if (auto ware = PumpWare::create(seasoning_, bottle, underLayer_, style)) wares_.push_back(std::move(ware));
-  }
-}
-
-void P003_03::onToppingGain(engine::Node* node, engine::Touch* touch) {
-  const int topping = node ? node->getTag() : kPepper;
-  if (topping == kPepper) {
-    amounts_[kPepper] += CodToppingRules::kShakeStep;
-    return;
-  }
-  if (topping >= 0 && topping < kToppingCount) amounts_[static_cast<size_t>(topping)] += CodToppingRules::kPumpStep;
-  if (getToppingTotal() < kFullPercent || toppingsDone_) return;
-  // The pump that fills the bar ends its touch and stays out; its copy flies off.
-  toppingsDone_ = true;
-  VoBase* bottle = VoBase::convertToVoBase(node);
-  if (touch && bottle) bottle->endThisTouch(touch);
-  step01Finish();
-  sendCopyOff(bottle);
+  toppings_->initSeasoning(cod_, seasoningLayer_, underLayer_, toppingBar_);
 }
 
 void P003_03::initProgress() {
-  seasoning_.setProgress(0.f);
   toppingBar_ = ProgressDefault::create(sceneJson);
   if (!toppingBar_) {
     engine::log("P003_03: no topping bar; the toppings end without one");
@@ -186,7 +105,7 @@ VoScrollLayer* P003_03::listOf(VoLayer* board) const {
 }
 
 void P003_03::initScrollLayer() {
-  initToppingBoard();
+  toppings_->initBoard(findLayer("layer_sidebar01"));
   if ((dishBoard_ = findLayer("layer_sidebar02"))) {
     SideBoardPlatingStyle style;
     style.liftScale = kDishLiftScale;
@@ -203,47 +122,6 @@ void P003_03::initScrollLayer() {
     hooks.isPlace = [this](engine::Touch* touch) { return isOrnamentPlace(touch); };
     ornaments_ = initItemBoard(ornamentBoard_, "orna%02d", kOrnamentCount, style, std::move(hooks));
   }
-}
-
-void P003_03::initToppingBoard() {
-  toppingBoard_ = findLayer("layer_sidebar01");
-  if (!toppingBoard_) return;
-  initBoardLayer(toppingBoard_);
-  VoScrollLayer* list = listOf(toppingBoard_);
-  if (!list) {
-    findChild(toppingBoard_, "ScrollView");
-    toppingBoard_->setEnabled(false, true);
-    return;
-  }
-  // The tools stand still on their board.
-  list->pauseScroll();
-  list->setFirstPageLoaded(true);
-  for (int k = 0; k < kToppingCount; ++k) {
-    auto* tool = dynamic_cast<VoLayer*>(findChild(list, CodToppingRules::kToppingNodes[static_cast<size_t>(k)]));
-    if (!tool) continue;
-    tool->saveCurrentScale();
-    tool->setTag(k);
-    tool->noClickMoveEffect();
-    // The list gave its items touch rows of its own width and let touches through to the rows
-    // around; a tool is taken on its own box, and only that tool.
-    tool->setCustomizeTouchRect(engine::Rect(engine::Vec2::ZERO, tool->getContentSize()), true);
-    tool->setTouchSwallowsTouches(true);
-    if (k == kPepper) {
-      shaker_ = SeasoningShaker::create(seasoning_, tool, GameSaveData::getInstance()->getEquipedPeperBottle(),
-                                        codShaker());
-      if (!shaker_) continue;
-      // The shaker's own steps run inside the step's: one tool at a time, out only to the left.
-      TouchBinder::bind(tool, this, &P003_03::onBottleTouchAble, &P003_03::onBottleWillMoveTo,
-                        &P003_03::onBottleTouchEnded);
-    } else {
-      // Taken on once the seasoning they pour on is set up.
-      bottles_.push_back(tool);
-    }
-  }
-  toolBusy_ = false;
-  toppingsDone_ = false;
-  seasoning_.setProgress(0.f);
-  toppingBoard_->setEnabled(false, true);
 }
 
 std::unique_ptr<SideBoardPlating> P003_03::initItemBoard(VoLayer* board, const char* itemFormat, int count,
@@ -316,7 +194,7 @@ void P003_03::initFish() {
   }
   // Reading the grid draws the cod fully opaque; its carried opacity is given after that, so that
   // the cooked look is not lost.
-  GameUtils::initBubble(cod_, kGridColumns, kGridRows, seasoning_.getCells(), true);
+  GameUtils::initBubble(cod_, kGridColumns, kGridRows, toppings_->getSeasoning().getCells(), true);
   if (looksCarried) cod_->setOpacity(opacityOf(opacities[0]));
   if (QeClippingNode* clipping = QeClippingNode::create(cod_->getSpriteFileName(), false)) {
     clipping->setPosition(cod_->getPosition());
@@ -339,25 +217,6 @@ void P003_03::initFishArrowTip() {
   cod_->getParent()->addChild(codArrow_, cod_->getLocalZOrder() + kArrowZOrder);
   codArrow_->setVisible(false);
   codArrow_->updateRotation(kArrowRestRotation);
-}
-
-void P003_03::initSeasoning() {
-  SeasoningStage::Settings settings;
-  settings.columns = kGridColumns;
-  settings.rows = kGridRows;
-  settings.marksCells = true;
-  settings.onGain = [this](engine::Node* node, engine::Touch* touch) { onToppingGain(node, touch); };
-  settings.hintFrom = toppingBoard_;
-  settings.hintTo = cod_;
-  settings.hintDelay = kHintDelay;
-  settings.hintPause = kHintPause;
-  settings.hintCount = kHintCount;
-  settings.hintSpeed = kHintSpeed;
-  seasoning_.setStep(this);
-  seasoning_.setSettings(std::move(settings));
-  seasoning_.setTarget(cod_);
-  seasoning_.setMarkLayer(seasoningLayer_);
-  seasoning_.setBar(toppingBar_);
 }
 
 void P003_03::playFishArrowTip(float delay) {
@@ -386,7 +245,7 @@ void P003_03::playBoardHint(VoLayer* board, float delay) {
 void P003_03::boardRunInAction(VoLayer* board) {
   if (!board) return;
   board->setEnabled(false, true);
-  VoScrollLayer* list = board == toppingBoard_ ? nullptr : listOf(board);
+  VoScrollLayer* list = board == toppings_->getBoard() ? nullptr : listOf(board);
   if (list) list->setPositionY(list->getMaxPosition());
   moveBoardLayerIn(board, 0.f, kBoardSlideSeconds, engine::CallFunc::create([this, board, list] {
                      if (!list) {
@@ -410,12 +269,12 @@ void P003_03::boardRunOutAction(VoLayer* board) {
 }
 
 void P003_03::step01Begin() {
-  boardRunInAction(toppingBoard_);
+  boardRunInAction(toppings_->getBoard());
   if (toppingBar_) toppingBar_->showProgress(true);
 }
 
 std::string P003_03::getFaceStr() const {
-  return CodToppingRules::kToppingNames[static_cast<size_t>(CodToppingRules::largestTopping(amounts_))];
+  return CodRules::kToppingNames[static_cast<size_t>(CodRules::largestTopping(toppings_->getAmounts()))];
 }
 
 void P003_03::step01Finish() {
@@ -435,7 +294,7 @@ void P003_03::step01Finish() {
     f.sprite->setOpacity(0);
     f.sprite->runAction(engine::FadeIn::create(kFadeSeconds));
   }
-  boardRunOutAction(toppingBoard_);
+  boardRunOutAction(toppings_->getBoard());
   delayExecute(kNextStageDelay, [this] { step02Begin(); });
 }
 
@@ -466,57 +325,9 @@ void P003_03::onNextButtonClick() {
   }
 }
 
-// ----- pump bottles -----
-
-VoSkeletonAnimation* P003_03::pumpSkeleton(engine::Node* bottle) {
-  if (!bottle) return nullptr;
-  return SceneLookup("P003_03", nullptr)
-      .childAs<VoSkeletonAnimation>(bottle, derivedName(bottle->getName(), "ani_").c_str());
-}
+// ----- the cod -----
 
 bool P003_03::isClickSteakIn(const engine::Vec2& worldPoint) const { return isWorldPointOn(cod_, worldPoint); }
-
-void P003_03::sendCopyOff(VoBase* tool) {
-  auto* copy = dynamic_cast<VoBase*>(tool ? tool->getUserRef() : nullptr);
-  if (!copy) return;
-  copy->followNode(nullptr);
-  const float x = Common::getVisibleOrigin().x + Common::getVisibleSize().width + kOffScreenMargin;
-  copy->nodeInstance()->runAction(
-      engine::MoveTo::create(kMoveSeconds, engine::Vec2(x, tool->nodeInstance()->getPositionY())));
-}
-
-// ----- pepper shaker -----
-
-bool P003_03::onBottleTouchAble(engine::Node* node, VoTouchEvent* event) {
-  if (toolBusy_ || !shaker_ || !node) return false;
-  toolBusy_ = true;
-  shakerOut_ = false;
-  return shaker_->onTouchAble(node, event);
-}
-
-bool P003_03::onBottleWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  if (!shaker_ || !node || !event) return false;
-  if (!shakerOut_) {
-    if (!event->isDragOutLeft(kDragOutRatio, kDragOutCross, kDragOutDistance)) return false;
-    Common::sound.play("Common:saltcellar");
-    shakerOut_ = true;
-    if (auto* list = dynamic_cast<VoScrollLayer*>(node->getParent())) list->pauseScroll();
-  }
-  const bool moves = shaker_->onWillMoveTo(node, event);
-  if (getToppingTotal() >= kFullPercent && !toppingsDone_) {
-    toppingsDone_ = true;
-    VoBase* shaker = VoBase::convertToVoBase(node);
-    if (event->touch) shaker->endThisTouch(event->touch);
-    step01Finish();
-    sendCopyOff(shaker);
-  }
-  return moves;
-}
-
-void P003_03::onBottleTouchEnded(engine::Node* node, VoTouchEvent* event) {
-  toolBusy_ = false;
-  if (shaker_) shaker_->onTouchEnded(node, event);
-}
 
 // ----- dishes and ornaments -----
 
@@ -549,7 +360,7 @@ const std::vector<VoBase*>& P003_03::getPlacedItems() const {
 // ----- the end -----
 
 void P003_03::checkPokedex() {
-  recordVariant(FOOD_COD, CodToppingRules::codVariant(dishNumber_, CodToppingRules::largestTopping(amounts_)));
+  recordVariant(FOOD_COD, CodRules::codVariant(dishNumber_, CodRules::largestTopping(toppings_->getAmounts())));
 }
 
 void P003_03::step03Finish() {

@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CodToppingRules.h"
+#include "scenes/dishes/CodRules.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/CodToppingBoard.h"
 #include "scenes/dishes/SideBoardPlating.h"
 
 class ProgressDefault;
-class PumpWare;
-class SeasoningShaker;
 class TipArrowSprite;
 class VoSkeletonAnimation;
 
@@ -30,9 +28,7 @@ class P003_03 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p003_fish_03.json";
   // The repeated pump tick, an action of the scene.
-  static constexpr int kPumpTickTag = 233;
-  // The pick-up swelling of a tool.
-  static constexpr int kToolScaleTag = 1;
+  static constexpr int kPumpTickTag = CodToppingBoard::kPumpTickTag;
   // The toppings, then the dish that goes under the cod, then the ornament beside it.
   enum class Stage { Toppings = 0, Dish, Ornament };
 
@@ -51,10 +47,6 @@ class P003_03 : public CookingStep {
   void boardRunInAction(VoLayer* board);
   void boardRunOutAction(VoLayer* board);
 
-  // ----- pepper shaker -----
-  bool onBottleTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onBottleWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onBottleTouchEnded(engine::Node* node, VoTouchEvent* event);
 
   // The name of the largest topping ("lemon" .. "pepper").
   std::string getFaceStr() const;
@@ -65,10 +57,10 @@ class P003_03 : public CookingStep {
   void stopFishArrowTip();
 
   // ----- what the step shows -----
-  float getToppingTotal() const { return seasoning_.getProgress(); }
-  const std::array<float, CodToppingRules::kToppingCount>& getToppingAmounts() const { return amounts_; }
-  bool isToolBusy() const { return toolBusy_; }
-  bool areToppingsDone() const { return toppingsDone_; }
+  float getToppingTotal() const { return toppings_->getTotal(); }
+  const std::array<float, CodRules::kToppingCount>& getToppingAmounts() const { return toppings_->getAmounts(); }
+  bool isToolBusy() const { return toppings_->isToolBusy(); }
+  bool areToppingsDone() const { return toppings_->isDone(); }
   int getDishNumber() const { return dishNumber_; }
   Stage getStage() const { return stage_; }
   VoSprite* getCod() const { return cod_; }
@@ -76,15 +68,15 @@ class P003_03 : public CookingStep {
   VoLayer* getFoodLayer() const { return foodLayer_; }
   VoLayer* getSeasoningLayer() const { return seasoningLayer_; }
   VoLayer* getUnderLayer() const { return underLayer_; }
-  VoLayer* getToppingBoard() const { return toppingBoard_; }
+  VoLayer* getToppingBoard() const { return toppings_->getBoard(); }
   VoLayer* getDishBoard() const { return dishBoard_; }
   VoLayer* getOrnamentBoard() const { return ornamentBoard_; }
   // What lies on the plate from the board of the stage.
   const std::vector<VoBase*>& getPlacedItems() const;
-  const std::vector<int>& getSeasoningGrid() { return seasoning_.getCells(); }
+  const std::vector<int>& getSeasoningGrid() { return toppings_->getSeasoning().getCells(); }
   bool isFinished() const { return finished_; }
   // The pump skeleton of a bottle, or of the dragged copy of one.
-  static VoSkeletonAnimation* pumpSkeleton(engine::Node* bottle);
+  static VoSkeletonAnimation* pumpSkeleton(engine::Node* bottle) { return CodToppingBoard::pumpSkeleton(bottle); }
 
  protected:
   P003_03();
@@ -97,17 +89,10 @@ class P003_03 : public CookingStep {
  private:
   void initProgress();
   void initScrollLayer();
-  void initToppingBoard();
   std::unique_ptr<SideBoardPlating> initItemBoard(VoLayer* board, const char* itemFormat, int count,
                                                   SideBoardPlatingStyle style, SideBoardPlatingHooks hooks);
   void initFish();
   void initFishArrowTip();
-  void initSeasoning();
-  void initPumps();
-  // A pump's or the shaker's gain: its topping's amount, and the stage's end when a pump filled it.
-  void onToppingGain(engine::Node* node, engine::Touch* touch);
-  // The tool that filled the bar: its copy flies off past the right edge and stays there.
-  void sendCopyOff(VoBase* tool);
   bool isOrnamentPlace(engine::Touch* touch) const;
   // The dish laid on the cod goes under it as its animation, and the stage ends.
   void serveDish(VoBase* item, VoBase* copy);
@@ -121,13 +106,8 @@ class P003_03 : public CookingStep {
   VoSprite* secondLook_ = nullptr;
   VoLayer* seasoningLayer_ = nullptr;
   VoLayer* underLayer_ = nullptr;
-  VoLayer* toppingBoard_ = nullptr;
   VoLayer* dishBoard_ = nullptr;
   VoLayer* ornamentBoard_ = nullptr;
-  bool toolBusy_ = false;
-  bool shakerOut_ = false;
-  bool toppingsDone_ = false;
-  std::array<float, CodToppingRules::kToppingCount> amounts_{};
   int dishNumber_ = -1;
   ProgressDefault* toppingBar_ = nullptr;
   Stage stage_ = Stage::Toppings;
@@ -136,12 +116,8 @@ class P003_03 : public CookingStep {
   VoLayer* foodLayer_ = nullptr;
   TipArrowSprite* codArrow_ = nullptr;
   VoSprite* plate_ = nullptr;
-  // The shaker's strokes, grid and marks; the pumps add to its progress too, so that it is the
-  // one topping total.
-  SeasoningStage seasoning_;
-  std::unique_ptr<SeasoningShaker> shaker_;
-  std::vector<VoLayer*> bottles_;
-  std::vector<std::unique_ptr<PumpWare>> wares_;
+  // The toppings' tools, their amounts and their total.
+  std::unique_ptr<CodToppingBoard> toppings_;
   bool dishesDone_ = false;
   bool finished_ = false;
 };

@@ -19,7 +19,8 @@
 #include "platform/NumberedText.h"
 #include "scenes/dishes/PumpWare.h"
 #include "scenes/dishes/SideBoardPlating.h"
-#include "scenes/dishes/SteakSauceRules.h"
+#include "scenes/dishes/SteakRules.h"
+#include "scenes/dishes/LiverRules.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -27,14 +28,6 @@
 namespace {
 
 const PBase::Registration<P007_04> s_loader(GAME_P007_04);
-
-struct VariantPair {
-  int choiceA;
-  int choiceB;
-  int variant;
-};
-// Only these pairs of seasoning and ornament are recipes.
-constexpr std::array<VariantPair, 5> kVariants = {{{1, 4, 1}, {5, 1, 2}, {2, 2, 3}, {3, 5, 4}, {4, 3, 5}}};
 
 constexpr float kFullSeasoning = 100.f;
 constexpr float kSlideSeconds = 0.5f;
@@ -70,12 +63,7 @@ P007_04::~P007_04() {
 
 void P007_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
-int P007_04::madeDishIdx(int choiceA, int choiceB) {
-  for (const VariantPair& pair : kVariants) {
-    if (pair.choiceA == choiceA && pair.choiceB == choiceB) return pair.variant;
-  }
-  return 0;
-}
+int P007_04::madeDishIdx() const { return LiverRules::madeDishIdx(choiceA_, choiceB_); }
 
 // ----- set-up -----
 
@@ -285,7 +273,7 @@ void P007_04::step01Finish() {
     layer->setCascadeOpacityEnabled(true);
     layer->runAction(engine::FadeOut::create(kFadeSeconds));
   }
-  const int best = SteakSauceRules::bestWare(wareCounts_);
+  const int best = SteakRules::bestWare(wareCounts_);
   choiceA_ = best + 1;
   const std::string name = NumberedText::of("seasoning%02d", best + kFirstWareNumber);
   if (face_) {

@@ -33,10 +33,6 @@ class P007_04 : public CookingStep {
   // Laid within this many points of the plate.
   static constexpr float kPlateRadius = 190.f;
 
-  // The recipe variant (1 to 5) of the dominant seasoning (choice A, 1 to 5) and the ornament
-  // (choice B, 1 to n); 0 for a pair that is no recipe.
-  static int madeDishIdx(int choiceA, int choiceB);
-
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_04; }
   void onEnterTransitionDidFinish() override;
@@ -56,7 +52,7 @@ class P007_04 : public CookingStep {
   void step02Finish();
   void step03Begin();
   void step03Finish();
-  int madeDishIdx() const { return madeDishIdx(choiceA_, choiceB_); }
+  int madeDishIdx() const;
 
   // ----- what the step shows (null when its document lacks it) -----
   VoSprite* getLiver() const { return liver_; }

@@ -73,7 +73,7 @@ class P003_03Test : public ::testing::Test {
   // The board's tool itself, not a dragged copy of it (which carries the same name).
   VoLayer* tool(int topping) {
     auto* scene = game.sceneAs<P003_03>();
-    return scene ? scene->sceneJson->getSubLayer(CodToppingRules::kToppingNodes[static_cast<size_t>(topping)]) : nullptr;
+    return scene ? scene->sceneJson->getSubLayer(CodRules::kToppingNodes[static_cast<size_t>(topping)]) : nullptr;
   }
   VoSkeletonAnimation* copyPump(int topping) {
     auto* copy = dynamic_cast<VoBase*>(tool(topping)->getUserRef());

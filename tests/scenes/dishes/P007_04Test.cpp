@@ -1,4 +1,5 @@
 #include "scenes/dishes/P007_04.h"
+#include "scenes/dishes/LiverRules.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST(LiverVariantTest, TheDominantSeasoningAndTheOrnamentMakeTheRecipe) {
   for (const Case& c : std::vector<Case>{{1, 4, 1}, {5, 1, 2}, {2, 2, 3}, {3, 5, 4}, {4, 3, 5},
                                          // Any other pair is no recipe.
                                          {1, 1, 0}, {5, 4, 0}, {2, 3, 0}, {-1, 4, 0}, {1, -1, 0}}) {
-    EXPECT_EQ(P007_04::madeDishIdx(c.choiceA, c.choiceB), c.variant) << c.choiceA << " " << c.choiceB;
+    EXPECT_EQ(LiverRules::madeDishIdx(c.choiceA, c.choiceB), c.variant) << c.choiceA << " " << c.choiceB;
   }
 }
 
