@@ -12,7 +12,6 @@
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
-#include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"

@@ -31,7 +31,6 @@ constexpr const char* kIdle = "aniIdle";
 constexpr const char* kPress = "aniUse";
 constexpr const char* kPumping = "aniUseidle";
 constexpr const char* kLetGo = "aniUseback";
-constexpr const char* kLiftSound = "Common:saltcellar";
 constexpr size_t kLayerPrefixLength = 6;
 
 // The box of a rectangle of world space as seen from the node.
