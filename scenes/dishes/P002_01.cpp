@@ -21,6 +21,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
+#include "scenes/dishes/SteakRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -62,10 +63,6 @@ constexpr float kSplashScales[] = {0.6f, 0.8f, 1.f};
 constexpr float kPointerHintDelay = 1.f;
 constexpr float kPointerHintAfterHit = 7.f;
 
-// Grade limits of the pounding, in seconds from its first counted hit.
-constexpr float kPerfectBelow = 17.f;
-constexpr float kGreatBelow = 25.f;
-
 const PBase::Registration<P002_01> s_loader(GAME_P002_01);
 
 // A node's place in another node's space, through the world.
@@ -76,12 +73,6 @@ Vec2 placeIn(engine::Node* space, const Vec2& world) { return space->convertToNo
 void P002_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P002_01::getLayoutDocument() const { return kDocument; }
-
-SCORE_TYPE P002_01::patGrade(float seconds) {
-  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
-  if (seconds < kGreatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
 
 // ----- set-up -----
 
@@ -477,7 +468,7 @@ void P002_01::addMeatSplashToLayer(const Vec2& point) {
 }
 
 int P002_01::getPatScore(float seconds) {
-  const SCORE_TYPE grade = patGrade(seconds);
+  const SCORE_TYPE grade = SteakRules::patGrade(seconds);
   const Vec2 where(kGradeX, kGradeY);
   showScore(grade, where);
   playStepParticle(this, where);
@@ -518,7 +509,7 @@ void P002_01::nextStep() {
     showScore(ScoreKind::Great, where);
     playStepParticle(this, where);
     GameSaveData::getInstance()->addScore(static_cast<int>(stepTotal_));
-    GameManager::getInstance()->setReplaceNode(seasoningLayer_, kSeasoningLayerTag);
+    GameManager::getInstance()->setReplaceNode(seasoningLayer_, SteakRules::kSeasoningLayerTag);
     sceneJson->setEnabled(false, true);
     // The frying is asked for once the board is out.
     moveOutSidebar(seasoningBoard_, kSeasoningBoardOutDelay, [] {});

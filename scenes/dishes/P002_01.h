@@ -27,8 +27,6 @@ class P002_01 : public CookingStep {
   static constexpr int kSteakCount = 3;
   static constexpr int kGridColumns = 8;
   static constexpr int kGridRows = 6;
-  // The tag the seasoning layer carries to the frying step.
-  static constexpr int kSeasoningLayerTag = 20160718;
   // What a pounding hit adds: a new cell, or one pounded before.
   static constexpr float kNewCellGain = 8.f;
   static constexpr float kPoundedCellGain = 2.f;
@@ -39,9 +37,6 @@ class P002_01 : public CookingStep {
   static constexpr float kGradeY = 440.f;
 
   static void asyncLoadSceneResource();
-  // The grade of a pounding that took this long from its first counted hit: under 17 s perfect,
-  // under 25 s great, else good.
-  static SCORE_TYPE patGrade(float seconds);
 
   GameNumber getGameNumber() override { return GAME_P002_01; }
   void onEnterTransitionDidFinish() override;

@@ -17,7 +17,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/dishes/SteakFryingRules.h"
+#include "scenes/dishes/SteakRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -71,8 +71,8 @@ void P002_02::setUpStep() { initScenceDate(); }
 void P002_02::initScenceDate() {
   initSteakData();
 
-  pointer_ = ProgressPointer::create(sceneJson, "", SteakFryingRules::kPointerSeconds,
-                                     SteakFryingRules::kFirstAreaPercent, SteakFryingRules::kSecondAreaPercent);
+  pointer_ = ProgressPointer::create(sceneJson, "", SteakRules::kPointerSeconds,
+                                     SteakRules::kFirstAreaPercent, SteakRules::kSecondAreaPercent);
   if (pointer_) {
     if (engine::Node* place = findNode("progressBar_pos")) pointer_->setPosition(place->getPosition());
     sceneJson->addChild(pointer_, kPointerZOrder);
@@ -313,7 +313,7 @@ void P002_02::playSmokeParticles06(const engine::Vec2& point) {
   GameUtils::playSound("P002:005");
   const bool first = !firstRub_;
   firstRub_ = true;
-  if (!SteakFryingRules::rubAdvances(first, distance, elapsed)) return;
+  if (!SteakRules::rubAdvances(first, distance, elapsed)) return;
 
   if (pointer_) pointer_->runProgress();
   if (contact_) GameUtils::playParticle(contact_, "particles/smoke06.plist", engine::Vec2::ZERO,
@@ -367,14 +367,14 @@ void P002_02::reachFirstArea() {
 void P002_02::updateFix(float) {
   if (!pointer_ || completed_) return;
   const float percent = pointer_->getCurPercent();
-  if (percent >= SteakFryingRules::kBrowningStartPercent) {
+  if (percent >= SteakRules::kBrowningStartPercent) {
     if (!gravyStarted_) startGravy();
-    if (firstOverlay_) firstOverlay_->setOpacity(static_cast<uint8_t>(SteakFryingRules::firstOverlayOpacity(percent)));
+    if (firstOverlay_) firstOverlay_->setOpacity(static_cast<uint8_t>(SteakRules::firstOverlayOpacity(percent)));
   }
   if (pointer_->isInGoodArea()) {
     if (!secondAreaReached_) reachSecondArea();
     if (secondOverlay_) {
-      secondOverlay_->setOpacity(static_cast<uint8_t>(SteakFryingRules::secondOverlayOpacity(percent)));
+      secondOverlay_->setOpacity(static_cast<uint8_t>(SteakRules::secondOverlayOpacity(percent)));
     }
   } else if (pointer_->isInGreatArea()) {
     if (!firstAreaReached_) reachFirstArea();
@@ -387,7 +387,7 @@ void P002_02::updateFix(float) {
 // ----- the end -----
 
 int P002_02::getScore() {
-  const SCORE_TYPE grade = SteakFryingRules::gradeForPointerState(pointer_ ? pointer_->getProgressState() : 0);
+  const SCORE_TYPE grade = SteakRules::gradeForPointerState(pointer_ ? pointer_->getProgressState() : 0);
   showScore(grade, steakLayer_ ? worldPositionOf(steakLayer_) : engine::Vec2::ZERO, nullptr);
   return pointsForGrade(grade);
 }

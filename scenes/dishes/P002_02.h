@@ -4,7 +4,7 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/P002_01.h"
+#include "scenes/dishes/SteakRules.h"
 
 class ProgressPointer;
 class TipArrowSprite;
@@ -23,7 +23,7 @@ class P002_02 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p002_steak02.json";
   // Tag under which the step before leaves its seasoning layer.
-  static constexpr int kCarriedSeasoningTag = P002_01::kSeasoningLayerTag;
+  static constexpr int kCarriedSeasoningTag = SteakRules::kSeasoningLayerTag;
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P002_02; }

@@ -13,12 +13,12 @@
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
-#include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "scenes/dishes/SideBoardPlating.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ZOrder.h"
@@ -31,7 +31,6 @@ constexpr int kSauceBarZOrder = 500;
 constexpr float kBoardSlideSeconds = 0.5f;
 constexpr float kWareBoardDelay = 1.f;
 constexpr float kPumpTickSeconds = 0.2f;
-constexpr float kHoldScale = 1.1f;
 constexpr float kPickedUpScale = 1.2f;
 constexpr float kToFingerSeconds = 0.2f;
 constexpr float kQuick = 0.1f;
@@ -44,9 +43,7 @@ constexpr float kFullPercent = 100.f;
 // Side dishes.
 constexpr float kPlateRadius = 190.f;
 constexpr uint8_t kDishOutOpacity = 178;
-constexpr uint8_t kCopyAwayOpacity = 127;
 constexpr float kDishPlaceSeconds = 0.2f;
-constexpr int kPlacedParticleZOrder = ZOrder::kOverPopups;
 constexpr int kPlatedZOrderLift = ZOrder::kOverPopups;
 constexpr float kDishHintFirstDelay = 1.f;
 constexpr float kDishHintDelay = 3.f;
@@ -57,13 +54,22 @@ constexpr int kDishPoints = 200;
 
 }  // namespace
 
+P002_03::P002_03() = default;
+P002_03::~P002_03() = default;
+
 void P002_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 // ----- set-up -----
 
-void P002_03::setUpStep() { initScenceDate(); }
+void P002_03::setUpStep() {
+  initFaces();
+  initWareBoard();
+  initSteakData();
+  initSauceBar();
+  initDishBoard();
+}
 
-void P002_03::initScenceDate() {
+void P002_03::initFaces() {
   plate_ = findSprite("plate");
   if (plate_) plate_->setVisible(false);
   for (int n = 1; n <= 3; ++n) {
@@ -73,7 +79,9 @@ void P002_03::initScenceDate() {
       if (face) face->setVisible(false);
     }
   }
+}
 
+void P002_03::initWareBoard() {
   wareBoard_ = findLayer("layer_sidebar01");
   if (wareBoard_) {
     initBoardLayer(wareBoard_);
@@ -84,37 +92,15 @@ void P002_03::initScenceDate() {
       wareList_->pauseScroll();
     }
   }
-  for (int number = 0; number < SteakSauceRules::kWareCount; ++number) initWare(number);
+  for (int number = 0; number < SteakRules::kWareCount; ++number) initWare(number);
+}
 
-  initSteakData();
-
+void P002_03::initSauceBar() {
   sauceBar_ = ProgressDefault::create(sceneJson);
   if (sauceBar_) {
     if (engine::Node* place = findNode("progressBar_pos")) sauceBar_->setPosition(place->getPosition());
     sceneJson->addChild(sauceBar_, kSauceBarZOrder);
     sauceBar_->setOnProgressComplete([this] { sauceBar_->hideProgress(); });
-  }
-
-  dishBoard_ = findLayer("layer_sidebar02");
-  if (dishBoard_) {
-    initBoardLayer(dishBoard_);
-    dishList_ = dynamic_cast<VoScrollLayer*>(findChild(dishBoard_, "ScrollView"));
-  }
-  const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
-  for (int n = 1; n <= 8; ++n) {
-    if (VoSprite* dish = findSprite(NumberedText::of("dishes%02d", n).c_str())) {
-      dish->setTag(n - 1);
-      dish->noClickMoveEffect();
-      TouchBinder::bind(dish, this, &P002_03::onDishesTouchAble, &P002_03::onDishesWillMoveTo,
-                        &P002_03::onDishesTouchEnded);
-      boardDishes_.push_back(dish);
-    } else {
-      // Keeps every dish at the index of its tag.
-      boardDishes_.push_back(nullptr);
-    }
-    if (VoSprite* plate = findSprite(NumberedText::of("plate%02d", n).c_str())) {
-      plate->loadSpriteTexture(plateImage, false, true);
-    }
   }
 }
 
@@ -243,7 +229,7 @@ bool P002_03::onWareWillMoveTo(engine::Node* node, VoTouchEvent* event) {
     ware->runAction(toFinger);
     if (VoSkeletonAnimation* pump = copySkeleton(ware)) {
       const int number = ware->getTag();
-      if (number >= 0 && number < SteakSauceRules::kWareCount) {
+      if (number >= 0 && number < SteakRules::kWareCount) {
         pump->setAttachment("t04", g_skinName[number]);
         pump->setAttachment("shui", g_skinName2[number]);
       }
@@ -274,7 +260,7 @@ void P002_03::pumpTick(VoLayer* ware) {
     return;
   }
   const int number = ware->getTag();
-  if (number >= 0 && number < SteakSauceRules::kWareCount) ++wareCounts_[number];
+  if (number >= 0 && number < SteakRules::kWareCount) ++wareCounts_[number];
   if (pump && !pump->getUserData()) {
     pump->setUserData(pump);
     using_ = true;
@@ -304,7 +290,7 @@ void P002_03::doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* w
 
 void P002_03::addPumpBubble(const engine::Vec2& point, const std::string& image) {
   pourPumpDrops(point, image, topSauce_, underSauce_, &nextDropZOrder_);
-  pumpTotal_ += SteakSauceRules::kPumpStep;
+  pumpTotal_ += SteakRules::kPumpStep;
 }
 
 void P002_03::onWareTouchEnded(engine::Node* node, VoTouchEvent*) {
@@ -368,9 +354,45 @@ void P002_03::showFace() {
   }
 }
 
-int P002_03::getBestWareIndex() const { return SteakSauceRules::bestWare(wareCounts_); }
+int P002_03::getBestWareIndex() const { return SteakRules::bestWare(wareCounts_); }
 
 // ----- side dishes -----
+
+void P002_03::initDishBoard() {
+  dishBoard_ = findLayer("layer_sidebar02");
+  if (dishBoard_) {
+    initBoardLayer(dishBoard_);
+    dishList_ = dynamic_cast<VoScrollLayer*>(findChild(dishBoard_, "ScrollView"));
+  }
+  SideBoardPlatingStyle style;
+  style.mostPlated = kMostPlated;
+  style.liftScale = kPickedUpScale;
+  style.liftOpacity = kDishOutOpacity;
+  style.copyZOrder = ZOrder::kPopup;
+  style.countsZOrder = true;
+  style.layoutMovesItem = false;
+  style.restoresListZOrder = true;
+  style.laidSeconds = kDishPlaceSeconds;
+  SideBoardPlatingHooks hooks;
+  hooks.isPlace = [this](engine::Touch* touch) { return isNearPlate(touch); };
+  hooks.hint = [this] { playDishHint(kDishHintDelay); };
+  dishes_ = std::make_unique<SideBoardPlating>(*this, dishList_, nullptr, style, std::move(hooks));
+  const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
+  for (int n = 1; n <= 8; ++n) {
+    VoSprite* dish = findSprite(NumberedText::of("dishes%02d", n).c_str());
+    if (dish) {
+      dish->setTag(n - 1);
+      dish->noClickMoveEffect();
+    }
+    // A missing dish keeps every other at the index of its tag.
+    dishes_->addItem(dish);
+    if (VoSprite* plate = findSprite(NumberedText::of("plate%02d", n).c_str())) {
+      plate->loadSpriteTexture(plateImage, false, true);
+    }
+  }
+}
+
+const std::vector<VoBase*>& P002_03::getPlatedItems() const { return dishes_->getPlaced(); }
 
 void P002_03::bringInDishes() {
   if (!dishBoard_) return;
@@ -394,148 +416,6 @@ bool P002_03::isNearPlate(engine::Touch* touch) const {
   return touch && GameUtils::isTouchInsideCircle(touch, plate_, kPlateRadius);
 }
 
-bool P002_03::onDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
-  auto* dish = dynamic_cast<VoSprite*>(node);
-  if (!dish || !dishList_ || dishList_->isScrollPaused() || !dishList_->containsTouchLocation(event->touch)) {
-    return false;
-  }
-  stopFingerTip();
-  dish->stopAllActions();
-  dish->runAction(engine::ScaleTo::create(kQuick, dish->getSavedScaleX() * kHoldScale, dish->getSavedScaleY() * kHoldScale));
-  dish->setUserData(nullptr);
-  dish->setEnabled(false, true);
-  return true;
-}
-
-bool P002_03::onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  auto* dish = dynamic_cast<VoSprite*>(node);
-  if (!dish || !dishList_ || !event->touch || !dish->getParent()) return false;
-  const engine::Vec2 finger = dish->getParent()->convertToNodeSpace(event->touch->getLocation());
-  if (!dishList_->isScrollPaused() && isListDragOut(event) && !dish->getUserRef()) {
-    Common::sound.play("Common:take");
-    dish->stopAllActions();
-    dish->setOpacity(kDishOutOpacity);
-    dish->runAction(engine::ScaleTo::create(kQuick, kPickedUpScale));
-    auto* toFinger = engine::MoveTo::create(kQuick, finger);
-    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
-    dish->runAction(toFinger);
-    takeListItem(dish, dishList_, nullptr, nextDishZOrder_++);
-  } else if (dishList_->isScrollPaused() && dish->getUserRef()) {
-    dish->stopActionByTag(SeasoningToolStyle::kToFingerTag);
-    dish->setPosition(finger);
-    auto* copy = dynamic_cast<engine::Node*>(dish->getUserRef());
-    const bool overPlate = isNearPlate(event->touch);
-    const uint8_t opacity = overPlate ? 255 : kDishOutOpacity;
-    dish->setOpacity(opacity);
-    if (copy) copy->setOpacity(opacity);
-    dish->setUserData(overPlate ? dish : nullptr);
-  }
-  return false;
-}
-
-void P002_03::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
-  auto* dish = dynamic_cast<VoSprite*>(node);
-  if (!dish || !dishList_) return;
-  dishList_->restoreSavedZOrder();
-  dish->stopAllActions();
-  auto* copy = dynamic_cast<VoBase*>(dish->getUserRef());
-  dish->setOpacity(255);
-  if (copy) copy->nodeInstance()->setOpacity(255);
-
-  if (dish->getUserData() && copy) {
-    Common::sound.play("Common:001");
-    engine::Node* copyNode = copy->nodeInstance();
-    copy->followNode(nullptr);
-    copyNode->stopAllActions();
-    copyNode->setTag(dish->getTag());
-    copy->setEnabled(true, true);
-    copyNode->runAction(engine::ScaleTo::create(kDishPlaceSeconds, 1.f));
-    if (dish->getUserTag() < 0.f) {
-      dish->setUserTag(1.f);
-      GameUtils::playParticle(copyNode, "particles/correct03.plist", engine::Vec2::ZERO, kPlacedParticleZOrder, true);
-    }
-    if (plated_.size() >= static_cast<size_t>(kMostPlated)) {
-      replaceFoodToVec(dish, copy);
-    } else {
-      pushFoodToVec(dish, copy);
-    }
-    dishList_->resumeScroll();
-    dishList_->updateScrollPosition(0.f, 0);
-    nextButtonShowOrHide();
-    return;
-  }
-
-  dish->runAction(engine::ScaleTo::create(kDishPlaceSeconds, dish->getSavedScaleX(), dish->getSavedScaleY()));
-  Interaction::move(dish, 2, dish->getSavedPosition(), 0.f, kDishPlaceSeconds, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this, dish] {
-                      releaseListItem(dish, dishList_, true);
-                      dishList_->updateScrollPosition(0.f, 0);
-                      dish->setEnabled(true, true);
-                      if (plated_.empty()) playDishHint(kDishHintDelay);
-                    }));
-}
-
-void P002_03::pushFoodToVec(VoSprite* dish, VoBase* copy) {
-  keepCopyOnPlate(dish, copy, plated_);
-  TouchBinder::bind(copy, this, &P002_03::onCloneDishesTouchAble, &P002_03::onCloneDishesWillMoveTo,
-                    &P002_03::onCloneDishesTouchEnded);
-}
-
-void P002_03::replaceFoodToVec(VoSprite* dish, VoBase* copy) {
-  if (!plated_.empty()) {
-    VoBase* oldest = plated_.front();
-    showFoodFromBoard(oldest);
-    deleteFoodFromVec(oldest);
-  }
-  pushFoodToVec(dish, copy);
-}
-
-void P002_03::showFoodFromBoard(VoBase* copy) { showBoardItemOf(copy, boardDishes_); }
-
-void P002_03::deleteFoodFromVec(VoBase* copy) { removeFromPlate(copy, plated_); }
-
-void P002_03::nextButtonShowOrHide() { showNextButtonWhile(!plated_.empty()); }
-
-bool P002_03::onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
-  VoBase* copy = VoBase::convertToVoBase(node);
-  if (!copy || !node->getParent()) return false;
-  node->setLocalZOrder(nextDishZOrder_++);
-  node->runAction(engine::ScaleTo::create(kQuick, kHoldScale));
-  if (event->touch) {
-    node->runAction(engine::MoveTo::create(kQuick, node->getParent()->convertToNodeSpace(event->touch->getLocation())));
-  }
-  copy->setEnabled(false, true);
-  stopFingerTip();
-  Common::sound.play("Common:take");
-  return true;
-}
-
-bool P002_03::onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  node->setOpacity(isNearPlate(event->touch) ? 255 : kCopyAwayOpacity);
-  return true;
-}
-
-void P002_03::onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event) {
-  VoBase* copy = VoBase::convertToVoBase(node);
-  if (!copy) return;
-  node->stopAllActions();
-  if (isNearPlate(event->touch)) {
-    Common::sound.play("Common:001");
-    node->setOpacity(255);
-    copy->setEnabled(true, true);
-    node->setLocalZOrder(nextDishZOrder_++);
-    copy->saveCurrentPosition();
-    copy->saveCurrentZOrder();
-    node->runAction(engine::ScaleTo::create(kQuick, 1.f));
-    return;
-  }
-  showFoodFromBoard(copy);
-  // The copy leaves the tree here; nothing of it is touched after.
-  deleteFoodFromVec(copy);
-  nextButtonShowOrHide();
-  if (plated_.empty()) playDishHint(kDishHintDelay);
-}
-
 // ----- the end -----
 
 void P002_03::onNextButtonClick() {
@@ -551,7 +431,7 @@ void P002_03::completeGame() {
   moveOutSidebar(dishBoard_, kBoardDelay, nullptr);
   playStepParticle(sceneJson, engine::Vec2::ZERO);
   if (steakLayer_) {
-    for (VoBase* copy : plated_) {
+    for (VoBase* copy : dishes_->getPlaced()) {
       engine::Node* node = copy->nodeInstance();
       const int zOrder = node->getLocalZOrder();
       GameUtils::layerChange(node, steakLayer_, 0.f);
@@ -562,7 +442,7 @@ void P002_03::completeGame() {
     if (sauce) sauce->setVisible(false);
   }
   const int variant =
-      SteakSauceRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
+      SteakRules::steakVariant(GameSaveData::getInstance()->getP002FoodKind1(), getBestWareIndex());
   GameSaveData::getInstance()->addScore(kDishPoints);
   showScore(ScoreKind::Great, steakLayer_ ? steakLayer_->getPositionWorld() : engine::Vec2::ZERO, nullptr);
   endDish(steakLayer_, FOOD_STEAK, variant);

@@ -2,15 +2,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/SteakSauceRules.h"
+#include "scenes/dishes/SteakRules.h"
 #include "shell/ZOrder.h"
 
 class ProgressDefault;
+class SideBoardPlating;
 class VoSkeletonAnimation;
 
 namespace engine {
@@ -48,27 +50,14 @@ class P002_03 : public CookingStep {
   int getBestWareIndex() const;
   bool isClickSteakIn(const engine::Vec2& point) const;
 
-  // ----- side dishes -----
-  bool onDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pushFoodToVec(VoSprite* dish, VoBase* copy);
-  void replaceFoodToVec(VoSprite* dish, VoBase* copy);
-  void deleteFoodFromVec(VoBase* copy);
-  void showFoodFromBoard(VoBase* copy);
-  void nextButtonShowOrHide();
-
   // Ends the dish once: the plate's dishes join the steak, which is stored as the finished dish.
   void completeGame();
 
   // ----- what the step shows -----
-  const std::array<int, SteakSauceRules::kWareCount>& getWareCounts() const { return wareCounts_; }
+  const std::array<int, SteakRules::kWareCount>& getWareCounts() const { return wareCounts_; }
   float getPumpTotal() const { return pumpTotal_; }
   bool isUsing() const { return using_; }
-  const std::vector<VoBase*>& getPlatedItems() const { return plated_; }
+  const std::vector<VoBase*>& getPlatedItems() const;
   engine::Node* getSteak() const { return steak_; }
   VoLayer* getWareBoard() const { return wareBoard_; }
   VoLayer* getDishBoard() const { return dishBoard_; }
@@ -79,16 +68,19 @@ class P002_03 : public CookingStep {
   VoSkeletonAnimation* wareSkeleton(engine::Node* ware) const;
 
  protected:
-  P002_03() = default;
+  P002_03();
+  ~P002_03() override;
   friend class PBase;
 
   const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:
-  void initScenceDate();
-  void initSteakData();
+  void initFaces();
+  void initWareBoard();
   void initWare(int number);
+  void initSteakData();
+  void initSauceBar();
   void pumpTick(VoLayer* ware);
   void stopUsing(VoSkeletonAnimation* skeleton);
   void finishSauce(VoLayer* ware);
@@ -99,6 +91,7 @@ class P002_03 : public CookingStep {
   void playDishHint(float delay);
   VoSkeletonAnimation* copySkeleton(VoLayer* ware) const;
   bool isNearPlate(engine::Touch* touch) const;
+  void initDishBoard();
 
   std::array<VoSprite*, 3> faceUps_{};
   std::array<VoSprite*, 3> faceDowns_{};
@@ -107,7 +100,7 @@ class P002_03 : public CookingStep {
   VoScrollLayer* wareList_ = nullptr;
   VoScrollLayer* dishList_ = nullptr;
   bool using_ = false;
-  std::array<int, SteakSauceRules::kWareCount> wareCounts_{};
+  std::array<int, SteakRules::kWareCount> wareCounts_{};
   engine::Node* steak_ = nullptr;
   engine::Node* secondSteak_ = nullptr;
   bool pumpFull_ = false;
@@ -117,9 +110,7 @@ class P002_03 : public CookingStep {
   VoLayer* topSauce_ = nullptr;
   ProgressDefault* sauceBar_ = nullptr;
   float pumpTotal_ = 0.f;
-  std::vector<VoBase*> plated_;
-  std::vector<VoSprite*> boardDishes_;
-  int nextDishZOrder_ = ZOrder::kPopup;
+  std::unique_ptr<SideBoardPlating> dishes_;
   VoSprite* plate_ = nullptr;
   VoLayer* steakLayer_ = nullptr;
   bool completed_ = false;

@@ -248,7 +248,7 @@ engine::Vec2 P003_01::inKnifeParent(const engine::Vec2& worldPoint) const {
   return parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;
 }
 
-bool P003_01::cutLine(int number, CodCuttingRules::Line& line) const {
+bool P003_01::cutLine(int number, CodRules::Line& line) const {
   engine::Node* area = sceneJson->getSubNode(NumberedText::of("area%02d", number).c_str());
   if (!area) return false;
   line.start = inKnifeParent(worldPositionOf(area));
@@ -260,7 +260,7 @@ bool P003_01::cutLine(int number, CodCuttingRules::Line& line) const {
 void P003_01::knifeMove() {
   if (!knife_) return;
   knife_->setEnabled(false, true);
-  CodCuttingRules::Line line;
+  CodRules::Line line;
   const int next = cutCount_ + 1;
   if (cutCount_ < 2) {
     if (cutCount_ == 0) knife_->loadSpriteTexture(standingKnifeImage_, false, true);
@@ -323,16 +323,16 @@ bool P003_01::onknifeTouchAble(engine::Node*, VoTouchEvent* event) {
 }
 
 bool P003_01::onKnifeWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  CodCuttingRules::Line line;
+  CodRules::Line line;
   if (!event || !event->touch || !cutLine(cutCount_ + 1, line)) return false;
   const engine::Vec2 location = event->touch->getLocation();
   const engine::Vec2 d = location - lastKnifePoint_;
-  CodCuttingRules::KnifeMove move;
+  CodRules::KnifeMove move;
   if (cutCount_ < 2) {
-    move = CodCuttingRules::straightCutMove(knife_->getPosition(), d.y, line);
+    move = CodRules::straightCutMove(knife_->getPosition(), d.y, line);
   } else {
     Common::sound.play("P003:001");
-    move = CodCuttingRules::slantedCutMove(knife_->getPosition(), d.x, line);
+    move = CodRules::slantedCutMove(knife_->getPosition(), d.x, line);
   }
   knife_->setPosition(move.position);
   if (move.reachedEnd) knife_->endThisTouch(event->touch);
@@ -343,7 +343,7 @@ bool P003_01::onKnifeWillMoveTo(engine::Node*, VoTouchEvent* event) {
 void P003_01::onKnifeTouchEnded(engine::Node*, VoTouchEvent*) {
   Common::sound.play("Common:cut");
   knife_->setEnabled(false, true);
-  CodCuttingRules::Line line;
+  CodRules::Line line;
   engine::Node* area = sceneJson->getSubNode(NumberedText::of("area%02d", cutCount_ + 1).c_str());
   if (!area || !cutLine(cutCount_ + 1, line)) return;
   engine::Vec2 end;
@@ -351,10 +351,10 @@ void P003_01::onKnifeTouchEnded(engine::Node*, VoTouchEvent*) {
   if (cutCount_ < 2) {
     const engine::Vec2 world = worldPositionOf(area);
     end = inKnifeParent(engine::Vec2(world.x, world.y - line.size.height));
-    seconds = CodCuttingRules::finishSeconds(knife_->getPositionY() - end.y);
+    seconds = CodRules::finishSeconds(knife_->getPositionY() - end.y);
   } else {
-    end = CodCuttingRules::slantedCutEnd(line);
-    seconds = CodCuttingRules::finishSeconds(knife_->getPositionX() - end.x);
+    end = CodRules::slantedCutEnd(line);
+    seconds = CodRules::finishSeconds(knife_->getPositionX() - end.x);
   }
   knife_->runAction(engine::Sequence::create(engine::MoveTo::create(seconds, end), engine::CallFunc::create([this] {
                                                removeCuttedFish();
@@ -392,7 +392,7 @@ void P003_01::gradeCutting() {
   boardRunInAction();
   unscheduleUpdate();
   timerRunning_ = false;
-  gradeStage(CodCuttingRules::gradeForCuttingTime(cuttingTime_), worldPositionOf(fishLayer_));
+  gradeStage(CodRules::gradeForCuttingTime(cuttingTime_), worldPositionOf(fishLayer_));
   if (bar_) bar_->showProgress(true);
 }
 

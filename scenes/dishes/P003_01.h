@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CodCuttingRules.h"
+#include "scenes/dishes/CodRules.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/SeasoningTool.h"
@@ -81,7 +81,7 @@ class P003_01 : public CookingStep {
   void fishRunInAction();
   // The cut line of the cut number (1 to 3) in the knife's parent's space; false when the
   // document lacks it.
-  bool cutLine(int number, CodCuttingRules::Line& line) const;
+  bool cutLine(int number, CodRules::Line& line) const;
   engine::Vec2 inKnifeParent(const engine::Vec2& worldPoint) const;
   void gradeCutting();
 

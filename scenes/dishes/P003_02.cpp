@@ -24,7 +24,7 @@
 #include "gameplay/ProgressPointer.h"
 #include "gameplay/QeClippingNode.h"
 #include "gameplay/TipArrowSprite.h"
-#include "scenes/dishes/CodFryingRules.h"
+#include "scenes/dishes/CodRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -212,8 +212,8 @@ void P003_02::initWokFront() {
 }
 
 void P003_02::initProgressPointer() {
-  pointer_ = ProgressPointer::create(sceneJson, "", CodFryingRules::kFryingSeconds, CodFryingRules::kFirstAreaPercent,
-                                     CodFryingRules::kSecondAreaPercent);
+  pointer_ = ProgressPointer::create(sceneJson, "", CodRules::kFryingSeconds, CodRules::kFirstAreaPercent,
+                                     CodRules::kSecondAreaPercent);
   if (!pointer_) {
     engine::log("P003_02: the doneness pointer could not be made; the fire goes off only by the switch");
     return;
@@ -436,8 +436,8 @@ void P003_02::progressRunFinish() {
 // ----- frying -----
 
 void P003_02::update(float dt) {
-  fryingTime_ = CodFryingRules::heldFryingTime(fryingTime_ + dt);
-  const CodFryingRules::Look look = CodFryingRules::lookAt(fryingTime_);
+  fryingTime_ = CodRules::heldFryingTime(fryingTime_ + dt);
+  const CodRules::Look look = CodRules::lookAt(fryingTime_);
   if (look.raw) {
     if (rawFish_) rawFish_->setOpacity(*look.raw);
     if (carriedSeasoning_) carriedSeasoning_->nodeInstance()->setOpacity(*look.raw);
@@ -446,7 +446,7 @@ void P003_02::update(float dt) {
   if (look.cooked && cookedFish_) cookedFish_->setOpacity(*look.cooked);
   if (look.secondLook && secondLookFish_) secondLookFish_->setOpacity(*look.secondLook);
   // The second frying animation starts in the first frame past the first look.
-  if (fryingTime_ > CodFryingRules::kFirstLookSeconds && gingerStage_ == GingerStage::FirstAnimation) {
+  if (fryingTime_ > CodRules::kFirstLookSeconds && gingerStage_ == GingerStage::FirstAnimation) {
     playDecoFoodAnimation();
   }
 }
@@ -540,7 +540,7 @@ void P003_02::closeFire() {
 
 void P003_02::gradeFrying() {
   const int state = pointer_ ? pointer_->getProgressState() : 0;
-  if (const std::optional<SCORE_TYPE> grade = CodFryingRules::gradeForPointerState(state)) {
+  if (const std::optional<SCORE_TYPE> grade = CodRules::gradeForPointerState(state)) {
     gradeStage(*grade, worldPositionOf(fishLayer_));
   } else {
     playStepParticle(sceneJson, engine::Vec2::ZERO);

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CodToppingRules.h"
+#include "scenes/dishes/CodRules.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/SeasoningStage.h"
+#include "scenes/dishes/CodToppingBoard.h"
+#include "scenes/dishes/SideBoardPlating.h"
 
 class ProgressDefault;
-class SeasoningShaker;
 class TipArrowSprite;
 class VoSkeletonAnimation;
 
@@ -28,11 +28,9 @@ class P003_03 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p003_fish_03.json";
   // The repeated pump tick, an action of the scene.
-  static constexpr int kPumpTickTag = 233;
-  // Marks an ornament among the board items (dishes carry 1 to 5).
-  static constexpr int kOrnamentUserTag = 233;
-  // The pick-up swelling of a tool.
-  static constexpr int kToolScaleTag = 1;
+  static constexpr int kPumpTickTag = CodToppingBoard::kPumpTickTag;
+  // The toppings, then the dish that goes under the cod, then the ornament beside it.
+  enum class Stage { Toppings = 0, Dish, Ornament };
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P003_03; }
@@ -49,31 +47,6 @@ class P003_03 : public CookingStep {
   void boardRunInAction(VoLayer* board);
   void boardRunOutAction(VoLayer* board);
 
-  // ----- pump bottles -----
-  bool onWareTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onWareWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onWareTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void doPump(const engine::Vec2& point, engine::Touch* touch, VoLayer* bottle);
-  void addPumpBubble(const engine::Vec2& point, const std::string& image);
-
-  // ----- pepper shaker -----
-  bool onBottleTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onBottleWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onBottleTouchEnded(engine::Node* node, VoTouchEvent* event);
-
-  // ----- dishes and ornaments -----
-  bool onDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pushFoodToVec(VoBase* item, VoBase* copy);
-  void replaceFoodToVec(VoBase* item, VoBase* copy);
-  void deleteFoodFromVec(VoBase* copy);
-  void showFoodFromBoard(VoBase* copy);
-  void nextButtonShowOrHide();
-  void playFingerTipByStepIndex();
 
   // The name of the largest topping ("lemon" .. "pepper").
   std::string getFaceStr() const;
@@ -84,25 +57,26 @@ class P003_03 : public CookingStep {
   void stopFishArrowTip();
 
   // ----- what the step shows -----
-  float getToppingTotal() const { return seasoning_.getProgress(); }
-  const std::array<float, CodToppingRules::kToppingCount>& getToppingAmounts() const { return amounts_; }
-  bool isToolBusy() const { return toolBusy_; }
-  bool areToppingsDone() const { return toppingsDone_; }
+  float getToppingTotal() const { return toppings_->getTotal(); }
+  const std::array<float, CodRules::kToppingCount>& getToppingAmounts() const { return toppings_->getAmounts(); }
+  bool isToolBusy() const { return toppings_->isToolBusy(); }
+  bool areToppingsDone() const { return toppings_->isDone(); }
   int getDishNumber() const { return dishNumber_; }
-  int getStage() const { return stage_; }
+  Stage getStage() const { return stage_; }
   VoSprite* getCod() const { return cod_; }
   VoSprite* getSecondLook() const { return secondLook_; }
   VoLayer* getFoodLayer() const { return foodLayer_; }
   VoLayer* getSeasoningLayer() const { return seasoningLayer_; }
   VoLayer* getUnderLayer() const { return underLayer_; }
-  VoLayer* getToppingBoard() const { return toppingBoard_; }
+  VoLayer* getToppingBoard() const { return toppings_->getBoard(); }
   VoLayer* getDishBoard() const { return dishBoard_; }
   VoLayer* getOrnamentBoard() const { return ornamentBoard_; }
-  const std::vector<VoBase*>& getPlacedItems() const { return placed_; }
-  const std::vector<int>& getSeasoningGrid() { return seasoning_.getCells(); }
+  // What lies on the plate from the board of the stage.
+  const std::vector<VoBase*>& getPlacedItems() const;
+  const std::vector<int>& getSeasoningGrid() { return toppings_->getSeasoning().getCells(); }
   bool isFinished() const { return finished_; }
   // The pump skeleton of a bottle, or of the dragged copy of one.
-  static VoSkeletonAnimation* pumpSkeleton(engine::Node* bottle);
+  static VoSkeletonAnimation* pumpSkeleton(engine::Node* bottle) { return CodToppingBoard::pumpSkeleton(bottle); }
 
  protected:
   P003_03();
@@ -115,19 +89,13 @@ class P003_03 : public CookingStep {
  private:
   void initProgress();
   void initScrollLayer();
-  void initToppingBoard();
-  void initItemBoard(VoLayer* board, const char* itemFormat, int count, float userTag,
-                     std::vector<VoBase*>& items);
+  std::unique_ptr<SideBoardPlating> initItemBoard(VoLayer* board, const char* itemFormat, int count,
+                                                  SideBoardPlatingStyle style, SideBoardPlatingHooks hooks);
   void initFish();
   void initFishArrowTip();
-  void initSeasoning();
-  void pumpTick(VoLayer* bottle);
-  void stopUsing(VoSkeletonAnimation* skeleton);
-  // The tool that filled the bar: its copy flies off past the right edge and stays there.
-  void sendCopyOff(VoBase* tool);
-  bool isOrnament(const VoBase* item) const;
-  bool isOnValidPlace(const VoBase* item, engine::Touch* touch) const;
   bool isOrnamentPlace(engine::Touch* touch) const;
+  // The dish laid on the cod goes under it as its animation, and the stage ends.
+  void serveDish(VoBase* item, VoBase* copy);
   void playBoardHint(VoLayer* board, float delay);
   VoScrollLayer* listOf(VoLayer* board) const;
   void handOver();
@@ -138,29 +106,18 @@ class P003_03 : public CookingStep {
   VoSprite* secondLook_ = nullptr;
   VoLayer* seasoningLayer_ = nullptr;
   VoLayer* underLayer_ = nullptr;
-  VoLayer* toppingBoard_ = nullptr;
   VoLayer* dishBoard_ = nullptr;
   VoLayer* ornamentBoard_ = nullptr;
-  bool toolBusy_ = false;
-  bool shakerOut_ = false;
-  bool pumpUsing_ = false;
-  bool toppingsDone_ = false;
-  std::array<float, CodToppingRules::kToppingCount> amounts_{};
-  int currentTopping_ = 0;
   int dishNumber_ = -1;
   ProgressDefault* toppingBar_ = nullptr;
-  int stage_ = 0;
-  std::vector<VoBase*> placed_;
-  std::vector<VoBase*> boardItems_;
-  std::vector<VoBase*> ornaments_;
-  bool pumpDragged_ = false;
+  Stage stage_ = Stage::Toppings;
+  std::unique_ptr<SideBoardPlating> dishes_;
+  std::unique_ptr<SideBoardPlating> ornaments_;
   VoLayer* foodLayer_ = nullptr;
   TipArrowSprite* codArrow_ = nullptr;
   VoSprite* plate_ = nullptr;
-  // The shaker's strokes, grid and marks; the pumps add to its progress too, so that it is the
-  // one topping total.
-  SeasoningStage seasoning_;
-  std::unique_ptr<SeasoningShaker> shaker_;
+  // The toppings' tools, their amounts and their total.
+  std::unique_ptr<CodToppingBoard> toppings_;
   bool dishesDone_ = false;
   bool finished_ = false;
 };

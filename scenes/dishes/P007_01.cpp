@@ -23,6 +23,7 @@
 #include "gameplay/SimpleBox2d.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/LiverRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -34,8 +35,6 @@ constexpr const char* kClickCut = "ClickCut";
 constexpr const char* kClickMove = "ClickMove";
 constexpr float kHandOverDelay = 3.f;
 // Grades of the whole seconds from the first knife touch.
-constexpr int64_t kPerfectBelow = 26;
-constexpr int64_t kGreatBelow = 31;
 // Moves and hints.
 constexpr float kFoodInDelay = 0.5f;
 constexpr float kFoodInSeconds = 0.5f;
@@ -85,14 +84,6 @@ P007_01::~P007_01() {
 }
 
 void P007_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-SCORE_TYPE P007_01::gradeForSeconds(int64_t seconds) {
-  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
-  if (seconds < kGreatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
-
-bool P007_01::isChipAngle(int degrees) { return (degrees >= 75 && degrees <= 105) || (degrees >= 255 && degrees <= 285); }
 
 // ----- set-up -----
 
@@ -513,7 +504,7 @@ void P007_01::putOnionInPhysicsWorld() {
       body->SetAngularDamping(kChipDamping);
       body->SetFixedRotation(true);
       int degrees = VoUtils::randomInt(kAngleDraw);
-      while (!isChipAngle(degrees)) degrees = VoUtils::randomInt(kAngleDraw);
+      while (!LiverRules::isChipAngle(degrees)) degrees = VoUtils::randomInt(kAngleDraw);
       const float radians = static_cast<float>(degrees) * kDegreesToRadians;
       body->SetLinearVelocity(b2Vec2(std::cos(radians), std::sin(radians)));
     });
@@ -535,6 +526,6 @@ void P007_01::PFinish() {
   if (finished_) return;
   finished_ = true;
   const int64_t seconds = (VoUtils::millisecond() - startTime_) / 1000;
-  gradeStage(gradeForSeconds(seconds), engine::Vec2(visibleRect.getMidX(), visibleRect.getMidY()));
+  gradeStage(LiverRules::gradeForSeconds(seconds), engine::Vec2(visibleRect.getMidX(), visibleRect.getMidY()));
   handOverAfter(kHandOverDelay);
 }

@@ -38,11 +38,6 @@ class P007_01 : public CookingStep, public b2ContactListener {
   // A chip that touches the edge of the chip area stops there; chips pass each other by.
   void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
-  // The grade of the whole seconds from the first knife touch: below 26 perfect, below 31 great,
-  // otherwise good.
-  static SCORE_TYPE gradeForSeconds(int64_t seconds);
-  // Whether a chip's drawn angle (whole degrees) is within 15 degrees of straight up or down.
-  static bool isChipAngle(int degrees);
 
   void playIntroAnimation();
   void ReadyToSomeFood(VoLayer* food);

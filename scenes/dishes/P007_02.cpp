@@ -21,6 +21,7 @@
 #include "scenes/dishes/KitchenClock.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
+#include "scenes/dishes/LiverRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -28,9 +29,8 @@ namespace {
 
 const PBase::Registration<P007_02> s_loader(GAME_P007_02);
 
-constexpr std::array<const char*, P007_02::kChipKinds> kChipPictures = {
+constexpr std::array<const char*, LiverRules::kChipKinds> kChipPictures = {
     "game/p007_liver/food/carrot_s.png", "game/p007_liver/food/lemon_s.png", "game/p007_liver/food/onion_s.png"};
-constexpr int kChipLimitSpread = 4;
 constexpr float kChipScale = 0.4f;
 constexpr float kHandOverDelay = 3.f;
 constexpr float kSlideSeconds = 0.5f;
@@ -85,27 +85,6 @@ P007_02::~P007_02() {
 }
 
 void P007_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-std::vector<int> P007_02::chipKinds(int slots) {
-  std::array<int, kChipKinds> limits{};
-  std::array<int, kChipKinds> counts{};
-  std::array<bool, kChipKinds> full{};
-  for (int& limit : limits) limit = kLeastChipsOfAKind + VoUtils::randomInt(kChipLimitSpread);
-  std::vector<int> kinds(static_cast<size_t>(slots > 0 ? slots : 0), -1);
-  for (int& slot : kinds) {
-    while (!(full[0] && full[1] && full[2])) {
-      const int k = VoUtils::randomInt(kChipKinds);
-      if (counts[static_cast<size_t>(k)] < limits[static_cast<size_t>(k)]) {
-        ++counts[static_cast<size_t>(k)];
-        slot = k;
-        break;
-      }
-      full[static_cast<size_t>(k)] = true;
-    }
-    if (slot < 0) break;
-  }
-  return kinds;
-}
 
 // ----- set-up -----
 
@@ -199,7 +178,7 @@ void P007_02::fillChips() {
     slots.push_back(slot);
   }
   if (slots.empty()) engine::log("P007_02: the plate has no \"Node1\"; the chip panel stays empty");
-  const std::vector<int> kinds = chipKinds(static_cast<int>(slots.size()));
+  const std::vector<int> kinds = LiverRules::chipKinds(static_cast<int>(slots.size()));
   for (size_t i = 0; i < slots.size() && kinds[i] >= 0; ++i) {
     GameUtils::layerChange(slots[i], chipPanel_, 0.f);
     if (VoSprite* chip = VoSprite::create(kChipPictures[static_cast<size_t>(kinds[i])], true)) {

@@ -23,9 +23,6 @@ class P007_02 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p007_liver_02.json";
   static constexpr const char* kCookedLiver = "game/p007_liver/gooseliver/gooseliver_ok.png";
-  static constexpr int kChipKinds = 3;
-  // Each kind of chip fills at least this many slots, and up to 3 more.
-  static constexpr int kLeastChipsOfAKind = 9;
   // The panel and the seasoning count within this many points of the bowl's centre.
   static constexpr float kBowlRadius = 200.f;
   // Short moves that must not be doubled or cut (the panel's pick-up move).
@@ -35,10 +32,6 @@ class P007_02 : public CookingStep {
 
   enum class Phase { Intro, Vegetables, Pouring, BoardsChanging, Seasoning, Lid, Cooking, Finished };
 
-  // The kind (0 carrot, 1 lemon, 2 onion) of the chip laid in each of `slots` plate slots in turn:
-  // first a limit of 9 to 12 per kind in kind order, then a kind drawn for each slot, drawn again
-  // while it is full; once every kind is full the slots left stay empty (-1).
-  static std::vector<int> chipKinds(int slots);
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_02; }

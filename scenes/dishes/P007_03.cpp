@@ -20,6 +20,7 @@
 #include "gameplay/ProgressPointer.h"
 #include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/OilBottle.h"
+#include "scenes/dishes/LiverRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ParticleSystemQuadEx.h"
@@ -82,17 +83,6 @@ P007_03::~P007_03() {
 }
 
 void P007_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-int P007_03::pointsForGaugeState(int state, int points) {
-  if (state == 1) return 100;
-  if (state == 2) return 80;
-  return points;
-}
-
-float P007_03::stretchedTimeScale(float duration, float fraction) {
-  const float seconds = fraction * kGaugeSeconds;
-  return seconds > 0.f ? duration / seconds : 1.f;
-}
 
 // ----- set-up -----
 
@@ -222,7 +212,7 @@ void P007_03::OnSwitchFireOnOff(engine::Node*, VoTouchEvent*) {
   fireOn_ = false;
   switch_->loadSpriteTexture(kSwitchOff, false, true);
   if (gauge_) {
-    points_ = pointsForGaugeState(gauge_->getProgressState(), points_);
+    points_ = LiverRules::pointsForGaugeState(gauge_->getProgressState(), points_);
     gauge_->stopProgress(true);
   }
   if (liver_) liver_->stopAllAnimation();
@@ -378,7 +368,7 @@ void P007_03::Do_E_Touch_Liver_TouchEnded(VoTouchEvent*) {
 }
 
 void P007_03::InitGooseliverGooking() {
-  gauge_ = ProgressPointer::create(sceneJson, "", kGaugeSeconds, kFirstArea, kSecondArea);
+  gauge_ = ProgressPointer::create(sceneJson, "", LiverRules::kGaugeSeconds, kFirstArea, kSecondArea);
   if (gauge_) {
     gauge_->setNeedPause(true);
     gauge_->setNeedPausePercent(kPausePercent);
@@ -404,7 +394,7 @@ void P007_03::InitGooseliverGooking() {
 }
 
 void P007_03::SetGooseLiverAniTimeScale(const char* name, float fraction) {
-  if (liver_) liver_->setTimeScale(stretchedTimeScale(lengthOf(liver_, name), fraction));
+  if (liver_) liver_->setTimeScale(LiverRules::stretchedTimeScale(lengthOf(liver_, name), fraction));
 }
 
 void P007_03::onGooseliverAniComplete(int track, int) {
@@ -470,7 +460,7 @@ void P007_03::pFinshGame() {
   Common::sound.stop(kFrySound);
   Common::sound.stop(kFireSound);
   GameSaveData::getInstance()->addScore(points_);
-  const SCORE_TYPE grade = points_ == 100 ? ScoreKind::Perfect : points_ == 80 ? ScoreKind::Great : ScoreKind::Good;
+  const SCORE_TYPE grade = LiverRules::gradeForGaugePoints(points_);
   showScore(grade, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
   if (wokOil_) wokOil_->stopAllAnimation();
   if (glow_) {

@@ -23,8 +23,8 @@ class VoSkeletonAnimation;
 class P007_03 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p007_liver_03.json";
-  // The gauge: its running time and where its scoring areas and its pause lie, in percent.
-  static constexpr float kGaugeSeconds = 20.f;
+  // The gauge: where its scoring areas and its pause lie, in percent (its running time is the
+  // liver's rules').
   static constexpr float kFirstArea = 50.f;
   static constexpr float kSecondArea = 75.f;
   static constexpr float kPausePercent = 30.f;
@@ -42,12 +42,6 @@ class P007_03 : public CookingStep {
   // flipped) there.
   enum class LiverState { ReadyCook, Complete, Cooking };
 
-  // The points of switching the fire off with the gauge in the state (1 the first area, 2 the
-  // second); anything else keeps the points the step stands at.
-  static int pointsForGaugeState(int state, int points);
-  // The liver's time scale that makes an animation of the duration last the fraction of the
-  // gauge's running time.
-  static float stretchedTimeScale(float duration, float fraction);
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_03; }

@@ -8,53 +8,36 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
-#include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoScrollItem.h"
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
-#include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
-#include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "scenes/dishes/PumpWare.h"
-#include "scenes/dishes/SteakSauceRules.h"
+#include "scenes/dishes/SideBoardPlating.h"
+#include "scenes/dishes/SteakRules.h"
+#include "scenes/dishes/LiverRules.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
-#include "shell/ZOrder.h"
 
 namespace {
 
 const PBase::Registration<P007_04> s_loader(GAME_P007_04);
 
-struct VariantPair {
-  int choiceA;
-  int choiceB;
-  int variant;
-};
-// Only these pairs of seasoning and ornament are recipes.
-constexpr std::array<VariantPair, 5> kVariants = {{{1, 4, 1}, {5, 1, 2}, {2, 2, 3}, {3, 5, 4}, {4, 3, 5}}};
-
 constexpr float kFullSeasoning = 100.f;
 constexpr float kSlideSeconds = 0.5f;
-constexpr float kQuick = 0.1f;
-constexpr float kBackSeconds = 0.2f;
 constexpr float kFadeSeconds = 1.f;
 constexpr float kNextStageDelay = 0.6f;
-constexpr float kHoldScale = 1.1f;
 constexpr float kLiftScale = 1.2f;
-constexpr uint8_t kAwayOpacity = 178;
-constexpr uint8_t kCopyAwayOpacity = 127;
-constexpr int kParticleZOrder = ZOrder::kOverPopups;
 // Hints: from a board to the liver.
 constexpr float kBoardHintDelay = 0.5f;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kFingerSpeed = 500.f;
-constexpr int kLinearMove = 2;
 // A plain node's copy keeps the depth of the node it copies.
 constexpr int kOwnZOrder = -99999;
 
@@ -79,12 +62,7 @@ P007_04::~P007_04() {
 
 void P007_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
-int P007_04::madeDishIdx(int choiceA, int choiceB) {
-  for (const VariantPair& pair : kVariants) {
-    if (pair.choiceA == choiceA && pair.choiceB == choiceB) return pair.variant;
-  }
-  return 0;
-}
+int P007_04::madeDishIdx() const { return LiverRules::madeDishIdx(choiceA_, choiceB_); }
 
 // ----- set-up -----
 
@@ -136,17 +114,13 @@ void P007_04::addToDish(VoBase* node) {
 void P007_04::initScrollLayer() {
   initWares();
   dishBoard_ = findLayer("layer_sidebar02");
-  if (dishBoard_) initItemBoard(dishBoard_, "dishes%02d", dishItems_);
+  if (dishBoard_) dishes_ = initItemBoard(dishBoard_, "dishes%02d");
   ornamentBoard_ = findLayer("layer_sidebar03");
-  if (ornamentBoard_) initItemBoard(ornamentBoard_, "orna%02d", ornaments_);
+  if (ornamentBoard_) ornaments_ = initItemBoard(ornamentBoard_, "orna%02d");
 }
 
 VoScrollLayer* P007_04::listOf(engine::Node* board) {
   return board ? SceneLookup("P007_04", nullptr).childAs<VoScrollLayer>(board, "ScrollView") : nullptr;
-}
-
-VoScrollLayer* P007_04::listOfItem(engine::Node* item) {
-  return item && item->getParent() ? dynamic_cast<VoScrollLayer*>(item->getParent()->getParent()) : nullptr;
 }
 
 void P007_04::initWares() {
@@ -194,15 +168,27 @@ void P007_04::initWares() {
   wareBoard_->setEnabled(false, true);
 }
 
-void P007_04::initItemBoard(VoLayer* board, const char* itemFormat, std::vector<VoBase*>& items) {
+std::unique_ptr<SideBoardPlating> P007_04::initItemBoard(VoLayer* board, const char* itemFormat) {
   initBoardLayer(board);
   VoScrollLayer* list = listOf(board);
   if (!list) {
     findChild(board, "ScrollView");
     board->setEnabled(false, true);
-    return;
+    return nullptr;
   }
   list->setFirstPageLoaded(true);
+  SideBoardPlatingHooks hooks;
+  hooks.isPlace = [this](engine::Touch* touch) { return GameUtils::isTouchInsideCircle(touch, plate_, kPlateRadius); };
+  // A copy let go stays where it lies on the plate, wherever the finger is.
+  hooks.isCopyPlace = [this](VoBase* copy, engine::Touch*) {
+    return GameUtils::isPointInsideCircle(copy->getPositionWorld(), plate_, kPlateRadius);
+  };
+  hooks.hint = [this, board] { playBoardHint(board, kHintDelay); };
+  SideBoardPlatingStyle style;
+  style.liftScale = kLiftScale;
+  style.copyZOrder = kCopyZOrder;
+  style.copyTakeStopsActions = true;
+  auto plating = std::make_unique<SideBoardPlating>(*this, list, sceneJson, style, std::move(hooks));
   const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();
   int j = 0;
   for (VoScrollItem* entry : list->getItems()) {
@@ -212,18 +198,17 @@ void P007_04::initItemBoard(VoLayer* board, const char* itemFormat, std::vector<
     VoBase* item =
         content ? VoBase::convertToVoBase(findChild(content->nodeInstance(), NumberedText::of(itemFormat, j + 1).c_str()))
                 : nullptr;
-    // Every item stands at the index of its tag.
-    items.push_back(item);
     if (item) {
       item->setTouchSwallowsTouches(false);
       item->nodeInstance()->setTag(j);
       item->noClickMoveEffect();
-      TouchBinder::bind(item, this, &P007_04::onDishesTouchAble, &P007_04::onDishesWillMoveTo,
-                        &P007_04::onDishesTouchEnded);
     }
+    // Every item stands at the index of its tag.
+    plating->addItem(item);
     ++j;
   }
   board->setEnabled(false, true);
+  return plating;
 }
 
 // ----- boards -----
@@ -287,7 +272,7 @@ void P007_04::step01Finish() {
     layer->setCascadeOpacityEnabled(true);
     layer->runAction(engine::FadeOut::create(kFadeSeconds));
   }
-  const int best = SteakSauceRules::bestWare(wareCounts_);
+  const int best = SteakRules::bestWare(wareCounts_);
   choiceA_ = best + 1;
   const std::string name = NumberedText::of("seasoning%02d", best + kFirstWareNumber);
   if (face_) {
@@ -304,8 +289,7 @@ void P007_04::step01Finish() {
 // ----- plating -----
 
 void P007_04::step02Begin() {
-  stage_ = 1;
-  boardItems_ = dishItems_;
+  stage_ = Stage::Dish;
   boardRunInAction(dishBoard_);
 }
 
@@ -317,180 +301,45 @@ void P007_04::step02Finish() {
 }
 
 void P007_04::step03Begin() {
-  boardItems_ = ornaments_;
   // The side dish stays where it lies and can no longer be moved.
-  for (VoBase* copy : placed_) copy->setEnabled(false, true);
-  placed_.clear();
-  stage_ = 2;
+  if (dishes_) dishes_->settle();
+  stage_ = Stage::Ornament;
   boardRunInAction(ornamentBoard_);
 }
 
+SideBoardPlating* P007_04::currentPlating() const {
+  return stage_ == Stage::Ornament ? ornaments_.get() : dishes_.get();
+}
+
+const std::vector<VoBase*>& P007_04::getPlaced() const {
+  static const std::vector<VoBase*> kNone;
+  const SideBoardPlating* plating = currentPlating();
+  return plating ? plating->getPlaced() : kNone;
+}
+
+const std::vector<VoBase*>& P007_04::getDishItems() const {
+  static const std::vector<VoBase*> kNone;
+  return dishes_ ? dishes_->getItems() : kNone;
+}
+
+const std::vector<VoBase*>& P007_04::getOrnamentItems() const {
+  static const std::vector<VoBase*> kNone;
+  return ornaments_ ? ornaments_->getItems() : kNone;
+}
+
 void P007_04::onNextButtonClick() {
-  if (finished_ || (stage_ == 1 && dishesDone_)) return;
-  if (onPlate_) {
-    addToDish(onPlate_);
-    if (stage_ == 2) choiceB_ = onPlate_->nodeInstance()->getTag() + 1;
-    onPlate_ = nullptr;
+  if (finished_ || (stage_ == Stage::Dish && dishesDone_)) return;
+  SideBoardPlating* plating = currentPlating();
+  if (VoBase* laid = plating ? plating->lastPlaced() : nullptr) {
+    addToDish(laid);
+    if (stage_ == Stage::Ornament) choiceB_ = laid->nodeInstance()->getTag() + 1;
   }
   hideNextButton();
-  if (stage_ == 1) {
+  if (stage_ == Stage::Dish) {
     step02Finish();
-  } else if (stage_ == 2) {
+  } else if (stage_ == Stage::Ornament) {
     step03Finish();
   }
-}
-
-bool P007_04::onDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
-  VoBase* item = VoBase::convertToVoBase(node);
-  VoScrollLayer* list = listOfItem(node);
-  if (!item || !list || list->isScrollPaused() || !event || !event->touch || !list->containsTouchLocation(event->touch)) {
-    return false;
-  }
-  stopFingerTip();
-  node->stopAllActions();
-  node->runAction(engine::ScaleTo::create(kQuick, item->getSavedScaleX() * kHoldScale, item->getSavedScaleY() * kHoldScale));
-  node->setUserData(nullptr);
-  item->setEnabled(false, true);
-  return true;
-}
-
-bool P007_04::onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  VoBase* item = VoBase::convertToVoBase(node);
-  VoScrollLayer* list = listOfItem(node);
-  if (!item || !list || !event || !event->touch) return false;
-  const engine::Vec2 finger = node->getParent()->convertToNodeSpace(event->touch->getLocation());
-  if (!list->isScrollPaused()) {
-    if (!isListDragOut(event)) return false;
-    Common::sound.play("Common:take");
-    node->stopAllActions();
-    node->runAction(engine::ScaleTo::create(kQuick, kLiftScale));
-    engine::Action* toFinger = engine::MoveTo::create(kQuick, finger);
-    toFinger->setTag(SeasoningToolStyle::kToFingerTag);
-    node->runAction(toFinger);
-    takeListItem(item, list, sceneJson, kCopyZOrder);
-    return false;
-  }
-  node->stopActionByTag(SeasoningToolStyle::kToFingerTag);
-  node->setPosition(finger);
-  const bool over = GameUtils::isTouchInsideCircle(event->touch, plate_, kPlateRadius);
-  const uint8_t opacity = over ? 255 : kAwayOpacity;
-  if (auto* copy = dynamic_cast<engine::Node*>(item->getUserRef())) copy->setOpacity(opacity);
-  node->setOpacity(opacity);
-  node->setUserData(over ? node : nullptr);
-  return true;
-}
-
-void P007_04::onDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
-  VoBase* item = VoBase::convertToVoBase(node);
-  VoScrollLayer* list = listOfItem(node);
-  if (!item) return;
-  node->stopAllActions();
-  auto* copy = dynamic_cast<VoBase*>(item->getUserRef());
-  node->setOpacity(255);
-  if (copy) copy->nodeInstance()->setOpacity(255);
-  if (node->getUserData() && copy) {
-    engine::Node* copyNode = copy->nodeInstance();
-    Common::sound.play("Common:001");
-    copy->followNode(nullptr);
-    copyNode->stopAllActions();
-    copyNode->setTag(node->getTag());
-    copy->setEnabled(true, true);
-    copyNode->runAction(engine::ScaleTo::create(kQuick, 1.f));
-    if (item->getUserTag() < 0.f) {
-      // The sparkle greets each board item only the first time it is laid.
-      item->setUserTag(1.f);
-      GameUtils::playParticle(copyNode, "particles/correct03.plist", engine::Vec2::ZERO, kParticleZOrder, true);
-    }
-    if (!placed_.empty()) {
-      replaceFoodToVec(item, copy);
-    } else {
-      pushFoodToVec(item, copy);
-    }
-    onPlate_ = copy;
-    if (list) {
-      list->resumeScroll();
-      list->updateScrollPosition(0.f, 0);
-    }
-    nextButtonShowOrHide();
-    return;
-  }
-  node->runAction(engine::ScaleTo::create(kBackSeconds, item->getSavedScaleX(), item->getSavedScaleY()));
-  Interaction::move(node, kLinearMove, item->getSavedPosition(), 0.f, kBackSeconds, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this, item, list] {
-                      releaseListItem(item, list, true);
-                      if (list) list->updateScrollPosition(0.f, 0);
-                      item->setEnabled(true, true);
-                      playFingerTipByStepIndex();
-                    }));
-}
-
-void P007_04::pushFoodToVec(VoBase* item, VoBase* copy) {
-  keepCopyOnPlate(item, copy, placed_);
-  TouchBinder::bind(copy, this, &P007_04::onCloneDishesTouchAble, &P007_04::onCloneDishesWillMoveTo,
-                    &P007_04::onCloneDishesTouchEnded);
-}
-
-void P007_04::replaceFoodToVec(VoBase* item, VoBase* copy) {
-  if (!placed_.empty()) {
-    VoBase* first = placed_.front();
-    if (onPlate_ == first) onPlate_ = nullptr;
-    showFoodFromBoard(first);
-    deleteFoodFromVec(first);
-  }
-  pushFoodToVec(item, copy);
-}
-
-void P007_04::showFoodFromBoard(VoBase* copy) { showBoardItemOf(copy, boardItems_); }
-
-void P007_04::deleteFoodFromVec(VoBase* copy) { removeFromPlate(copy, placed_); }
-
-void P007_04::nextButtonShowOrHide() { showNextButtonWhile(!placed_.empty()); }
-
-void P007_04::playFingerTipByStepIndex() {
-  if (!placed_.empty()) return;
-  if (stage_ == 1) playBoardHint(dishBoard_, kHintDelay);
-  if (stage_ == 2) playBoardHint(ornamentBoard_, kHintDelay);
-}
-
-bool P007_04::onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event) {
-  VoBase* copy = VoBase::convertToVoBase(node);
-  if (!copy || !node->getParent() || !event || !event->touch) return false;
-  node->stopAllActions();
-  node->setLocalZOrder(kCopyZOrder);
-  node->runAction(engine::ScaleTo::create(kQuick, kHoldScale));
-  node->runAction(engine::MoveTo::create(kQuick, node->getParent()->convertToNodeSpace(event->touch->getLocation())));
-  copy->setEnabled(false, true);
-  stopFingerTip();
-  Common::sound.play("Common:take");
-  return true;
-}
-
-bool P007_04::onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event) {
-  const bool over = event && event->touch && GameUtils::isTouchInsideCircle(event->touch, plate_, kPlateRadius);
-  node->setOpacity(over ? 255 : kCopyAwayOpacity);
-  return true;
-}
-
-void P007_04::onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent*) {
-  VoBase* copy = VoBase::convertToVoBase(node);
-  if (!copy) return;
-  node->stopAllActions();
-  if (GameUtils::isPointInsideCircle(copy->getPositionWorld(), plate_, kPlateRadius)) {
-    Common::sound.play("Common:001");
-    node->setOpacity(255);
-    copy->setEnabled(true, true);
-    node->setLocalZOrder(kCopyZOrder);
-    copy->saveCurrentPosition();
-    copy->saveCurrentZOrder();
-    node->runAction(engine::ScaleTo::create(kQuick, 1.f));
-    return;
-  }
-  if (onPlate_ == copy) onPlate_ = nullptr;
-  showFoodFromBoard(copy);
-  // The copy leaves the tree here; nothing of it is touched after.
-  deleteFoodFromVec(copy);
-  nextButtonShowOrHide();
-  playFingerTipByStepIndex();
 }
 
 // ----- the end -----

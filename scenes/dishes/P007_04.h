@@ -11,6 +11,7 @@
 
 class ProgressDefault;
 class PumpWare;
+class SideBoardPlating;
 class VoScrollLayer;
 
 // The goose liver's last step: five pump wares season the fried liver until the bar is full (the
@@ -21,6 +22,8 @@ class P007_04 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p007_liver_04.json";
   static constexpr int kWareCount = 5;
+  // The seasoning, then the side dish from the second board, then the ornament from the third.
+  enum class Stage { Seasoning = 0, Dish, Ornament };
   // The first ware's number: "layer_seasoning05".
   static constexpr int kFirstWareNumber = 5;
   // A pump ware's tick, which the scene runs with this tag while a ware is held.
@@ -29,10 +32,6 @@ class P007_04 : public CookingStep {
   static constexpr int kCopyZOrder = 300;
   // Laid within this many points of the plate.
   static constexpr float kPlateRadius = 190.f;
-
-  // The recipe variant (1 to 5) of the dominant seasoning (choice A, 1 to 5) and the ornament
-  // (choice B, 1 to n); 0 for a pair that is no recipe.
-  static int madeDishIdx(int choiceA, int choiceB);
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_04; }
@@ -53,19 +52,7 @@ class P007_04 : public CookingStep {
   void step02Finish();
   void step03Begin();
   void step03Finish();
-  bool onDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onCloneDishesWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onCloneDishesTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pushFoodToVec(VoBase* item, VoBase* copy);
-  void replaceFoodToVec(VoBase* item, VoBase* copy);
-  void deleteFoodFromVec(VoBase* copy);
-  void showFoodFromBoard(VoBase* copy);
-  void nextButtonShowOrHide();
-  void playFingerTipByStepIndex();
-  int madeDishIdx() const { return madeDishIdx(choiceA_, choiceB_); }
+  int madeDishIdx() const;
 
   // ----- what the step shows (null when its document lacks it) -----
   VoSprite* getLiver() const { return liver_; }
@@ -84,10 +71,11 @@ class P007_04 : public CookingStep {
   bool isDone() const { return done_; }
   int getChoiceA() const { return choiceA_; }
   int getChoiceB() const { return choiceB_; }
-  int getStage() const { return stage_; }
-  const std::vector<VoBase*>& getPlaced() const { return placed_; }
-  const std::vector<VoBase*>& getDishItems() const { return dishItems_; }
-  const std::vector<VoBase*>& getOrnamentItems() const { return ornaments_; }
+  Stage getStage() const { return stage_; }
+  // What lies on the plate from the board of the stage.
+  const std::vector<VoBase*>& getPlaced() const;
+  const std::vector<VoBase*>& getDishItems() const;
+  const std::vector<VoBase*>& getOrnamentItems() const;
   bool isFinished() const { return finished_; }
 
  protected:
@@ -100,9 +88,9 @@ class P007_04 : public CookingStep {
 
  private:
   void initWares();
-  void initItemBoard(VoLayer* board, const char* itemFormat, std::vector<VoBase*>& items);
+  std::unique_ptr<SideBoardPlating> initItemBoard(VoLayer* board, const char* itemFormat);
   static VoScrollLayer* listOf(engine::Node* board);
-  static VoScrollLayer* listOfItem(engine::Node* item);
+  SideBoardPlating* currentPlating() const;
   void playBoardHint(VoLayer* board, float delay);
   // Copies the node into the dish, in its own place and depth.
   void addToDish(VoBase* node);
@@ -113,7 +101,6 @@ class P007_04 : public CookingStep {
   engine::Node* dish_ = nullptr;
   engine::Node* flakesOn_ = nullptr;
   engine::Node* flakesUnder_ = nullptr;
-  VoBase* onPlate_ = nullptr;
   VoLayer* wareBoard_ = nullptr;
   VoLayer* dishBoard_ = nullptr;
   VoLayer* ornamentBoard_ = nullptr;
@@ -125,11 +112,9 @@ class P007_04 : public CookingStep {
   std::array<std::string, kWareCount> wareNames_;
   int choiceA_ = -1;
   int choiceB_ = -1;
-  int stage_ = 0;
-  std::vector<VoBase*> placed_;
-  std::vector<VoBase*> boardItems_;
-  std::vector<VoBase*> dishItems_;
-  std::vector<VoBase*> ornaments_;
+  Stage stage_ = Stage::Seasoning;
+  std::unique_ptr<SideBoardPlating> dishes_;
+  std::unique_ptr<SideBoardPlating> ornaments_;
   bool seasoningOver_ = false;
   bool dishesDone_ = false;
   bool finished_ = false;

@@ -31,7 +31,6 @@ constexpr const char* kIdle = "aniIdle";
 constexpr const char* kPress = "aniUse";
 constexpr const char* kPumping = "aniUseidle";
 constexpr const char* kLetGo = "aniUseback";
-constexpr const char* kLiftSound = "Common:saltcellar";
 constexpr size_t kLayerPrefixLength = 6;
 
 // The box of a rectangle of world space as seen from the node.
@@ -52,6 +51,7 @@ std::unique_ptr<PumpWare> PumpWare::create(SeasoningStage& stage, VoLayer* layer
                                            PumpWareStyle style) {
   if (!layer) return nullptr;
   const std::string wareName = wareNameOf(layer->getName());
+  const std::string skeletonName = style.skeletonPrefix + wareName;
   if (auto* placeholder = dynamic_cast<VoSprite*>(layer->getChildByName(kPlaceholder))) {
     layer->setCustomizeTouchRect(worldRectInNode(placeholder->getContentRectInWorld(), layer), true);
     VoSkeletonAnimation* ware = VoSkeletonAnimation::createWithFile(style.skeleton);
@@ -61,15 +61,15 @@ std::unique_ptr<PumpWare> PumpWare::create(SeasoningStage& stage, VoLayer* layer
       return nullptr;
     }
     ware->setPosition(placeholder->getPosition());
-    ware->setName(wareName);
+    ware->setName(skeletonName);
     ware->setScale(placeholder->getScaleX(), placeholder->getScaleY());
     layer->addChild(ware);
     ware->setAttachment(kPictureSlot, wareName.c_str());
     ware->playAnimation(kIdle, false, 0);
     placeholder->removeFromParent();
   }
-  if (!dynamic_cast<VoSkeletonAnimation*>(layer->getChildByName(wareName))) {
-    engine::log("PumpWare: \"%s\" has no ware \"%s\"; it is left out", layer->getName().c_str(), wareName.c_str());
+  if (!dynamic_cast<VoSkeletonAnimation*>(layer->getChildByName(skeletonName))) {
+    engine::log("PumpWare: \"%s\" has no ware \"%s\"; it is left out", layer->getName().c_str(), skeletonName.c_str());
     return nullptr;
   }
   if (!layer->getChildByName(kNozzle)) {
@@ -86,6 +86,7 @@ PumpWare::PumpWare(SeasoningStage& stage, VoLayer* layer, engine::Node* underLay
       node_(layer),
       underLayer_(underLayer),
       wareName_(std::move(wareName)),
+      skeletonName_(style.skeletonPrefix + wareName_),
       style_(std::move(style)) {
   layer_->noClickMoveEffect();
   TouchBinder::bind(layer_, this, &PumpWare::onWareTouchAble, &PumpWare::onWareWillMoveTo, &PumpWare::onWareTouchEnded);
@@ -101,7 +102,7 @@ PumpWare::~PumpWare() {
 
 VoSkeletonAnimation* PumpWare::copySkeleton() const {
   auto* copy = dynamic_cast<engine::Node*>(layer_->getUserRef());
-  return copy ? SceneLookup("PumpWare", nullptr).childAs<VoSkeletonAnimation>(copy, wareName_.c_str()) : nullptr;
+  return copy ? SceneLookup("PumpWare", nullptr).childAs<VoSkeletonAnimation>(copy, skeletonName_.c_str()) : nullptr;
 }
 
 void PumpWare::showShadow(bool shown) {
@@ -110,8 +111,9 @@ void PumpWare::showShadow(bool shown) {
 
 bool PumpWare::onWareTouchAble(engine::Node*, VoTouchEvent* event) {
   CookingStep* step = stage_.getStep();
-  if (!step || !event || !event->touch) return false;
-  CookingStep::holdBoardTool(layer_, style_.holdScale);
+  if (!step || !event || !event->touch || (style_.mayTake && !style_.mayTake())) return false;
+  if (style_.onHeld) style_.onHeld(true);
+  CookingStep::holdBoardTool(layer_, style_.holdScale, true, style_.scaleTag);
   stage_.stopHint();
   touch_ = event->touch;
   stopTick();
@@ -128,21 +130,13 @@ bool PumpWare::onWareWillMoveTo(engine::Node*, VoTouchEvent* event) {
   engine::Node* parent = layer_->getParent();
   if (!step || !event || !event->touch || !parent) return false;
   const engine::Vec2 finger = parent->convertToNodeSpace(event->touch->getLocation());
-  if (!layer_->getUserRef() && event->isDragOutLeft(style_.dragOutRatio, style_.dragOutCross, style_.dragOutDistance)) {
-    GameUtils::playSound(kLiftSound);
-    showShadow(false);
-    layer_->stopAllActions();
-    layer_->runAction(engine::ScaleTo::create(0.1f, layer_->getSavedScaleX() * style_.liftScale,
-                                              layer_->getSavedScaleY() * style_.liftScale));
-    engine::Action* toFinger = engine::MoveTo::create(style_.liftMoveSeconds, finger);
-    toFinger->setTag(style_.liftMoveTag);
-    layer_->runAction(toFinger);
-    step->pickUpBoardTool(layer_, 0.f);
-    if (VoSkeletonAnimation* copy = copySkeleton()) {
-      copy->playAnimation(kIdle, false, 0);
-      copy->setAttachment(kPictureSlot, wareName_.c_str());
-      copy->setAttachment(kStreamSlot, (std::string(kStreamSlot) + wareName_).c_str());
-    }
+  if (!layer_->getUserRef()) {
+    const bool out = style_.dragOutLeftOnly
+                         ? event->isDragOutLeft(style_.dragOutRatio, style_.dragOutCross, style_.dragOutDistance)
+                         : event->isDragOut(style_.dragOutRatio, style_.dragOutCross, style_.dragOutDistance);
+    if (!out) return false;
+    lift(step, finger);
+    if (!style_.liftChased) return false;
   }
   if (layer_->getUserRef()) {
     layer_->stopActionByTag(style_.liftMoveTag);
@@ -150,6 +144,29 @@ bool PumpWare::onWareWillMoveTo(engine::Node*, VoTouchEvent* event) {
     layer_->setPosition(finger);
   }
   return false;
+}
+
+void PumpWare::lift(CookingStep* step, const engine::Vec2& finger) {
+  GameUtils::playSound(style_.liftSound.c_str());
+  showShadow(false);
+  layer_->stopAllActions();
+  engine::Action* swell = engine::ScaleTo::create(0.1f, layer_->getSavedScaleX() * style_.liftScale,
+                                                  layer_->getSavedScaleY() * style_.liftScale);
+  if (style_.scaleTag >= 0) swell->setTag(style_.scaleTag);
+  layer_->runAction(swell);
+  if (style_.liftChased) {
+    engine::Action* toFinger = engine::MoveTo::create(style_.liftMoveSeconds, finger);
+    toFinger->setTag(style_.liftMoveTag);
+    layer_->runAction(toFinger);
+  }
+  step->pickUpBoardTool(layer_, 0.f, style_.copyZOrder);
+  if (VoSkeletonAnimation* copy = copySkeleton()) {
+    copy->playAnimation(kIdle, style_.copyIdleLoops, 0);
+    if (style_.copyShowsWare) {
+      copy->setAttachment(kPictureSlot, wareName_.c_str());
+      copy->setAttachment(kStreamSlot, (std::string(kStreamSlot) + wareName_).c_str());
+    }
+  }
 }
 
 void PumpWare::letGo(VoSkeletonAnimation* skeleton) {
@@ -169,19 +186,26 @@ void PumpWare::pumpTick() {
     letGo(copy);
     return;
   }
-  if (copy && !copy->getUserData()) {
-    copy->setUserData(copy);
-    busy_ = true;
-    copy->stopAllAnimation();
-    copy->playAnimation(kPress, false, 0);
-    copy->setCompleteListener([this, copy](int track, int) {
-      const char* name = copy->getAnimationName(0);
-      if (track != 0 || !name || std::strcmp(name, kPress) != 0) return;
-      busy_ = false;
-      copy->playAnimation(kPumping, true, 0);
-    });
-  }
+  if (copy && !copy->getUserData()) press(copy);
   if (!busy_ && copy) doPump(point, touch_);
+}
+
+void PumpWare::press(VoSkeletonAnimation* copy) {
+  copy->setUserData(copy);
+  busy_ = true;
+  copy->stopAllAnimation();
+  const int track = style_.pressTrack;
+  if (!copy->playAnimation(kPress, false, track)) {
+    // Without the press there is nothing to wait for.
+    busy_ = false;
+    return;
+  }
+  copy->setCompleteListener([this, copy, track](int done, int) {
+    const char* name = copy->getAnimationName(track);
+    if (done != track || !name || std::strcmp(name, kPress) != 0) return;
+    busy_ = false;
+    copy->playAnimation(kPumping, true, 0);
+  });
 }
 
 void PumpWare::doPump(const engine::Vec2& point, engine::Touch* touch) {
@@ -206,9 +230,10 @@ void PumpWare::stopTick() {
 void PumpWare::onWareTouchEnded(engine::Node*, VoTouchEvent*) {
   CookingStep* step = stage_.getStep();
   touch_ = nullptr;
+  if (style_.onHeld) style_.onHeld(false);
   layer_->stopAllActions();
   letGo(copySkeleton());
-  if (step) {
+  if (step && !(style_.staysOutWhenFull && stage_.isFull())) {
     CookingStep::FlyBack home;
     home.moveType = 1;
     home.moveSeconds = style_.releaseSeconds;

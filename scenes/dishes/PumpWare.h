@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,12 +8,14 @@
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "shell/ZOrder.h"
 
 namespace engine {
 class Node;
 class Touch;
 }  // namespace engine
 
+class CookingStep;
 class SeasoningStage;
 class VoLayer;
 class VoSkeletonAnimation;
@@ -21,21 +24,40 @@ struct VoTouchEvent;
 // How a pump ware works in one scene: its tick, what a pump adds, the picture of its drops, and
 // the sounds that stop when its nozzle leaves the food.
 struct PumpWareStyle {
-  // The skeleton that replaces the ware's placeholder sprite "sprite".
+  // The skeleton that replaces the ware's placeholder sprite "sprite"; a ware without one has its
+  // skeleton already, named with this prefix before the ware's name ("ani_lemon").
   std::string skeleton = "game/skeleton/p002_steak/ware/ware";
+  std::string skeletonPrefix;
   // While it is held the scene runs a tick this often, as an action of this tag.
   float tickSeconds = 0.2f;
   int tickTag = 2501;
+  // Whether it may be taken now (one tool of the board at a time), and who hears it taken and let go.
+  std::function<bool()> mayTake;
+  std::function<void(bool held)> onHeld;
   // Taken: swells to this much of its saved scale; dragged out: to this much, moving to the
-  // finger in the time with the follow-the-finger tag.
+  // finger in the time with the follow-the-finger tag. Unchased, it does not move on the lift and
+  // follows from the finger's next move. With a scale tag both swells run with it, and a new hold
+  // stops only a swell rather than all the ware does.
   float holdScale = 1.1f;
   float liftScale = 1.5f;
   float liftMoveSeconds = 0.2f;
   int liftMoveTag = SeasoningToolStyle::kToFingerTag;
-  // It leaves its board only with a drag to the left (ratio, cross limit, distance).
+  bool liftChased = true;
+  int scaleTag = -1;
+  std::string liftSound = "Common:saltcellar";
+  // The copy that follows the finger lies at this depth of the layout; it idles (once or on a
+  // loop) and, unless told otherwise, shows the ware's own picture and stream.
+  int copyZOrder = ZOrder::kPopup;
+  bool copyIdleLoops = false;
+  bool copyShowsWare = true;
+  // It leaves its board only with a drag (to the left, or any way) of these ratio, cross limit
+  // and distance.
+  bool dragOutLeftOnly = true;
   float dragOutRatio = 20.f;
   float dragOutCross = 50.f;
   float dragOutDistance = 10.f;
+  // The press plays on this track of the copy's skeleton.
+  int pressTrack = 0;
   // Each pump adds this, with no upper bound, and pours two drops of the picture (a format with
   // the ware's name, "seasoning05").
   float gain = 3.f;
@@ -43,8 +65,10 @@ struct PumpWareStyle {
   std::string pourSound = "P002:010";
   // Silenced whenever the nozzle is away from the food.
   std::vector<std::string> stopSoundsAway{"P010:007", "P002:010"};
-  // Home again: move and scale times.
+  // Home again: move and scale times. A ware let go once the stage is full may stay where it is
+  // (the step sends its copy off).
   float releaseSeconds = 0.1f;
+  bool staysOutWhenFull = false;
 };
 
 // A pump ware on a seasoning board: a layer with a placeholder sprite "sprite" (replaced by the
@@ -88,12 +112,16 @@ class PumpWare {
   void letGo(VoSkeletonAnimation* skeleton);
   void showShadow(bool shown);
   void stopTick();
+  void lift(CookingStep* step, const engine::Vec2& finger);
+  void press(VoSkeletonAnimation* copy);
 
   SeasoningStage& stage_;
   VoLayer* layer_;
   engine::RefPtr<engine::Node> node_;
   engine::RefPtr<engine::Node> underLayer_;
   std::string wareName_;
+  // The name of its skeleton, and of the copy's.
+  std::string skeletonName_;
   PumpWareStyle style_;
   engine::Touch* touch_ = nullptr;
   bool busy_ = false;

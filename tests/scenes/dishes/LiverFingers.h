@@ -162,10 +162,10 @@ inline void seasonAndPlate(GameHarness& game, P007_04* scene, int ware, const st
                 0);
   ASSERT_TRUE(game.stepUntil([&] { return scene->isDone(); }, 15.f));
   finger.up(0);
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 1 && boardIsIn(scene->getDishBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Dish && boardIsIn(scene->getDishBoard()); }, 6.f));
   layOnPlate(game, scene, dish);
   ASSERT_NO_FATAL_FAILURE(tapNext(game, scene));
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 2 && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Ornament && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
   layOnPlate(game, scene, ornament);
   ASSERT_NO_FATAL_FAILURE(tapNext(game, scene));
   ASSERT_TRUE(scene->isFinished());

@@ -11,7 +11,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressPointer.h"
-#include "scenes/dishes/CodFryingRules.h"
+#include "scenes/dishes/CodRules.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -202,7 +202,7 @@ TEST_F(P003_02Test, WhereTheFireGoesOffGradesTheFryingAndTheLooksGoOnCookedFirst
     } else {
       game.clearAsked();
       ASSERT_TRUE(game.stepUntil([&] { return scene->isFireOff(); }, 25.f));
-      EXPECT_FLOAT_EQ(scene->getFryingTime(), CodFryingRules::kFryingSeconds) << "held at its end";
+      EXPECT_FLOAT_EQ(scene->getFryingTime(), CodRules::kFryingSeconds) << "held at its end";
     }
     const float friedFor = scene->getFryingTime();
     // From the fire going off the step hands over: the back button no longer leaves.
@@ -229,7 +229,7 @@ TEST_F(P003_02Test, WhereTheFireGoesOffGradesTheFryingAndTheLooksGoOnCookedFirst
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], P003_02::kCookedImage);
     EXPECT_EQ(names[1], P003_02::kSecondLookImage);
-    const CodFryingRules::Look look = CodFryingRules::lookAt(friedFor);
+    const CodRules::Look look = CodRules::lookAt(friedFor);
     ASSERT_EQ(opacities.size(), 2u);
     EXPECT_FLOAT_EQ(opacities[0], look.cooked.value_or(0));
     EXPECT_FLOAT_EQ(opacities[1], look.secondLook.value_or(0));
@@ -280,13 +280,13 @@ TEST_F(P003_02Test, TheFishCooksThroughItsLooksAndTheGingerPlaysEachAnimationOve
   EXPECT_TRUE(game.findNode("Particle_smoke")->isVisible()) << "the smoke comes 2 s after the fire";
 
   ASSERT_TRUE(game.stepUntil([&] { return scene->getFryingTime() >= 5.f; }, 5.f));
-  const CodFryingRules::Look atFive = CodFryingRules::lookAt(scene->getFryingTime());
+  const CodRules::Look atFive = CodRules::lookAt(scene->getFryingTime());
   EXPECT_EQ(raw->getOpacity(), *atFive.raw);
   EXPECT_EQ(water->getOpacity(), *atFive.water);
   EXPECT_EQ(cooked->getOpacity(), *atFive.cooked);
   EXPECT_EQ(second->getOpacity(), 0);
 
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getFryingTime() > CodFryingRules::kFirstLookSeconds; }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getFryingTime() > CodRules::kFirstLookSeconds; }, 6.f));
   EXPECT_EQ(scene->getGingerStage(), P003_02::GingerStage::SecondAnimation)
       << "the second animation starts in the first frame past 10 s";
   EXPECT_STREQ(ginger->getPlayingAnimationName(0), "aniAct02");

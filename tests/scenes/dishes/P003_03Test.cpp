@@ -72,7 +72,7 @@ class P003_03Test : public ::testing::Test {
   // The board's tool itself, not a dragged copy of it (which carries the same name).
   VoLayer* tool(int topping) {
     auto* scene = game.sceneAs<P003_03>();
-    return scene ? scene->sceneJson->getSubLayer(CodToppingRules::kToppingNodes[static_cast<size_t>(topping)]) : nullptr;
+    return scene ? scene->sceneJson->getSubLayer(CodRules::kToppingNodes[static_cast<size_t>(topping)]) : nullptr;
   }
   VoSkeletonAnimation* copyPump(int topping) {
     auto* copy = dynamic_cast<VoBase*>(tool(topping)->getUserRef());
@@ -250,7 +250,7 @@ TEST_F(P003_03Test, ToolsMixedFillTheBarTheLargestToppingFacesTheCodAndTheDishAn
 
   // The dish board: a dish dropped beside the cod comes back; one on the cod ends the stage.
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getDishBoard()); }, 6.f));
-  EXPECT_EQ(scene->getStage(), 1);
+  EXPECT_EQ(scene->getStage(), P003_03::Stage::Dish);
   dragItemTo("dishes01", {200.f, 650.f});
   EXPECT_EQ(scene->getDishNumber(), -1);
   EXPECT_TRUE(boardItem("dishes01")->isVisible());
@@ -265,7 +265,7 @@ TEST_F(P003_03Test, ToolsMixedFillTheBarTheLargestToppingFacesTheCodAndTheDishAn
 
   // Ornaments: placed, replaced, taken off, placed again.
   ASSERT_TRUE(game.stepUntil([&] { return boardIsIn(scene->getOrnamentBoard()); }, 6.f));
-  EXPECT_EQ(scene->getStage(), 2);
+  EXPECT_EQ(scene->getStage(), P003_03::Stage::Ornament);
   dragItemTo("orna02", codPoint(scene));
   EXPECT_TRUE(scene->getPlacedItems().empty()) << "not on the cod";
   dragItemTo("orna02", platePoint() + engine::Vec2(0.f, 130.f));

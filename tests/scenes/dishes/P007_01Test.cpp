@@ -1,4 +1,5 @@
 #include "scenes/dishes/P007_01.h"
+#include "scenes/dishes/LiverRules.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
@@ -30,7 +31,7 @@ TEST(LiverCuttingRulesTest, WholeSecondsFromTheFirstKnifeTouchGiveTheGrade) {
     int grade;
   };
   for (const Case& c : std::vector<Case>{{0, 0}, {25, 0}, {26, 1}, {30, 1}, {31, 2}, {120, 2}}) {
-    EXPECT_EQ(P007_01::gradeForSeconds(c.seconds), c.grade) << c.seconds;
+    EXPECT_EQ(LiverRules::gradeForSeconds(c.seconds), c.grade) << c.seconds;
   }
 }
 
@@ -42,7 +43,7 @@ TEST(LiverCuttingRulesTest, AChipFliesWithin15DegreesOfStraightUpOrDown) {
   for (const Case& c : std::vector<Case>{{74, false}, {75, true}, {90, true}, {105, true}, {106, false},
                                          {254, false}, {255, true}, {270, true}, {285, true}, {286, false},
                                          {0, false}, {180, false}}) {
-    EXPECT_EQ(P007_01::isChipAngle(c.degrees), c.taken) << c.degrees;
+    EXPECT_EQ(LiverRules::isChipAngle(c.degrees), c.taken) << c.degrees;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "scenes/dishes/P007_02.h"
+#include "scenes/dishes/LiverRules.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ TEST(LiverChipFillingTest, LimitsAreDrawnInKindOrderAndAFullKindIsDrawnAgainUnti
     draws.insert(draws.end(), nine.begin(), nine.end());
   }
   engine::Random::scriptRand(draws);
-  const std::vector<int> kinds = P007_02::chipKinds(30);
+  const std::vector<int> kinds = LiverRules::chipKinds(30);
   EXPECT_EQ(engine::Random::scriptedRandLeft(), 0u);
   EXPECT_EQ(countKinds(kinds), (std::array<int, 3>{9, 9, 9}));
   EXPECT_EQ(kinds[8], 0);
@@ -50,16 +51,16 @@ TEST(LiverChipFillingTest, LimitsAreDrawnInKindOrderAndAFullKindIsDrawnAgainUnti
 
   // A limit of 12 takes twelve of that kind; without slots only the limits are drawn.
   engine::Random::scriptRand(std::vector<int>{3, 0, 0, 1, 1, 1});
-  EXPECT_EQ(countKinds(P007_02::chipKinds(3)), (std::array<int, 3>{0, 3, 0}));
+  EXPECT_EQ(countKinds(LiverRules::chipKinds(3)), (std::array<int, 3>{0, 3, 0}));
   engine::Random::scriptRand(std::vector<int>{3, 3, 3, 7});
-  EXPECT_TRUE(P007_02::chipKinds(0).empty());
+  EXPECT_TRUE(LiverRules::chipKinds(0).empty());
   EXPECT_EQ(engine::Random::scriptedRandLeft(), 1u);
   engine::Random::scriptRand({});
 }
 
 TEST(LiverChipFillingTest, ThirtySixSlotsHoldTwentySevenToThirtySixChipsAndNoKindPassesTwelve) {
   for (int round = 0; round < 50; ++round) {
-    const std::array<int, 3> counts = countKinds(P007_02::chipKinds(36));
+    const std::array<int, 3> counts = countKinds(LiverRules::chipKinds(36));
     const int total = counts[0] + counts[1] + counts[2];
     EXPECT_GE(total, 27);
     EXPECT_LE(total, 36);

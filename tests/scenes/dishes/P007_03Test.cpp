@@ -1,4 +1,5 @@
 #include "scenes/dishes/P007_03.h"
+#include "scenes/dishes/LiverRules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(LiverFryingRulesTest, TheGaugeStateAtTheSwitchGivesThePoints) {
     int state, points;
   };
   for (const Case& c : std::vector<Case>{{0, 60}, {1, 100}, {2, 80}, {3, 60}}) {
-    EXPECT_EQ(P007_03::pointsForGaugeState(c.state, 60), c.points) << c.state;
+    EXPECT_EQ(LiverRules::pointsForGaugeState(c.state, 60), c.points) << c.state;
   }
 }
 
@@ -35,7 +36,7 @@ TEST(LiverFryingRulesTest, AStretchMakesTheAnimationLastItsShareOfTheTwentySecon
     float duration, fraction, scale;
   };
   for (const Case& c : std::vector<Case>{{1.f, 0.15f, 1.f / 3.f}, {1.f, 0.25f, 0.2f}, {1.5f, 0.375f, 0.2f}, {2.f, 0.f, 1.f}}) {
-    EXPECT_NEAR(P007_03::stretchedTimeScale(c.duration, c.fraction), c.scale, 1e-5f) << c.duration << " " << c.fraction;
+    EXPECT_NEAR(LiverRules::stretchedTimeScale(c.duration, c.fraction), c.scale, 1e-5f) << c.duration << " " << c.fraction;
   }
 }
 

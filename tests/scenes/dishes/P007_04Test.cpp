@@ -1,4 +1,5 @@
 #include "scenes/dishes/P007_04.h"
+#include "scenes/dishes/LiverRules.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ TEST(LiverVariantTest, TheDominantSeasoningAndTheOrnamentMakeTheRecipe) {
   for (const Case& c : std::vector<Case>{{1, 4, 1}, {5, 1, 2}, {2, 2, 3}, {3, 5, 4}, {4, 3, 5},
                                          // Any other pair is no recipe.
                                          {1, 1, 0}, {5, 4, 0}, {2, 3, 0}, {-1, 4, 0}, {1, -1, 0}}) {
-    EXPECT_EQ(P007_04::madeDishIdx(c.choiceA, c.choiceB), c.variant) << c.choiceA << " " << c.choiceB;
+    EXPECT_EQ(LiverRules::madeDishIdx(c.choiceA, c.choiceB), c.variant) << c.choiceA << " " << c.choiceB;
   }
 }
 
@@ -95,7 +96,7 @@ class P007_04Test : public ::testing::Test {
   void seasonWith(int number) {
     scene->getSeasoning().setProgress(96.f);
     pump(number, 2);
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 1 && boardIsIn(scene->getDishBoard()); }, 6.f));
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Dish && boardIsIn(scene->getDishBoard()); }, 6.f));
   }
 
   GameHarness game;
@@ -166,7 +167,7 @@ TEST_F(P007_04Test, ThirtyFourPumpsEndTheSeasoningAndATieGoesToTheLowerWare) {
   EXPECT_EQ(scene->getChoiceA(), 2) << "seasoning06 wins a 17/17 tie against seasoning09";
   EXPECT_STREQ(scene->getFace()->getSpriteFileName(), "game/p007_liver/face/seasoning06.png");
   EXPECT_TRUE(scene->getFace()->isVisible());
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 1 && boardIsIn(scene->getDishBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Dish && boardIsIn(scene->getDishBoard()); }, 6.f));
   EXPECT_FALSE(scene->getWareBoard()->isEnabled());
   EXPECT_EQ(scene->getDish()->getChildrenCount(), 2u) << "the liver and its seasoned top";
 }
@@ -200,7 +201,7 @@ TEST_F(P007_04Test, ThePlateHoldsOneItemASecondSendsTheFirstBackAndACopyDraggedO
   dragItemTo("dishes03", plate());
   tapNext();
   EXPECT_EQ(scene->getDish()->getChildrenCount(), 3u);
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 2 && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Ornament && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
   EXPECT_TRUE(scene->getPlaced().empty());
   EXPECT_FALSE(scene->getDishBoard()->isEnabled());
 }
@@ -211,7 +212,7 @@ TEST_F(P007_04Test, TheDishIsHandedOverWithItsRecipeAndAHundredPoints) {
   EXPECT_EQ(scene->getChoiceA(), 1);
   dragItemTo("dishes02", plate());
   tapNext();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 2 && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Ornament && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
   dragItemTo("orna04", plate());
   GameSaveData* save = GameSaveData::getInstance();
   const int before = save->getScore();
@@ -243,7 +244,7 @@ TEST_F(P007_04Test, SeasoningFiveWithOrnamentOneIsNoRecipeAndMarksNothing) {
   seasonWith(5);
   dragItemTo("dishes01", plate());
   tapNext();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == 2 && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P007_04::Stage::Ornament && boardIsIn(scene->getOrnamentBoard()); }, 6.f));
   dragItemTo("orna01", plate());
   tapNext();
   ASSERT_TRUE(scene->isFinished());

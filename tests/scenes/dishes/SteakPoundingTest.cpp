@@ -17,6 +17,7 @@
 #include "scenes/dishes/P002_01.h"
 #include "scenes/dishes/P002_02.h"
 #include "scenes/dishes/P002_03.h"
+#include "scenes/dishes/SteakRules.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "shell/Food.h"
 #include "shell/GameManager.h"
@@ -101,8 +102,8 @@ TEST(SteakGridTest, ThePoundingIsGradedByItsTimeUnderSeventeenAndUnderTwentyFive
   };
   for (const Case& c : std::vector<Case>{
            {0.f, 0, 100}, {16.9f, 0, 100}, {17.f, 1, 80}, {24.99f, 1, 80}, {25.f, 2, 60}, {90.f, 2, 60}}) {
-    EXPECT_EQ(P002_01::patGrade(c.seconds), c.grade) << c.seconds << " s";
-    EXPECT_EQ(CookingStep::pointsForGrade(P002_01::patGrade(c.seconds)), c.points) << c.seconds << " s";
+    EXPECT_EQ(SteakRules::patGrade(c.seconds), c.grade) << c.seconds << " s";
+    EXPECT_EQ(CookingStep::pointsForGrade(SteakRules::patGrade(c.seconds)), c.points) << c.seconds << " s";
   }
 }
 
@@ -481,7 +482,7 @@ TEST_F(SteakStep1Test, TheNextButtonCarriesTheSeasoningLayerAddsTheStepOnceAndHa
   EXPECT_FALSE(dynamic_cast<VoBase*>(toolNode("brush_wine"))->isEnabled());
   EXPECT_EQ(score(), 300);
   EXPECT_EQ(GameManager::getInstance()->getReplaceNode(), seasoning);
-  EXPECT_EQ(seasoning->getTag(), P002_01::kSeasoningLayerTag);
+  EXPECT_EQ(seasoning->getTag(), SteakRules::kSeasoningLayerTag);
   EXPECT_EQ(GameSaveData::getInstance()->getP002FoodKind1(), 1);
   EXPECT_TRUE(game.wasSoundAsked("Dazer:praise"));
   EXPECT_FALSE(scene->sceneJson->isEnabled());

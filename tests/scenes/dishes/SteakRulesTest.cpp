@@ -5,8 +5,7 @@
 
 #include "platform/NumberedText.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/SteakFryingRules.h"
-#include "scenes/dishes/SteakSauceRules.h"
+#include "scenes/dishes/SteakRules.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ TEST(SteakFryingRulesTest, AFirstRubNeedsFiftyPointsAndHalfASecondOrASecondAlone
            {false, 500.f, 999, false},
            {false, 60.f, 600, false},  // what a first rub would take
        }) {
-    EXPECT_EQ(SteakFryingRules::rubAdvances(c.firstRub, c.distance, c.elapsed), c.advances)
+    EXPECT_EQ(SteakRules::rubAdvances(c.firstRub, c.distance, c.elapsed), c.advances)
         << (c.firstRub ? "first" : "later") << " rub, " << c.distance << " points, " << c.elapsed << " ms";
   }
 }
@@ -40,7 +39,7 @@ TEST(SteakFryingRulesTest, ThePointersAreasGradeOneBetterThanTheirNames) {
   };
   // 1 "great" area, 2 "good" area, 3 "close" (the end).
   for (const Case& c : std::vector<Case>{{1, 0, 100}, {2, 1, 80}, {3, 2, 60}, {0, 1, 80}}) {
-    const SCORE_TYPE grade = SteakFryingRules::gradeForPointerState(c.state);
+    const SCORE_TYPE grade = SteakRules::gradeForPointerState(c.state);
     EXPECT_EQ(grade, c.grade) << "state " << c.state;
     EXPECT_EQ(CookingStep::pointsForGrade(grade), c.points) << "state " << c.state;
   }
@@ -57,14 +56,14 @@ TEST(SteakFryingRulesTest, TheFirstOverlayIsFullAtHalfwayAndTheSecondStartsAt153
                                          {50.f, 255.f, 0.f},
                                          {80.f, 255.f, 153.f},
                                          {100.f, 255.f, 255.f}}) {
-    EXPECT_FLOAT_EQ(SteakFryingRules::firstOverlayOpacity(c.percent), c.first) << c.percent << " %";
-    EXPECT_FLOAT_EQ(SteakFryingRules::secondOverlayOpacity(c.percent), c.second) << c.percent << " %";
+    EXPECT_FLOAT_EQ(SteakRules::firstOverlayOpacity(c.percent), c.first) << c.percent << " %";
+    EXPECT_FLOAT_EQ(SteakRules::secondOverlayOpacity(c.percent), c.second) << c.percent << " %";
   }
 }
 
 TEST(SteakSauceRulesTest, TheWarePumpedLongestWinsAndTheLowerNumberOnATie) {
   struct Case {
-    std::array<int, SteakSauceRules::kWareCount> counts;
+    std::array<int, SteakRules::kWareCount> counts;
     int best;
   };
   for (const Case& c : std::vector<Case>{{{0, 0, 0, 0, 0}, 0},
@@ -72,24 +71,24 @@ TEST(SteakSauceRulesTest, TheWarePumpedLongestWinsAndTheLowerNumberOnATie) {
                                          {{3, 7, 7, 1, 0}, 1},
                                          {{5, 0, 0, 5, 5}, 0},
                                          {{0, 2, 0, 4, 4}, 3}}) {
-    EXPECT_EQ(SteakSauceRules::bestWare(c.counts), c.best);
+    EXPECT_EQ(SteakRules::bestWare(c.counts), c.best);
   }
 }
 
 TEST(SteakSauceRulesTest, OnlyFivePairsOfSteakAndSauceAreRecipes) {
   // Rows: steak kind 0 to 2; columns: wine, pepper, mushroom, cheese, curry.
-  const int variants[3][SteakSauceRules::kWareCount] = {
+  const int variants[3][SteakRules::kWareCount] = {
       {0, 0, 0, 2, 0},
       {0, 1, 4, 0, 0},
       {3, 0, 0, 0, 5},
   };
   for (int kind = 0; kind < 3; ++kind) {
-    for (int ware = 0; ware < SteakSauceRules::kWareCount; ++ware) {
-      EXPECT_EQ(SteakSauceRules::steakVariant(kind, ware), variants[kind][ware]) << "kind " << kind << ", ware " << ware;
+    for (int ware = 0; ware < SteakRules::kWareCount; ++ware) {
+      EXPECT_EQ(SteakRules::steakVariant(kind, ware), variants[kind][ware]) << "kind " << kind << ", ware " << ware;
     }
   }
-  EXPECT_EQ(SteakSauceRules::steakVariant(3, 0), 0);
-  EXPECT_EQ(SteakSauceRules::steakVariant(-1, 3), 0);
+  EXPECT_EQ(SteakRules::steakVariant(3, 0), 0);
+  EXPECT_EQ(SteakRules::steakVariant(-1, 3), 0);
 }
 
 TEST(SteakSauceRulesTest, ABoardItemsPartsAreNamedAfterItWithoutItsLayerPrefix) {
