@@ -137,7 +137,7 @@ void P011::initGameData() {
 }
 
 void P011::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
+  PlayStep::onEnterTransitionDidFinish();
   beginGame();
 }
 
@@ -154,7 +154,7 @@ void P011::onExit() {
     }
   }
   for (VoBase* bulb : placedBulbs_) bulb->followNode(nullptr);
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 // ----- burnt bulbs -----

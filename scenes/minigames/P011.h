@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
 
 namespace engine {
 class Touch;
@@ -21,7 +21,7 @@ class VoSprite;
 // is screwed in by circling a finger about it; the shades come down, the switch slides in, and
 // touching it lights each shade in its bulb's colour. Then the game is recorded as finished and
 // the restaurant follows. No grade, no score, no next button.
-class P011 : public CookingStep {
+class P011 : public PlayStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p011_repair.json";
   static constexpr int kLamps = 3;

@@ -123,7 +123,7 @@ void P012::initScenceData() {
 }
 
 void P012::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
+  PlayStep::onEnterTransitionDidFinish();
   moveInRecyclingBox(kSlideSeconds, engine::CallFunc::create([this] {
                        hintDirtyPlateToBox(kStartHintDelay);
                        for (VoLayer* plate : dirtyPlates_) plate->setEnabled(true, true);
@@ -137,7 +137,7 @@ void P012::onNextButtonClick() {
 
 void P012::onExit() {
   stopUpdates();
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 Vec2 P012::middleOfScreen() const { return worldPositionOf(sceneJson); }

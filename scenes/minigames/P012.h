@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
 #include "shell/ZOrder.h"
 
 class b2Body;
@@ -22,7 +22,7 @@ class VoSprite;
 // two place settings off a second board; and knife, fork and spoon are laid on both settings off
 // an iron plate, three at a time. The cloth and the plates are kept for the restaurant's floor and
 // seats, and the game returns to the restaurant.
-class P012 : public CookingStep {
+class P012 : public PlayStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p012_arrangement.json";
   static constexpr const char* kGroundFile = "game/box2d/p012_arrangement.plist";

@@ -78,7 +78,7 @@ void P013::InitGame() {
 }
 
 void P013::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
+  PlayStep::onEnterTransitionDidFinish();
   robotEntrance();
 }
 
@@ -86,7 +86,7 @@ void P013::onNextButtonClick() { PBase::onNextButtonClick(); }
 
 void P013::onExit() {
   stopDriving();
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 // ----- per frame: the world, the robot's facing, the suction -----

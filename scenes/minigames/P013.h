@@ -10,7 +10,7 @@
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
 
 class b2Body;
 class Joystick;
@@ -34,7 +34,7 @@ bool CompareVec2Length(const engine::Vec2& a, const engine::Vec2& b);
 // by dragging new ones off a side board onto their places. The last tile ends the game: 100
 // points, the carpet back, and the restaurant. The scene is its physics world's contact listener,
 // so a machine touching a wall stops dead instead of bouncing.
-class P013 : public CookingStep, public b2ContactListener {
+class P013 : public PlayStep, public b2ContactListener {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p013_hygiene.json";
   static constexpr int kLitterCount = 20;

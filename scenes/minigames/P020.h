@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
 
 class NoviceFinger;
 class ScrollLayer;
@@ -17,7 +17,7 @@ class VoSprite;
 // slides in whose light button switches them between dark and lit. No music, no sound keys of its
 // own, no score and no mini-game ending: the next button after the light goes straight to the
 // restaurant.
-class P020 : public CookingStep {
+class P020 : public PlayStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p011_repairP.json";
   static constexpr int kLamps = 3;
