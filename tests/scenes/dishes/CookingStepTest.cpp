@@ -5,46 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "StepFrame.h"
 #include "document/VoLayerJson.h"
 #include "framework/VoSprite.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 
-using test_support::GameHarness;
-using test_support::ScopedSceneRegistration;
-using test_support::StandInScene;
-
 namespace {
 
-// A step on the frame alone, entered under a real number; its document is the test's choice
-// (the progress bar's document stands for a real step's).
-class FrameStep : public CookingStep {
- public:
-  static inline std::string document = "game/json/progressDefault.json";
-  static inline int setUps = 0;
+using FrameStep = step_frame::FrameStep<CookingStep>;
 
-  static void preload() { preloadDocument(document.c_str()); }
-  GameNumber getGameNumber() override { return GAME_P001; }
-
- protected:
-  const char* getLayoutDocument() const override { return document.c_str(); }
-  void setUpStep() override { ++setUps; }
-};
-
-class CookingStepTest : public ::testing::Test {
- public:
-  void SetUp() override {
-    FrameStep::document = "game/json/progressDefault.json";
-    FrameStep::setUps = 0;
-  }
-
-  FrameStep* enterStep() { return dynamic_cast<FrameStep*>(game.enterScene(GAME_P001)); }
-
-  GameHarness game;
-  ScopedSceneRegistration step{GAME_P001, &PBase::createSceneNode<FrameStep>, &FrameStep::preload};
-  ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
-};
+class CookingStepTest : public step_frame::StepFrameTest<CookingStep> {};
 
 TEST_F(CookingStepTest, MeasuredGradesGiveTheirPointsAndAnUnmeasuredStageShowsGreatWithTheFullHundred) {
   struct Case {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "StepFrame.h"
 #include "document/VoLayerJson.h"
 #include "engine/base/RefPtr.h"
 #include "framework/VoSprite.h"
@@ -11,44 +12,13 @@
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
-using test_support::GameHarness;
 using test_support::LogCapture;
-using test_support::ScopedSceneRegistration;
-using test_support::StandInScene;
 
 namespace {
 
-// A scene on the play frame alone, entered under a real number; its document is the test's
-// choice (the progress bar's document stands for a real step's).
-class FrameStep : public PlayStep {
- public:
-  static inline std::string document = "game/json/progressDefault.json";
-  static inline int setUps = 0;
+using FrameStep = step_frame::FrameStep<PlayStep>;
 
-  static void preload() { preloadDocument(document.c_str()); }
-  GameNumber getGameNumber() override { return GAME_P001; }
-
-  using PlayStep::findChild;
-  using PlayStep::findSprite;
-
- protected:
-  const char* getLayoutDocument() const override { return document.c_str(); }
-  void setUpStep() override { ++setUps; }
-};
-
-class PlayStepTest : public ::testing::Test {
- public:
-  void SetUp() override {
-    FrameStep::document = "game/json/progressDefault.json";
-    FrameStep::setUps = 0;
-  }
-
-  FrameStep* enterStep() { return dynamic_cast<FrameStep*>(game.enterScene(GAME_P001)); }
-
-  GameHarness game;
-  ScopedSceneRegistration step{GAME_P001, &PBase::createSceneNode<FrameStep>, &FrameStep::preload};
-  ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
-};
+class PlayStepTest : public step_frame::StepFrameTest<PlayStep> {};
 
 TEST_F(PlayStepTest, AStepReachedThroughTheSwitchIsBuiltFromItsRegistrationAndSetUpOnce) {
   FrameStep* scene = enterStep();
