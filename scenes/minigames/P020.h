@@ -25,6 +25,9 @@ class P020 : public PlayStep {
   static constexpr float kTightDepth = 30.f;
   static constexpr float kTurnFactor = 1.6f;
 
+  // The three steps, each closed by the next button (the first also by itself).
+  enum class Stage { BurntBulbs = 1, NewBulbs = 2, Tightening = 3 };
+
   static void asyncLoadSceneResource() {}
 
   GameNumber getGameNumber() override { return GAME_P020; }
@@ -36,7 +39,7 @@ class P020 : public PlayStep {
   static bool isClockwiseTurn(const engine::Vec2& reference, const engine::Vec2& current);
 
   // ----- what the tests read -----
-  int getStep() const { return step_; }
+  Stage getStage() const { return stage_; }
   bool isLightOn() const { return lightOn_; }
   VoSprite* getBulb(int n) const { return bulbs_[static_cast<size_t>(n)]; }
   engine::Node* getHolder(int n) const { return holders_[static_cast<size_t>(n)]; }
@@ -92,7 +95,7 @@ class P020 : public PlayStep {
   void onControlClick(engine::Node* node, VoTouchEvent* event);
   void gameEnd();
 
-  int step_ = 1;
+  Stage stage_ = Stage::BurntBulbs;
   ScrollLayer* picker_ = nullptr;
   std::array<VoSprite*, kLamps> shades_{};
   std::array<VoSprite*, kLamps> bulbs_{};
