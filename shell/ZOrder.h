@@ -8,6 +8,9 @@ namespace ZOrder {
 // Over the other children of its parent: a pointer on its bar, a plate over its list, a tool's
 // particles, a heart in front of its spot.
 inline constexpr int kAboveSiblings = 999;
+// Over every child a layout document gives a node (the documents stay below it): the tips, the
+// item picker and the bulb in hand that a scene adds to its document's root.
+inline constexpr int kOverLayoutChildren = 1000;
 // Arrows, rings and things in hand, over the boards and tools a scene has stacked at lower
 // heights, and still under the pop-ups.
 inline constexpr int kOverContent = 9999;

@@ -40,7 +40,6 @@ constexpr float kHintPause = 3.f;
 constexpr int kHintStrokes = 3;
 constexpr const char* kDropIn = "drop in";
 constexpr const char* kComplete = "complete";
-constexpr const char* kImages = "game/p011_repair/p011_repair/";
 
 Vec2 touchIn(Node* node, const VoTouchEvent* event) {
   if (!node || !event || !event->touch) return Vec2::ZERO;
@@ -59,6 +58,17 @@ void P011::asyncLoadSceneResource() { preloadDocument(kLayoutDocument); }
 void P011::initGameData() {
   const int room = GameSaveData::getInstance()->getRoomIdxIntoGame();
   if (room != -1) room_ = room;
+  loadRoomBackground();
+  lampLayer_ = findNode("lampout");
+  plate_ = findSprite("plate");
+  platePlace_ = findNode("pos_plate");
+  initBulbsAndSockets();
+  initBulbList();
+  shades_.init();
+  tightening_.init();
+}
+
+void P011::loadRoomBackground() {
   if (room_ == 3) {
     for (const char* name : {"bg01", "bg00", "bg10", "bg11"}) {
       VoSprite* background = findSprite(name);
@@ -68,20 +78,9 @@ void P011::initGameData() {
                                     false, true);
     }
   }
+}
 
-  lampLayer_ = findNode("lampout");
-  switch_ = findSprite("switchoff");
-  if (switch_) {
-    switch_->noClickMoveEffect();
-    switch_->setEnabled(false, true);
-    switch_->setMoveAble(true);
-    switch_->setOnTouchAble([this](Node* node, VoTouchEvent* event) { return onSwitchOffTouchBegin(node, event); });
-    switchedOn_ = false;
-  }
-  switchPlace_ = findNode("pos_control");
-
-  plate_ = findSprite("plate");
-  platePlace_ = findNode("pos_plate");
+void P011::initBulbsAndSockets() {
   for (int n = 1; n <= kLamps; ++n) {
     if (VoSprite* bulb = findSprite(NumberedText::of("burntbulb_%02d", n).c_str())) {
       bulb->noClickMoveEffect();
@@ -98,7 +97,9 @@ void P011::initGameData() {
     socket.ghost = findSprite(NumberedText::of("pos_bulb_%d", n).c_str());
   }
   GameUtils::MakeRandomVector(plateSlots_);
+}
 
+void P011::initBulbList() {
   sidePanel_ = findLayer("sidebar");
   sidePanelPlace_ = findNode("pos_sidebar");
   bulbList_ = sidePanel_ ? dynamic_cast<VoScrollLayer*>(findChild(sidePanel_, "ScrollView")) : nullptr;
@@ -114,30 +115,10 @@ void P011::initGameData() {
                         &P011::onGoodBulbTouchEnd);
     }
   }
-
-  for (int n = 1; n <= kLamps; ++n) {
-    if (VoSprite* placeholder = findSprite(NumberedText::of("arrowBend_%02d", n).c_str())) {
-      Node* parent = placeholder->getParent();
-      TipArrowSprite* arrow = parent ? TipArrowSprite::create(placeholder) : nullptr;
-      if (arrow) {
-        parent->addChild(arrow);
-        arrow->setVisible(false);
-        bendArrows_[static_cast<size_t>(n - 1)] = arrow;
-      }
-    }
-    VoSprite* shade = findSprite(NumberedText::of("lampshade_%02d", n).c_str());
-    shades_[static_cast<size_t>(n - 1)] = shade;
-    if (shade && shade->getParent()) {
-      shade->setVisible(true);
-      const Vec2 world = shade->getParent()->convertToWorldSpace(shade->getPosition());
-      const Vec2 parked(world.x, visibleRect.getMaxY() + shade->getContentSize().height);
-      shade->setPositionY(shade->getParent()->convertToNodeSpace(parked).y);
-    }
-  }
 }
 
 void P011::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
+  PlayStep::onEnterTransitionDidFinish();
   beginGame();
 }
 
@@ -154,7 +135,7 @@ void P011::onExit() {
     }
   }
   for (VoBase* bulb : placedBulbs_) bulb->followNode(nullptr);
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 // ----- burnt bulbs -----
@@ -394,14 +375,7 @@ void P011::placeNewBulb(VoBase* item, int socket) {
   const bool allFilled = IsPutRightIndexComplete();
   Node* ghost = sockets_[static_cast<size_t>(socket - 1)].ghost;
   const std::string bulbName = NumberedText::of("PutAbulb%d", socket);
-  if (ghost && ghost->getParent() && !allFilled) {
-    if (auto* old = VoBase::convertToVoBase(ghost->getParent()->getChildByName(bulbName))) {
-      std::erase(placedBulbs_, old);
-      old->nodeInstance()->setName("");
-      old->nodeInstance()->runAction(
-          engine::Sequence::create(engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
-    }
-  }
+  if (ghost && ghost->getParent() && !allFilled) retireBulbAt(ghost->getParent(), bulbName);
   inputOpen_ = false;
   engine::RefPtr<Node> held(dynamic_cast<Node*>(item->getUserRef()));
   item->setUserRef(nullptr);
@@ -431,25 +405,36 @@ void P011::placeNewBulb(VoBase* item, int socket) {
                      Vec2(0.f, 40.f);
   held->runAction(engine::Sequence::create(
       engine::EaseSineOut::create(engine::MoveTo::create(0.3f, above)),
-      engine::MoveBy::create(0.1f, Vec2(0.f, -20.f)), engine::CallFunc::create([this, copy, allFilled] {
-        copy->saveCurrentPosition();
-        if (!allFilled) {
-          inputOpen_ = true;
-          if (bulbList_) {
-            bulbList_->cancelThisTouch(nullptr);
-            bulbList_->resumeScroll();
-          }
-          return;
-        }
-        if (!sidePanel_) {
-          initTightenBulb();
-          return;
-        }
-        delayExecute(0.3f, [] { Common::sound.play("Common:uiOut"); });
-        sidePanel_->runAction(engine::Sequence::create(
-            engine::EaseBackIn::create(engine::MoveTo::create(0.5f, sidePanel_->getSavedPosition())),
-            engine::CallFunc::create([this] { initTightenBulb(); })));
-      })));
+      engine::MoveBy::create(0.1f, Vec2(0.f, -20.f)),
+      engine::CallFunc::create([this, copy, allFilled] { afterNewBulbLanded(copy, allFilled); })));
+}
+
+void P011::retireBulbAt(Node* holder, const std::string& bulbName) {
+  auto* old = VoBase::convertToVoBase(holder->getChildByName(bulbName));
+  if (!old) return;
+  std::erase(placedBulbs_, old);
+  old->nodeInstance()->setName("");
+  old->nodeInstance()->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f), engine::RemoveSelf::create()));
+}
+
+void P011::afterNewBulbLanded(VoBase* copy, bool allFilled) {
+  copy->saveCurrentPosition();
+  if (!allFilled) {
+    inputOpen_ = true;
+    if (bulbList_) {
+      bulbList_->cancelThisTouch(nullptr);
+      bulbList_->resumeScroll();
+    }
+    return;
+  }
+  if (!sidePanel_) {
+    initTightenBulb();
+    return;
+  }
+  delayExecute(0.3f, [] { Common::sound.play("Common:uiOut"); });
+  sidePanel_->runAction(engine::Sequence::create(
+      engine::EaseBackIn::create(engine::MoveTo::create(0.5f, sidePanel_->getSavedPosition())),
+      engine::CallFunc::create([this] { initTightenBulb(); })));
 }
 
 bool P011::IsPutRightIndexComplete() const {
@@ -461,166 +446,20 @@ bool P011::IsPutRightIndexComplete() const {
 void P011::initTightenBulb() {
   phase_ = Phase::Tightening;
   inputOpen_ = true;
-  for (VoBase* bulb : placedBulbs_) {
-    bulb->setCustomizeTouchRect(engine::Rect(-55.f, -10.f, 200.f, 200.f), true);
-    bulb->noClickMoveEffect();
-    TouchBinder::bind(bulb, this, &P011::onRepairBulbTouchBegin, &P011::onRepairBulbTouchMove,
-                      &P011::onRepairBulbTouchEnd);
-    bulb->setEnabled(true, true);
-  }
-  showBlendArrowTip();
-}
-
-void P011::showBlendArrowTip() {
-  for (TipArrowSprite* arrow : bendArrows_) {
-    if (arrow) arrow->playTipAni(KuAniTypeArrowSwing, true, 1.f, 4.f, 1.f);
-  }
-}
-
-void P011::hideBlendArrowTip() {
-  for (TipArrowSprite* arrow : bendArrows_) {
-    if (arrow) arrow->stopTipAni();
-  }
-}
-
-float P011::turnAbout(const Vec2& pivot, const Vec2& previous, const Vec2& current) {
-  Vec2 from = previous - pivot;
-  Vec2 to = current - pivot;
-  if (from.length() <= 0.f || to.length() <= 0.f) return 0.f;
-  from = from.getNormalized();
-  to = to.getNormalized();
-  const float angle = std::atan2(from.x * to.y - from.y * to.x, from.x * to.x + from.y * to.y);
-  if (std::fabs(angle) < 1.1920929e-7f) return 0.f;
-  return angle * 57.29578f;
-}
-
-float P011::getDtDegree(engine::Touch* touch, Node* bulb) {
-  if (!touch || !bulb || !bulb->getParent()) return 0.f;
-  const Vec2 pivot = bulb->getParent()->convertToWorldSpace(bulb->getPosition()) +
-                     Vec2(0.f, bulb->getContentSize().height / 2.f);
-  return turnAbout(pivot, touch->getPreviousLocation(), touch->getLocation());
-}
-
-bool P011::onRepairBulbTouchBegin(Node*, VoTouchEvent*) {
-  if (phase_ != Phase::Tightening) return false;
-  hideBlendArrowTip();
-  return true;
-}
-
-bool P011::onRepairBulbTouchMove(Node* node, VoTouchEvent* event) {
-  auto* bulb = VoBase::convertToVoBase(node);
-  if (!bulb || !event || !bulb->isEnabled()) return false;
-  const float proposed = node->getPositionY() + kSinkPerTurn * getDtDegree(event->touch, node) / 360.f;
-  const float depth = bulb->getSavedPosition().y - proposed;
-  if (depth <= 0.f) return false;
-  if (depth <= kTightDepth) {
-    if (!Common::sound.isPlaying("P020:004")) Common::sound.play("P020:004");
-    node->setPositionY(proposed);
-    return false;
-  }
-  const int lamp = node->getTag();
-  if (lamp >= 1 && lamp <= kLamps) {
-    if (TipArrowSprite* arrow = bendArrows_[static_cast<size_t>(lamp - 1)]) arrow->stopTipAni();
-    bendArrows_[static_cast<size_t>(lamp - 1)] = nullptr;
-  }
-  bulb->setEnabled(false, true);
-  const Vec2 pivot = node->getParent()->convertToWorldSpace(node->getPosition()) +
-                     Vec2(0.f, node->getContentSize().height / 2.f);
-  GameUtils::playParticleToNode(sceneJson, "particles/correct01.plist", pivot, true, ZOrder::kOverPopups);
-  bulb->endThisTouch(event->touch);
-  ++tightened_;
-  Common::sound.play("P020:007");
-  return false;
-}
-
-void P011::onRepairBulbTouchEnd(Node*, VoTouchEvent*) {
-  if (phase_ != Phase::Tightening) return;
-  if (tightened_ < kLamps) {
-    showBlendArrowTip();
-    return;
-  }
-  phase_ = Phase::Shades;
-  runActionDelay(1.f, [this] {
-    Common::sound.play("P020:003");
-    moveInLampShade();
-  });
+  tightening_.start();
 }
 
 // ----- shades, switch, end -----
 
-void P011::moveInLampShade() {
-  VoSprite* last = nullptr;
-  for (VoSprite* shade : shades_) {
-    if (shade) last = shade;
-  }
-  float delay = 0.f;
-  for (VoSprite* shade : shades_) {
-    if (shade) {
-      engine::CallFunc* end = nullptr;
-      if (shade == last) {
-        end = engine::CallFunc::create([this] {
-          if (!switch_ || !switchPlace_) {
-            engine::log("P011: no switch or no place for it; the lamps cannot be lit");
-            return;
-          }
-          GameUtils::moveInSlaverLayer(switch_, switch_->getPositionFromNode(switchPlace_), 0.f, 0.5f,
-                                       engine::CallFunc::create([this] {
-                                         phase_ = Phase::Switch;
-                                         switch_->setEnabled(true, true);
-                                         switchArrow_ = TipArrowSprite::create("game/common/arrowSmall.png",
-                                                                               switch_->getPosition() + Vec2(50.f, 50.f),
-                                                                               0.f, 1.f);
-                                         if (switchArrow_ && switch_->getParent()) {
-                                           switch_->getParent()->addChild(switchArrow_, switch_->getLocalZOrder() + 1);
-                                           switchArrow_->updateRotation(-45.f);
-                                           switchArrow_->playTipAni(KuAniTypeArrowNudge, true, 1.f, 3.f, 1.f);
-                                         }
-                                       }));
-        });
-      }
-      GameUtils::moveInSlaverLayer(shade, shade->getSavedPosition(), delay, 0.4f, end);
-    }
-    delay += 0.3f;
-  }
-  if (!last) engine::log("P011: no lamp shades to bring down");
+void P011::bringDownShades() {
+  phase_ = Phase::Shades;
+  runActionDelay(1.f, [this] {
+    Common::sound.play("P020:003");
+    shades_.moveInLampShade();
+  });
 }
 
-bool P011::onSwitchOffTouchBegin(Node*, VoTouchEvent*) {
-  if (!switch_ || phase_ != Phase::Switch) return false;
-  switch_->setEnabled(false, true);
-  if (switchArrow_) switchArrow_->stopTipAni();
-  if (switchedOn_) return false;
-  switch_->loadSpriteTexture(std::string(kImages) + "control_green.png", false, true);
-  switchedOn_ = true;
-  Common::sound.play("P020:001");
-  showBulbLighting();
-  pFinshGame();
-  return false;
-}
-
-std::string P011::litShadeFor(const std::string& itemName) {
-  const struct {
-    const char* digits;
-    const char* picture;
-  } groups[] = {{"147", "lampshade_bright01.png"}, {"258", "lampshade_bright03.png"}, {"369", "lampshade_bright02.png"}};
-  for (const auto& group : groups) {
-    if (itemName.find_first_of(group.digits) != std::string::npos) return std::string(kImages) + group.picture;
-  }
-  return "";
-}
-
-void P011::showBulbLighting() {
-  std::vector<VoBase*> bulbs = placedBulbs_;
-  std::stable_sort(bulbs.begin(), bulbs.end(),
-                   [](VoBase* a, VoBase* b) { return a->nodeInstance()->getTag() < b->nodeInstance()->getTag(); });
-  for (VoBase* bulb : bulbs) {
-    const int socket = bulb->nodeInstance()->getTag();
-    if (socket < 1 || socket > kLamps) continue;
-    VoSprite* shade = shades_[static_cast<size_t>(socket - 1)];
-    const std::string picture = litShadeFor(bulb->getUserString());
-    if (shade && !picture.empty()) shade->loadSpriteTexture(picture, false, true);
-  }
-}
+void P011::enterPhase(Phase phase) { phase_ = phase; }
 
 void P011::pFinshGame() {
   phase_ = Phase::Ended;

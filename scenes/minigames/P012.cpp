@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <string>
 
-#include <box2d/b2_body.h>
 
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
-#include "engine/nodes/ParticleSystem.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/UserDefault.h"
 #include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
-#include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
-#include "gameplay/SimpleBox2d.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/minigames/MiniGameEnding.h"
@@ -42,7 +38,6 @@ constexpr int kThirdFloor = 3;
 constexpr int kSecondFloorDefaultCloth = 2;
 constexpr int kThirdFloorDefaultCloth = 1;
 constexpr float kAboveScreen = 300.f;
-constexpr float kOffRight = 400.f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
 constexpr float kHoldScale = 1.1f;
@@ -55,8 +50,6 @@ constexpr float kRetryHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kHintSpeed = 500.f;
 constexpr float kEndingLeadIn = 1.f;
-// The variance of a burst over the table cloth, so that it covers the cloth.
-const Vec2 kClothBurstVariance(150.f, 100.f);
 
 }  // namespace
 
@@ -69,16 +62,6 @@ P012::~P012() = default;
 int P012::storedFloor(int floor) { return floor == kSecondFloor ? kSecondFloor : kThirdFloor; }
 
 int P012::firstSeat(int floor) { return floor == kSecondFloor ? 0 : 2; }
-
-int P012::crumbShape(int tag) {
-  static constexpr int kShapes[kCrumbNodes] = {1, 2, 3, 4, 5, 6, 7, 8, 2, 6, 4, 7, 1, 2, 2, 6, 5, 5, 3, 6};
-  return tag >= 0 && tag < kCrumbNodes ? kShapes[tag] : 1;
-}
-
-int P012::dirtyOpacity(int crumbsLeft) {
-  const int gone = std::clamp(kCrumbsInPlay - crumbsLeft, 0, kCrumbsInPlay);
-  return gone * 255 / kCrumbsInPlay;
-}
 
 // ----- set-up and opening -----
 
@@ -95,7 +78,13 @@ void P012::initScenceData() {
         wareBox_->getParent()->convertToNodeSpace(Vec2(world.x, visibleRect.getMaxY() + kAboveScreen)).y);
   }
   initDirtyPlates();
+  initDirtSpots();
+  initTableCloth();
+  wiping_.init(tableCloth_);
+  setting_.init(tableCloth_, clothDirt_);
+}
 
+void P012::initDirtSpots() {
   clothDirt_ = findLayer("layer_tablecloth");
   if (clothDirt_) {
     for (int n = 1; n <= kDirtSpots; ++n) {
@@ -107,7 +96,9 @@ void P012::initScenceData() {
     const int shown = VoUtils::randomInt(kDirtSpots);
     if (shown >= 0 && shown < static_cast<int>(dirtSpots_.size())) dirtSpots_[static_cast<size_t>(shown)]->setVisible(true);
   }
+}
 
+void P012::initTableCloth() {
   tableCloth_ = findSprite("tablecloth");
   if (tableCloth_) {
     const int floor = storedFloor(room_);
@@ -115,15 +106,10 @@ void P012::initScenceData() {
         floor, floor == kSecondFloor ? kSecondFloorDefaultCloth : kThirdFloorDefaultCloth);
     tableCloth_->loadSpriteTexture(NumberedText::of(kTableClothPicture, cloth), false, true);
   }
-
-  initWiping();
-  clothBoard_ = initBoard("layer_sidebar01", clothList_, clothItems_, false);
-  plateBoard_ = initBoard("layer_sidebar02", plateList_, plateItems_, true);
-  initSettings();
 }
 
 void P012::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
+  PlayStep::onEnterTransitionDidFinish();
   moveInRecyclingBox(kSlideSeconds, engine::CallFunc::create([this] {
                        hintDirtyPlateToBox(kStartHintDelay);
                        for (VoLayer* plate : dirtyPlates_) plate->setEnabled(true, true);
@@ -137,7 +123,7 @@ void P012::onNextButtonClick() {
 
 void P012::onExit() {
   stopUpdates();
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 Vec2 P012::middleOfScreen() const { return worldPositionOf(sceneJson); }
@@ -155,6 +141,13 @@ void P012::hintDirtyPlateToBox(float delay) {
 
 void P012::startUpdates() { scheduleUpdate(); }
 
+void P012::update(float dt) {
+  if (!wiping_.update(dt) || stage_ != Stage::Wiping) return;
+  wiping_.markDone();
+  nextStep();
+  wiping_.stopHint();
+}
+
 void P012::stopUpdates() { unscheduleUpdate(); }
 
 // ----- the stages -----
@@ -166,54 +159,33 @@ void P012::nextStep() {
       VoUtils::hideAds();
       moveOutRecyclingBox(boxedPlates_, engine::CallFunc::create([this] {
                             if (floor_) floor_->runActionFadeOut(kFloorFadeSeconds, 0.f, false, 0, false);
-                            moveInVail(0.f, engine::CallFunc::create([this] {
-                                         startUpdates();
-                                         startVailTip();
-                                         vail_->setEnabled(true, true);
-                                       }));
+                            wiping_.bringInCloth([this] { startUpdates(); });
                           }));
       break;
     case Stage::Wiping:
       stage_ = Stage::TableCloth;
       stopUpdates();
       Common::showAds(false);
-      hideVail();
-      offerBoard(clothBoard_, clothList_, [this] {
-        hintFrom(clothBoard_, kStartHintDelay);
-        clothBoard_->setEnabled(true, true);
-      });
+      wiping_.hideVail();
+      setting_.offerCloths();
       break;
     case Stage::TableCloth:
       stage_ = Stage::Plates;
-      moveOutSidebarLayer(clothBoard_, engine::CallFunc::create([this] {
-                            offerBoard(plateBoard_, plateList_, [this] {
-                              showWareTip(kPlate);
-                              hintFrom(plateBoard_, kStartHintDelay);
-                              plateBoard_->setEnabled(true, true);
-                            });
-                          }));
+      setting_.offerPlates();
       break;
     case Stage::Plates:
       setPlateIndex();
       stage_ = Stage::FirstCutlery;
-      removePlateFromList();
-      moveOutSidebarLayer(plateBoard_, engine::CallFunc::create([this] { bringInIronPlate(kSlideSeconds); }));
+      setting_.offerCutlery();
       break;
     case Stage::FirstCutlery:
       stage_ = Stage::LastCutlery;
-      takeOutIronPlate([this] {
-        randomWareToolPos();
-        GameUtils::moveInSlaverLayer(ironPlate_, ironPlate_->getSavedPosition(), kSlideSeconds, kSlideSeconds,
-                                     engine::CallFunc::create([this] {
-                                       hintFrom(ironPlate_, kStartHintDelay);
-                                       ironPlate_->setEnabled(true, true);
-                                     }));
-      });
+      setting_.dealCutleryAgain();
       break;
     case Stage::LastCutlery:
       stage_ = Stage::Ending;
       if (floor_) floor_->runActionFadeIn(kFloorFadeSeconds, 0.f, false, 0, false);
-      takeOutIronPlate([this] { nextStep(); });
+      setting_.takeOutIronPlate([this] { nextStep(); });
       break;
     case Stage::Ending:
       finishGame();
@@ -232,14 +204,14 @@ void P012::finishGame() {
 void P012::setPlateIndex() {
   const int floor = storedFloor(room_);
   engine::UserDefault::getInstance()->setIntegerForKey(NumberedText::of(SettingsKeys::kDeskCloth, floor).c_str(),
-                                                       clothNumber_);
+                                                       setting_.getClothNumber());
   const int seat = firstSeat(room_);
-  for (int s = 0; s < kSettings; ++s) {
-    Node* setting = settings_[s];
+  for (int s = 0; s < TableSetting::kSettings; ++s) {
+    Node* setting = setting_.getSetting(s);
     if (!setting) continue;
     for (Node* child : setting->getChildren()) {
       const std::string& name = child->getName();
-      if (name.size() != 2 || name[0] != '0' || name[1] < '1' || name[1] > '0' + kBoardItems) continue;
+      if (name.size() != 2 || name[0] != '0' || name[1] < '1' || name[1] > '0' + TableSetting::kBoardItems) continue;
       GameSaveData::getInstance()->setUsedPlateByIdx(seat + s, name[1] - '0');
     }
   }
@@ -335,57 +307,3 @@ void P012::moveOutRecyclingBox(int, engine::CallFunc* action) {
   const Vec2 away = wareBox_->getParent()->convertToNodeSpace(Vec2(world.x, visibleRect.getMaxY() + kAboveScreen));
   GameUtils::moveOutSlaverLayer(wareBox_, Vec2(wareBox_->getPositionX(), away.y), kSlideSeconds, kSlideSeconds, action);
 }
-
-// ----- side boards -----
-
-void P012::moveInSidebarLayer(VoLayer* layer, engine::CallFunc* action) {
-  if (!layer) return;
-  layer->setEnabled(false, true);
-  moveBoardLayerIn(layer, kSlideSeconds, kSlideSeconds, action);
-}
-
-void P012::moveOutSidebarLayer(VoLayer* layer, engine::CallFunc* action) {
-  if (!layer) return;
-  layer->setEnabled(false, true);
-  moveBoardLayerOut(layer, kSlideSeconds, kSlideSeconds, action);
-}
-
-void P012::offerBoard(VoLayer* board, VoScrollLayer* list, const std::function<void()>& ready) {
-  if (!board) return;
-  if (list) list->setPositionY(list->getMaxPosition());
-  moveInSidebarLayer(board, engine::CallFunc::create([this, list, ready] {
-                       // The list runs through its whole range once, to show what it holds.
-                       if (list) {
-                         MadeScrollToLimitPosition(list, engine::CallFunc::create(ready), kSlideSeconds);
-                       } else {
-                         ready();
-                       }
-                     }));
-}
-
-// ----- particles and lists -----
-
-void P012::onPlayParticle(Node* node, float scale, const char* name, const Vec2& position, const char* nodeName,
-                          int zOrder) {
-  if (!node) return;
-  GameUtils::onPlayParticle2(node, name, position, nodeName, zOrder);
-  if (Node* particle = node->getChildByName(nodeName ? nodeName : "")) particle->setScale(scale);
-}
-
-void P012::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* nodeName, int zOrder) {
-  if (!node) return;
-  GameUtils::onPlayParticle2(node, name, position, nodeName, zOrder);
-  if (auto* particle = findChildAs<engine::ParticleSystem>(node, nodeName ? nodeName : "")) {
-    particle->setPosVar(kClothBurstVariance);
-  }
-}
-
-void P012::removeNodeFromList(std::vector<VoSprite*>& list, VoSprite* sprite) { std::erase(list, sprite); }
-
-void P012::removeObjectFromList(VoSprite* outline) { std::erase(outlines_, outline); }
-
-void P012::removeTypeFromList(int kind) {
-  std::erase_if(outlines_, [kind](VoSprite* outline) { return static_cast<int>(outline->getUserTag()) == kind; });
-}
-
-void P012::removePlateFromList() { removeTypeFromList(kPlate); }

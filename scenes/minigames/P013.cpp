@@ -37,6 +37,7 @@ constexpr float kJoystickRadius = 50.f;
 constexpr float kFullForce = 800.f;
 constexpr int kJoystickZOrder = 1000;
 constexpr int kEndingScore = 100;
+constexpr int kHintArrowZOrder = 199;
 
 }  // namespace
 
@@ -60,6 +61,15 @@ P013::~P013() = default;
 // ----- set-up and entrance -----
 
 void P013::InitGame() {
+  initJoystick();
+  playRect_ = visibleRect;
+  initHintArrow();
+  polisher_.init();
+  robot_.init();
+  tiles_.initTile();
+}
+
+void P013::initJoystick() {
   const engine::Size win = engine::Director::getInstance()->getWinSize();
   VoSprite* thumb = VoSprite::create("game/common/stick.png", true);
   VoSprite* base = VoSprite::create("game/common/base.png", true);
@@ -72,21 +82,28 @@ void P013::InitGame() {
   } else {
     engine::log("P013: no joystick (its pictures are missing); the machines cannot be steered");
   }
-  initCleaner();
-  initLitter();
-  initTile();
+}
+
+void P013::initHintArrow() {
+  hintArrow_ = findSprite("dirtymachine_hint");
+  carpet_ = findSprite("carpet");
+  if (hintArrow_) {
+    hintArrow_->setVisible(false);
+    hintArrow_->setScale(kMachineScale);
+    hintArrow_->setLocalZOrder(kHintArrowZOrder);
+  }
 }
 
 void P013::onEnterTransitionDidFinish() {
-  CookingStep::onEnterTransitionDidFinish();
-  robotEntrance();
+  PlayStep::onEnterTransitionDidFinish();
+  robot_.robotEntrance();
 }
 
 void P013::onNextButtonClick() { PBase::onNextButtonClick(); }
 
 void P013::onExit() {
   stopDriving();
-  CookingStep::onExit();
+  PlayStep::onExit();
 }
 
 // ----- per frame: the world, the robot's facing, the suction -----
@@ -96,13 +113,8 @@ void P013::update(float dt) {
   updateRobotLogic(dt);
   if (!physics_) return;
   physics_->update(dt);
-  if (polishStage_ != 0 || !robot_) return;
-  float rotation = robot_->getRotation() + 90.f;
-  if (rotation > 360.f) rotation -= 360.f;
-  if (rotation < -360.f) rotation += 360.f;
-  robot_->setRotation(rotation);
-  dealSuckLitter();
-  if (hintArrow_) hintArrow_->setPosition(robot_->getPosition() + (hintArrow_->getSavedPosition() - robot_->getSavedPosition()));
+  if (polishStage_ != PolishStage::Robot) return;
+  robot_.followFrame();
 }
 
 // ----- steering -----
@@ -127,7 +139,7 @@ void P013::updateRobotLogic(float) {
   const Vec2 push = -joystick_->getDirection();
   const float speed = joystick_->getVelocity();
   const bool pushed = push.x != 0.f || push.y != 0.f;
-  if (polishStage_ == 0 && hintArrow_) {
+  if (polishStage_ == PolishStage::Robot && hintArrow_) {
     if (pushed && joystick_->isActive()) {
       hintArrow_->setVisible(true);
       hintArrow_->setRotation(90.f - std::atan2(push.y, push.x) * kDegreesPerRadian);
@@ -154,6 +166,52 @@ void P013::stopDriving() {
   driving_ = false;
   unscheduleUpdate();
 }
+
+// ----- what the stages share -----
+
+bool P013::moveStage(Stage from, Stage to) {
+  if (stage_ != from) return false;
+  stage_ = to;
+  return true;
+}
+
+bool P013::openWorld() {
+  stage_ = Stage::Robot;
+  physics_.reset(SimpleBox2d::creatSimpleBox2d(playRect_, true, 0.f));
+  if (!physics_ || !physics_->getWorld()) {
+    engine::log("P013: no physics world; the robot cannot drive");
+    return false;
+  }
+  physics_->setBox2dGravity(b2Vec2(0.f, 0.f));
+  physics_->getWorld()->SetContactListener(this);
+  return true;
+}
+
+b2Body* P013::addMachineBody(VoBase* machine, float radius, float angle) {
+  if (!physics_) return nullptr;
+  machineBody_ = physics_->addCircleBody(machine, 1.f, 1.f, 1.f, radius, 1.f, 0.8f, angle);
+  return machineBody_;
+}
+
+void P013::startMachine() {
+  if (joystick_) joystick_->Active();
+  startDriving();
+}
+
+void P013::stopMachine() {
+  stopDriving();
+  destroyMachineBody();
+  if (joystick_) joystick_->Inactive();
+}
+
+void P013::startPolishing() {
+  polishStage_ = PolishStage::Polisher;
+  stage_ = Stage::Polisher;
+}
+
+void P013::bringInPolisher() { polisher_.polisherComesIn(); }
+
+void P013::bringInTiles() { tiles_.showSideBoard(); }
 
 void P013::destroyMachineBody() {
   if (!machineBody_ || !physics_ || !physics_->getWorld()) return;
@@ -203,8 +261,8 @@ void P013::pFinshGame() {
         engine::ScaleTo::create(0.2f, 1.05f), engine::ScaleTo::create(0.1f, 1.01f), engine::ScaleTo::create(0.1f, 1.02f),
         engine::ScaleTo::create(0.1f, 1.f), engine::CallFunc::create(points)));
   };
-  if (sideBoard_) {
-    moveBoardLayerOut(sideBoard_, 0.f, 0.5f, engine::CallFunc::create(carpetBack));
+  if (VoLayer* sideBoard = tiles_.getSideBoard()) {
+    moveBoardLayerOut(sideBoard, 0.f, 0.5f, engine::CallFunc::create(carpetBack));
   } else {
     carpetBack();
   }

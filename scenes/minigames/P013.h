@@ -1,22 +1,19 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include <box2d/b2_world_callbacks.h>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
+#include "scenes/minigames/CleaningRobot.h"
+#include "scenes/minigames/FloorPolisher.h"
+#include "scenes/minigames/FloorTiles.h"
 
 class b2Body;
 class Joystick;
 class SimpleBox2d;
-class VoCanvas;
-class VoLayer;
 class VoSkeletonAnimation;
 class VoSprite;
 
@@ -28,34 +25,24 @@ float getRealRadians(float radians);
 bool CompareVec2Length(const engine::Vec2& a, const engine::Vec2& b);
 
 // The cleaning of the restaurant's floor in three stages on one floor picture: a robot vacuum
-// steered with an invisible joystick takes in the litter (it shakes a piece loose, then sucks it
-// in); with two pieces left it drives off by the nearest edge and the carpet slides away; a floor
-// polisher steered the same way rubs the stain off a canvas; and the worn floor tiles are renewed
-// by dragging new ones off a side board onto their places. The last tile ends the game: 100
-// points, the carpet back, and the restaurant. The scene is its physics world's contact listener,
-// so a machine touching a wall stops dead instead of bouncing.
-class P013 : public CookingStep, public b2ContactListener {
+// steered with an invisible joystick takes in the litter (`CleaningRobot`); a floor polisher
+// steered the same way rubs the stain off (`FloorPolisher`); and the worn floor tiles are renewed
+// off a side board (`FloorTiles`). The last tile ends the game: 100 points, the carpet back, and
+// the restaurant. The scene holds what the stages share: the stick, the physics world with the
+// body of the machine being driven, the hint arrow and the carpet. It is its world's contact
+// listener, so a machine touching a wall stops dead instead of bouncing.
+class P013 : public PlayStep, public b2ContactListener {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p013_hygiene.json";
-  static constexpr int kLitterCount = 20;
-  static constexpr int kLitterKinds = 10;
-  static constexpr int kMostOfAKind = 3;
-  // Pieces left on the floor when the robot's work is done.
-  static constexpr int kLitterLeft = 2;
-  static constexpr int kTiles = 5;
   // Tag of a scene's own short gesture: the shaking and suction of litter, the pick-up of a tile.
   static constexpr int kGestureTag = 2501;
-  // The eraser measures the stain only after a touch this long, and is done below this share.
-  static constexpr int64_t kCheckMilliseconds = 500;
-  static constexpr float kStainDone = 0.05f;
-
-  // Litter states, kept in a piece's user tag.
-  static constexpr int kLying = 0;
-  static constexpr int kShaking = 1;
-  static constexpr int kLoosened = 2;
-  static constexpr int kTaken = 3;
+  // The scale of the machines and of their hint arrow.
+  static constexpr float kMachineScale = 0.7f;
 
   enum class Stage { Entrance, Robot, RobotLeaving, Polisher, Tiles, Ending };
+  // Which machine the stick drives: the robot until the polisher starts, then the polisher for
+  // good (an ending before the polisher leaves it at the robot).
+  enum class PolishStage { Robot = 0, Polisher = 1 };
 
   static void asyncLoadSceneResource();
 
@@ -78,31 +65,36 @@ class P013 : public CookingStep, public b2ContactListener {
     float factor;
   };
   static Turn steeringTurn(const engine::Vec2& push, float bodyAngle);
-  // Whether the point lies in the triangle of the three corners, edges included, either winding.
-  static bool isInSuctionTriangle(const engine::Vec2& point, const engine::Vec2& r, const engine::Vec2& a,
-                                  const engine::Vec2& b);
-  // The shortest of the moves off the left, right, bottom and top edges (ties in that order).
-  static engine::Vec2 chooseExitMove(const engine::Vec2& robot, const engine::Vec2& playMax);
-  // How many pixels of an RGBA picture have any byte set.
-  static int countLeftPixels(const uint8_t* rgba, size_t bytes);
 
-  // ----- what the tests read -----
+  // ----- what the stages share -----
+  // The stage moves on from `from` to `to`; false, and no change, when it is not at `from`.
+  bool moveStage(Stage from, Stage to);
+  // The robot's stage begins on a new physics world of the play area; false (logged) without one.
+  bool openWorld();
+  // The circle body of the machine now driven, tied to its node; null without a world.
+  b2Body* addMachineBody(VoBase* machine, float radius, float angle);
+  // The stick takes the machine, and the world steps each frame.
+  void startMachine();
+  // The world stops, the machine's body goes and the stick lets go.
+  void stopMachine();
+  // The polisher drives from now on.
+  void startPolishing();
+  void bringInPolisher();
+  void bringInTiles();
+  void pFinshGame();
+
+  // ----- what the stages and the tests read -----
   Stage getStage() const { return stage_; }
-  int getPolishStage() const { return polishStage_; }
+  int getPolishStage() const { return static_cast<int>(polishStage_); }
   Joystick* getJoystick() const { return joystick_; }
-  VoSkeletonAnimation* getRobot() const { return robot_; }
-  VoSkeletonAnimation* getPolisher() const { return polisher_; }
   VoSprite* getHintArrow() const { return hintArrow_; }
   VoSprite* getCarpet() const { return carpet_; }
   b2Body* getMachineBody() const { return machineBody_; }
   SimpleBox2d* getPhysicsWorld() const { return physics_.get(); }
-  const std::vector<VoSprite*>& getLitter() const { return litter_; }
-  const engine::Rect& getStartStrip() const { return startStrip_; }
   const engine::Rect& getPlayRect() const { return playRect_; }
-  VoCanvas* getCanvas() const { return canvas_; }
-  VoLayer* getSideBoard() const { return sideBoard_; }
-  // The pieces still to be placed, each with its floor tile.
-  const std::map<VoSprite*, std::pair<VoSprite*, VoSprite*>>& getPieceMap() const { return pieces_; }
+  const CleaningRobot& robot() const { return robot_; }
+  const FloorPolisher& polisher() const { return polisher_; }
+  const FloorTiles& tiles() const { return tiles_; }
 
  protected:
   const char* getLayoutDocument() const override { return kLayoutDocument; }
@@ -110,59 +102,23 @@ class P013 : public CookingStep, public b2ContactListener {
 
  private:
   void InitGame();
-
-  // ----- robot and litter (P013Robot.cpp) -----
-  void initCleaner();
-  void initLitter();
-  void createItem(std::array<int, kLitterKinds>& counts, std::vector<engine::Vec2>& points);
-  void robotEntrance();
-  void onSomeAniComplete(int track, int loopCount, VoSkeletonAnimation* node);
-  void dealSuckLitter();
-  void doEndWorkToLitter(VoSprite* litter);
-  void endRobotStage();
-  void StepToPolishmachine();
-
-  // ----- polisher and stain (P013Polisher.cpp) -----
-  void polisherComesIn();
-  void initEraser();
-  bool do_Erase_TouchaAble(VoTouchEvent* event);
-  void do_Erase_Moving(VoTouchEvent* event);
-  void do_Erase_TouchEnded(VoTouchEvent* event);
-  void eraseOffsetFor(VoTouchEvent* event);
-  void StepToPutTile();
-
-  // ----- tiles (P013Tiles.cpp) -----
-  void initTile();
-  void showSideBoard();
-  bool do_Tile_TouchaAble(engine::Node* node, VoTouchEvent* event);
-  bool do_Tile_WillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void do_Tile_TouchEnded(engine::Node* node, VoTouchEvent* event);
-
-  // ----- driving and ending (P013.cpp) -----
+  void initJoystick();
+  void initHintArrow();
   void updateRobotLogic(float dt);
   void startDriving();
   void stopDriving();
   void destroyMachineBody();
-  void pFinshGame();
 
   Stage stage_ = Stage::Entrance;
-  int polishStage_ = 0;
+  PolishStage polishStage_ = PolishStage::Robot;
   std::unique_ptr<SimpleBox2d> physics_;
   b2Body* machineBody_ = nullptr;
   bool driving_ = false;
   Joystick* joystick_ = nullptr;
-  VoSkeletonAnimation* robot_ = nullptr;
-  VoSkeletonAnimation* polisher_ = nullptr;
   VoSprite* hintArrow_ = nullptr;
   VoSprite* carpet_ = nullptr;
-  VoSprite* stain_ = nullptr;
-  engine::Node* corner1_ = nullptr;
-  engine::Node* corner2_ = nullptr;
   engine::Rect playRect_;
-  engine::Rect startStrip_;
-  std::vector<VoSprite*> litter_;
-  VoCanvas* canvas_ = nullptr;
-  int64_t lastCheckTime_ = 0;
-  VoLayer* sideBoard_ = nullptr;
-  std::map<VoSprite*, std::pair<VoSprite*, VoSprite*>> pieces_;
+  CleaningRobot robot_{*this};
+  FloorPolisher polisher_{*this};
+  FloorTiles tiles_{*this};
 };

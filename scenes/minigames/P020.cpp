@@ -19,6 +19,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "shell/SceneFlow.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using engine::Vec2;
 
 const PBase::Registration<P020> s_loader(GAME_P020);
 
-constexpr int kOnTopZOrder = 1000;
 constexpr float kArrowLift = 50.f;
 
 std::string nodeName(const char* prefix, int n) { return VoUtils::stringAddInt(prefix, n, 1); }
@@ -54,7 +54,7 @@ Vec2 worldOf(Node* node) {
 // ----- set-up and entrance -----
 
 void P020::initStep1() {
-  step_ = 1;
+  stage_ = Stage::BurntBulbs;
   for (int n = 1; n <= kLamps; ++n) {
     const size_t i = static_cast<size_t>(n - 1);
     VoSprite* bulb = findSprite(nodeName("burntbulb_0", n).c_str());
@@ -108,7 +108,7 @@ void P020::fadeLampShade() {
   step1Arrow_ = TipArrowSprite::create(nullptr, Vec2::ZERO, 0.f, 1.f);
   if (step1Arrow_ && sceneJson) {
     step1Arrow_->updateRotation(-90.f);
-    sceneJson->addChild(step1Arrow_, kOnTopZOrder);
+    sceneJson->addChild(step1Arrow_, ZOrder::kOverLayoutChildren);
   }
   beginStep1Tip();
 }
@@ -135,11 +135,11 @@ void P020::endStep1Tip() {
 
 bool P020::onBulbTouchBegin(Node* node, VoTouchEvent*) {
   auto* bulb = VoBase::convertToVoBase(node);
-  if (!bulb || step_ != 1) return false;
+  if (!bulb || stage_ != Stage::BurntBulbs) return false;
   endStep1Tip();
   bulb->setIsClick(false);
   bulb->setEnabled(false, true);
-  node->setLocalZOrder(kOnTopZOrder);
+  node->setLocalZOrder(ZOrder::kOverLayoutChildren);
   return true;
 }
 
@@ -202,7 +202,7 @@ void P020::step1End() {
 // ----- step 2 -----
 
 void P020::startStep2() {
-  step_ = 2;
+  stage_ = Stage::NewBulbs;
   initStep2();
   beginStep2_1Tip();
 }
@@ -218,17 +218,17 @@ void P020::initStep2() {
   picker_->setScrollItemTouchEndCallBack([this](Node* node, VoTouchEvent* event) { onItemTouchEnd(node, event); });
   picker_->initItemSelectFromIndex(0);
   picker_->setPosition(Vec2(visibleRect.getMaxX(), visibleSize.height / 2.f));
-  sceneJson->addChild(picker_, kOnTopZOrder);
+  sceneJson->addChild(picker_, ZOrder::kOverLayoutChildren);
   picker_->show(0.f, 0.f);
   finger_ = NoviceFinger::create();
-  if (finger_) sceneJson->addChild(finger_, kOnTopZOrder);
+  if (finger_) sceneJson->addChild(finger_, ZOrder::kOverLayoutChildren);
   for (int n = 0; n < kLamps; ++n) {
     Node* holder = holders_[static_cast<size_t>(n)];
     TipArrowSprite* arrow = holder ? TipArrowSprite::create(nullptr, Vec2::ZERO, 0.f, 1.f) : nullptr;
     if (!arrow) continue;
     const Vec2 top = worldOf(holder) + Vec2(0.f, holder->getContentSize().height / 2.f +
                                                      arrow->getContentSize().height / 2.f + kArrowLift);
-    sceneJson->addChild(arrow, kOnTopZOrder);
+    sceneJson->addChild(arrow, ZOrder::kOverLayoutChildren);
     arrow->updatePosition(sceneJson->convertToNodeSpace(top));
     arrow->updateRotation(-90.f);
     holderArrows_[static_cast<size_t>(n)] = arrow;
@@ -328,7 +328,7 @@ void P020::step2End() {
 // ----- step 3 -----
 
 void P020::startStep3() {
-  step_ = 3;
+  stage_ = Stage::Tightening;
   initStep3();
   beginStep3Tip();
 }
@@ -344,7 +344,7 @@ void P020::initStep3() {
     bulb->setOnTouchEnded([this](Node* node, VoTouchEvent* event) { onRepairBulbTouchEnd(node, event); });
   }
   step3Arrow_ = TipArrowSprite::create("game/common/arrowBend.png", Vec2::ZERO, 0.f, 1.f);
-  if (step3Arrow_ && sceneJson) sceneJson->addChild(step3Arrow_, kOnTopZOrder);
+  if (step3Arrow_ && sceneJson) sceneJson->addChild(step3Arrow_, ZOrder::kOverLayoutChildren);
   lightButton_ = sceneJson ? sceneJson->getSubButton("control_Button") : nullptr;
   if (lightButton_) {
     lightButton_->setOnClick([this](Node* node, VoTouchEvent* event) { onControlClick(node, event); });
@@ -374,7 +374,7 @@ bool P020::isClockwiseTurn(const Vec2& reference, const Vec2& current) {
 }
 
 bool P020::onRepairBulbTouchBegin(Node* node, VoTouchEvent* event) {
-  if (step_ != 3) return false;
+  if (stage_ != Stage::Tightening) return false;
   endStep3Tip();
   reference_ = directionTo(node, event);
   return true;
@@ -457,9 +457,9 @@ void P020::onControlClick(Node*, VoTouchEvent*) {
 
 void P020::onNextButtonClick() {
   PBase::onNextButtonClick();
-  if (step_ == 2) {
+  if (stage_ == Stage::NewBulbs) {
     step2End();
-  } else if (step_ == 3) {
+  } else if (stage_ == Stage::Tightening) {
     gameEnd();
   }
 }

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "engine/base/Types.h"
-#include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PlayStep.h"
 
 class NoviceFinger;
 class ScrollLayer;
@@ -17,13 +17,16 @@ class VoSprite;
 // slides in whose light button switches them between dark and lit. No music, no sound keys of its
 // own, no score and no mini-game ending: the next button after the light goes straight to the
 // restaurant.
-class P020 : public CookingStep {
+class P020 : public PlayStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p011_repairP.json";
   static constexpr int kLamps = 3;
   // How far a bulb sinks before it is tight, and the factor of a turn's sinking.
   static constexpr float kTightDepth = 30.f;
   static constexpr float kTurnFactor = 1.6f;
+
+  // The three steps, each closed by the next button (the first also by itself).
+  enum class Stage { BurntBulbs = 1, NewBulbs = 2, Tightening = 3 };
 
   static void asyncLoadSceneResource() {}
 
@@ -36,7 +39,7 @@ class P020 : public CookingStep {
   static bool isClockwiseTurn(const engine::Vec2& reference, const engine::Vec2& current);
 
   // ----- what the tests read -----
-  int getStep() const { return step_; }
+  Stage getStage() const { return stage_; }
   bool isLightOn() const { return lightOn_; }
   VoSprite* getBulb(int n) const { return bulbs_[static_cast<size_t>(n)]; }
   engine::Node* getHolder(int n) const { return holders_[static_cast<size_t>(n)]; }
@@ -92,7 +95,7 @@ class P020 : public CookingStep {
   void onControlClick(engine::Node* node, VoTouchEvent* event);
   void gameEnd();
 
-  int step_ = 1;
+  Stage stage_ = Stage::BurntBulbs;
   ScrollLayer* picker_ = nullptr;
   std::array<VoSprite*, kLamps> shades_{};
   std::array<VoSprite*, kLamps> bulbs_{};

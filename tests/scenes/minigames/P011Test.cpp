@@ -124,16 +124,16 @@ TEST_F(P011Test, TheWholeRepairLightsTheShadesByTheBulbsAndReturnsToTheRestauran
   fillSockets({"bulb_01", "bulb_05", "bulb_09"});
   ASSERT_EQ(scene->getPlacedBulbs().size(), 3u);
   tightenAll();
-  EXPECT_EQ(scene->getTightened(), 3);
+  EXPECT_EQ(scene->tightening().getTightened(), 3);
   ASSERT_TRUE(game.stepUntil([&] { return scene->getPhase() == P011::Phase::Switch; }, 5.f));
   game.clearAsked();
   JavaBridge::clearRequests();
-  game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
+  game.tapAt(GameHarness::worldPoint(scene->shades().getSwitch()));
   EXPECT_TRUE(save()->getIsMiniGameDone());
   EXPECT_EQ(game.savedInt("playGameCount"), 1);
-  EXPECT_STREQ(scene->getShade(0)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright01.png");
-  EXPECT_STREQ(scene->getShade(1)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright03.png");
-  EXPECT_STREQ(scene->getShade(2)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright02.png");
+  EXPECT_STREQ(scene->shades().getShade(0)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright01.png");
+  EXPECT_STREQ(scene->shades().getShade(1)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright03.png");
+  EXPECT_STREQ(scene->shades().getShade(2)->getSpriteFileName(), "game/p011_repair/p011_repair/lampshade_bright02.png");
   ASSERT_NE(game.waitForScene(GAME_P051, 10.f), nullptr);
 }
 
@@ -158,7 +158,7 @@ TEST(P011Rules, TheTurnAboutThePivotIsSignedCounterClockwiseAndTinyTurnsAreNone)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_NEAR(P011::turnAbout(pivot, c.previous, c.current), c.degrees, 1e-3f);
+    EXPECT_NEAR(BulbTightening::turnAbout(pivot, c.previous, c.current), c.degrees, 1e-3f);
   }
 }
 
@@ -177,7 +177,7 @@ TEST(P011Rules, EachShadeTakesTheColourOfTheFirstDigitGroupInItsBulbsName) {
       {"bulb_21", dir + "lampshade_bright01.png"}, {"bulb_93", dir + "lampshade_bright02.png"},
       {"bulb_00", ""}, {"bulb", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(P011::litShadeFor(c.item), c.shade) << c.item;
+  for (const auto& c : cases) EXPECT_EQ(LampShades::litShadeFor(c.item), c.shade) << c.item;
 }
 
 TEST_F(P011Test, TheFloorThreeBackgroundsComeForFloorThreeAndForAGameStartedWithoutTheRestaurant) {
@@ -304,15 +304,15 @@ TEST_F(P011Test, ABulbSinksOnlyByClockwiseTurnsNeverRisesAboveWhereItSettledAndI
   turnAbout(game, pivotOf(bulb), 60.f, 720.f);
   EXPECT_GE(node->getPositionY(), settled - 0.5f);
   EXPECT_LE(node->getPositionY(), settled);
-  EXPECT_EQ(scene->getTightened(), 0);
+  EXPECT_EQ(scene->tightening().getTightened(), 0);
 
   // A net 1260 degrees is not yet tight; a little more is.
   const float start = node->getPositionY();
   turnAbout(game, pivotOf(bulb), 60.f, -1260.f - (settled - start) * 360.f / 7.f);
-  EXPECT_EQ(scene->getTightened(), 0);
+  EXPECT_EQ(scene->tightening().getTightened(), 0);
   EXPECT_TRUE(bulb->isEnabled());
   turnAbout(game, pivotOf(bulb), 60.f, -40.f);
-  EXPECT_EQ(scene->getTightened(), 1);
+  EXPECT_EQ(scene->tightening().getTightened(), 1);
   EXPECT_FALSE(bulb->isEnabled());
   EXPECT_TRUE(game.wasSoundAsked("P020:007"));
   EXPECT_GT(node->getPositionY(), settled - 26.f);
@@ -326,13 +326,13 @@ TEST_F(P011Test, TheEndParticleComesWithTheSwitchAndTheRestaurantThreeSecondsLat
   ASSERT_TRUE(game.stepUntil([&] { return scene->getPhase() == P011::Phase::Switch; }, 5.f));
   game.clearAsked();
   EXPECT_FALSE(hasEndBurst(scene));
-  game.touchBegin(0, GameHarness::worldPoint(scene->getSwitch()));
+  game.touchBegin(0, GameHarness::worldPoint(scene->shades().getSwitch()));
   game.step();
   const int64_t pressed = game.now();
   EXPECT_TRUE(hasEndBurst(scene));
-  EXPECT_TRUE(scene->isSwitchedOn());
-  EXPECT_STREQ(scene->getSwitch()->getSpriteFileName(), "game/p011_repair/p011_repair/control_green.png");
-  game.touchEnd(0, GameHarness::worldPoint(scene->getSwitch()));
+  EXPECT_TRUE(scene->shades().isSwitchedOn());
+  EXPECT_STREQ(scene->shades().getSwitch()->getSpriteFileName(), "game/p011_repair/p011_repair/control_green.png");
+  game.touchEnd(0, GameHarness::worldPoint(scene->shades().getSwitch()));
   // The back button is off once the ending has begun.
   EXPECT_FALSE(scene->backButton->isEnabled());
   game.pressBack();
@@ -359,7 +359,7 @@ TEST_F(P011Test, TheReturnComesAfterTheSceneHasGoneAndIsRefusedDuringAnotherSwit
     save()->setIsMiniGameDone(false);
     ASSERT_NE(enter(), nullptr);
     playToTheSwitch();
-    game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
+    game.tapAt(GameHarness::worldPoint(scene->shades().getSwitch()));
     ASSERT_TRUE(save()->getIsMiniGameDone());
     game.stepSeconds(c.otherSwitchAfter);
     ASSERT_NE(Loading::gotoScene(GAME_P002_02, nullptr), nullptr);
@@ -406,7 +406,7 @@ TEST_F(LampTrip, TheRestaurantsBrokenLampIsRepairedAndRetired) {
   EXPECT_EQ(scene->getRoom(), P051::kSecondFloor);
   EXPECT_EQ(save()->getMiniGameNode(), "light_near_f2");
   playToTheSwitch();
-  game.tapAt(GameHarness::worldPoint(scene->getSwitch()));
+  game.tapAt(GameHarness::worldPoint(scene->shades().getSwitch()));
   expectBackWithTheGameCounted(game);
   EXPECT_EQ(save()->getP020ShowIdx(), -1);
 }

@@ -61,14 +61,14 @@ TEST(P012Rules, TheSecondFloorKeepsItsOwnKeysAndSeatsAndEveryOtherFloorPlaysAsTh
 
 TEST(P012Rules, EachCrumbHasTheShapeOfItsTag) {
   const int shapes[] = {1, 2, 3, 4, 5, 6, 7, 8, 2, 6, 4, 7, 1, 2, 2, 6, 5, 5, 3, 6};
-  for (int tag = 0; tag < 20; ++tag) EXPECT_EQ(P012::crumbShape(tag), shapes[tag]) << tag;
-  EXPECT_EQ(P012::crumbShape(-1), 1);
-  EXPECT_EQ(P012::crumbShape(20), 1);
+  for (int tag = 0; tag < 20; ++tag) EXPECT_EQ(TableWiping::crumbShape(tag), shapes[tag]) << tag;
+  EXPECT_EQ(TableWiping::crumbShape(-1), 1);
+  EXPECT_EQ(TableWiping::crumbShape(20), 1);
 }
 
 TEST(P012Rules, TheClothLooksDirtierWithEveryCrumbGoneAndFullyDirtyWithTheLast) {
   const int opacity[] = {0, 25, 51, 76, 102, 127, 153, 178, 204, 229, 255};
-  for (int gone = 0; gone <= 10; ++gone) EXPECT_EQ(P012::dirtyOpacity(10 - gone), opacity[gone]) << gone;
+  for (int gone = 0; gone <= 10; ++gone) EXPECT_EQ(TableWiping::dirtyOpacity(10 - gone), opacity[gone]) << gone;
 }
 
 // ----- the scene -----
@@ -104,7 +104,7 @@ class P012Play : public ::testing::Test {
 
   // ----- wiping -----
   bool clothReady() {
-    return game.stepUntil([&] { return scene->getWipingCloth()->isEnabled(); }, 5.f);
+    return game.stepUntil([&] { return scene->wiping().getWipingCloth()->isEnabled(); }, 5.f);
   }
   b2Body* bodyOf(engine::Node* node) { return static_cast<b2Body*>(node->getUserData()); }
   // Puts the crumb's body beyond the left edge; the next frame takes it off the table.
@@ -115,11 +115,11 @@ class P012Play : public ::testing::Test {
   }
   void wipeEveryCrumb() {
     ASSERT_TRUE(clothReady());
-    const std::vector<VoSprite*> crumbs = scene->getCrumbs();
+    const std::vector<VoSprite*> crumbs = scene->wiping().getCrumbs();
     for (VoSprite* crumb : crumbs) throwOff(crumb);
     // The list is walked by index while it closes up: half of what is off goes each frame.
     game.step(5);
-    ASSERT_TRUE(scene->getCrumbs().empty());
+    ASSERT_TRUE(scene->wiping().getCrumbs().empty());
   }
 
   // ----- side boards -----
@@ -142,7 +142,7 @@ class P012Play : public ::testing::Test {
     game.stepSeconds(0.3f);
   }
   void chooseCloth(int number) {
-    game.tapAt(GameHarness::worldPoint(boardItem(scene->getClothItems(), number)));
+    game.tapAt(GameHarness::worldPoint(boardItem(scene->setting().getClothItems(), number)));
     game.stepSeconds(0.3f);
   }
   void pressNext() {
@@ -153,7 +153,7 @@ class P012Play : public ::testing::Test {
   engine::Node* setting(int s) { return game.findNode(numbered("layer_plate%02d", s)); }
   VoSprite* outline(int s, const char* name) { return dynamic_cast<VoSprite*>(child(setting(s), name)); }
   void layPlate(int number, int s) {
-    VoSprite* item = boardItem(scene->getPlateItems(), number);
+    VoSprite* item = boardItem(scene->setting().getPlateItems(), number);
     ASSERT_TRUE(game.stepUntil([&] { return item->isEnabled() && item->isVisible(); }, 3.f));
     dragOutTo(item, anchorInWorld(outline(s, "plate")));
   }
@@ -167,9 +167,9 @@ class P012Play : public ::testing::Test {
   }
 
   // ----- cutlery -----
-  VoSprite* tool(const char* name) { return dynamic_cast<VoSprite*>(child(scene->getIronPlate(), name)); }
+  VoSprite* tool(const char* name) { return dynamic_cast<VoSprite*>(child(scene->setting().getIronPlate(), name)); }
   bool ironPlateReady() {
-    VoLayer* plate = scene->getIronPlate();
+    VoLayer* plate = scene->setting().getIronPlate();
     return game.stepUntil(
         [&] {
           return plate->isEnabled() && plate->getNumberOfRunningActions() == 0 &&
@@ -189,11 +189,11 @@ class P012Play : public ::testing::Test {
     ASSERT_EQ(scene->getStage(), P012::Stage::Wiping);
     wipeEveryCrumb();
     ASSERT_EQ(scene->getStage(), P012::Stage::TableCloth);
-    ASSERT_TRUE(boardReady(scene->getClothBoard()));
+    ASSERT_TRUE(boardReady(scene->setting().getClothBoard()));
     chooseCloth(cloth);
     pressNext();
     ASSERT_EQ(scene->getStage(), P012::Stage::Plates);
-    ASSERT_TRUE(boardReady(scene->getPlateBoard()));
+    ASSERT_TRUE(boardReady(scene->setting().getPlateBoard()));
   }
   void playToTheCutlery(int cloth, int firstPlate, int secondPlate) {
     playToThePlates(cloth);
@@ -211,7 +211,7 @@ class P012Play : public ::testing::Test {
       VoSprite* target = nullptr;
       for (int s = 1; s <= 2 && !target; ++s) {
         VoSprite* o = outline(s, kind);
-        if (std::count(scene->getOutlines().begin(), scene->getOutlines().end(), o)) target = o;
+        if (std::count(scene->setting().getOutlines().begin(), scene->setting().getOutlines().end(), o)) target = o;
       }
       ASSERT_NE(target, nullptr) << name;
       dragToolTo(piece, anchorInWorld(target));
@@ -272,7 +272,7 @@ bool sameColour(const engine::Color4B& a, const engine::Color4B& b) {
 
 TEST_F(P012Test, EachOutlineOnTheTableIsDrawnInTheColourOfTheToolItTakes) {
   ASSERT_NE(enter(), nullptr);
-  VoLayer* iron = scene->getIronPlate();
+  VoLayer* iron = scene->setting().getIronPlate();
   ASSERT_NE(iron, nullptr);
   const char* pairs[][2] = {{"knife", "knife_line"}, {"fork", "fork_line"}, {"spoon_32", "spoon_line"}};
   for (const char* setting : {"layer_plate01", "layer_plate02"}) {
@@ -383,7 +383,7 @@ TEST_F(P012Test, EachPlateTakesItsOwnPlaceInTheBoxAndTheSecondSendsTheBoxAwayFor
   ASSERT_TRUE(clothReady());
   EXPECT_GT(anchorInWorld(box).y, scene->visibleRect.getMaxY());
   EXPECT_EQ(game.findNode("floor")->getOpacity(), 0);
-  VoLayer* cloth = scene->getWipingCloth();
+  VoLayer* cloth = scene->wiping().getWipingCloth();
   EXPECT_EQ(cloth->getPosition(), cloth->getSavedPosition());
 }
 
@@ -396,13 +396,13 @@ TEST_F(P012Test, TenOfTheTwentyCrumbsComeIntoPlayByTheShuffleEachWithTheShapeOfI
   ASSERT_NE(enter(), nullptr);
   engine::Random::scriptRand({});
   std::vector<int> tags;
-  for (VoSprite* crumb : scene->getCrumbs()) {
+  for (VoSprite* crumb : scene->wiping().getCrumbs()) {
     tags.push_back(crumb->getTag());
     EXPECT_TRUE(crumb->isVisible());
     EXPECT_FALSE(crumb->isEnabled());
     b2Body* body = bodyOf(crumb);
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(shapeOf(body), P012::crumbShape(crumb->getTag())) << crumb->getName();
+    EXPECT_EQ(shapeOf(body), TableWiping::crumbShape(crumb->getTag())) << crumb->getName();
     EXPECT_FLOAT_EQ(body->GetLinearDamping(), 1.f);
     EXPECT_EQ(body->GetFixtureList()->GetFilterData().categoryBits, 17);
   }
@@ -418,7 +418,7 @@ TEST_F(P012Test, TenOfTheTwentyCrumbsComeIntoPlayByTheShuffleEachWithTheShapeOfI
   EXPECT_FALSE(game.findNode("dirty01")->isVisible());
   EXPECT_TRUE(game.findNode("dirty02")->isVisible());
   EXPECT_FALSE(game.findNode("dirty03")->isVisible());
-  EXPECT_EQ(scene->getPhysicsWorld()->getBodyGround()->GetFixtureList()->GetFilterData().categoryBits, 1);
+  EXPECT_EQ(scene->wiping().getPhysicsWorld()->getBodyGround()->GetFixtureList()->GetFilterData().categoryBits, 1);
 }
 
 class P012Wiping : public P012Test {
@@ -433,21 +433,21 @@ class P012Wiping : public P012Test {
   }
   VoSprite* crumb(int tag) { return dynamic_cast<VoSprite*>(game.findNode(numbered("ort_%02d", tag + 1))); }
   bool inPlay(VoSprite* c) {
-    return std::count(scene->getCrumbs().begin(), scene->getCrumbs().end(), c) > 0;
+    return std::count(scene->wiping().getCrumbs().begin(), scene->wiping().getCrumbs().end(), c) > 0;
   }
 };
 
 TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhereTheyLie) {
-  VoLayer* cloth = scene->getWipingCloth();
+  VoLayer* cloth = scene->wiping().getWipingCloth();
   std::vector<std::pair<VoSprite*, Vec2>> others;
-  for (VoSprite* c : scene->getCrumbs()) {
+  for (VoSprite* c : scene->wiping().getCrumbs()) {
     if (c != crumb(7) && c != crumb(8)) others.emplace_back(c, anchorInWorld(c));
   }
   game.clearAsked();
   const Vec2 grip = GameHarness::worldPoint(cloth);
   game.touchBegin(0, grip);
   game.step();
-  EXPECT_EQ(scene->getClothJoint(), nullptr);
+  EXPECT_EQ(scene->wiping().getClothJoint(), nullptr);
   // Over to the crumbs of tags 7 and 8 and down through them, past the bottom of the screen.
   std::vector<Vec2> path = line(grip, Vec2(920.f, 380.f), 20);
   for (const Vec2& p : line(Vec2(920.f, 380.f), Vec2(920.f, -120.f), 50)) path.push_back(p);
@@ -455,8 +455,8 @@ TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhe
     game.touchMove(0, path[i]);
     game.step();
     if (i == 0) {
-      ASSERT_NE(scene->getClothJoint(), nullptr);
-      EXPECT_EQ(scene->getClothBody()->GetFixtureList()->GetFilterData().categoryBits, 16);
+      ASSERT_NE(scene->wiping().getClothJoint(), nullptr);
+      EXPECT_EQ(scene->wiping().getClothBody()->GetFixtureList()->GetFilterData().categoryBits, 16);
     }
   }
   game.stepSeconds(0.5f);
@@ -464,20 +464,20 @@ TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhe
   game.step();
   EXPECT_FALSE(inPlay(crumb(7)));
   EXPECT_FALSE(inPlay(crumb(8)));
-  EXPECT_EQ(scene->getCrumbs().size(), 8u);
+  EXPECT_EQ(scene->wiping().getCrumbs().size(), 8u);
   for (const auto& [c, where] : others) {
     EXPECT_TRUE(inPlay(c)) << c->getName();
     EXPECT_NEAR(anchorInWorld(c).distance(where), 0.f, 1.f) << c->getName();
   }
   game.stepSeconds(0.3f);
-  EXPECT_EQ(scene->getDirtyLook()->getOpacity(), 51);
+  EXPECT_EQ(scene->wiping().getDirtyLook()->getOpacity(), 51);
   EXPECT_TRUE(game.wasSoundAsked("P012:002"));
   EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
 
   // Let go, the cloth loses its body and stays where it was; the next drag makes a new one at
   // the finger.
-  EXPECT_EQ(scene->getClothJoint(), nullptr);
-  EXPECT_EQ(scene->getClothBody(), nullptr);
+  EXPECT_EQ(scene->wiping().getClothJoint(), nullptr);
+  EXPECT_EQ(scene->wiping().getClothBody(), nullptr);
   const Vec2 left = anchorInWorld(cloth);
   game.stepSeconds(0.3f);
   EXPECT_EQ(anchorInWorld(cloth), left);
@@ -485,8 +485,8 @@ TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhe
   game.touchBegin(0, again);
   game.step();
   game.touchMove(0, again + Vec2(0.f, 20.f));
-  ASSERT_NE(scene->getClothBody(), nullptr);
-  const b2Vec2 at = scene->getClothBody()->GetPosition();
+  ASSERT_NE(scene->wiping().getClothBody(), nullptr);
+  const b2Vec2 at = scene->wiping().getClothBody()->GetPosition();
   EXPECT_NEAR(at.x * kMetre, again.x, 0.5f);
   EXPECT_NEAR(at.y * kMetre, again.y + 20.f, 0.5f);
   game.touchEnd(0, again + Vec2(0.f, 20.f));
@@ -496,30 +496,30 @@ TEST_F(P012Wiping, TheClothShovesTheCrumbsInItsWayOffTheTableAndTheOthersStayWhe
 TEST_F(P012Wiping, TheClothGetsDirtierWithEachCrumbAndTheLastEndsTheStageEvenWhileTheClothIsHeld) {
   const int expected[] = {25, 51, 76, 102, 127, 153, 178, 204, 229};
   for (int gone = 0; gone < 9; ++gone) {
-    throwOff(scene->getCrumbs().front());
+    throwOff(scene->wiping().getCrumbs().front());
     game.stepSeconds(0.3f);
-    EXPECT_EQ(scene->getDirtyLook()->getOpacity(), expected[gone]) << gone + 1;
+    EXPECT_EQ(scene->wiping().getDirtyLook()->getOpacity(), expected[gone]) << gone + 1;
     EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
   }
   // The last one goes while a finger holds the cloth: its touch is ended for it.
-  VoLayer* cloth = scene->getWipingCloth();
+  VoLayer* cloth = scene->wiping().getWipingCloth();
   const Vec2 grip = GameHarness::worldPoint(cloth);
   game.touchBegin(0, grip);
   game.step();
   game.touchMove(0, grip + Vec2(0.f, 10.f));
   game.step();
-  ASSERT_NE(scene->getClothJoint(), nullptr);
-  throwOff(scene->getCrumbs().front());
+  ASSERT_NE(scene->wiping().getClothJoint(), nullptr);
+  throwOff(scene->wiping().getCrumbs().front());
   game.step();
-  EXPECT_TRUE(scene->getCrumbs().empty());
-  EXPECT_TRUE(scene->isWipingDone());
+  EXPECT_TRUE(scene->wiping().getCrumbs().empty());
+  EXPECT_TRUE(scene->wiping().isWipingDone());
   EXPECT_EQ(scene->getStage(), P012::Stage::TableCloth);
   game.step(2);
-  EXPECT_EQ(scene->getClothJoint(), nullptr);
-  EXPECT_EQ(scene->getClothBody(), nullptr);
+  EXPECT_EQ(scene->wiping().getClothJoint(), nullptr);
+  EXPECT_EQ(scene->wiping().getClothBody(), nullptr);
   EXPECT_FALSE(cloth->isEnabled());
   game.stepSeconds(1.2f);
-  EXPECT_EQ(scene->getDirtyLook()->getOpacity(), 255);
+  EXPECT_EQ(scene->wiping().getDirtyLook()->getOpacity(), 255);
   EXPECT_FALSE(cloth->isVisible());
   game.touchEnd(0, grip + Vec2(0.f, 10.f));
   game.step();
@@ -543,15 +543,15 @@ TEST_F(P012WideScreen, TheClothIsPutUnderTheFingerWhereverTheLayoutStands) {
   ASSERT_GT(std::fabs(layoutOrigin.x) + std::fabs(layoutOrigin.y), 20.f) << "the layout lies at the world's origin";
   boxBothPlates();
   ASSERT_TRUE(clothReady());
-  VoLayer* cloth = scene->getWipingCloth();
+  VoLayer* cloth = scene->wiping().getWipingCloth();
   const Vec2 grip = GameHarness::worldPoint(cloth);
   const Vec2 finger = grip + Vec2(-30.f, 15.f);
   game.touchBegin(0, grip);
   game.step();
   game.touchMove(0, finger);
   game.step();
-  ASSERT_NE(scene->getClothBody(), nullptr);
-  const b2Vec2 body = scene->getClothBody()->GetPosition();
+  ASSERT_NE(scene->wiping().getClothBody(), nullptr);
+  const b2Vec2 body = scene->wiping().getClothBody()->GetPosition();
   EXPECT_NEAR(body.x * kMetre, finger.x, 0.5f);
   EXPECT_NEAR(body.y * kMetre, finger.y, 0.5f);
   game.stepSeconds(0.3f);
@@ -569,9 +569,9 @@ class P012Cloths : public P012Test {
     ASSERT_NE(enter(), nullptr);
     boxBothPlates();
     wipeEveryCrumb();
-    ASSERT_TRUE(boardReady(scene->getClothBoard()));
+    ASSERT_TRUE(boardReady(scene->setting().getClothBoard()));
   }
-  VoSprite* cloth(int number) { return boardItem(scene->getClothItems(), number); }
+  VoSprite* cloth(int number) { return boardItem(scene->setting().getClothItems(), number); }
   std::string tablePicture() { return scene->getTableCloth()->getSpriteFileName(); }
   bool nextShown() { return scene->nextButton && scene->nextButton->isVisible(); }
 };
@@ -581,7 +581,7 @@ TEST_F(P012Cloths, ATapOrADragOntoTheTableDressesItAndTheClothChosenBeforeIsOffe
   EXPECT_TRUE(scene->getClothDirt()->isVisible());
   chooseCloth(2);
   EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth02.png");
-  EXPECT_EQ(scene->getClothNumber(), 2);
+  EXPECT_EQ(scene->setting().getClothNumber(), 2);
   EXPECT_FALSE(scene->getClothDirt()->isVisible());
   EXPECT_FALSE(cloth(2)->isVisible());
   EXPECT_FALSE(cloth(2)->isEnabled());
@@ -591,7 +591,7 @@ TEST_F(P012Cloths, ATapOrADragOntoTheTableDressesItAndTheClothChosenBeforeIsOffe
   // Dragged out to the left and let go on the table: that cloth now, and the second one back.
   dragOutTo(cloth(5), Vec2(600.f, 400.f));
   EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth05.png");
-  EXPECT_EQ(scene->getClothNumber(), 5);
+  EXPECT_EQ(scene->setting().getClothNumber(), 5);
   EXPECT_FALSE(cloth(5)->isVisible());
   EXPECT_EQ(cloth(5)->getPosition(), cloth(5)->getSavedPosition());
   EXPECT_TRUE(game.wasSoundAsked("Common:grab_item"));
@@ -620,7 +620,7 @@ TEST_F(P012Cloths, AClothLetGoOffTheTableOrMovedUpAndDownGoesBackIntoTheList) {
   dragThrough(game, from, line(from, from + Vec2(-8.f, 60.f), 6));
   game.stepSeconds(0.5f);
   EXPECT_TRUE(third->isVisible());
-  EXPECT_EQ(scene->getClothNumber(), 1);
+  EXPECT_EQ(scene->setting().getClothNumber(), 1);
   EXPECT_EQ(tablePicture(), "game/p012_arrangement/tablecloth/tablecloth01.png");
   EXPECT_FALSE(nextShown());
 }
@@ -636,7 +636,7 @@ class P012Settings : public P012Test {
   }
   bool nextShown() { return scene->nextButton && scene->nextButton->isVisible(); }
   bool allPlatesOffered() {
-    for (VoSprite* item : scene->getPlateItems()) {
+    for (VoSprite* item : scene->setting().getPlateItems()) {
       if (!item->isVisible()) return false;
     }
     return true;
@@ -658,7 +658,7 @@ TEST_F(P012Settings, APlateGoesOnEitherSettingReplacesTheOneThereAndTheNextButto
   EXPECT_EQ(platesOn(2), (std::vector<std::string>{"06"}));
   EXPECT_FALSE(nextShown());
   // Let go off both settings: back into the list.
-  VoSprite* first = boardItem(scene->getPlateItems(), 1);
+  VoSprite* first = boardItem(scene->setting().getPlateItems(), 1);
   ASSERT_TRUE(game.stepUntil([&] { return first->isEnabled() && first->isVisible(); }, 2.f));
   dragOutTo(first, Vec2(640.f, 700.f));
   EXPECT_EQ(first->getPosition(), first->getSavedPosition());
@@ -673,7 +673,7 @@ TEST_F(P012Settings, APlateGoesOnEitherSettingReplacesTheOneThereAndTheNextButto
   EXPECT_EQ(game.savedInt("deskCloth03"), 4);
   EXPECT_EQ(save()->getUsedPlateByIdx(2), 4);
   EXPECT_EQ(save()->getUsedPlateByIdx(3), 6);
-  EXPECT_EQ(scene->getOutlines().size(), 6u);
+  EXPECT_EQ(scene->setting().getOutlines().size(), 6u);
 }
 
 TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
@@ -690,10 +690,10 @@ TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
     EXPECT_EQ(knife->getPosition(), home) << other;
     EXPECT_TRUE(knife->isVisible());
   }
-  EXPECT_EQ(scene->getOutlines().size(), 6u);
+  EXPECT_EQ(scene->setting().getOutlines().size(), 6u);
 
   dragToolTo(knife, anchorInWorld(outline(2, "knife_line")));
-  EXPECT_EQ(scene->getOutlines().size(), 5u);
+  EXPECT_EQ(scene->setting().getOutlines().size(), 5u);
   EXPECT_FALSE(knife->isVisible());
   EXPECT_TRUE(game.stepUntil([&] { return !outline(2, "knife_line")->isVisible(); }, 1.5f));
   EXPECT_EQ(child(setting(2), "knife")->getLocalZOrder(), outline(2, "knife_line")->getLocalZOrder() + 1);
@@ -701,9 +701,9 @@ TEST_F(P012Settings, AToolIsTakenOnlyByAnOutlineOfItsKindAndIsUsedUpOnceLaid) {
   EXPECT_EQ(scene->getStage(), P012::Stage::FirstCutlery);
   // Used up: a touch where it lay takes nothing.
   game.clearAsked();
-  dragThrough(game, scene->getIronPlate()->convertToWorldSpace(home), {anchorInWorld(outline(1, "knife_line"))});
+  dragThrough(game, scene->setting().getIronPlate()->convertToWorldSpace(home), {anchorInWorld(outline(1, "knife_line"))});
   game.stepSeconds(0.3f);
-  EXPECT_EQ(scene->getOutlines().size(), 5u);
+  EXPECT_EQ(scene->setting().getOutlines().size(), 5u);
   EXPECT_FALSE(game.wasSoundAsked("Common:grab_item"));
 }
 
@@ -733,7 +733,7 @@ TEST_F(P012Test, TheToolsAreDealtByTheSwapLoopAtTheStartAndAgainForTheLastThree)
     EXPECT_TRUE(tool(name)->isVisible()) << name;
     EXPECT_EQ(tool(name)->getSavedPosition(), tool(name)->getPosition()) << name;
   }
-  EXPECT_EQ(scene->getOutlines().size(), 3u);
+  EXPECT_EQ(scene->setting().getOutlines().size(), 3u);
 }
 
 TEST_F(P012Test, TheEndingRecordsTheGameLocksTheTableAndReturnsFourSecondsLater) {
@@ -800,11 +800,11 @@ TEST_P(P012Floors, TheClothIsReadAndStoredUnderTheFloorsKeyAndThePlatesGoToItsSe
   // Chosen twice: only the last is kept.
   boxBothPlates();
   wipeEveryCrumb();
-  ASSERT_TRUE(boardReady(scene->getClothBoard()));
+  ASSERT_TRUE(boardReady(scene->setting().getClothBoard()));
   chooseCloth(3);
   chooseCloth(6);
   pressNext();
-  ASSERT_TRUE(boardReady(scene->getPlateBoard()));
+  ASSERT_TRUE(boardReady(scene->setting().getPlateBoard()));
   layPlate(5, 1);
   layPlate(2, 2);
   pressNext();
@@ -841,12 +841,12 @@ TEST_F(P012Test, ADocumentLackingANodeNamesItAndTheRestStillPlays) {
   }));
   test_support::LogCapture log;
   ASSERT_NE(enter(), nullptr);
-  EXPECT_EQ(scene->getTools().size(), 2u);
+  EXPECT_EQ(scene->setting().getTools().size(), 2u);
   boxBothPlates();
   EXPECT_EQ(scene->getStage(), P012::Stage::Wiping);
   for (const char* name : missing) EXPECT_GE(log.count(name), 1) << name;
   wipeEveryCrumb();
-  ASSERT_TRUE(boardReady(scene->getClothBoard()));
+  ASSERT_TRUE(boardReady(scene->setting().getClothBoard()));
   chooseCloth(2);
   pressNext();
   // Without the plate board the game cannot go on, but it stands and can still be left.

@@ -98,8 +98,8 @@ TEST(P013Rules, ThePointsOfTheSuctionTriangleAreInsideEitherWayRoundEdgesInclude
   } cases[] = {{{0.f, 50.f}, true},   {{0.f, 100.f}, true},  {{25.f, 50.f}, true},  {{0.f, 0.f}, true},
                {{30.f, 50.f}, false}, {{0.f, 101.f}, false}, {{0.f, -1.f}, false}, {{-60.f, 100.f}, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(P013::isInSuctionTriangle(c.point, r, a, b), c.inside) << c.point.x << "," << c.point.y;
-    EXPECT_EQ(P013::isInSuctionTriangle(c.point, r, b, a), c.inside) << "other winding";
+    EXPECT_EQ(CleaningRobot::isInSuctionTriangle(c.point, r, a, b), c.inside) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(CleaningRobot::isInSuctionTriangle(c.point, r, b, a), c.inside) << "other winding";
   }
 }
 
@@ -121,7 +121,7 @@ TEST(P013Rules, TheRobotLeavesByTheShortestMoveAndOnTiesInTheOrderLeftRightDownU
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Vec2 exit = P013::chooseExitMove(c.robot, max);
+    const Vec2 exit = CleaningRobot::chooseExitMove(c.robot, max);
     EXPECT_FLOAT_EQ(exit.x, c.exit.x);
     EXPECT_FLOAT_EQ(exit.y, c.exit.y);
   }
@@ -129,9 +129,9 @@ TEST(P013Rules, TheRobotLeavesByTheShortestMoveAndOnTiesInTheOrderLeftRightDownU
 
 TEST(P013Rules, APixelIsLeftWhenAnyOfItsBytesIsSet) {
   const uint8_t pixels[] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 9, 0, 255, 255, 255, 255, 0, 0, 0, 0};
-  EXPECT_EQ(P013::countLeftPixels(pixels, sizeof(pixels)), 4);
-  EXPECT_EQ(P013::countLeftPixels(pixels, 4), 0);
-  EXPECT_EQ(P013::countLeftPixels(nullptr, 8), 0);
+  EXPECT_EQ(FloorPolisher::countLeftPixels(pixels, sizeof(pixels)), 4);
+  EXPECT_EQ(FloorPolisher::countLeftPixels(pixels, 4), 0);
+  EXPECT_EQ(FloorPolisher::countLeftPixels(nullptr, 8), 0);
 }
 
 // ----- the scene -----
@@ -158,11 +158,11 @@ class P013Play : public ::testing::Test {
   void robotFarAway() { putMachineAt(Vec2(60.f, 740.f)); }
   // Takes pieces in until only the last two lie on the floor.
   void takeAllButTwo() {
-    while (scene->getLitter().size() > 2u && scene->getStage() == P013::Stage::Robot) {
-      VoSprite* piece = scene->getLitter().front();
+    while (scene->robot().getLitter().size() > 2u && scene->getStage() == P013::Stage::Robot) {
+      VoSprite* piece = scene->robot().getLitter().front();
       engine::RefPtr<VoSprite> held(piece);
       robotUnder(piece);
-      ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == P013::kTaken; }, 2.f));
+      ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == CleaningRobot::kTaken; }, 2.f));
       game.stepSeconds(0.15f);
     }
   }
@@ -191,7 +191,7 @@ class P013Play : public ::testing::Test {
     ASSERT_TRUE(waitFor(P013::Stage::Robot));
     takeAllButTwo();
     ASSERT_TRUE(waitFor(P013::Stage::Polisher, 6.f));
-    EXPECT_EQ(scene->getCanvas(), nullptr);
+    EXPECT_EQ(scene->polisher().getCanvas(), nullptr);
     // A short touch measures nothing.
     holdStick(0.4f);
     EXPECT_EQ(scene->getStage(), P013::Stage::Polisher);
@@ -199,10 +199,10 @@ class P013Play : public ::testing::Test {
     ASSERT_EQ(scene->getStage(), P013::Stage::Tiles);
   }
   void layEveryTile() {
-    ASSERT_FALSE(scene->getPieceMap().empty());
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getPieceMap().begin()->first->isEnabled(); }, 3.f));
-    while (!scene->getPieceMap().empty()) {
-      auto [piece, pair] = *scene->getPieceMap().begin();
+    ASSERT_FALSE(scene->tiles().getPieceMap().empty());
+    ASSERT_TRUE(game.stepUntil([&] { return scene->tiles().getPieceMap().begin()->first->isEnabled(); }, 3.f));
+    while (!scene->tiles().getPieceMap().empty()) {
+      auto [piece, pair] = *scene->tiles().getPieceMap().begin();
       dragThrough(game, GameHarness::worldPoint(piece), line(GameHarness::worldPoint(piece), anchorInWorld(pair.second), 10));
       game.stepSeconds(0.3f);
     }
@@ -222,11 +222,11 @@ TEST_F(P013Test, TwentyPiecesOfLitterLieOutsideTheStartStripNoKindMoreThanThrice
   engine::Random::scriptRand(std::vector<int>(40, 0));
   ASSERT_NE(enter(), nullptr);
   engine::Random::scriptRand({});
-  ASSERT_EQ(scene->getLitter().size(), 20u);
+  ASSERT_EQ(scene->robot().getLitter().size(), 20u);
   std::map<std::string, int> kinds;
-  for (VoSprite* piece : scene->getLitter()) {
-    EXPECT_FALSE(scene->getStartStrip().containsPoint(piece->getPositionWorld()));
-    EXPECT_EQ(piece->getUserTag(), P013::kLying);
+  for (VoSprite* piece : scene->robot().getLitter()) {
+    EXPECT_FALSE(scene->robot().getStartStrip().containsPoint(piece->getPositionWorld()));
+    EXPECT_EQ(piece->getUserTag(), CleaningRobot::kLying);
     ++kinds[piece->getSpriteFileName()];
   }
   EXPECT_GE(kinds.size(), 7u);
@@ -241,20 +241,20 @@ TEST_F(P013Test, APieceShakesLooseFirstFallsBackWhenLeftAndIsTakenOnlyFromLoose)
   EXPECT_TRUE(scene->getJoystick()->isActive());
   robotFarAway();
   game.step(2);
-  VoSprite* piece = scene->getLitter().back();
+  VoSprite* piece = scene->robot().getLitter().back();
   engine::RefPtr<VoSprite> held(piece);
   robotUnder(piece);
   game.step(2);
-  EXPECT_EQ(piece->getUserTag(), P013::kShaking);
+  EXPECT_EQ(piece->getUserTag(), CleaningRobot::kShaking);
   // Shaking, it is not touched again; then loose. Left loose, it must shake again.
   robotFarAway();
   game.stepSeconds(0.25f);
-  EXPECT_EQ(piece->getUserTag(), P013::kLying);
+  EXPECT_EQ(piece->getUserTag(), CleaningRobot::kLying);
   robotUnder(piece);
-  ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == P013::kTaken; }, 1.f));
+  ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == CleaningRobot::kTaken; }, 1.f));
   game.stepSeconds(0.2f);
   // Pieces lying beside it may go in with it; it has left the floor in any case.
-  const std::vector<VoSprite*>& left = scene->getLitter();
+  const std::vector<VoSprite*>& left = scene->robot().getLitter();
   EXPECT_LE(left.size(), 19u);
   EXPECT_EQ(std::count(left.begin(), left.end(), piece), 0);
   EXPECT_EQ(piece->getParent(), nullptr);
@@ -267,17 +267,17 @@ TEST_F(P013Test, WithTwoPiecesLeftTheRobotLeavesAndThePolisherTakesTheStickAndTh
   ASSERT_TRUE(waitFor(P013::Stage::Robot));
   takeAllButTwo();
   EXPECT_EQ(scene->getStage(), P013::Stage::RobotLeaving);
-  EXPECT_TRUE(scene->getLitter().empty());
+  EXPECT_TRUE(scene->robot().getLitter().empty());
   EXPECT_FALSE(scene->getJoystick()->isActive());
   ASSERT_TRUE(waitFor(P013::Stage::Polisher, 6.f));
   EXPECT_EQ(scene->getPolishStage(), 1);
   EXPECT_TRUE(scene->getJoystick()->isActive());
   EXPECT_FALSE(scene->getHintArrow()->isVisible());
-  ASSERT_NE(scene->getCanvas(), nullptr);
+  ASSERT_NE(scene->polisher().getCanvas(), nullptr);
 
   // The polisher swept over the whole stain while the finger moves, in a short touch: the stain
   // is gone but nothing is measured.
-  VoCanvas* canvas = scene->getCanvas();
+  VoCanvas* canvas = scene->polisher().getCanvas();
   const engine::Rect box = GameUtils::getCollideRectInNode(canvas, nullptr, engine::Size(1.f, 1.f));
   const Vec2 finger(681.f, 384.f);
   game.touchBegin(0, finger);
@@ -329,15 +329,15 @@ TEST_F(P013Test, TheStickTurnsAndPushesTheRobotOnlyWhileTouchedAndTheArrowShowsT
                                Vec2(size.width, size.height)}) {
       reach = std::max(reach, toWorld.apply(corner).x);
     }
-    const float robotX = scene->getRobot()->getPositionWorld().x;
-    const float robotHalf = scene->getRobot()->getContentSize().width * scene->getRobot()->getScaleX() / 2.f;
+    const float robotX = scene->robot().getRobot()->getPositionWorld().x;
+    const float robotHalf = scene->robot().getRobot()->getContentSize().width * scene->robot().getRobot()->getScaleX() / 2.f;
     EXPECT_GT(reach - robotX, robotHalf + 100.f);
-    EXPECT_LT(arrow->getLocalZOrder(), scene->getRobot()->getLocalZOrder());
+    EXPECT_LT(arrow->getLocalZOrder(), scene->robot().getRobot()->getLocalZOrder());
   }
   game.stepSeconds(0.3f);
   EXPECT_LT(body->GetAngle(), angle);
   EXPECT_GT(body->GetLinearVelocity().x, 0.f);
-  const float x = scene->getRobot()->getPositionWorld().x;
+  const float x = scene->robot().getRobot()->getPositionWorld().x;
   EXPECT_GT(x, 681.f);
   game.touchEnd(0, finger + Vec2(40.f, 0.f));
   game.step();
@@ -346,7 +346,7 @@ TEST_F(P013Test, TheStickTurnsAndPushesTheRobotOnlyWhileTouchedAndTheArrowShowsT
   const float coasting = body->GetLinearVelocity().x;
   EXPECT_GT(coasting, 0.f);
   game.stepSeconds(0.3f);
-  EXPECT_GT(scene->getRobot()->getPositionWorld().x, x);
+  EXPECT_GT(scene->robot().getRobot()->getPositionWorld().x, x);
   EXPECT_LT(body->GetLinearVelocity().x, coasting);
 }
 
@@ -389,11 +389,11 @@ TEST_F(P013WithoutStain, ATileIsTakenOnlyByItsOwnPlaceJudgedByWhereItsAnchorLies
     (*GameHarness::documentNode(document, "layer_sidebar02"))["Name"] = "layer_sidebar01";
   });
   // Only the second board is left: its later piece for tile 3 is the one used.
-  ASSERT_EQ(scene->getPieceMap().size(), 5u);
+  ASSERT_EQ(scene->tiles().getPieceMap().size(), 5u);
   VoSprite* spare = dynamic_cast<VoSprite*>(game.findNode("spare_3"));
   VoSprite* earlier = dynamic_cast<VoSprite*>(game.findNode("piece_3"));
-  EXPECT_EQ(scene->getPieceMap().count(spare), 1u);
-  EXPECT_EQ(scene->getPieceMap().count(earlier), 0u);
+  EXPECT_EQ(scene->tiles().getPieceMap().count(spare), 1u);
+  EXPECT_EQ(scene->tiles().getPieceMap().count(earlier), 0u);
   ASSERT_TRUE(game.stepUntil([&] { return spare->isEnabled(); }, 3.f));
   EXPECT_FALSE(earlier->isMoveAble());
 
@@ -409,7 +409,7 @@ TEST_F(P013WithoutStain, ATileIsTakenOnlyByItsOwnPlaceJudgedByWhereItsAnchorLies
             1);
   game.stepSeconds(0.3f);
   EXPECT_EQ(spare->getPosition(), home);
-  EXPECT_EQ(scene->getPieceMap().count(spare), 1u);
+  EXPECT_EQ(scene->tiles().getPieceMap().count(spare), 1u);
 
   // Its outline over tile 3 but its anchor just beside it: back again.
   VoSprite* tile3 = tileNumbered(game, 3);
@@ -417,12 +417,12 @@ TEST_F(P013WithoutStain, ATileIsTakenOnlyByItsOwnPlaceJudgedByWhereItsAnchorLies
   const Vec2 beside(rect.getMaxX() + 5.f, rect.getMidY());
   dragThrough(game, GameHarness::worldPoint(spare), line(GameHarness::worldPoint(spare), beside, 10));
   game.stepSeconds(0.3f);
-  EXPECT_EQ(scene->getPieceMap().count(spare), 1u);
+  EXPECT_EQ(scene->tiles().getPieceMap().count(spare), 1u);
 
   // On it: the piece settles there and the tile shows its new picture.
   dragThrough(game, GameHarness::worldPoint(spare), line(GameHarness::worldPoint(spare), anchorInWorld(tile3), 10));
   game.stepSeconds(0.3f);
-  EXPECT_EQ(scene->getPieceMap().count(spare), 0u);
+  EXPECT_EQ(scene->tiles().getPieceMap().count(spare), 0u);
   EXPECT_FALSE(spare->isVisible());
   EXPECT_EQ(tile3->getOpacity(), 255);
   EXPECT_STREQ(tile3->getSpriteFileName(), "game/p013_hygiene/tile/tile03_03.png");
@@ -435,7 +435,7 @@ TEST_F(P013WithoutStain, ABoardLackingAPieceLeavesThatTileRenewedFromTheStartAnd
     GameHarness::removeDocumentNode(document, "layer_sidebar02");
     (*GameHarness::documentNode(document, "layer_sidebar03"))["Name"] = "layer_sidebar01";
   });
-  EXPECT_EQ(scene->getPieceMap().size(), 4u);
+  EXPECT_EQ(scene->tiles().getPieceMap().size(), 4u);
   EXPECT_STREQ(tileNumbered(game, 4)->getSpriteFileName(), "game/p013_hygiene/tile/tile03_04.png");
   EXPECT_EQ(tileNumbered(game, 4)->getOpacity(), 255);
   const int score = save()->getScore();
@@ -467,7 +467,7 @@ TEST_F(P013WithoutStain, ABoardWithoutAnyPieceEndsTheTileStageAtOnce) {
       for (nlohmann::json& child : (*node)["Children"]) child["Name"] = "sidebar";
     }
   });
-  EXPECT_TRUE(scene->getPieceMap().empty());
+  EXPECT_TRUE(scene->tiles().getPieceMap().empty());
   ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P013::Stage::Ending; }, 2.f));
   for (int u = 1; u <= 5; ++u) {
     EXPECT_STREQ(tileNumbered(game, u)->getSpriteFileName(),
@@ -495,7 +495,7 @@ TEST_F(P013Test, AFloorWithRoomForTooLittleLitterLaysWhatFitsAndTheRobotStageSti
   ASSERT_NE(enter(), nullptr);
   ASSERT_GE(scene->getHintArrow()->getContentScaleSize().width, 2000.f);
   ASSERT_GE(scene->getHintArrow()->getContentScaleSize().height, 800.f);
-  EXPECT_TRUE(scene->getLitter().empty());
+  EXPECT_TRUE(scene->robot().getLitter().empty());
   EXPECT_GE(log.count("room for only 0 of 20"), 1);
   ASSERT_TRUE(waitFor(P013::Stage::RobotLeaving));
   ASSERT_TRUE(waitFor(P013::Stage::Polisher, 6.f));

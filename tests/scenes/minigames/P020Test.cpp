@@ -73,7 +73,7 @@ class P020Test : public ::testing::Test {
     game.stepSeconds(0.5f);
   }
   void fillHolders() {
-    ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 2; }, 3.f));
+    ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P020::Stage::NewBulbs; }, 3.f));
     game.stepSeconds(2.f);
     std::vector<ScrollItem*> items = pickerItems();
     ASSERT_GE(items.size(), 4u);
@@ -106,15 +106,15 @@ TEST_F(P020Test, ThreeStepsFromTheDebugMenuBackToTheRestaurantWithoutMusicOrEndi
   // Its first step shows, without the scene base's entrance: no music, no enter time, no event.
   EXPECT_EQ(scene->enterTime, 0);
   EXPECT_EQ(save()->getGameUmengName(), "");
-  EXPECT_EQ(scene->getStep(), 1);
+  EXPECT_EQ(scene->getStage(), P020::Stage::BurntBulbs);
 
   bulbsOntoThePlate();
   // Step 1 ends by itself; the bulbs take no more touches there.
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 2; }, 3.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P020::Stage::NewBulbs; }, 3.f));
   fillHolders();
   for (int n = 0; n < 3; ++n) EXPECT_EQ(scene->getHolder(n)->getTag(), 1);
   pressNext();
-  EXPECT_EQ(scene->getStep(), 3);
+  EXPECT_EQ(scene->getStage(), P020::Stage::Tightening);
 
   // Step 3 takes touches again although step 1 took the bulbs' listeners away.
   tightenAll();
@@ -170,13 +170,13 @@ TEST_F(P020Test, ABulbCaughtAgainOnItsWayHomeLandsAtItsLampAndTheStepStillEnds) 
   EXPECT_EQ(bulb->getNumberOfRunningActions(), 0u);
 
   bulbsOntoThePlate();
-  EXPECT_TRUE(game.stepUntil([&] { return scene->getStep() == 2; }, 3.f));
+  EXPECT_TRUE(game.stepUntil([&] { return scene->getStage() == P020::Stage::NewBulbs; }, 3.f));
 }
 
 TEST_F(P020Test, ADropBetweenTheHoldersCountsForNothingAndARefilledHolderTakesTheNewerPicture) {
   ASSERT_NE(enter(), nullptr);
   bulbsOntoThePlate();
-  ASSERT_TRUE(game.stepUntil([&] { return scene->getStep() == 2; }, 3.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->getStage() == P020::Stage::NewBulbs; }, 3.f));
   game.stepSeconds(2.f);
   std::vector<ScrollItem*> items = pickerItems();
   ASSERT_GE(items.size(), 5u);
@@ -198,7 +198,7 @@ TEST_F(P020Test, CounterClockwiseTurnsLeaveABulbAtItsHeightAndClockwiseOnesStopI
   bulbsOntoThePlate();
   fillHolders();
   pressNext();
-  ASSERT_EQ(scene->getStep(), 3);
+  ASSERT_EQ(scene->getStage(), P020::Stage::Tightening);
   VoSprite* bulb = scene->getBulb(0);
   const float start = bulb->getSavedPosition().y;
   turnAbout(game, anchorInWorld(bulb), 30.f, 720.f);

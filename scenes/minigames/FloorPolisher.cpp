@@ -1,6 +1,5 @@
-// The cleaning's second stage: the floor polisher and the stain it rubs off its canvas.
+#include "scenes/minigames/FloorPolisher.h"
 
-#include <box2d/b2_body.h>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -18,7 +17,6 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/Joystick.h"
-#include "gameplay/SimpleBox2d.h"
 #include "platform/VoUtils.h"
 #include "scenes/minigames/P013.h"
 #include "shell/Common.h"
@@ -31,37 +29,41 @@ constexpr float kPolisherInset = 170.f;
 
 }  // namespace
 
-void P013::polisherComesIn() {
+FloorPolisher::FloorPolisher(P013& scene) : scene_(scene) {}
+
+void FloorPolisher::init() {
+  polisher_ = scene_.findSkeleton("polishmachine");
+  stain_ = scene_.findSprite("stain");
+}
+
+void FloorPolisher::polisherComesIn() {
   if (!polisher_) {
     engine::log("P013: no floor polisher; the stain stays");
     return;
   }
   Common::sound.play("Common:itemIn");
   engine::Node* parent = polisher_->getParent();
-  const Vec2 world(playRect_.getMaxX() - kPolisherInset, polisher_->getPositionWorld().y);
+  const Vec2 world(scene_.getPlayRect().getMaxX() - kPolisherInset, polisher_->getPositionWorld().y);
   const Vec2 place = parent ? parent->convertToNodeSpace(world) : world;
   polisher_->runAction(engine::Sequence::create(
       engine::EaseSineOut::create(engine::MoveTo::create(0.5f, Vec2(place.x, polisher_->getPositionY()))),
       engine::CallFunc::create([this] {
         initEraser();
-        if (physics_) {
-          const float width = hintArrow_ ? hintArrow_->getContentScaleSize().width : polisher_->getContentSize().width;
-          machineBody_ = physics_->addCircleBody(polisher_, 1.f, 1.f, 1.f, width / 2.f - 30.f, 1.f, 0.8f, 0.f);
-        }
-        if (joystick_) joystick_->Active();
+        VoSprite* hintArrow = scene_.getHintArrow();
+        const float width = hintArrow ? hintArrow->getContentScaleSize().width : polisher_->getContentSize().width;
+        scene_.addMachineBody(polisher_, width / 2.f - 30.f, 0.f);
         polisher_->playAnimation("aniAction", true, 0);
         Common::sound.play("P013:004");
-        startDriving();
-        polishStage_ = 1;
-        stage_ = Stage::Polisher;
+        scene_.startMachine();
+        scene_.startPolishing();
       })));
 }
 
-void P013::initEraser() {
-  if (joystick_) {
-    joystick_->setJoyTouchAbleFunc([this](VoTouchEvent* event) { return do_Erase_TouchaAble(event); });
-    joystick_->setJoyMoveFunc([this](VoTouchEvent* event) { do_Erase_Moving(event); });
-    joystick_->setJoyTouchEndFunc([this](VoTouchEvent* event) { do_Erase_TouchEnded(event); });
+void FloorPolisher::initEraser() {
+  if (Joystick* joystick = scene_.getJoystick()) {
+    joystick->setJoyTouchAbleFunc([this](VoTouchEvent* event) { return do_Erase_TouchaAble(event); });
+    joystick->setJoyMoveFunc([this](VoTouchEvent* event) { do_Erase_Moving(event); });
+    joystick->setJoyTouchEndFunc([this](VoTouchEvent* event) { do_Erase_TouchEnded(event); });
   }
   if (!stain_) {
     engine::log("P013: no stain to rub off; the polisher only drives");
@@ -73,15 +75,18 @@ void P013::initEraser() {
     engine::log("P013: no canvas for the stain; it stays as it is");
     return;
   }
-  const engine::Size size = canvas_->getCanvasSize();
   canvas_->setIgnoreAnchorPointForPosition(false);
   canvas_->setAnchorPoint(stain_->getAnchorPoint());
   canvas_->setPosition(stain_->getPosition());
   canvas_->saveCurrentPosition();
   canvas_->setTouchDrawOutside(false);
   canvas_->setTouchDrawEnabled(false, false, false, false);
-  sceneJson->addChild(canvas_, stain_->getLocalZOrder() + 1);
+  scene_.sceneJson->addChild(canvas_, stain_->getLocalZOrder() + 1);
+  paintStainOnCanvas();
+}
 
+void FloorPolisher::paintStainOnCanvas() {
+  const engine::Size size = canvas_->getCanvasSize();
   if (VoPen* pen = VoPen::create("pen/solid_brush.png")) {
     canvas_->setPen(pen);
     pen->setPenSize(2.f);
@@ -102,12 +107,12 @@ void P013::initEraser() {
   if (VoPen* pen = canvas_->getPen()) pen->setPenBlendMode(engine::BlendFunc{engine::blend::ONE, engine::blend::ZERO});
 }
 
-void P013::eraseOffsetFor(VoTouchEvent* event) {
+void FloorPolisher::eraseOffsetFor(VoTouchEvent* event) {
   if (!canvas_ || !polisher_ || !event || !event->touch) return;
   canvas_->setTouchDrawOffset(polisher_->getPositionWorld() - event->touch->getLocation(), true);
 }
 
-bool P013::do_Erase_TouchaAble(VoTouchEvent* event) {
+bool FloorPolisher::do_Erase_TouchaAble(VoTouchEvent* event) {
   lastCheckTime_ = VoUtils::millisecond();
   if (!canvas_ || !event || !event->touch) return true;
   eraseOffsetFor(event);
@@ -115,13 +120,13 @@ bool P013::do_Erase_TouchaAble(VoTouchEvent* event) {
   return true;
 }
 
-void P013::do_Erase_Moving(VoTouchEvent* event) {
+void FloorPolisher::do_Erase_Moving(VoTouchEvent* event) {
   if (!canvas_ || !event || !event->touch) return;
   eraseOffsetFor(event);
   canvas_->doTouchMoved(event->touch);
 }
 
-int P013::countLeftPixels(const uint8_t* rgba, size_t bytes) {
+int FloorPolisher::countLeftPixels(const uint8_t* rgba, size_t bytes) {
   if (!rgba) return 0;
   int left = 0;
   for (size_t i = 0; i + 3 < bytes; i += 4) {
@@ -130,13 +135,13 @@ int P013::countLeftPixels(const uint8_t* rgba, size_t bytes) {
   return left;
 }
 
-void P013::do_Erase_TouchEnded(VoTouchEvent* event) {
+void FloorPolisher::do_Erase_TouchEnded(VoTouchEvent* event) {
   if (canvas_ && event && event->touch) {
     eraseOffsetFor(event);
     canvas_->doTouchEnded(event->touch);
   }
   const int64_t now = VoUtils::millisecond();
-  if (now - lastCheckTime_ <= kCheckMilliseconds || stage_ != Stage::Polisher) return;
+  if (now - lastCheckTime_ <= kCheckMilliseconds || scene_.getStage() != P013::Stage::Polisher) return;
   lastCheckTime_ = now;
   if (!canvas_) {
     // No stain to measure (none in the document, or no canvas for it): nothing is left of it.
@@ -155,18 +160,15 @@ void P013::do_Erase_TouchEnded(VoTouchEvent* event) {
   if (pixels <= 0.f || static_cast<float>(left) / pixels < kStainDone) StepToPutTile();
 }
 
-void P013::StepToPutTile() {
-  if (stage_ != Stage::Polisher) return;
-  stage_ = Stage::Tiles;
-  stopDriving();
-  destroyMachineBody();
-  if (joystick_) joystick_->Inactive();
+void FloorPolisher::StepToPutTile() {
+  if (!scene_.moveStage(P013::Stage::Polisher, P013::Stage::Tiles)) return;
+  scene_.stopMachine();
   if (canvas_) canvas_->clear(0.f, 0.f, 0.f, 0.f);
   Common::sound.stop("P013:004");
   if (!polisher_) {
-    showSideBoard();
+    scene_.bringInTiles();
     return;
   }
   polisher_->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
-                                                engine::CallFunc::create([this] { showSideBoard(); })));
+                                                engine::CallFunc::create([this] { scene_.bringInTiles(); })));
 }

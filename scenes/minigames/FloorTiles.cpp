@@ -1,4 +1,4 @@
-// The cleaning's last stage: new floor tiles dragged off a side board onto their places.
+#include "scenes/minigames/FloorTiles.h"
 
 #include <map>
 #include <string>
@@ -28,10 +28,12 @@ constexpr const char* kMoving = "movescale";
 
 }  // namespace
 
-void P013::initTile() {
+FloorTiles::FloorTiles(P013& scene) : scene_(scene) {}
+
+void FloorTiles::initTile() {
   std::vector<VoLayer*> boards;
   for (int n = 1;; ++n) {
-    VoLayer* board = sceneJson->getSubLayer(NumberedText::of("layer_sidebar%02d", n).c_str());
+    VoLayer* board = scene_.sceneJson->getSubLayer(NumberedText::of("layer_sidebar%02d", n).c_str());
     if (!board) break;
     boards.push_back(board);
   }
@@ -40,7 +42,7 @@ void P013::initTile() {
   if (!sideBoard_) engine::log("P013: no side board \"layer_sidebar01\"; every tile is renewed at once");
   std::map<int, VoSprite*> byNumber;
   if (sideBoard_) {
-    initBoardLayer(sideBoard_);
+    scene_.initBoardLayer(sideBoard_);
     for (Node* child : sideBoard_->getChildren()) {
       const std::string& name = child->getName();
       if (name.empty() || name.find("sidebar") != std::string::npos) continue;
@@ -53,7 +55,7 @@ void P013::initTile() {
     }
   }
   for (int u = 1; u <= kTiles; ++u) {
-    VoSprite* tile = findSprite(NumberedText::of("tile01_%02d", u).c_str());
+    VoSprite* tile = scene_.findSprite(NumberedText::of("tile01_%02d", u).c_str());
     if (!tile) continue;
     tile->setVisible(true);
     const std::string renewed = NumberedText::of("game/p013_hygiene/tile/tile03_%02d.png", u);
@@ -66,48 +68,48 @@ void P013::initTile() {
     tile->setUserString(renewed);
     pieces_[piece] = {piece, tile};
     piece->noClickMoveEffect();
-    TouchBinder::bind(piece, this, &P013::do_Tile_TouchaAble, &P013::do_Tile_WillMoveTo, &P013::do_Tile_TouchEnded);
+    TouchBinder::bind(piece, this, &FloorTiles::do_Tile_TouchaAble, &FloorTiles::do_Tile_WillMoveTo, &FloorTiles::do_Tile_TouchEnded);
     piece->setEnabled(false, true);
   }
 }
 
-void P013::showSideBoard() {
+void FloorTiles::showSideBoard() {
   if (pieces_.empty() || !sideBoard_) {
     // Nothing to lay: the stage is over as soon as it begins.
-    pFinshGame();
+    scene_.pFinshGame();
     return;
   }
   for (auto& entry : pieces_) entry.second.second->runActionFadeOut(0.5f, 0.f, false);
-  moveBoardLayerIn(sideBoard_, 0.5f, 0.5f, engine::CallFunc::create([this] {
+  scene_.moveBoardLayerIn(sideBoard_, 0.5f, 0.5f, engine::CallFunc::create([this] {
                      for (auto& entry : pieces_) entry.first->setEnabled(true, true);
                    }));
 }
 
-bool P013::do_Tile_TouchaAble(Node* node, VoTouchEvent*) {
+bool FloorTiles::do_Tile_TouchaAble(Node* node, VoTouchEvent*) {
   auto* piece = dynamic_cast<VoSprite*>(node);
-  if (!piece || stage_ != Stage::Tiles || !pieces_.count(piece)) return false;
+  if (!piece || scene_.getStage() != P013::Stage::Tiles || !pieces_.count(piece)) return false;
   node->setLocalZOrder(kHeldTileZOrder);
   engine::Action* lift =
       engine::ScaleTo::create(0.1f, piece->getSavedScaleX() * 1.1f, piece->getSavedScaleY() * 1.1f);
-  lift->setTag(kGestureTag);
+  lift->setTag(P013::kGestureTag);
   node->runAction(lift);
   return true;
 }
 
-bool P013::do_Tile_WillMoveTo(Node* node, VoTouchEvent* event) {
+bool FloorTiles::do_Tile_WillMoveTo(Node* node, VoTouchEvent* event) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   if (!piece || !event || !event->touch) return false;
   piece->setPositionWorld(event->touch->getLocation());
   if (piece->getUserString() != kMoving) {
     Common::sound.play("Common:take");
-    node->stopActionByTag(kGestureTag);
+    node->stopActionByTag(P013::kGestureTag);
     node->runAction(engine::ScaleTo::create(0.1f, 1.f));
     piece->setUserString(kMoving);
   }
   return false;
 }
 
-void P013::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
+void FloorTiles::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   auto entry = piece ? pieces_.find(piece) : pieces_.end();
   if (entry == pieces_.end()) return;
@@ -123,7 +125,7 @@ void P013::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
                                                tile->setOpacity(255);
                                                tile->loadSpriteTexture(tile->getUserString(), false, true);
                                                pieces_.erase(piece);
-                                               if (pieces_.empty()) pFinshGame();
+                                               if (pieces_.empty()) scene_.pFinshGame();
                                              })));
     return;
   }

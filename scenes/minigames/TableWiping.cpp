@@ -1,5 +1,4 @@
-// The table arrangement's wiping: crumbs in a small physics world, shoved off the table by a cloth
-// that a mouse joint pulls after the finger.
+#include "scenes/minigames/TableWiping.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_mouse_joint.h>
@@ -8,7 +7,6 @@
 #include <algorithm>
 #include <numbers>
 
-#include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
@@ -49,24 +47,44 @@ b2Vec2 toMetres(const Vec2& point) { return b2Vec2(point.x / kPixelsPerMetre, po
 
 }  // namespace
 
-b2Body* P012::getClothBody() const { return vail_ ? static_cast<b2Body*>(vail_->getUserData()) : nullptr; }
+TableWiping::TableWiping(P012& scene) : scene_(scene) {}
+
+TableWiping::~TableWiping() = default;
+
+// ----- the rules -----
+
+int TableWiping::crumbShape(int tag) {
+  static constexpr int kShapes[kCrumbNodes] = {1, 2, 3, 4, 5, 6, 7, 8, 2, 6, 4, 7, 1, 2, 2, 6, 5, 5, 3, 6};
+  return tag >= 0 && tag < kCrumbNodes ? kShapes[tag] : 1;
+}
+
+int TableWiping::dirtyOpacity(int crumbsLeft) {
+  const int gone = std::clamp(kCrumbsInPlay - crumbsLeft, 0, kCrumbsInPlay);
+  return gone * 255 / kCrumbsInPlay;
+}
+
+b2Body* TableWiping::getClothBody() const { return vail_ ? static_cast<b2Body*>(vail_->getUserData()) : nullptr; }
 
 // ----- set-up -----
 
-void P012::initWiping() {
-  if (tableCloth_) {
-    physics_.reset(SimpleBox2d::creatSimpleBox2d(tableCloth_, kGroundFile, kGroundShape));
+void TableWiping::init(VoSprite* tableCloth) {
+  if (tableCloth) {
+    physics_.reset(SimpleBox2d::creatSimpleBox2d(tableCloth, kGroundFile, kGroundShape));
   } else {
     engine::log("P012: no table cloth to stand the physics world on; no crumb can be wiped");
   }
   if (physics_) {
     physics_->setBox2dGravity(b2Vec2(0.f, 0.f));
-    setBodyBitMask(physics_->getBodyGround(), kGroundFilter);
+    PlayStep::setBodyBitMask(physics_->getBodyGround(), kGroundFilter);
   }
+  initCrumbs();
+  initVail();
+}
 
-  Node* crumbLayer = findNode("layer_ort");
+void TableWiping::initCrumbs() {
+  Node* crumbLayer = scene_.findNode("layer_ort");
   for (int n = 1; crumbLayer && n <= kCrumbNodes; ++n) {
-    auto* crumb = dynamic_cast<VoSprite*>(findChild(crumbLayer, NumberedText::of("ort_%02d", n).c_str()));
+    auto* crumb = dynamic_cast<VoSprite*>(scene_.findChild(crumbLayer, NumberedText::of("ort_%02d", n).c_str()));
     if (!crumb) continue;
     crumb->setTag(n - 1);
     crumbs_.push_back(crumb);
@@ -87,36 +105,44 @@ void P012::initWiping() {
     if (!body) continue;
     body->SetLinearDamping(kCrumbDamping);
     body->SetAngularDamping(kCrumbDamping);
-    setBodyBitMask(body, kCrumbFilter);
+    PlayStep::setBodyBitMask(body, kCrumbFilter);
   }
   if (crumbs_.size() > static_cast<size_t>(kCrumbsInPlay)) crumbs_.resize(kCrumbsInPlay);
+}
 
-  vail_ = findLayer("vail_layer");
+void TableWiping::initVail() {
+  vail_ = scene_.findLayer("vail_layer");
   if (!vail_) return;
   if (Node* parent = vail_->getParent()) {
-    const Vec2 world = worldPositionOf(vail_);
-    vail_->setPositionX(parent->convertToNodeSpace(Vec2(visibleRect.getMaxX() + kClothOffRight, world.y)).x);
+    const Vec2 world = PlayStep::worldPositionOf(vail_);
+    vail_->setPositionX(parent->convertToNodeSpace(Vec2(scene_.visibleRect.getMaxX() + kClothOffRight, world.y)).x);
   }
   vail_->setEnabled(false, true);
   vail_->noClickMoveEffect();
-  TouchBinder::bind(vail_, this, &P012::onVailTouchAble, &P012::onVailWillMoveTo, &P012::onVailTouchEnded);
-  Node* picture = findChild(vail_, "vail");
-  dirtyLook_ = picture ? findChild(picture, "vail_dirty") : nullptr;
+  TouchBinder::bind(vail_, this, &TableWiping::onVailTouchAble, &TableWiping::onVailWillMoveTo,
+                    &TableWiping::onVailTouchEnded);
+  Node* picture = scene_.findChild(vail_, "vail");
+  dirtyLook_ = picture ? scene_.findChild(picture, "vail_dirty") : nullptr;
   if (dirtyLook_) dirtyLook_->setOpacity(0);
 }
 
-void P012::moveInVail(float delay, engine::CallFunc* action) {
+void TableWiping::bringInCloth(const std::function<void()>& ready) {
   if (!vail_) return;
-  GameUtils::moveInSlaverLayer(vail_, vail_->getSavedPosition(), delay, kSlideSeconds, action);
+  GameUtils::moveInSlaverLayer(vail_, vail_->getSavedPosition(), 0.f, kSlideSeconds,
+                               engine::CallFunc::create([this, ready] {
+                                 if (ready) ready();
+                                 startVailTip();
+                                 vail_->setEnabled(true, true);
+                               }));
 }
 
-void P012::startVailTip() {
+void TableWiping::startVailTip() {
   if (vail_) Interaction::tip(vail_, 0, 3.f, 0, true, 3.f, 1.f, nullptr, nullptr);
 }
 
 // ----- the cloth in the hand -----
 
-bool P012::onVailTouchAble(Node* node, VoTouchEvent* event) {
+bool TableWiping::onVailTouchAble(Node* node, VoTouchEvent* event) {
   if (clothJoint_) return true;
   if (!event || !event->touch) return false;
   Interaction::stopTip(node);
@@ -129,7 +155,7 @@ bool P012::onVailTouchAble(Node* node, VoTouchEvent* event) {
   return true;
 }
 
-bool P012::onVailWillMoveTo(Node*, VoTouchEvent* event) {
+bool TableWiping::onVailWillMoveTo(Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
   if (clothJoint_) clothJoint_->SetTarget(toMetres(event->touch->getLocation()));
   if (!Common::sound.isPlaying(kWipeSound)) {
@@ -140,12 +166,17 @@ bool P012::onVailWillMoveTo(Node*, VoTouchEvent* event) {
     bodyMade_ = true;
     makeClothBody(event->touch);
   }
-  onPlayParticle(vail_, kWipeParticleScale, kWipeParticle, Vec2::ZERO, kWipeParticle, kWipeParticleZOrder);
+  playWipeParticle();
   vail_->setUserRef(event->touch);
   return false;
 }
 
-void P012::makeClothBody(engine::Touch* touch) {
+void TableWiping::playWipeParticle() {
+  GameUtils::onPlayParticle2(vail_, kWipeParticle, Vec2::ZERO, kWipeParticle, kWipeParticleZOrder);
+  if (Node* particle = vail_->getChildByName(kWipeParticle)) particle->setScale(kWipeParticleScale);
+}
+
+void TableWiping::makeClothBody(engine::Touch* touch) {
   b2Body* ground = physics_ ? physics_->getBodyGround() : nullptr;
   if (!ground) {
     engine::log("P012: no physics world for the wiping cloth; it pushes nothing");
@@ -153,7 +184,7 @@ void P012::makeClothBody(engine::Touch* touch) {
   }
   b2Body* body = physics_->addBodyByPlist(vail_, kDynamicBody, kClothFile, kClothShape, 0.f);
   if (!body) return;
-  setBodyBitMask(body, kClothFilter);
+  PlayStep::setBodyBitMask(body, kClothFilter);
   // The finger's world point in metres: the space of the world and of the joint's target, so the
   // cloth lands under the finger wherever the layout stands.
   const b2Vec2 finger = toMetres(touch->getLocation());
@@ -169,7 +200,7 @@ void P012::makeClothBody(engine::Touch* touch) {
   if (!body->IsAwake()) body->SetAwake(true);
 }
 
-void P012::destroyClothBody() {
+void TableWiping::destroyClothBody() {
   b2World* world = physics_ ? physics_->getWorld() : nullptr;
   if (clothJoint_ && world) world->DestroyJoint(clothJoint_);
   clothJoint_ = nullptr;
@@ -178,7 +209,7 @@ void P012::destroyClothBody() {
   if (vail_) vail_->setUserData(nullptr);
 }
 
-void P012::onVailTouchEnded(Node* node, VoTouchEvent*) {
+void TableWiping::onVailTouchEnded(Node* node, VoTouchEvent*) {
   destroyClothBody();
   vail_->setUserRef(nullptr);
   node->runAction(engine::ScaleTo::create(kQuick, vail_->getSavedScaleX(), vail_->getSavedScaleY()));
@@ -187,47 +218,49 @@ void P012::onVailTouchEnded(Node* node, VoTouchEvent*) {
 
 // ----- per frame -----
 
-void P012::update(float dt) {
-  if (!physics_) return;
+bool TableWiping::update(float dt) {
+  if (!physics_) return false;
   physics_->update(dt);
   if (b2Body* body = getClothBody()) {
     body->SetFixedRotation(true);
     if (body->GetType() != b2_staticBody) body->SetAngularVelocity(0.f);
   }
   clearScreenOutNode();
-  if (crumbs_.empty() && stage_ == Stage::Wiping) {
-    wipingDone_ = true;
-    nextStep();
-    if (vail_) Interaction::stopTip(vail_);
-  }
+  return crumbs_.empty();
 }
 
-void P012::clearScreenOutNode() {
+void TableWiping::markDone() { wipingDone_ = true; }
+
+void TableWiping::stopHint() {
+  if (vail_) Interaction::stopTip(vail_);
+}
+
+void TableWiping::clearScreenOutNode() {
   // Walked by index while removals close up the list: a crumb that moves into a removed one's
   // place is looked at in the next frame.
   for (size_t i = 0; i < crumbs_.size(); ++i) {
     VoSprite* crumb = crumbs_[i];
-    if (crumb->getUserData() && !visibleRect.containsPoint(worldPositionOf(crumb))) destroyBody(crumb);
+    if (crumb->getUserData() && !scene_.visibleRect.containsPoint(PlayStep::worldPositionOf(crumb))) destroyBody(crumb);
   }
 }
 
-void P012::destroyBody(VoSprite* crumb) {
+void TableWiping::destroyBody(VoSprite* crumb) {
   auto* body = crumb ? static_cast<b2Body*>(crumb->getUserData()) : nullptr;
   if (!body) return;
   crumb->setUserData(nullptr);
   if (physics_ && physics_->getWorld()) physics_->getWorld()->DestroyBody(body);
   Interaction::hide(crumb, 1, 0.f, 1.f, kHideTarget, false, nullptr, nullptr);
-  removeNodeFromList(crumbs_, crumb);
+  std::erase(crumbs_, crumb);
   showDirtyVail();
 }
 
-void P012::showDirtyVail() {
+void TableWiping::showDirtyVail() {
   if (!dirtyLook_) return;
   dirtyLook_->stopAllActions();
   dirtyLook_->runAction(engine::FadeTo::create(kDirtySeconds, static_cast<uint8_t>(dirtyOpacity(static_cast<int>(crumbs_.size())))));
 }
 
-void P012::hideVail() {
+void TableWiping::hideVail() {
   if (!vail_) return;
   if (auto* touch = dynamic_cast<engine::Touch*>(vail_->getUserRef())) vail_->endThisTouch(touch);
   vail_->setEnabled(false, true);

@@ -1,4 +1,4 @@
-// The cleaning's first stage: the robot vacuum, the litter it takes in, and its leaving.
+#include "scenes/minigames/CleaningRobot.h"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <box2d/b2_body.h>
-#include <box2d/b2_world.h>
 
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
@@ -18,7 +17,6 @@
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Joystick.h"
-#include "gameplay/SimpleBox2d.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/minigames/P013.h"
@@ -30,8 +28,6 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-constexpr float kMachineScale = 0.7f;
-constexpr int kHintArrowZOrder = 199;
 constexpr int kRobotZOrder = 200;
 constexpr int kLitterZOrder = 100;
 constexpr float kLitterScale = 0.6f;
@@ -42,41 +38,41 @@ float crossOf(const Vec2& u, const Vec2& v) { return u.x * v.y - u.y * v.x; }
 
 }  // namespace
 
+CleaningRobot::CleaningRobot(P013& scene) : scene_(scene) {}
+
 // ----- set-up -----
 
-void P013::initCleaner() {
-  playRect_ = visibleRect;
-  polisher_ = findSkeleton("polishmachine");
-  hintArrow_ = findSprite("dirtymachine_hint");
-  carpet_ = findSprite("carpet");
-  stain_ = findSprite("stain");
-  robot_ = findSkeleton("dirtymachine");
-  corner2_ = robot_ ? findChild(robot_, "node2") : nullptr;
-  corner1_ = robot_ ? findChild(robot_, "node1") : nullptr;
-  if (hintArrow_) {
-    hintArrow_->setVisible(false);
-    hintArrow_->setScale(kMachineScale);
-    hintArrow_->setLocalZOrder(kHintArrowZOrder);
-  }
+void CleaningRobot::init() {
+  initCleaner();
+  initLitter();
+}
+
+void CleaningRobot::initCleaner() {
+  robot_ = scene_.findSkeleton("dirtymachine");
+  corner2_ = robot_ ? scene_.findChild(robot_, "node2") : nullptr;
+  corner1_ = robot_ ? scene_.findChild(robot_, "node1") : nullptr;
+  VoSprite* hintArrow = scene_.getHintArrow();
+  VoSprite* carpet = scene_.getCarpet();
   if (robot_) {
-    robot_->setScale(kMachineScale);
+    robot_->setScale(P013::kMachineScale);
     robot_->setLocalZOrder(kRobotZOrder);
   }
-  if (hintArrow_ && carpet_) {
-    const engine::Size size = hintArrow_->getContentScaleSize();
-    const float left = hintArrow_->getPositionWorld().x - size.width / 2.f;
-    startStrip_ = engine::Rect(left, 0.f, size.width, carpet_->getPositionY() - kBelowCarpet + size.height / 2.f);
+  if (hintArrow && carpet) {
+    const engine::Size size = hintArrow->getContentScaleSize();
+    const float left = hintArrow->getPositionWorld().x - size.width / 2.f;
+    startStrip_ = engine::Rect(left, 0.f, size.width, carpet->getPositionY() - kBelowCarpet + size.height / 2.f);
   }
 }
 
-void P013::initLitter() {
-  const float bottom = playRect_.getMinY() + 40.f;
-  const int columns = static_cast<int>((playRect_.getMaxX() - playRect_.getMinX() - 120.f) / kGridStep);
-  const int rows = static_cast<int>((playRect_.getMaxY() - bottom - 40.f) / kGridStep);
+void CleaningRobot::initLitter() {
+  const engine::Rect& play = scene_.getPlayRect();
+  const float bottom = play.getMinY() + 40.f;
+  const int columns = static_cast<int>((play.getMaxX() - play.getMinX() - 120.f) / kGridStep);
+  const int rows = static_cast<int>((play.getMaxY() - bottom - 40.f) / kGridStep);
   std::vector<Vec2> points;
   for (int i = 0; i < columns; ++i) {
     for (int j = 0; j < rows; ++j) {
-      const Vec2 point(playRect_.getMinX() + 60.f + kGridStep * static_cast<float>(i),
+      const Vec2 point(play.getMinX() + 60.f + kGridStep * static_cast<float>(i),
                        bottom + kGridStep * static_cast<float>(j));
       if (!startStrip_.containsPoint(point)) points.push_back(point);
     }
@@ -92,7 +88,7 @@ void P013::initLitter() {
   }
 }
 
-void P013::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& points) {
+void CleaningRobot::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& points) {
   int kind = VoUtils::randomInt(kLitterKinds);
   while (counts[static_cast<size_t>(kind)] >= kMostOfAKind) kind = VoUtils::randomInt(kLitterKinds);
   ++counts[static_cast<size_t>(kind)];
@@ -106,22 +102,23 @@ void P013::createItem(std::array<int, kLitterKinds>& counts, std::vector<Vec2>& 
     return;
   }
   piece->setScale(kLitterScale);
-  piece->setPosition(sceneJson->convertToNodeSpace(point));
-  sceneJson->addChild(piece, kLitterZOrder);
+  piece->setPosition(scene_.sceneJson->convertToNodeSpace(point));
+  scene_.sceneJson->addChild(piece, kLitterZOrder);
   piece->setUserTag(static_cast<float>(kLying));
   litter_.push_back(piece);
 }
 
 // ----- entrance and the start of the stage -----
 
-void P013::robotEntrance() {
-  if (!robot_ || !carpet_) {
+void CleaningRobot::robotEntrance() {
+  VoSprite* carpet = scene_.getCarpet();
+  if (!robot_ || !carpet) {
     engine::log("P013: no robot or no carpet; the cleaning cannot begin");
     return;
   }
   Common::sound.play("Common:itemIn");
   robot_->runAction(engine::Sequence::create(
-      engine::MoveTo::create(0.5f, Vec2(robot_->getPositionX(), carpet_->getPositionY() - kBelowCarpet)),
+      engine::MoveTo::create(0.5f, Vec2(robot_->getPositionX(), carpet->getPositionY() - kBelowCarpet)),
       engine::DelayTime::create(0.3f), engine::EaseSineOut::create(engine::RotateBy::create(0.5f, 360.f)),
       engine::CallFunc::create([this] {
         Common::sound.play("P013:002");
@@ -130,31 +127,23 @@ void P013::robotEntrance() {
       })));
 }
 
-void P013::onSomeAniComplete(int track, int, VoSkeletonAnimation* node) {
-  if (node != robot_ || stage_ != Stage::Entrance) return;
+void CleaningRobot::onSomeAniComplete(int track, int, VoSkeletonAnimation* node) {
+  if (node != robot_ || scene_.getStage() != P013::Stage::Entrance) return;
   if (std::string(robot_->getAnimationName(track)) != "aniAction01") return;
-  stage_ = Stage::Robot;
-  physics_.reset(SimpleBox2d::creatSimpleBox2d(playRect_, true, 0.f));
-  if (!physics_ || !physics_->getWorld()) {
-    engine::log("P013: no physics world; the robot cannot drive");
-    return;
-  }
-  physics_->setBox2dGravity(b2Vec2(0.f, 0.f));
-  physics_->getWorld()->SetContactListener(this);
+  if (!scene_.openWorld()) return;
   robot_->setRotation(0.f);
-  const float width = hintArrow_ ? hintArrow_->getContentScaleSize().width : robot_->getContentSize().width;
-  machineBody_ = physics_->addCircleBody(robot_, 1.f, 1.f, 1.f, width / 2.f - 10.f, 1.f, 0.8f, -1.5707964f);
-  if (machineBody_) machineBody_->SetFixedRotation(true);
+  VoSprite* hintArrow = scene_.getHintArrow();
+  const float width = hintArrow ? hintArrow->getContentScaleSize().width : robot_->getContentSize().width;
+  if (b2Body* body = scene_.addMachineBody(robot_, width / 2.f - 10.f, -1.5707964f)) body->SetFixedRotation(true);
   robot_->playAnimation("aniAction02", true, 0);
-  if (joystick_) joystick_->Active();
-  startDriving();
+  scene_.startMachine();
   // A floor with room for no more than the last pieces has nothing to take in.
   if (static_cast<int>(litter_.size()) <= kLitterLeft) endRobotStage();
 }
 
 // ----- suction -----
 
-bool P013::isInSuctionTriangle(const Vec2& point, const Vec2& r, const Vec2& a, const Vec2& b) {
+bool CleaningRobot::isInSuctionTriangle(const Vec2& point, const Vec2& r, const Vec2& a, const Vec2& b) {
   const float d1 = crossOf(a - r, point - r);
   const float d2 = crossOf(b - a, point - a);
   const float d3 = crossOf(r - b, point - b);
@@ -163,8 +152,21 @@ bool P013::isInSuctionTriangle(const Vec2& point, const Vec2& r, const Vec2& a, 
   return !(negative && positive);
 }
 
-void P013::dealSuckLitter() {
-  if (stage_ != Stage::Robot || !robot_ || !corner1_ || !corner2_) return;
+void CleaningRobot::followFrame() {
+  if (!robot_) return;
+  float rotation = robot_->getRotation() + 90.f;
+  if (rotation > 360.f) rotation -= 360.f;
+  if (rotation < -360.f) rotation += 360.f;
+  robot_->setRotation(rotation);
+  dealSuckLitter();
+  if (VoSprite* hintArrow = scene_.getHintArrow()) {
+    hintArrow->setPosition(robot_->getPosition() + (hintArrow->getSavedPosition() - robot_->getSavedPosition()));
+  }
+}
+
+void CleaningRobot::dealSuckLitter() {
+  if (scene_.getStage() != P013::Stage::Robot || !robot_ || !corner1_ || !corner2_) return;
+  VoSprite* hintArrow = scene_.getHintArrow();
   const Vec2 r = robot_->getPositionWorld();
   const Vec2 a = robot_->convertToWorldSpace(corner1_->getPosition());
   const Vec2 b = robot_->convertToWorldSpace(corner2_->getPosition());
@@ -175,7 +177,7 @@ void P013::dealSuckLitter() {
       if (state == kLoosened) piece->setUserTag(static_cast<float>(kLying));
       continue;
     }
-    if (piece->getActionByTag(kGestureTag)) continue;
+    if (piece->getActionByTag(P013::kGestureTag)) continue;
     engine::Action* gesture = nullptr;
     if (state == kLying) {
       piece->setUserTag(static_cast<float>(kShaking));
@@ -183,7 +185,7 @@ void P013::dealSuckLitter() {
                                          engine::RotateBy::create(0.05f, -5.f), engine::RotateBy::create(0.05f, 5.f),
                                          engine::CallFunc::create([piece] { piece->setUserTag(static_cast<float>(kLoosened)); }));
     } else {
-      const Vec2 mouth = hintArrow_ ? piece->getPositionFromNode(hintArrow_) : piece->getPositionFromNode(robot_);
+      const Vec2 mouth = hintArrow ? piece->getPositionFromNode(hintArrow) : piece->getPositionFromNode(robot_);
       gesture = engine::Sequence::create(
           engine::Spawn::create(engine::ScaleTo::create(0.1f, 0.3f),
                                 engine::EaseSineIn::create(engine::MoveTo::create(0.1f, mouth))),
@@ -194,49 +196,47 @@ void P013::dealSuckLitter() {
           engine::RemoveSelf::create());
     }
     if (!Common::sound.isPlaying("P013:003")) Common::sound.play("P013:003");
-    gesture->setTag(kGestureTag);
+    gesture->setTag(P013::kGestureTag);
     piece->runAction(gesture);
   }
 }
 
-void P013::doEndWorkToLitter(VoSprite* piece) {
+void CleaningRobot::doEndWorkToLitter(VoSprite* piece) {
   auto found = std::find(litter_.begin(), litter_.end(), piece);
   if (found == litter_.end()) return;
   litter_.erase(found);
   if (static_cast<int>(litter_.size()) <= kLitterLeft) endRobotStage();
 }
 
-void P013::endRobotStage() {
-  if (stage_ != Stage::Robot) return;
-  stage_ = Stage::RobotLeaving;
-  if (joystick_) joystick_->Inactive();
+void CleaningRobot::endRobotStage() {
+  if (!scene_.moveStage(P013::Stage::Robot, P013::Stage::RobotLeaving)) return;
+  if (Joystick* joystick = scene_.getJoystick()) joystick->Inactive();
   for (VoSprite* piece : litter_) {
     piece->stopAllActions();
     piece->runActionFadeOut(0.5f);
     piece->setUserTag(static_cast<float>(kTaken));
   }
   litter_.clear();
-  runActionDelay(0.5f, [this] { StepToPolishmachine(); });
+  scene_.runActionDelay(0.5f, [this] { StepToPolishmachine(); });
 }
 
 // ----- leaving -----
 
-Vec2 P013::chooseExitMove(const Vec2& robot, const Vec2& playMax) {
+Vec2 CleaningRobot::chooseExitMove(const Vec2& robot, const Vec2& playMax) {
   std::array<Vec2, 4> moves = {Vec2(-robot.x - 200.f, 0.f), Vec2(playMax.x - robot.x + 200.f, 0.f),
                                Vec2(0.f, -robot.y - 200.f), Vec2(0.f, playMax.y - robot.y + 200.f)};
   std::stable_sort(moves.begin(), moves.end(), CompareVec2Length);
   return moves.front();
 }
 
-void P013::StepToPolishmachine() {
-  stopDriving();
-  destroyMachineBody();
-  if (hintArrow_) hintArrow_->setVisible(false);
-  if (joystick_) joystick_->Inactive();
+void CleaningRobot::StepToPolishmachine() {
+  scene_.stopMachine();
+  if (VoSprite* hintArrow = scene_.getHintArrow()) hintArrow->setVisible(false);
   if (!robot_) return;
   const Vec2 r = robot_->getPositionWorld();
-  GameUtils::playParticleToNode(sceneJson, "particles/correct02.plist", r, true, ZOrder::kOverPopups);
-  const Vec2 exit = chooseExitMove(r, Vec2(playRect_.getMaxX(), playRect_.getMaxY()));
+  GameUtils::playParticleToNode(scene_.sceneJson, "particles/correct02.plist", r, true, ZOrder::kOverPopups);
+  const engine::Rect& playRect = scene_.getPlayRect();
+  const Vec2 exit = chooseExitMove(r, Vec2(playRect.getMaxX(), playRect.getMaxY()));
   Vec2 facing = Vec2(1.f, 0.f);
   if (corner1_ && corner2_) {
     facing = robot_->convertToWorldSpace((corner1_->getPosition() + corner2_->getPosition()) / 2.f) - r;
@@ -247,11 +247,12 @@ void P013::StepToPolishmachine() {
       engine::CallFunc::create([] { Common::sound.play("Common:itemIn"); }), engine::MoveBy::create(0.5f, exit),
       engine::CallFunc::create([this] {
         Common::sound.stop("P013:002");
-        if (!carpet_) {
-          polisherComesIn();
+        VoSprite* carpet = scene_.getCarpet();
+        if (!carpet) {
+          scene_.bringInPolisher();
           return;
         }
-        carpet_->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::MoveBy::create(0.5f, Vec2(-1500.f, 0.f))),
-                                                    engine::CallFunc::create([this] { polisherComesIn(); })));
+        carpet->runAction(engine::Sequence::create(engine::EaseSineIn::create(engine::MoveBy::create(0.5f, Vec2(-1500.f, 0.f))),
+                                                   engine::CallFunc::create([this] { scene_.bringInPolisher(); })));
       })));
 }
