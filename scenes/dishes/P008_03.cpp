@@ -23,6 +23,7 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/SnailRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ZOrder.h"
@@ -48,8 +49,6 @@ constexpr const char* kStirredParticle = "particles/correct01.plist";
 constexpr int kParticleZOrder = ZOrder::kOverPopups;
 constexpr float kArrowPause = 3.f;
 constexpr float kHalfOpacity = 127.5f;
-constexpr float kPerfectSeconds = 6.f;
-constexpr float kGreatSeconds = 8.f;
 
 // The bowl moves aside, the plate and the spoon come in.
 constexpr float kBowlAsideAfter = 2.f;
@@ -106,15 +105,6 @@ const char* P008_03::getLayoutDocument() const { return kDocument; }
 
 // ----- rules -----
 
-int P008_03::getSnailEggImageIndex(int garnish1, int garnish2, int seasoning) {
-  if (garnish1 == 1 && seasoning == 3) return 5;
-  if (garnish2 == 4 && seasoning == 0) return 2;
-  if (garnish2 == 3 && seasoning == 1) return 3;
-  if (garnish2 == 5 && seasoning == 1) return 4;
-  if (garnish1 == 0 && seasoning == 2) return 1;
-  return 0;
-}
-
 float P008_03::countedAngle(Stage stage, float angle, float turn) {
   if (stage == kStirOneWay) {
     if (turn > 0.f) angle += turn;
@@ -122,12 +112,6 @@ float P008_03::countedAngle(Stage stage, float angle, float turn) {
   }
   if (turn < 0.f) angle += turn;
   return angle >= 0.f ? 0.f : angle;
-}
-
-SCORE_TYPE P008_03::stirGrade(float seconds) {
-  if (seconds <= kPerfectSeconds) return ScoreKind::Perfect;
-  if (seconds <= kGreatSeconds) return ScoreKind::Great;
-  return ScoreKind::Good;
 }
 
 // ----- set-up -----
@@ -306,7 +290,7 @@ void P008_03::loadImageTexture() {
   GameSaveData* save = GameSaveData::getInstance();
   const int seasoning = SeasoningBottles::mostUsed(bottles_->getCounts());
   save->setP008FoodKind4(seasoning);
-  imageIndex_ = getSnailEggImageIndex(save->getP008FoodKind1(), save->getP008FoodKind2(), seasoning);
+  imageIndex_ = SnailRules::getSnailEggImageIndex(save->getP008FoodKind1(), save->getP008FoodKind2(), seasoning);
   if (filling_) filling_->loadSpriteTexture(NumberedText::of(kFillingPicture, imageIndex_), false, true);
   for (size_t i = 0; i < kShells; ++i) {
     if (shellBacks_[i]) {
@@ -418,7 +402,7 @@ void P008_03::onBowlTouchEnded(engine::Node*, VoTouchEvent*) {
 void P008_03::gameComplete() {
   if (stage_ == kStirred) {
     const float seconds = static_cast<float>(std::llabs(endTime_ - startTime_)) / 1000.f;
-    gradeStage(stirGrade(seconds), sceneJson->getPositionWorld());
+    gradeStage(SnailRules::stirGrade(seconds), sceneJson->getPositionWorld());
     moveRightBottle(kBowlAsideAfter);
     return;
   }

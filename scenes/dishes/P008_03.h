@@ -38,14 +38,9 @@ class P008_03 : public CookingStep {
   static void asyncLoadSceneResource();
 
   // ----- the rules, without a scene -----
-  // The picture of the filling (0 to 5) for the two garnishes and the seasoning used most: the
-  // first row that holds, else 0.
-  static int getSnailEggImageIndex(int garnish1, int garnish2, int seasoning);
   // The counted angle after a turn in the stage: it grows only in the stage's direction (clockwise
   // first, then back) and never passes 0 the other way.
   static float countedAngle(Stage stage, float angle, float turn);
-  // The grade of the stirring by the seconds it took.
-  static SCORE_TYPE stirGrade(float seconds);
 
   GameNumber getGameNumber() override { return GAME_P008_03; }
   void onEnterTransitionDidFinish() override;

@@ -22,6 +22,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBottles.h"
 #include "scenes/dishes/StepSlides.h"
+#include "scenes/dishes/TartRecord.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ZOrder.h"
@@ -62,7 +63,6 @@ constexpr int kProgressBarZOrder = 1000;
 constexpr const char* kKneadSound = "P009:002";
 constexpr const char* kKneadDoneSound = "P010:005";
 constexpr const char* kMarkComplete = "complete";
-constexpr float kHalfKnead = 50.f;
 constexpr float kSpoonFadeSeconds = 0.5f;
 constexpr float kBowlAsideSeconds = 0.2f;
 
@@ -123,136 +123,14 @@ const PBase::Registration<P010_02> s_loader(GAME_P010_02);
 
 }  // namespace
 
-// ----- the statics -----
-
-P010_02::P010_02() {
-  if (m_collectLayer) {
-    // The last step never took it (the player left in the last seconds); nobody else holds it.
-    m_collectLayer->release();
-  }
-  m_collectLayer = nullptr;
-  m_iSauceIdx = 1;
-  m_iDishType = 0;
-}
+// A collected tart the last step never took (the player left in the last seconds) goes here.
+P010_02::P010_02() { TartRecord::current() = TartRecord{}; }
 
 P010_02::~P010_02() = default;
-
-VoLayer* P010_02::GetCollectLayer() {
-  VoLayer* layer = m_collectLayer;
-  m_collectLayer = nullptr;
-  return layer;
-}
 
 void P010_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P010_02::getLayoutDocument() const { return kDocument; }
-
-// ----- rules -----
-
-bool P010_02::kneadBy(float turn, float& gathered, float& progress) {
-  if (gathered + std::fabs(turn) > kKneadTurn) {
-    progress += kKneadGain;
-    gathered = 0.f;
-    return true;
-  }
-  gathered += std::fabs(turn);
-  return false;
-}
-
-P010_02::DoughLook P010_02::doughLookAt(float progress, DoughLook before) {
-  DoughLook look = before;
-  if (progress < kHalfKnead) {
-    const auto a = static_cast<uint8_t>(static_cast<int>(255.f * progress / kHalfKnead));
-    look.chips = look.dough1 = static_cast<uint8_t>(255 - a);
-    look.dough2 = a;
-    return look;
-  }
-  const auto a = static_cast<uint8_t>(static_cast<int>(255.f * (progress - kHalfKnead) / kHalfKnead));
-  if (look.dough1 != 0) look.chips = look.dough1 = 0;
-  look.dough3 = a;
-  return look;
-}
-
-SCORE_TYPE P010_02::kneadGrade(int64_t milliseconds) {
-  const int64_t seconds = milliseconds / 1000;
-  if (seconds <= 5) return ScoreKind::Perfect;
-  if (seconds <= 10) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
-
-int P010_02::kneadPoints(SCORE_TYPE grade) {
-  switch (grade) {
-    case ScoreKind::Perfect:
-      return 100;
-    case ScoreKind::Great:
-      return 90;
-    default:
-      return 80;
-  }
-}
-
-SCORE_TYPE P010_02::rollGrade(float scale) {
-  const double g = scale;
-  if (g <= 0.95) return ScoreKind::Perfect;
-  if (g <= 1.0) return ScoreKind::Great;
-  if (g <= 1.05) return ScoreKind::Good;
-  return ScoreKind::Ok;
-}
-
-int P010_02::rollPoints(SCORE_TYPE grade) {
-  switch (grade) {
-    case ScoreKind::Perfect:
-      return 100;
-    case ScoreKind::Great:
-      return 85;
-    case ScoreKind::Good:
-      return 75;
-    default:
-      return 65;
-  }
-}
-
-uint8_t P010_02::rollFade(float restScale) {
-  return static_cast<uint8_t>(static_cast<int>(kRollGrowth / (kRollGradedAbove - restScale) * 255.f));
-}
-
-Vec2 P010_02::alongAxis(const Vec2& axis, const Vec2& delta) {
-  const float length = axis.dot(axis);
-  // A stroke begun on the dough's very centre has no direction to roll along.
-  if (length <= 0.f) return Vec2::ZERO;
-  return axis * (axis.dot(delta) / length);
-}
-
-int P010_02::garnishKindOf(const std::string& name) {
-  if (name.size() < 4) return 0;
-  const char plateDigit = name[name.size() - 4];
-  if (plateDigit < '1') return kGarnishKinds;
-  if (plateDigit <= '9') return plateDigit - '0';
-  return 0;
-}
-
-int P010_02::dishTypeOf(const GarnishCounts& counts) {
-  auto of = [&](int kind) { return counts[static_cast<size_t>(kind - 1)]; };
-  if (of(10) > 3 && of(2) >= 1) return 1;
-  if (of(2) > 3 && of(8) >= 1) return 2;
-  if (of(5) > 3 && of(9) >= 1) return 3;
-  if (of(9) > 3 && of(6) >= 1) return 4;
-  int kinds = 0;
-  for (int count : counts) kinds += count > 0;
-  if (kinds >= 6) return 5;
-  return 0;
-}
-
-int P010_02::sauceOf(const SauceCounts& s) {
-  if (s[3] > s[0] && s[3] > s[1] && s[3] > s[2]) return 4;
-  if (s[2] > s[0] && s[2] > s[1]) return 3;
-  if (s[1] > s[0]) return 2;
-  return 1;
-}
-
-float P010_02::garnishScaleOf(int plate) {
-  return plate == 2 || plate == 3 || plate == 5 || plate == 6 ? 0.6f : 0.65f;
-}
 
 SeasoningBottleStyle P010_02::sauceBottles() {
   SeasoningBottleStyle style;
@@ -394,7 +272,7 @@ void P010_02::initBottles() {
   bottles_->setTarget(sauceLayer_, maxEdge_);
   bottles_->setBar(bar_);
   bottles_->setHint(souceLayer_, cakeMould_, kHintDelay, kHintPause, kHintStrokes, kHintSpeed);
-  for (int n = 1; n <= kSauces; ++n) {
+  for (int n = 1; n <= TartRules::kSauces; ++n) {
     // A bottle's sauce is the last digit of its name.
     if (VoSprite* bottle = findSprite(NumberedText::of("sauece%02d", n).c_str())) bottles_->addBottle(bottle, n - 1);
   }
@@ -402,8 +280,8 @@ void P010_02::initBottles() {
 
 const std::vector<int>& P010_02::getGrid() const { return bottles_->getCells(); }
 
-P010_02::SauceCounts P010_02::getSauceCounts() const {
-  SauceCounts counts{};
+TartRules::SauceCounts P010_02::getSauceCounts() const {
+  TartRules::SauceCounts counts{};
   const std::vector<int>& kept = bottles_->getCounts();
   for (size_t i = 0; i < counts.size() && i < kept.size(); ++i) counts[i] = kept[i];
   return counts;
@@ -494,7 +372,7 @@ bool P010_02::onDaughLayerWillMoveTo(engine::Node*, VoTouchEvent* event) {
   if (m_fProgress < kFullBar) {
     const float turn = getDtDegree(event->touch);
     daughLayer_->setRotation(daughLayer_->getRotation() + turn);
-    if (kneadBy(turn, m_fKneadAngle, m_fProgress)) {
+    if (TartRules::kneadBy(turn, m_fKneadAngle, m_fProgress)) {
       if (bar_) bar_->setPercentage(m_fProgress);
       SetDaughShow();
     }
@@ -506,12 +384,12 @@ bool P010_02::onDaughLayerWillMoveTo(engine::Node*, VoTouchEvent* event) {
 }
 
 void P010_02::SetDaughShow() {
-  DoughLook look{};
+  TartRules::DoughLook look{};
   look.chips = chipsLayer_ ? chipsLayer_->getOpacity() : 0;
   look.dough1 = daugh_[0] ? daugh_[0]->getOpacity() : 0;
   look.dough2 = daugh_[1] ? daugh_[1]->getOpacity() : 0;
   look.dough3 = daugh_[2] ? daugh_[2]->getOpacity() : 0;
-  look = doughLookAt(m_fProgress, look);
+  look = TartRules::doughLookAt(m_fProgress, look);
   if (chipsLayer_) chipsLayer_->setOpacity(look.chips);
   if (daugh_[0]) daugh_[0]->setOpacity(look.dough1);
   if (daugh_[1]) daugh_[1]->setOpacity(look.dough2);
@@ -524,8 +402,8 @@ void P010_02::onDaughLayerTouchEnded(engine::Node*, VoTouchEvent*) {
     daughLayer_->setEnabled(true, false);
     return;
   }
-  const SCORE_TYPE grade = kneadGrade(VoUtils::millisecond() - m_startTime);
-  m_iScoreSum += kneadPoints(grade);
+  const SCORE_TYPE grade = TartRules::kneadGrade(VoUtils::millisecond() - m_startTime);
+  m_iScoreSum += TartRules::kneadPoints(grade);
   if (daugh_[1]) daugh_[1]->setVisible(false);
   if (daugh_[0]) daugh_[0]->setVisible(false);
   VoSprite* dough = daugh_[2];
@@ -659,15 +537,15 @@ bool P010_02::rollMoved(engine::Touch* touch) {
   if (!daughGood_->getContentRectInWorld().containsPoint(movedTo)) return false;
   m_fRollDistance += delta.length();
   m_fStickDistance += delta.length();
-  stick_->setPosition(stick_->getPosition() + alongAxis(m_rollAxis, delta));
-  if (m_fStickDistance > kStickTravel) {
+  stick_->setPosition(stick_->getPosition() + TartRules::alongAxis(m_rollAxis, delta));
+  if (m_fStickDistance > TartRules::kStickTravel) {
     m_fStickDistance = 0.f;
     int picture = static_cast<int>(stick_->getUserTag());
     if (picture > kStickPictures) picture = 1;
     stick_->loadSpriteTexture(NumberedText::of(kStickPicture, picture), false, true);
     stick_->setUserTag(static_cast<float>(picture + 1));
   }
-  if (m_fRollDistance > kRollTravel) {
+  if (m_fRollDistance > TartRules::kRollTravel) {
     m_fRollDistance = 0.f;
     RollDaugh();
     if (daugh_[2]->getUserString() == kMarkRolled) {
@@ -682,13 +560,13 @@ void P010_02::RollDaugh() {
   VoSprite* dough = daugh_[2];
   GameUtils::playSound(kRollSound);
   const float restScale = daughGood_->getSavedScaleX();
-  daughGood_->setScale(daughGood_->getScale() + kRollGrowth);
-  dough->setScale(dough->getScale() + kRollGrowth);
-  if (daughGood_->getScale() < kRollGradedAbove) {
-    const uint8_t d = rollFade(restScale);
+  daughGood_->setScale(daughGood_->getScale() + TartRules::kRollGrowth);
+  dough->setScale(dough->getScale() + TartRules::kRollGrowth);
+  if (daughGood_->getScale() < TartRules::kRollGradedAbove) {
+    const uint8_t d = TartRules::rollFade(restScale);
     daughGood_->setOpacity(static_cast<uint8_t>(daughGood_->getOpacity() + d));
     dough->setOpacity(static_cast<uint8_t>(dough->getOpacity() - d));
-  } else if (daughGood_->getScale() > kRollCompleteAbove) {
+  } else if (daughGood_->getScale() > TartRules::kRollCompleteAbove) {
     dough->setUserString(kMarkRolled);
   }
 }
@@ -704,13 +582,13 @@ void P010_02::rollEnded() {
     stick_->setVisible(false);
   }
   const float g = daughGood_ ? daughGood_->getScale() : 0.f;
-  if (!isRollGraded(g, dough->getUserString() == kMarkRolled)) {
+  if (!TartRules::isRollGraded(g, dough->getUserString() == kMarkRolled)) {
     playCircleArrowTip();
     dough->setEnabled(true, true);
     return;
   }
-  const SCORE_TYPE grade = rollGrade(g);
-  m_iScoreSum += rollPoints(grade);
+  const SCORE_TYPE grade = TartRules::rollGrade(g);
+  m_iScoreSum += TartRules::rollPoints(grade);
   playStepParticle(daughGood_, Vec2::ZERO);
   Common::sound.play(kRolledSound);
   showScore(grade, worldPositionOf(daughGood_), engine::CallFunc::create([this, dough] {
@@ -871,7 +749,7 @@ void P010_02::onFixingsTouchEnded(engine::Node* node, VoTouchEvent*) {
     const int plate = node->getParent() ? node->getParent()->getTag() : 0;
     VoBase* copy = keepListItemClone(garnish, nullptr, false);
     if (!copy) return;
-    copy->nodeInstance()->runAction(engine::ScaleTo::create(kGarnishLaySeconds, garnishScaleOf(plate)));
+    copy->nodeInstance()->runAction(engine::ScaleTo::create(kGarnishLaySeconds, TartRules::garnishScaleOf(plate)));
     m_placedGarnish.push_back(copy);
     makeDishType(copy);
     const auto laid = static_cast<int>(m_placedGarnish.size());
@@ -914,14 +792,14 @@ void P010_02::onFixingsTouchCancel(engine::Node*, VoTouchEvent*) { m_bFixingBusy
 void P010_02::makeDishType(VoBase* copy) {
   if (m_bDishTypeSet || !copy) return;
   const std::string name = copy->nodeInstance()->getName();
-  const int kind = garnishKindOf(name);
+  const int kind = TartRules::garnishKindOf(name);
   if (kind < 1) {
     engine::log("P010_02: the garnish \"%s\" names no kind; it decides nothing", name.c_str());
     return;
   }
   ++m_garnishCount[static_cast<size_t>(kind - 1)];
-  if (const int type = dishTypeOf(m_garnishCount)) {
-    m_iDishType = type;
+  if (const int type = TartRules::dishTypeOf(m_garnishCount)) {
+    TartRecord::current().dishType = type;
     m_bDishTypeSet = true;
   }
 }
@@ -933,9 +811,8 @@ void P010_02::madeDishes() {
   if (!layer) return;
   layer->setName(kCollectName);
   layer->setVisible(false);
-  layer->retain();
-  if (m_collectLayer) m_collectLayer->release();
-  m_collectLayer = layer;
+  TartRecord& record = TartRecord::current();
+  record.collectLayer = layer;
   auto collect = [layer](engine::Node* node) {
     auto* original = dynamic_cast<VoBase*>(node);
     if (!original) return;
@@ -947,7 +824,7 @@ void P010_02::madeDishes() {
   collect(cakeGood_);
   collect(sauceLayer_);
   for (VoBase* garnish : m_placedGarnish) collect(garnish->nodeInstance());
-  m_iSauceIdx = sauceOf(getSauceCounts());
+  record.sauceIdx = TartRules::sauceOf(getSauceCounts());
 }
 
 void P010_02::endThisStep() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/TartRules.h"
 
 namespace engine {
 class Touch;
@@ -22,72 +23,18 @@ class VoScrollLayer;
 // it flat with a rolling pin that runs along the stroke's first direction, lays the sheet into the
 // mould, sprays sauces from four bottles over it and decorates it with eight garnishes from a list
 // of plates. The garnishes decide the tart's type and the sauce used most its sauce; both, with a
-// layer of copies of the finished tart, wait for the last step in the statics below.
+// layer of copies of the finished tart, wait for the last step in the tart's record.
 class P010_02 : public CookingStep {
  public:
-  static constexpr int kGridSide = 40;
-  static constexpr int kSauces = 4;
-  static constexpr int kGarnishKinds = 10;
   static constexpr int kPlates = 10;
   static constexpr int kGarnishesPerTart = 8;
   static constexpr float kFullBar = 100.f;
-  // Every this many degrees of turning (gathered across touches) knead the dough 2 % more.
-  static constexpr float kKneadTurn = 40.f;
-  static constexpr float kKneadGain = 2.f;
-  // Every this much finger travel over the sheet rolls it once; the pin's picture turns every 2.
-  static constexpr float kRollTravel = 50.f;
-  static constexpr float kStickTravel = 2.f;
-  static constexpr float kRollGrowth = 0.01f;
-  // The sheet is graded once above this scale; past the second the rolling is over.
-  static constexpr float kRollGradedAbove = 0.9f;
-  static constexpr float kRollCompleteAbove = 1.1f;
   // A drop counts this close to the mould's centre.
   static constexpr float kMouldRadius = 130.f;
   // The tag of the rolling pin's settling move and of the held sheet's move to the finger.
   static constexpr int kMoveTag = 2501;
 
-  // ----- what the last step takes over -----
-  // The finished tart as a hidden layer "A Dish Name", holding one reference; null until the end.
-  static inline VoLayer* m_collectLayer = nullptr;
-  // The sauce used most, 1 to 4.
-  static inline int m_iSauceIdx = 1;
-  // The tart's type, 1 to 5, or 0 when no garnish rule was met.
-  static inline int m_iDishType = 0;
-  // Hands the collected layer over (the caller releases its reference) and forgets it.
-  static VoLayer* GetCollectLayer();
-
   static void asyncLoadSceneResource();
-
-  // ----- the rules, without a scene -----
-  // The kneading after one move's turn: the gathered turn, then the progress, 2 % for every turn
-  // gathered past 40 degrees, the rest dropped. Whether the progress grew.
-  static bool kneadBy(float turn, float& gathered, float& progress);
-  // The opacities of the floury crumbs, dough 1, dough 2 and dough 3 at a kneading progress,
-  // from those they had (dough 2 keeps its last one past half, dough 3 before it).
-  struct DoughLook {
-    uint8_t chips, dough1, dough2, dough3;
-  };
-  static DoughLook doughLookAt(float progress, DoughLook before);
-  // Kneading graded by whole seconds from the first touch; rolling by the sheet's scale.
-  static SCORE_TYPE kneadGrade(int64_t milliseconds);
-  static int kneadPoints(SCORE_TYPE grade);
-  static SCORE_TYPE rollGrade(float scale);
-  static int rollPoints(SCORE_TYPE grade);
-  static bool isRollGraded(float scale, bool complete) { return scale > kRollGradedAbove || complete; }
-  // The opacity one roll moves from the dough to the sheet, for a sheet that rests at that scale.
-  static uint8_t rollFade(float restScale);
-  // The pin's move along the stroke's axis for a finger movement; none without an axis.
-  static engine::Vec2 alongAxis(const engine::Vec2& axis, const engine::Vec2& delta);
-  // The garnish kind (1 to 10) of a garnish named "garnishPP_NN"; 0 for a name that is none.
-  static int garnishKindOf(const std::string& name);
-  // The tart's type by the garnishes laid so far: the first rule that holds, else 0.
-  using GarnishCounts = std::array<int, kGarnishKinds>;
-  static int dishTypeOf(const GarnishCounts& counts);
-  // The sauce used most, ties going to the lower one; 1 without any.
-  using SauceCounts = std::array<int, kSauces>;
-  static int sauceOf(const SauceCounts& counts);
-  // The scale a laid garnish takes, by its plate.
-  static float garnishScaleOf(int plate);
 
   GameNumber getGameNumber() override { return GAME_P010_02; }
   void onEnterTransitionDidFinish() override;
@@ -104,17 +51,17 @@ class P010_02 : public CookingStep {
   // The sauce cells over the mould's outline: -1 outside it, 0 free, 1 sauced.
   const std::vector<int>& getGrid() const;
   // Spots counted per sauce 1 to 4, and in all (the bar of the sauces).
-  SauceCounts getSauceCounts() const;
+  TartRules::SauceCounts getSauceCounts() const;
   float getSauceTotal() const;
-  const GarnishCounts& getGarnishCounts() const { return m_garnishCount; }
+  const TartRules::GarnishCounts& getGarnishCounts() const { return m_garnishCount; }
   const std::vector<VoBase*>& getPlacedGarnish() const { return m_placedGarnish; }
   const engine::Vec2& getRollAxis() const { return m_rollAxis; }
   bool isBottleUsed() const { return m_bBottleUsed; }
   bool isFixingBusy() const { return m_bFixingBusy; }
   engine::Node* getSauceLayer() const { return sauceLayer_; }
 
-  // Made by the registration's create function only. It takes the statics back to their start;
-  // a collected layer the last step never took goes with them.
+  // Made by the registration's create function only. It starts the tart's record afresh; a
+  // collected layer the last step never took goes with it.
   P010_02();
   ~P010_02() override;
 
@@ -208,5 +155,5 @@ class P010_02 : public CookingStep {
   float m_fStickDistance = 0.f;
   bool m_bDishTypeSet = false;
   bool m_bBottleUsed = false;
-  GarnishCounts m_garnishCount{};
+  TartRules::GarnishCounts m_garnishCount{};
 };

@@ -14,6 +14,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "scenes/dishes/P008_03.h"
 #include "scenes/dishes/SeasoningBottles.h"
+#include "scenes/dishes/SnailRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -85,7 +86,7 @@ TEST(P008_03RulesTest, TheFillingIsTheFirstRowOfTheGarnishesAndSeasoningThatHold
                                          {1, 4, 3, 5},
                                          {2, 5, 3, 0},
                                          {0, 3, 0, 0}}) {
-    EXPECT_EQ(P008_03::getSnailEggImageIndex(c.garnish1, c.garnish2, c.seasoning), c.image)
+    EXPECT_EQ(SnailRules::getSnailEggImageIndex(c.garnish1, c.garnish2, c.seasoning), c.image)
         << c.garnish1 << " " << c.garnish2 << " " << c.seasoning;
   }
 }
@@ -111,7 +112,7 @@ TEST(P008_03RulesTest, StirringInSixSecondsIsPerfectInEightGreatLaterGood) {
     int grade;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0}, {6.f, 0}, {6.01f, 1}, {8.f, 1}, {8.01f, 2}, {60.f, 2}}) {
-    EXPECT_EQ(P008_03::stirGrade(c.seconds), c.grade) << c.seconds;
+    EXPECT_EQ(SnailRules::stirGrade(c.seconds), c.grade) << c.seconds;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "framework/VoLayer.h"
 #include "scenes/dishes/P010_01.h"
 #include "scenes/dishes/P010_02.h"
+#include "scenes/dishes/TartRules.h"
 #include "support/GameHarness.h"
 
 // What the tart's tests share: the fingers of the mixing (sacks, egg, butter), a finger turning the
@@ -74,7 +75,7 @@ class ButterFinger {
   }
   // Wobble after wobble until the butter is thin.
   void rubToTheEnd() {
-    for (int i = 0; i < 20 && butter()->getScaleY() > P010_01::kButterDoneScale; ++i) {
+    for (int i = 0; i < 20 && butter()->getScaleY() > TartRules::kButterDoneScale; ++i) {
       rub({i % 2 == 0 ? 30.f : -30.f, 0.f});
       game_.stepSeconds(0.55f);
     }
