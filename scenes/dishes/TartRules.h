@@ -39,6 +39,8 @@ class TartRules {
   // The sheet is graded once above this scale; past the second the rolling is over.
   static constexpr float kRollGradedAbove = 0.9f;
   static constexpr float kRollCompleteAbove = 1.1f;
+  // The sheet and the garnishes drop into the mould this close to its centre.
+  static constexpr float kMouldRadius = 130.f;
 
   // The kneading after one move's turn: the gathered turn, then the progress, 2 % for every turn
   // gathered past 40 degrees, the rest dropped. Whether the progress grew.

@@ -293,9 +293,9 @@ TEST_F(P010_02Test, KneadingCountsTurnsEitherWayAcrossTheSeamAndALiftedFingerKee
   EXPECT_EQ(sprite("daugh2")->getOpacity(), 244);
   turner.turnUntil(10.f, 400, [&] { return scene->getProgress() >= 100.f; });
   EXPECT_EQ(sprite("daugh3")->getOpacity(), 255);
-  EXPECT_EQ(base("daughlayer")->getUserString(), "") << "only the next move ends the kneading";
+  EXPECT_EQ(scene->getKneading().getPhase(), TartKneading::Phase::Turning) << "only the next move ends the kneading";
   turner.turn(10.f, 1);
-  EXPECT_EQ(base("daughlayer")->getUserString(), "complete");
+  EXPECT_EQ(scene->getKneading().getPhase(), TartKneading::Phase::Complete);
   game.step(2);
   EXPECT_LT(game.now() - started, 6000);
   EXPECT_EQ(scene->getScoreSum(), 100);
@@ -318,11 +318,11 @@ TEST_F(P010_02Test, TheDoughDroppedOffTheBoardGoesBackAndOnItIsReadyToRoll) {
   EXPECT_EQ(dough->getPosition(), home);
   EXPECT_TRUE(dough->isVisible());
   EXPECT_EQ(dough->getUserRef(), nullptr) << "its copy is gone";
-  EXPECT_EQ(dough->getUserString(), "");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Carrying);
 
   ASSERT_TRUE(carry());
   EXPECT_EQ(dough->getParent(), node("chopping_board"));
-  EXPECT_EQ(dough->getUserString(), "roll daugh");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Rolling);
   EXPECT_FLOAT_EQ(dough->getScale(), 1.15f);
   EXPECT_TRUE(game.wasSoundAsked("P006:006"));
   EXPECT_FLOAT_EQ(sprite("stick_")->getUserTag(), 1.f);
@@ -382,9 +382,9 @@ TEST_F(P010_02Test, RollingToTheEndEndsTheTouchAndIsOk) {
   ASSERT_TRUE(knead() && carry());
   grabForRolling({60.f, 0.f});
   roll(50);
-  EXPECT_NE(sprite("daugh3")->getUserString(), "Roll Complete");
+  EXPECT_NE(scene->getRolling().getPhase(), TartRolling::Phase::Rolled);
   roll(1);
-  EXPECT_EQ(sprite("daugh3")->getUserString(), "Roll Complete");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Rolled);
   game.step(2);
   EXPECT_FALSE(sprite("stick_")->isVisible()) << "the touch ended without the finger being lifted";
   EXPECT_EQ(scene->getScoreSum(), 165);

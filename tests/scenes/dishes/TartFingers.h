@@ -204,8 +204,9 @@ class DoughFingers {
   bool knead() {
     TurnFinger finger(game_, game_.findNode("daughlayer"));
     finger.grab();
-    auto* layer = dynamic_cast<VoBase*>(game_.findNode("daughlayer"));
-    for (int i = 0; i < 1000 && layer->getUserString() != "complete"; ++i) finger.turn(10.f, 1);
+    for (int i = 0; i < 1000 && scene_->getKneading().getPhase() == TartKneading::Phase::Turning; ++i) {
+      finger.turn(10.f, 1);
+    }
     finger.letGo();
     return game_.stepUntil([&] { return isOn(game_, "daugh3") && isOn(game_, "chopping_board"); }, 10.f);
   }
