@@ -23,4 +23,13 @@ int SnailRules::variantOf(int garnish1, int garnish2, int seasoning) {
   return getSnailEggImageIndex(garnish1, garnish2, seasoning);
 }
 
+float SnailRules::countedAngle(Stage stage, float angle, float turn) {
+  if (stage == kStirOneWay) {
+    if (turn > 0.f) angle += turn;
+    return angle <= 0.f ? 0.f : angle;
+  }
+  if (turn < 0.f) angle += turn;
+  return angle >= 0.f ? 0.f : angle;
+}
+
 SCORE_TYPE SnailRules::stirGrade(float seconds) { return kStirLadder.gradeOf(seconds); }
