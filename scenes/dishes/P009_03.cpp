@@ -22,6 +22,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "platform/NumberedText.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "scenes/dishes/SoupRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -65,27 +66,7 @@ constexpr int kEasedMove = 1;
 constexpr int kLinearMove = 2;
 constexpr int kSoupKinds = 4;
 
-// The rows of the soup types: the kind, the two plates, the type.
-struct TypeRow {
-  int kind, plateA, plateB, type;
-};
-constexpr TypeRow kTypeRows[] = {{1, 0, 3, 1}, {2, 2, 4, 2}, {2, 6, 8, 5}, {0, 1, 7, 3}, {3, 5, 9, 4}};
-constexpr int kPiecesForType = 2;
-
 }  // namespace
-
-int P009_03::soupTypeOf(int soupKind, std::span<const int> counters) {
-  auto count = [&](int plate) { return plate < static_cast<int>(counters.size()) ? counters[static_cast<size_t>(plate)] : 0; };
-  for (const TypeRow& row : kTypeRows) {
-    if (row.kind == soupKind && count(row.plateA) + count(row.plateB) > kPiecesForType) return row.type;
-  }
-  return 0;
-}
-
-bool P009_03::isSidewaysDrag(const engine::Vec2& dragInWorld, bool listScrolled) {
-  const float dx = std::fabs(dragInWorld.x);
-  return !listScrolled && dx > 0.f && std::fabs(dragInWorld.y) / 3.f < dx;
-}
 
 void P009_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
@@ -285,7 +266,7 @@ void P009_03::finish() {
 int P009_03::getPutFoodCount() const { return std::accumulate(counters_.begin(), counters_.end(), 0); }
 
 void P009_03::setFood() {
-  GameSaveData::getInstance()->setP009FoodType(soupTypeOf(GameSaveData::getInstance()->getP009FoodKind1(), counters_));
+  GameSaveData::getInstance()->setP009FoodType(SoupRules::soupTypeOf(GameSaveData::getInstance()->getP009FoodKind1(), counters_));
 }
 
 // ----- bread -----
@@ -365,7 +346,7 @@ void P009_03::onBreadTouchEnded(engine::Node* node, VoTouchEvent*) {
 // ----- toppings -----
 
 bool P009_03::isItemDragOut(const VoTouchEvent* event) const {
-  return event && isSidewaysDrag(event->deltaInWorld, listScrolled_);
+  return event && SoupRules::isSidewaysDrag(event->deltaInWorld, listScrolled_);
 }
 
 bool P009_03::onFoodTouchAble(engine::Node* node, VoTouchEvent*) {

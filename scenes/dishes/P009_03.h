@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <span>
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
@@ -38,13 +37,6 @@ class P009_03 : public CookingStep {
 
   // What the step waits for.
   enum class Stage { Entrance = 0, Bread, Toppings, Cheese, Finished };
-
-  // The soup's type for the soup kind (the pot of step 2) and the pieces laid from each plate: the
-  // first row of the kind whose two plates gave more than two pieces; 0 when none does.
-  static int soupTypeOf(int soupKind, std::span<const int> counters);
-  // Whether a drag counts as pulled sideways out of the list: it went sideways (and three times
-  // steeper than up or down), and the list did not scroll under it.
-  static bool isSidewaysDrag(const engine::Vec2& dragInWorld, bool listScrolled);
 
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_03; }
