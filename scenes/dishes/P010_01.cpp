@@ -46,7 +46,6 @@ constexpr float kHintSpeed = 500.f;
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kHoldScale = 0.9f;
 constexpr int kHeldZOrder = 1000;
-constexpr const char* kMarkComplete = "complete";
 constexpr const char* kPour = "aniUse";
 constexpr const char* kPourIdle = "aniUseidle";
 constexpr const char* kPourBack = "aniUseback";
@@ -182,6 +181,15 @@ engine::Node* P010_01::shadowOf(engine::Node* sack) const {
 
 VoSkeletonAnimation* P010_01::otherSack(engine::Node* sack) const { return sack == flourSack_ ? sugarSack_ : flourSack_; }
 
+void P010_01::markOverBowl(engine::Node* sack) {
+  if (sack == flourSack_) flourOverBowl_ = true;
+  if (sack == sugarSack_) sugarOverBowl_ = true;
+}
+
+bool P010_01::isOverBowl(engine::Node* sack) const {
+  return (sack == flourSack_ && flourOverBowl_) || (sack == sugarSack_ && sugarOverBowl_);
+}
+
 bool P010_01::onPowderTouchAble(engine::Node* node, VoTouchEvent*) {
   const bool wasTouchable = m_bPowderTouchable;
   if (!wasTouchable) return false;
@@ -197,7 +205,7 @@ bool P010_01::onPowderTouchAble(engine::Node* node, VoTouchEvent*) {
 bool P010_01::onPowderMoveTo(engine::Node* node, VoTouchEvent* event) {
   auto* sack = dynamic_cast<VoBase*>(node);
   if (sack && areaIn_ && event && event->touch && areaIn_->containsTouchLocation(event->touch)) {
-    sack->setUserString(kMarkComplete);
+    markOverBowl(node);
     sack->endThisTouch(event->touch);
   }
   return true;
@@ -207,7 +215,7 @@ void P010_01::onPowderTouchEnded(engine::Node* node, VoTouchEvent*) {
   auto* sack = dynamic_cast<VoSkeletonAnimation*>(node);
   if (!sack) return;
   sack->stopAllActions();
-  if (sack->getUserString() != kMarkComplete) {
+  if (!isOverBowl(sack)) {
     sack->restoreSavedScale(kHoldSeconds);
     sack->runAction(engine::Sequence::create(engine::MoveTo::create(kHoldSeconds, sack->getSavedPosition()),
                                              engine::CallFunc::create([this, sack] {

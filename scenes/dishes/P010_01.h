@@ -57,6 +57,9 @@ class P010_01 : public CookingStep {
   void onSomeAniComplete(int trackIndex, int loopCount, VoSkeletonAnimation* skeleton);
   engine::Node* shadowOf(engine::Node* sack) const;
   VoSkeletonAnimation* otherSack(engine::Node* sack) const;
+  // A sack's drop on the bowl is decided during its drag, and its release only reads it.
+  void markOverBowl(engine::Node* sack);
+  bool isOverBowl(engine::Node* sack) const;
   void bringEgg();
 
   // ----- the egg -----
@@ -89,6 +92,8 @@ class P010_01 : public CookingStep {
   int m_iPowderLeft = 2;
   int m_iButterTick = 0;
   bool m_bPowderTouchable = true;
+  bool flourOverBowl_ = false;
+  bool sugarOverBowl_ = false;
   int64_t m_startTime = 0;
   std::vector<VoSprite*> m_butterPieces;
   EggCracking eggs_;

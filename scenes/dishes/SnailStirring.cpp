@@ -120,8 +120,8 @@ void SnailStirring::turnMixture(float turn) {
 void SnailStirring::stirOneWay(engine::Touch* touch) {
   if (mixture_) {
     // At once, and without showing it again: the last move of the stage hides it.
-    mixture_->runActionFadeTo(
-        0.f, static_cast<int>(std::max(0.f, 255.f - angle_ * 255.f / SnailRules::kStirDegrees)), 0.f, false);
+    mixture_->runActionFadeTo(0.f, static_cast<int>(std::max(0.f, 255.f - angle_ * 255.f / SnailRules::kStirDegrees)),
+                              0.f, false);
   }
   if (filling_) {
     filling_->setOpacity(static_cast<uint8_t>(std::min(127.f, angle_ * kHalfOpacity / SnailRules::kStirDegrees)));

@@ -164,8 +164,8 @@ bool SoupPots::onWareTouchAble(engine::Node* node, VoTouchEvent* event) {
     Common::sound.play(kGrabSound);
     makeCarrier(pot, event ? event->touch : nullptr);
   } else {
-    pot->runAction(engine::ScaleTo::create(kQuick, pot->getSavedScaleX() * kPotHoldScale,
-                                           pot->getSavedScaleY() * kPotHoldScale));
+    pot->runAction(
+        engine::ScaleTo::create(kQuick, pot->getSavedScaleX() * kPotHoldScale, pot->getSavedScaleY() * kPotHoldScale));
   }
   return true;
 }

@@ -45,7 +45,9 @@ int SoupRules::stirShareOf(float degrees) {
 float SoupRules::pourRadiusFor(float faceWidth) { return std::max(faceWidth / 2.f, kPourRadius); }
 
 int SoupRules::soupTypeOf(int soupKind, std::span<const int> counters) {
-  auto count = [&](int plate) { return plate < static_cast<int>(counters.size()) ? counters[static_cast<size_t>(plate)] : 0; };
+  auto count = [&](int plate) {
+    return plate < static_cast<int>(counters.size()) ? counters[static_cast<size_t>(plate)] : 0;
+  };
   for (const TypeRow& row : kTypeRows) {
     if (row.kind == soupKind && count(row.plateA) + count(row.plateB) > kPiecesForType) return row.type;
   }

@@ -75,7 +75,8 @@ void SoupStirring::showSpoon() {
   spoon_->setOpacity(0);
   spoon_->setVisible(true);
   spoon_->setEnabled(false, true);
-  spoon_->runAction(engine::Sequence::create(engine::FadeIn::create(kSpoonFadeSeconds), engine::CallFunc::create([this] {
+  spoon_->runAction(engine::Sequence::create(engine::FadeIn::create(kSpoonFadeSeconds),
+                                             engine::CallFunc::create([this] {
                                                spoon_->setEnabled(true, true);
                                                playSoupFingerTip(kSoupFingerFirstDelay, true, kSoupFingerPause);
                                              }),
@@ -113,7 +114,8 @@ void SoupStirring::playSoupFingerTip(float delay, bool repeat, float pause) {
     finger->runAction(hint);
   };
   if (delay > 0.f) {
-    finger->runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(start), nullptr));
+    finger->runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(start), nullptr));
   } else {
     start();
   }
@@ -188,7 +190,8 @@ bool SoupStirring::onSpoonWillMoveTo(engine::Node*, VoTouchEvent* event) {
 // The soup, its pot's face and the onion turn by the move; the soup's look turns over by the share
 // stirred, and the oil is gone.
 void SoupStirring::turnSoup(float degrees) {
-  for (engine::Node* turned : {static_cast<engine::Node*>(soupFace_), static_cast<engine::Node*>(potFace_), onionPieces_}) {
+  for (engine::Node* turned :
+       {static_cast<engine::Node*>(soupFace_), static_cast<engine::Node*>(potFace_), onionPieces_}) {
     if (turned) turned->setRotation(turned->getRotation() + degrees);
   }
   const int share = SoupRules::stirShareOf(stirredAngle_);

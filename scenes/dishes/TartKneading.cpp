@@ -50,13 +50,14 @@ void TartKneading::setUp(CookingStep* step, Hooks hooks) {
   spoon_ = step->findSprite("spoon");
   if (daughLayer_) {
     const engine::Size size = daughLayer_->getContentSize();
-    if ((kneadArrow_ = TipArrowSprite::create(kKneadArrowPicture, Vec2(size.width / 2.f, size.height / 2.f), 0.f,
-                                              1.f))) {
+    if ((kneadArrow_ =
+             TipArrowSprite::create(kKneadArrowPicture, Vec2(size.width / 2.f, size.height / 2.f), 0.f, 1.f))) {
       daughLayer_->addChild(kneadArrow_, kKneadArrowZOrder);
       kneadArrow_->setVisible(false);
     }
   }
-  for (int n = 1; n <= 3; ++n) dough_[static_cast<size_t>(n - 1)] = step->findSprite(NumberedText::of("daugh%d", n).c_str());
+  for (int n = 1; n <= 3; ++n)
+    dough_[static_cast<size_t>(n - 1)] = step->findSprite(NumberedText::of("daugh%d", n).c_str());
 }
 
 void TartKneading::start() {
@@ -120,7 +121,8 @@ void TartKneading::grade() {
   if (dough_[1]) dough_[1]->setVisible(false);
   if (dough_[0]) dough_[0]->setVisible(false);
   VoSprite* dough = dough_[2];
-  step_->playStepParticle(dough ? static_cast<engine::Node*>(dough) : static_cast<engine::Node*>(step_->sceneJson), Vec2::ZERO);
+  step_->playStepParticle(dough ? static_cast<engine::Node*>(dough) : static_cast<engine::Node*>(step_->sceneJson),
+                          Vec2::ZERO);
   Common::sound.play(kKneadDoneSound);
   if (spoon_) spoon_->runActionFadeOut(kSpoonFadeSeconds, 0.f, false, 0, false);
   step_->showScore(grade, CookingStep::worldPositionOf(dough), engine::CallFunc::create([this] {

@@ -159,8 +159,9 @@ void TartRolling::takeRollingPin(VoTouchEvent* event) {
   const Vec2 q = choppingBoard_->convertToNodeSpace(event->touch->getLocation());
   rollAxis_ = q - (posDough_ ? posDough_->getPosition() : Vec2::ZERO);
   const float axisAngle = VoUtils::radianToDegree(std::atan2(rollAxis_.y, rollAxis_.x));
-  engine::Action* settle = engine::Spawn::create(engine::MoveTo::create(kPinSettleSeconds, q),
-                                                 engine::RotateTo::create(kPinSettleSeconds, 90.f - axisAngle), nullptr);
+  engine::Action* settle =
+      engine::Spawn::create(engine::MoveTo::create(kPinSettleSeconds, q),
+                            engine::RotateTo::create(kPinSettleSeconds, 90.f - axisAngle), nullptr);
   settle->setTag(kMoveTag);
   stick_->runAction(settle);
 }
@@ -201,11 +202,11 @@ void TartRolling::carryEnded() {
   dough_->setEnabled(false, true);
   GameUtils::layerChange(dough_, choppingBoard_, 0.f);
   dough_->setLocalZOrder((daughGood_ ? daughGood_->getLocalZOrder() : 0) - 1);
-  dough_->runAction(engine::Sequence::create(
-      engine::Spawn::create(engine::MoveTo::create(kSettleSeconds, posDough_->getPosition()),
-                            engine::ScaleTo::create(kSettleSeconds, kHoldScale), nullptr),
-      engine::ScaleTo::create(kPressSeconds, kPressScale), engine::CallFunc::create([this] { settleOnBoard(); }),
-      nullptr));
+  dough_->runAction(
+      engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(kSettleSeconds, posDough_->getPosition()),
+                                                     engine::ScaleTo::create(kSettleSeconds, kHoldScale), nullptr),
+                               engine::ScaleTo::create(kPressSeconds, kPressScale),
+                               engine::CallFunc::create([this] { settleOnBoard(); }), nullptr));
 }
 
 void TartRolling::settleOnBoard() {
@@ -331,8 +332,8 @@ bool TartRolling::onDaughGoodTouchAble(engine::Node*, VoTouchEvent* event) {
   daughGood_->runAction(engine::ScaleTo::create(kHoldSeconds, kHoldScale));
   step_->stopFingerTip();
   if (event && event->touch && daughGood_->getParent()) {
-    engine::Action* toFinger = engine::MoveTo::create(
-        kHoldSeconds, daughGood_->getParent()->convertToNodeSpace(event->touch->getLocation()));
+    engine::Action* toFinger =
+        engine::MoveTo::create(kHoldSeconds, daughGood_->getParent()->convertToNodeSpace(event->touch->getLocation()));
     toFinger->setTag(kMoveTag);
     daughGood_->runAction(toFinger);
   }
@@ -353,13 +354,13 @@ void TartRolling::onDaughGoodTouchEnded(engine::Node*, VoTouchEvent*) {
     return;
   }
   daughGood_->restoreSavedScale(kHoldSeconds);
-  daughGood_->runAction(engine::Sequence::create(
-      engine::MoveTo::create(kHoldSeconds, daughGood_->getSavedPosition()), engine::CallFunc::create([this] {
-        hint(daughGood_, cakeMould_);
-        daughGood_->setEnabled(true, true);
-        if (daughGood_->getUserRef()) dropCopy(daughGood_);
-      }),
-      nullptr));
+  daughGood_->runAction(engine::Sequence::create(engine::MoveTo::create(kHoldSeconds, daughGood_->getSavedPosition()),
+                                                 engine::CallFunc::create([this] {
+                                                   hint(daughGood_, cakeMould_);
+                                                   daughGood_->setEnabled(true, true);
+                                                   if (daughGood_->getUserRef()) dropCopy(daughGood_);
+                                                 }),
+                                                 nullptr));
 }
 
 void TartRolling::layInMould() {
