@@ -40,7 +40,6 @@ constexpr float kQuick = 0.1f;
 constexpr float kToppingBackSeconds = 0.3f;
 constexpr float kBreadBackSeconds = 0.2f;
 constexpr float kLiftScale = 1.2f;
-constexpr float kCheeseHoldScale = 1.1f;
 constexpr float kTouchedGrowth = 0.1f;
 constexpr float kDraggedGrowth = 0.2f;
 constexpr float kListScrolledAbove = 3.f;
@@ -126,16 +125,7 @@ void P009_03::initScenceDate() {
   }
   initList();
 
-  cheeseLayer_ = findLayer("layer_chesse");
-  if (cheeseLayer_) {
-    cheeseLayer_->setPosition(parked(cheeseLayer_, true));
-    cheese_ = dynamic_cast<VoSkeletonAnimation*>(findChild(cheeseLayer_, "ani_chesse"));
-  }
-  if (cheese_) {
-    cheese_->noClickMoveEffect();
-    TouchBinder::bind(cheese_, this, &P009_03::onChesseTouchAble, &P009_03::onChesseWillMoveTo,
-                      &P009_03::onChesseTouchEnded);
-  }
+  cheese_.setUp(this, bowl_, target_, kDropRadius, [this] { nextStep(); });
 
   if (ringToppings_) {
     ringToppings_->setLocalZOrder(kRingZOrder);
@@ -205,11 +195,6 @@ void P009_03::playBreadHint(float delay) {
   playFingerTip(breadLayer_->getPositionWorld(), worldPositionOf(soupLayer_), delay, kHintPause, true, 0, kHintSpeed);
 }
 
-void P009_03::playCheeseHint(float delay) {
-  if (!cheeseLayer_ || !target_) return;
-  playFingerTip(cheeseLayer_->getPositionWorld(), worldPositionOf(target_), delay, kHintPause, true, 0, kHintSpeed);
-}
-
 void P009_03::nextStep() {
   switch (stage_) {
     case Stage::Entrance:
@@ -234,13 +219,15 @@ void P009_03::nextStep() {
     case Stage::Toppings:
       stage_ = Stage::Cheese;
       if (board_) moveOutObject(board_, parked(board_, false), 0.f);
-      moveInObject(cheeseLayer_, kSlideInDelay, [this] {
-        if (cheeseLayer_) cheeseLayer_->setEnabled(true, true);
+      cheese_.open();
+      moveInObject(cheese_.getLayer(), kSlideInDelay, [this] {
+        if (VoLayer* layer = cheese_.getLayer()) layer->setEnabled(true, true);
       });
       break;
     case Stage::Cheese:
       stage_ = Stage::Finished;
-      if (cheeseLayer_) moveOutObject(cheeseLayer_, parked(cheeseLayer_, true), 0.f);
+      cheese_.close();
+      if (VoLayer* layer = cheese_.getLayer()) moveOutObject(layer, parked(layer, true), 0.f);
       nextStep();
       break;
     case Stage::Finished:
@@ -448,55 +435,4 @@ void P009_03::onFoodTouchEnded(engine::Node* node, VoTouchEvent* event) {
   piece->setPosition(piece->getSavedPosition());
   piece->setScale(piece->getSavedScaleX(), piece->getSavedScaleY());
   piece->setUserRef(nullptr);
-}
-
-// ----- cheese -----
-
-bool P009_03::onChesseTouchAble(engine::Node*, VoTouchEvent*) {
-  cheese_->setEnabled(false, true);
-  cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX() * kCheeseHoldScale,
-                                             cheese_->getSavedScaleY() * kCheeseHoldScale));
-  stopFingerTip();
-  return true;
-}
-
-bool P009_03::onChesseWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  const engine::Vec2 point = inParentOf(cheese_, event->touch->getLocation());
-  if (!cheeseDragged_) {
-    Common::sound.play("Common:take");
-    cheese_->stopAllActions();
-    cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX() * kLiftScale,
-                                               cheese_->getSavedScaleY() * kLiftScale));
-    engine::Action* toFinger = engine::MoveTo::create(kQuick, point);
-    toFinger->setTag(kToFingerTag);
-    cheese_->runAction(toFinger);
-    cheeseDragged_ = true;
-    return false;
-  }
-  cheese_->stopActionByTag(kToFingerTag);
-  cheese_->setPosition(point);
-  cheeseOver_ = GameUtils::isTouchInsideCircle(event->touch, target_, kDropRadius);
-  return false;
-}
-
-void P009_03::onChesseTouchEnded(engine::Node*, VoTouchEvent*) {
-  if (cheeseOver_ && bowl_ && stage_ == Stage::Cheese) {
-    cheeseOver_ = false;
-    GameUtils::layerChange(cheese_, bowl_, 0.f);
-    cheese_->setLocalZOrder(kHeldZOrder);
-    Common::sound.play("P009:004");
-    const engine::Size box = bowl_->getBoundingBox().size;
-    cheese_->setPosition(box.width / 2.f, box.height / 2.f);
-    cheese_->playAnimation("aniPut", false, 0);
-    nextStep();
-    return;
-  }
-  cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX(), cheese_->getSavedScaleY()));
-  Interaction::move(cheese_, kLinearMove, cheese_->getSavedPosition(), 0.f, kQuick, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this] {
-                      cheeseDragged_ = false;
-                      cheese_->setEnabled(true, true);
-                      playCheeseHint(kHintAgainDelay);
-                    }));
 }
