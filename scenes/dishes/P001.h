@@ -5,10 +5,12 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SaladLeaves.h"
 #include "scenes/dishes/SaladRules.h"
+#include "scenes/dishes/SaladSauce.h"
+#include "scenes/dishes/SaladToss.h"
 
 class ProgressDefault;
-class TipArrowSprite;
 class VoLayer;
 class VoScrollLayer;
 class VoSprite;
@@ -23,7 +25,8 @@ enum eScrollLayerIdx {
 // food dragged out of a list into it, sauce poured over it until the bowl is covered, and the
 // bowl turned by a circling finger until the dressed salad has faded in. The recipe found from
 // the sauce and the foods goes into the recipe book, the bowl becomes the held food and the dish
-// result scene follows.
+// result scene follows. The step conducts its parts, the leaves, the sauces and the tossing, and
+// keeps the board with its two lists, the foods and the clock.
 class P001 : public CookingStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p001_salad.json";
@@ -43,24 +46,15 @@ class P001 : public CookingStep {
 
  private:
   // ----- set-up -----
-  void initVecSpotUseCount();
   void initProgressDefault();
   void initBowl();
   void initScrollBoard();
   void initFoodScrollLayer();
-  void initSpotScrollLayer();
-  void initSpotRect();
-  void initButtonArrowTip();
+  void initBowlNodes();
 
-  // ----- leaves -----
-  void bowlSmallRunInAction();
-  void bowlSmallRunOutAction();
-  void playLeafArrowTip(float delay);
-  void stopLeafArrowTip();
-  bool onLeafTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onLeafWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onLeafTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void leafPlaced();
+  // ----- the stages' ends -----
+  void leavesLaid();
+  void tossed();
 
   // ----- board, bar and lists -----
   void showProgressDefault();
@@ -77,27 +71,10 @@ class P001 : public CookingStep {
   void onFoodTouchEnded(engine::Node* node, VoTouchEvent* event);
   void addFoodIdxToUsedVec(int food);
 
-  // ----- sauce -----
-  bool onSpotTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onSpotWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onSpotTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void addCountToVecSpotCount(int sauce);
-  int getMaxCountIdx() const;
-  // Marks the grid cell under the pouring point; true when it was new.
-  bool pourAt(engine::Node* bottle, int sauce);
-
-  // ----- recipe and tossing -----
+  // ----- recipe -----
   int getSaladIdx(int sauce) const;
   void initSaladByFoodsAndSauece();
-  void copyUserPropertiesAndAddedToParent(engine::Node* from, engine::Node* to);
-  void setOpacityAndRotation(float turn);
-  bool onBowlLayerTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onBowlLayerWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onBowlLayerTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void playTurnTip(float delay);
 
-  // The slot and circle hints: a blink forever, or a fade out after which the node hides.
-  static void repeatFade(engine::Node* node, int opacity, bool on, float duration, int tag);
   void startSecondsCounter();
   void stopSecondsCounter();
   engine::Vec2 bowlWorldPosition() const;
@@ -108,51 +85,29 @@ class P001 : public CookingStep {
   VoSprite* bowlBackground_ = nullptr;
   engine::Node* spotLayer_ = nullptr;
   VoSprite* circle_ = nullptr;
-  VoLayer* leafPlate_ = nullptr;
-  VoSprite* ware_ = nullptr;
   VoLayer* board_ = nullptr;
   VoSprite* sidebar_ = nullptr;
   VoSprite* sidebarFront_ = nullptr;
   VoSprite* sidebarBig_ = nullptr;
   VoSprite* sidebarFrontBig_ = nullptr;
   VoScrollLayer* foodList_ = nullptr;
-  VoScrollLayer* sauceList_ = nullptr;
 
-  // ----- created nodes -----
+  // ----- created nodes and parts -----
   ProgressDefault* progressBar_ = nullptr;
-  TipArrowSprite* leafArrow_ = nullptr;
-  TipArrowSprite* turnArrow_ = nullptr;
-  std::array<VoSprite*, 3> pictures_{};
-
-  // ----- leaves -----
-  std::array<int, 6> leafOrder_{0, 1, 2, 3, 4, 5};
-  int leafKind_ = 0;
-  engine::Node* leafInHand_ = nullptr;
-  // How many leaves lie in the bowl; the next one taken is the leaf of that place in leafOrder_.
-  int leavesLaid_ = 0;
-  engine::Node* slotInHand_ = nullptr;
+  SaladLeaves leaves_;
+  SaladSauce sauce_;
+  SaladToss toss_;
 
   // ----- foods and sauces -----
   float bowlRadius_ = 0.f;
-  std::array<std::array<bool, SaladRules::kGridRows>, SaladRules::kGridColumns> cells_{};
-  int preMarkedCells_ = 0;
-  int markedCells_ = 0;
   int foodDrops_ = 0;
   std::vector<int> usedFoods_;
-  std::array<int, SaladRules::kSauceCount> sauceUses_{};
   bool sauceStage_ = false;
   bool itemInHand_ = false;
   bool draggedOut_ = false;
-  bool sauceComplete_ = false;
 
-  // ----- timing and tossing -----
+  // ----- timing -----
   float seconds_ = 0.f;
   bool updateScheduled_ = false;
-  bool bowlReady_ = false;
-  bool tossDone_ = false;
-  float accumulatedTurn_ = 0.f;
-  int pictureIndex_ = 0;
   engine::Vec2 bowlCentre_;
-  engine::Vec2 previousPoint_{-999.f, -999.f};
-  bool dishHandedOver_ = false;
 };

@@ -5,7 +5,7 @@
 #include "document/VoLayerJson.h"
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
-#include "scenes/dishes/P008_03.h"
+#include "scenes/dishes/SnailRules.h"
 #include "shell/GameSaveData.h"
 
 namespace {
@@ -26,11 +26,6 @@ P008_04::P008_04() { g_bP008PlayTimeSound.fill(false); }
 void P008_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P008_04::getLayoutDocument() const { return kDocument; }
-
-// The filling of the third step was chosen by the same rows, so the recipe is the filling's picture.
-int P008_04::variantOf(int garnish1, int garnish2, int seasoning) {
-  return P008_03::getSnailEggImageIndex(garnish1, garnish2, seasoning);
-}
 
 void P008_04::setUpStep() { initScenceData(); }
 
@@ -85,7 +80,7 @@ void P008_04::startGame() { oven_.startGame(); }
 
 void P008_04::setFood() {
   GameSaveData* save = GameSaveData::getInstance();
-  variant_ = variantOf(save->getP008FoodKind1(), save->getP008FoodKind2(), save->getP008FoodKind4());
+  variant_ = SnailRules::variantOf(save->getP008FoodKind1(), save->getP008FoodKind2(), save->getP008FoodKind4());
   if (auto* deco = dynamic_cast<VoSprite*>(findChild(dish_, "deco"))) {
     deco->loadSpriteTexture(NumberedText::of(kDecoPicture, variant_), false, true);
   }

@@ -16,9 +16,6 @@ class P008_04 : public CookingStep {
 
   static void asyncLoadSceneResource();
 
-  // The recipe of the two garnishes and the seasoning used most: the first row that holds, else 0.
-  static int variantOf(int garnish1, int garnish2, int seasoning);
-
   GameNumber getGameNumber() override { return GAME_P008_04; }
   void onEnterTransitionDidFinish() override;
 

@@ -14,6 +14,7 @@
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
+#include "scenes/dishes/SoupRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "tables/SoundTemplate.h"
@@ -29,8 +30,6 @@ constexpr float kParkedAbove = 400.f;
 constexpr float kOnionInDelay = 0.2f;
 constexpr float kOnionInSeconds = 0.5f;
 // Slices lie in columns and rows from the template's place.
-constexpr float kSliceColumnStep = -60.f;
-constexpr float kSliceRowStep = -100.f;
 // The press: down, the flash, up, then the cut.
 constexpr float kPressScale = 0.9f;
 constexpr float kPressDownSeconds = 0.032f;
@@ -47,21 +46,8 @@ constexpr int kKnifeAboveOnion = 9999;
 // The finger hint waits beside the knife's handle.
 const engine::Vec2 kHintOffset(40.f, -20.f);
 constexpr float kHintDelay = 3.f;
-constexpr float kPerfectBelow = 3.f;
-constexpr float kGreatBelow = 5.f;
 
 }  // namespace
-
-SCORE_TYPE P009_01::gradeOf(float seconds) {
-  if (seconds < kPerfectBelow) return ScoreKind::Perfect;
-  if (seconds < kGreatBelow) return ScoreKind::Great;
-  return ScoreKind::Good;
-}
-
-engine::Vec2 P009_01::sliceSpot(const engine::Vec2& templatePlace, int index) {
-  return templatePlace +
-         engine::Vec2(kSliceColumnStep * static_cast<float>(index / 2), kSliceRowStep * static_cast<float>(index % 2));
-}
 
 void P009_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
@@ -81,7 +67,7 @@ void P009_01::initScenceDate() {
       place->setVisible(false);
       cutPoints_[static_cast<size_t>(i)] = worldPositionOf(place);
     }
-    if (sliceTemplate_) sliceSpots_[static_cast<size_t>(i)] = sliceSpot(sliceTemplate_->getPosition(), i);
+    if (sliceTemplate_) sliceSpots_[static_cast<size_t>(i)] = SoupRules::sliceSpot(sliceTemplate_->getPosition(), i);
   }
   if (onion_) onion_->setPositionY(visibleRect.getMaxY() + kParkedAbove);
 
@@ -260,7 +246,7 @@ void P009_01::stopHintFingerTipAni() { stopTapHint(finger_); }
 
 int P009_01::getScore() {
   const float seconds = static_cast<float>(VoUtils::millisecond() - startTime_) / 1000.f;
-  const SCORE_TYPE grade = gradeOf(seconds);
+  const SCORE_TYPE grade = SoupRules::sliceGradeOf(seconds);
   showScore(grade, worldPositionOf(sceneJson), nullptr);
   return pointsForGrade(grade);
 }

@@ -25,13 +25,6 @@ class P009_01 : public CookingStep {
   static constexpr const char* kStencilImage = "game/p009_soup/onion/onion_cut.png";
   static constexpr int kCuts = 6;
 
-  // The grade of the seconds from the first tap to the end of the last: perfect below 3, great
-  // below 5, good from then on.
-  static SCORE_TYPE gradeOf(float seconds);
-  // Where slice `index` lands, from the template's place: three columns 60 points apart going
-  // left, two rows 100 points apart going down.
-  static engine::Vec2 sliceSpot(const engine::Vec2& templatePlace, int index);
-
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_01; }
   void onEnterTransitionDidFinish() override;

@@ -22,6 +22,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "platform/NumberedText.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "scenes/dishes/SoupRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
@@ -39,7 +40,6 @@ constexpr float kQuick = 0.1f;
 constexpr float kToppingBackSeconds = 0.3f;
 constexpr float kBreadBackSeconds = 0.2f;
 constexpr float kLiftScale = 1.2f;
-constexpr float kCheeseHoldScale = 1.1f;
 constexpr float kTouchedGrowth = 0.1f;
 constexpr float kDraggedGrowth = 0.2f;
 constexpr float kListScrolledAbove = 3.f;
@@ -65,27 +65,7 @@ constexpr int kEasedMove = 1;
 constexpr int kLinearMove = 2;
 constexpr int kSoupKinds = 4;
 
-// The rows of the soup types: the kind, the two plates, the type.
-struct TypeRow {
-  int kind, plateA, plateB, type;
-};
-constexpr TypeRow kTypeRows[] = {{1, 0, 3, 1}, {2, 2, 4, 2}, {2, 6, 8, 5}, {0, 1, 7, 3}, {3, 5, 9, 4}};
-constexpr int kPiecesForType = 2;
-
 }  // namespace
-
-int P009_03::soupTypeOf(int soupKind, std::span<const int> counters) {
-  auto count = [&](int plate) { return plate < static_cast<int>(counters.size()) ? counters[static_cast<size_t>(plate)] : 0; };
-  for (const TypeRow& row : kTypeRows) {
-    if (row.kind == soupKind && count(row.plateA) + count(row.plateB) > kPiecesForType) return row.type;
-  }
-  return 0;
-}
-
-bool P009_03::isSidewaysDrag(const engine::Vec2& dragInWorld, bool listScrolled) {
-  const float dx = std::fabs(dragInWorld.x);
-  return !listScrolled && dx > 0.f && std::fabs(dragInWorld.y) / 3.f < dx;
-}
 
 void P009_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
@@ -145,16 +125,7 @@ void P009_03::initScenceDate() {
   }
   initList();
 
-  cheeseLayer_ = findLayer("layer_chesse");
-  if (cheeseLayer_) {
-    cheeseLayer_->setPosition(parked(cheeseLayer_, true));
-    cheese_ = dynamic_cast<VoSkeletonAnimation*>(findChild(cheeseLayer_, "ani_chesse"));
-  }
-  if (cheese_) {
-    cheese_->noClickMoveEffect();
-    TouchBinder::bind(cheese_, this, &P009_03::onChesseTouchAble, &P009_03::onChesseWillMoveTo,
-                      &P009_03::onChesseTouchEnded);
-  }
+  cheese_.setUp(this, bowl_, target_, kDropRadius, [this] { nextStep(); });
 
   if (ringToppings_) {
     ringToppings_->setLocalZOrder(kRingZOrder);
@@ -224,11 +195,6 @@ void P009_03::playBreadHint(float delay) {
   playFingerTip(breadLayer_->getPositionWorld(), worldPositionOf(soupLayer_), delay, kHintPause, true, 0, kHintSpeed);
 }
 
-void P009_03::playCheeseHint(float delay) {
-  if (!cheeseLayer_ || !target_) return;
-  playFingerTip(cheeseLayer_->getPositionWorld(), worldPositionOf(target_), delay, kHintPause, true, 0, kHintSpeed);
-}
-
 void P009_03::nextStep() {
   switch (stage_) {
     case Stage::Entrance:
@@ -253,13 +219,15 @@ void P009_03::nextStep() {
     case Stage::Toppings:
       stage_ = Stage::Cheese;
       if (board_) moveOutObject(board_, parked(board_, false), 0.f);
-      moveInObject(cheeseLayer_, kSlideInDelay, [this] {
-        if (cheeseLayer_) cheeseLayer_->setEnabled(true, true);
+      cheese_.open();
+      moveInObject(cheese_.getLayer(), kSlideInDelay, [this] {
+        if (VoLayer* layer = cheese_.getLayer()) layer->setEnabled(true, true);
       });
       break;
     case Stage::Cheese:
       stage_ = Stage::Finished;
-      if (cheeseLayer_) moveOutObject(cheeseLayer_, parked(cheeseLayer_, true), 0.f);
+      cheese_.close();
+      if (VoLayer* layer = cheese_.getLayer()) moveOutObject(layer, parked(layer, true), 0.f);
       nextStep();
       break;
     case Stage::Finished:
@@ -285,7 +253,7 @@ void P009_03::finish() {
 int P009_03::getPutFoodCount() const { return std::accumulate(counters_.begin(), counters_.end(), 0); }
 
 void P009_03::setFood() {
-  GameSaveData::getInstance()->setP009FoodType(soupTypeOf(GameSaveData::getInstance()->getP009FoodKind1(), counters_));
+  GameSaveData::getInstance()->setP009FoodType(SoupRules::soupTypeOf(GameSaveData::getInstance()->getP009FoodKind1(), counters_));
 }
 
 // ----- bread -----
@@ -365,7 +333,7 @@ void P009_03::onBreadTouchEnded(engine::Node* node, VoTouchEvent*) {
 // ----- toppings -----
 
 bool P009_03::isItemDragOut(const VoTouchEvent* event) const {
-  return event && isSidewaysDrag(event->deltaInWorld, listScrolled_);
+  return event && SoupRules::isSidewaysDrag(event->deltaInWorld, listScrolled_);
 }
 
 bool P009_03::onFoodTouchAble(engine::Node* node, VoTouchEvent*) {
@@ -467,55 +435,4 @@ void P009_03::onFoodTouchEnded(engine::Node* node, VoTouchEvent* event) {
   piece->setPosition(piece->getSavedPosition());
   piece->setScale(piece->getSavedScaleX(), piece->getSavedScaleY());
   piece->setUserRef(nullptr);
-}
-
-// ----- cheese -----
-
-bool P009_03::onChesseTouchAble(engine::Node*, VoTouchEvent*) {
-  cheese_->setEnabled(false, true);
-  cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX() * kCheeseHoldScale,
-                                             cheese_->getSavedScaleY() * kCheeseHoldScale));
-  stopFingerTip();
-  return true;
-}
-
-bool P009_03::onChesseWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!event || !event->touch) return false;
-  const engine::Vec2 point = inParentOf(cheese_, event->touch->getLocation());
-  if (!cheeseDragged_) {
-    Common::sound.play("Common:take");
-    cheese_->stopAllActions();
-    cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX() * kLiftScale,
-                                               cheese_->getSavedScaleY() * kLiftScale));
-    engine::Action* toFinger = engine::MoveTo::create(kQuick, point);
-    toFinger->setTag(kToFingerTag);
-    cheese_->runAction(toFinger);
-    cheeseDragged_ = true;
-    return false;
-  }
-  cheese_->stopActionByTag(kToFingerTag);
-  cheese_->setPosition(point);
-  cheeseOver_ = GameUtils::isTouchInsideCircle(event->touch, target_, kDropRadius);
-  return false;
-}
-
-void P009_03::onChesseTouchEnded(engine::Node*, VoTouchEvent*) {
-  if (cheeseOver_ && bowl_ && stage_ == Stage::Cheese) {
-    cheeseOver_ = false;
-    GameUtils::layerChange(cheese_, bowl_, 0.f);
-    cheese_->setLocalZOrder(kHeldZOrder);
-    Common::sound.play("P009:004");
-    const engine::Size box = bowl_->getBoundingBox().size;
-    cheese_->setPosition(box.width / 2.f, box.height / 2.f);
-    cheese_->playAnimation("aniPut", false, 0);
-    nextStep();
-    return;
-  }
-  cheese_->runAction(engine::ScaleTo::create(kQuick, cheese_->getSavedScaleX(), cheese_->getSavedScaleY()));
-  Interaction::move(cheese_, kLinearMove, cheese_->getSavedPosition(), 0.f, kQuick, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this] {
-                      cheeseDragged_ = false;
-                      cheese_->setEnabled(true, true);
-                      playCheeseHint(kHintAgainDelay);
-                    }));
 }

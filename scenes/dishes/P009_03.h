@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <span>
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/SoupCheese.h"
 
 class ProgressDefault;
 class VoLayer;
@@ -39,13 +39,6 @@ class P009_03 : public CookingStep {
   // What the step waits for.
   enum class Stage { Entrance = 0, Bread, Toppings, Cheese, Finished };
 
-  // The soup's type for the soup kind (the pot of step 2) and the pieces laid from each plate: the
-  // first row of the kind whose two plates gave more than two pieces; 0 when none does.
-  static int soupTypeOf(int soupKind, std::span<const int> counters);
-  // Whether a drag counts as pulled sideways out of the list: it went sideways (and three times
-  // steeper than up or down), and the list did not scroll under it.
-  static bool isSidewaysDrag(const engine::Vec2& dragInWorld, bool listScrolled);
-
   static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_03; }
   void onEnterTransitionDidFinish() override;
@@ -64,9 +57,6 @@ class P009_03 : public CookingStep {
   bool onFoodTouchAble(engine::Node* node, VoTouchEvent* event);
   bool onFoodWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onFoodTouchEnded(engine::Node* node, VoTouchEvent* event);
-  bool onChesseTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onChesseWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onChesseTouchEnded(engine::Node* node, VoTouchEvent* event);
 
   // ----- what the step shows (null when its document lacks it) -----
   Stage getStage() const { return stage_; }
@@ -76,8 +66,8 @@ class P009_03 : public CookingStep {
   VoSprite* getBread(int index) const { return bread_[static_cast<size_t>(index)]; }
   VoLayer* getBoard() const { return board_; }
   VoScrollLayer* getList() const { return list_; }
-  VoLayer* getCheeseLayer() const { return cheeseLayer_; }
-  VoSkeletonAnimation* getCheese() const { return cheese_; }
+  VoLayer* getCheeseLayer() const { return cheese_.getLayer(); }
+  VoSkeletonAnimation* getCheese() const { return cheese_.getCheese(); }
   ProgressDefault* getBar() const { return bar_; }
   int getBreadCount() const { return breadCount_; }
   int getToppingCount() const { return toppingCount_; }
@@ -96,7 +86,6 @@ class P009_03 : public CookingStep {
   void finish();
   int breadIndexOf(engine::Node* node) const;
   void playBreadHint(float delay);
-  void playCheeseHint(float delay);
   engine::Vec2 parked(engine::Node* node, bool above) const;
   static engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint);
 
@@ -115,13 +104,10 @@ class P009_03 : public CookingStep {
   engine::Node* ringBread_ = nullptr;
   VoLayer* breadLayer_ = nullptr;
   std::array<VoSprite*, kBreadSlices> bread_{};
-  // Marks of the held slice or cheese: dragged since its first move, over the target now.
+  // Marks of the held slice: dragged since its first move, over the target now.
   std::array<bool, kBreadSlices> breadDragged_{};
   std::array<bool, kBreadSlices> breadOver_{};
   VoLayer* board_ = nullptr;
   VoScrollLayer* list_ = nullptr;
-  VoLayer* cheeseLayer_ = nullptr;
-  VoSkeletonAnimation* cheese_ = nullptr;
-  bool cheeseDragged_ = false;
-  bool cheeseOver_ = false;
+  SoupCheese cheese_;
 };

@@ -10,7 +10,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
-#include "scenes/dishes/GradeLadder.h"
 #include "engine/platform/Random.h"
 #include "engine/skeleton/Animation.h"
 #include "framework/TouchBinder.h"
@@ -21,6 +20,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/StepSlides.h"
+#include "scenes/dishes/TartRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 
@@ -46,7 +46,6 @@ constexpr float kHintSpeed = 500.f;
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kHoldScale = 0.9f;
 constexpr int kHeldZOrder = 1000;
-constexpr const char* kMarkComplete = "complete";
 constexpr const char* kPour = "aniUse";
 constexpr const char* kPourIdle = "aniUseidle";
 constexpr const char* kPourBack = "aniUseback";
@@ -69,12 +68,8 @@ constexpr float kSettleDegrees = 5.f;
 constexpr int kWobbleSwings = 2;
 constexpr float kTickSeconds = 0.1f;
 constexpr int kTicksPerWobble = 5;
-constexpr int kTicksPerPiece = 2;
 constexpr float kWatchSeconds = 0.1f;
 
-// The grade, on whole seconds of rubbing.
-constexpr GradeLadder<int64_t, 2> kButterLadder{
-    GradeBound::Below, {{{23, ScoreKind::Perfect, 100}, {30, ScoreKind::Great, 90}}}, ScoreKind::Good, 80};
 constexpr float kGradeAbove = 100.f;
 constexpr float kHandOverDelay = 3.f;
 
@@ -85,24 +80,6 @@ const PBase::Registration<P010_01> s_loader(GAME_P010_01);
 void P010_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
 const char* P010_01::getLayoutDocument() const { return kDocument; }
-
-// ----- rules -----
-
-SCORE_TYPE P010_01::gradeOf(int64_t milliseconds) { return kButterLadder.gradeOf(milliseconds / 1000); }
-
-int P010_01::pointsOf(SCORE_TYPE grade) { return kButterLadder.pointsOf(grade); }
-
-bool P010_01::isRubbing(const Vec2& delta) { return std::fabs(delta.x) > kRubAbove; }
-
-bool P010_01::tickButter(int& counter, float& scaleY) {
-  bool piece = false;
-  if (++counter >= kTicksPerPiece) {
-    counter = 0;
-    piece = true;
-  }
-  if (scaleY > kButterDoneScale) scaleY -= kButterTickScale;
-  return piece;
-}
 
 // ----- set-up -----
 
@@ -204,6 +181,15 @@ engine::Node* P010_01::shadowOf(engine::Node* sack) const {
 
 VoSkeletonAnimation* P010_01::otherSack(engine::Node* sack) const { return sack == flourSack_ ? sugarSack_ : flourSack_; }
 
+void P010_01::markOverBowl(engine::Node* sack) {
+  if (sack == flourSack_) flourOverBowl_ = true;
+  if (sack == sugarSack_) sugarOverBowl_ = true;
+}
+
+bool P010_01::isOverBowl(engine::Node* sack) const {
+  return (sack == flourSack_ && flourOverBowl_) || (sack == sugarSack_ && sugarOverBowl_);
+}
+
 bool P010_01::onPowderTouchAble(engine::Node* node, VoTouchEvent*) {
   const bool wasTouchable = m_bPowderTouchable;
   if (!wasTouchable) return false;
@@ -219,7 +205,7 @@ bool P010_01::onPowderTouchAble(engine::Node* node, VoTouchEvent*) {
 bool P010_01::onPowderMoveTo(engine::Node* node, VoTouchEvent* event) {
   auto* sack = dynamic_cast<VoBase*>(node);
   if (sack && areaIn_ && event && event->touch && areaIn_->containsTouchLocation(event->touch)) {
-    sack->setUserString(kMarkComplete);
+    markOverBowl(node);
     sack->endThisTouch(event->touch);
   }
   return true;
@@ -229,7 +215,7 @@ void P010_01::onPowderTouchEnded(engine::Node* node, VoTouchEvent*) {
   auto* sack = dynamic_cast<VoSkeletonAnimation*>(node);
   if (!sack) return;
   sack->stopAllActions();
-  if (sack->getUserString() != kMarkComplete) {
+  if (!isOverBowl(sack)) {
     sack->restoreSavedScale(kHoldSeconds);
     sack->runAction(engine::Sequence::create(engine::MoveTo::create(kHoldSeconds, sack->getSavedPosition()),
                                              engine::CallFunc::create([this, sack] {
@@ -345,12 +331,12 @@ bool P010_01::onButterTouchAble(engine::Node*, VoTouchEvent*) {
 
 bool P010_01::onButterMoveTo(engine::Node*, VoTouchEvent* event) {
   if (!event || !event->touch) return false;
-  if (butter_->getScaleY() <= kButterDoneScale) {
+  if (butter_->getScaleY() <= TartRules::kButterDoneScale) {
     GameUtils::removeParticle(bowlSide_, kCrumbsNode);
     butter_->endThisTouch(event->touch);
     return false;
   }
-  if (!isRubbing(event->touch->getDelta()) || butter_->getActionByTag(kWobbleTag)) return false;
+  if (!TartRules::isRubbing(event->touch->getDelta()) || butter_->getActionByTag(kWobbleTag)) return false;
   GameUtils::playSound(kRubSound);
   if (bowlSide_) {
     const engine::Size size = butter_->getContentSize();
@@ -387,7 +373,7 @@ void P010_01::stillButter() {
 
 void P010_01::onButterTick() {
   float scaleY = butter_->getScaleY();
-  const bool piece = tickButter(m_iButterTick, scaleY);
+  const bool piece = TartRules::tickButter(m_iButterTick, scaleY);
   if (piece && !m_butterPieces.empty()) {
     m_butterPieces.front()->setVisible(true);
     m_butterPieces.erase(m_butterPieces.begin());
@@ -401,7 +387,7 @@ void P010_01::onButterTouchEnded(engine::Node*, VoTouchEvent*) {
   GameUtils::pauseParticle(bowlSide_, kCrumbsNode);
   Common::sound.pause(kRubSound);
   butter_->restoreSavedRotation(0.f);
-  if (butter_->getScaleY() > kButterDoneScale) {
+  if (butter_->getScaleY() > TartRules::kButterDoneScale) {
     butter_->setEnabled(true, true);
     playButterTip();
     return;
@@ -424,8 +410,8 @@ void P010_01::playButterTip() {
 }
 
 void P010_01::endStep() {
-  const SCORE_TYPE grade = gradeOf(VoUtils::millisecond() - m_startTime);
-  GameSaveData::getInstance()->addScore(pointsOf(grade));
+  const SCORE_TYPE grade = TartRules::butterGrade(VoUtils::millisecond() - m_startTime);
+  GameSaveData::getInstance()->addScore(TartRules::butterPoints(grade));
   showScore(grade, worldPositionOf(bowlSide_) + Vec2(0.f, kGradeAbove));
   playStepParticle(bowlSide_, Vec2::ZERO);
   handOverAfter(kHandOverDelay);

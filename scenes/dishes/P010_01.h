@@ -16,23 +16,8 @@ class P010_01 : public CookingStep {
  public:
   // The tag of the butter's wobble, and of the scene's watch that stills its sound and crumbs.
   static constexpr int kWobbleTag = 2501;
-  // A butter thinner than this (in y scale) is done; every wobble tick takes this off.
-  static constexpr float kButterDoneScale = 0.3f;
-  static constexpr float kButterTickScale = 0.05f;
-  // Only a sideways finger movement of more than this (per move) rubs the butter.
-  static constexpr float kRubAbove = 1.f;
 
   static void asyncLoadSceneResource();
-
-  // ----- the rules, without a scene -----
-  // The grade and points of the whole step by its milliseconds, counted in whole seconds.
-  static SCORE_TYPE gradeOf(int64_t milliseconds);
-  static int pointsOf(SCORE_TYPE grade);
-  // Whether a finger movement rubs the butter.
-  static bool isRubbing(const engine::Vec2& delta);
-  // One wobble tick: the counter goes round every second tick, which is when a piece shows;
-  // the butter thins unless it is done. Whether a piece is due.
-  static bool tickButter(int& counter, float& scaleY);
 
   GameNumber getGameNumber() override { return GAME_P010_01; }
   void onEnterTransitionDidFinish() override;
@@ -72,6 +57,9 @@ class P010_01 : public CookingStep {
   void onSomeAniComplete(int trackIndex, int loopCount, VoSkeletonAnimation* skeleton);
   engine::Node* shadowOf(engine::Node* sack) const;
   VoSkeletonAnimation* otherSack(engine::Node* sack) const;
+  // A sack's drop on the bowl is decided during its drag, and its release only reads it.
+  void markOverBowl(engine::Node* sack);
+  bool isOverBowl(engine::Node* sack) const;
   void bringEgg();
 
   // ----- the egg -----
@@ -104,6 +92,8 @@ class P010_01 : public CookingStep {
   int m_iPowderLeft = 2;
   int m_iButterTick = 0;
   bool m_bPowderTouchable = true;
+  bool flourOverBowl_ = false;
+  bool sugarOverBowl_ = false;
   int64_t m_startTime = 0;
   std::vector<VoSprite*> m_butterPieces;
   EggCracking eggs_;

@@ -7,7 +7,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
-#include "scenes/dishes/P010_02.h"
+#include "scenes/dishes/TartRecord.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 
@@ -35,8 +35,8 @@ const char* P010_03::getLayoutDocument() const { return kDocument; }
 void P010_03::setUpStep() { initScenceData(); }
 
 void P010_03::initScenceData() {
-  const int type = P010_02::m_iDishType;
-  const int sauce = P010_02::m_iSauceIdx;
+  const int type = TartRecord::current().dishType;
+  const int sauce = TartRecord::current().sauceIdx;
   Oven::Settings settings;
   settings.bakeSeconds = kBakeSeconds;
   settings.tray = kTray;
@@ -74,17 +74,15 @@ void P010_03::initScenceData() {
 }
 
 bool P010_03::layCollectedTart(engine::Node* tartLayer, engine::Node* raw) {
-  // Taken once: the second step forgets it, and from here the tray owns it.
-  VoLayer* collected = P010_02::GetCollectLayer();
+  // Taken once: the record forgets it, and from here the tray owns it.
+  const engine::RefPtr<VoLayer> collected = TartRecord::current().takeCollectLayer();
   if (!collected) return false;
   if (!tartLayer) {
     engine::log("P010_03: the tray has no \"tartLayer\"; the collected tart is left out");
-    collected->release();
     return false;
   }
   fadingNode_ = collected;
   tartLayer->addChild(collected);
-  collected->release();
   if (raw) {
     raw->setVisible(false);
     collected->setScale(raw->getScaleX(), raw->getScaleY());
@@ -127,6 +125,6 @@ void P010_03::ovenFinish() {
   } else {
     engine::log("P010_03: no \"p010_tart\" to hand on as the finished tart");
   }
-  recordVariant(FOOD_TART, P010_02::m_iDishType);
+  recordVariant(FOOD_TART, TartRecord::current().dishType);
   runDishEndSequence();
 }

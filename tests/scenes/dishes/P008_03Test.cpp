@@ -13,6 +13,7 @@
 #include "gameplay/ProgressDefault.h"
 #include "scenes/dishes/P008_03.h"
 #include "scenes/dishes/SeasoningBottles.h"
+#include "scenes/dishes/SnailRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -84,7 +85,7 @@ TEST(P008_03RulesTest, TheFillingIsTheFirstRowOfTheGarnishesAndSeasoningThatHold
                                          {1, 4, 3, 5},
                                          {2, 5, 3, 0},
                                          {0, 3, 0, 0}}) {
-    EXPECT_EQ(P008_03::getSnailEggImageIndex(c.garnish1, c.garnish2, c.seasoning), c.image)
+    EXPECT_EQ(SnailRules::getSnailEggImageIndex(c.garnish1, c.garnish2, c.seasoning), c.image)
         << c.garnish1 << " " << c.garnish2 << " " << c.seasoning;
   }
 }
@@ -94,13 +95,13 @@ TEST(P008_03RulesTest, TheCountedAngleGrowsOnlyTheStagesWayAndNeverPassesZero) {
     P008_03::Stage stage;
     float angle, turn, after;
   };
-  for (const Case& c : std::vector<Case>{{P008_03::kStirOneWay, 0.f, 10.f, 10.f},
-                                         {P008_03::kStirOneWay, 100.f, -10.f, 100.f},
-                                         {P008_03::kStirOneWay, 0.f, -10.f, 0.f},
-                                         {P008_03::kStirBack, 0.f, -10.f, -10.f},
-                                         {P008_03::kStirBack, -100.f, 10.f, -100.f},
-                                         {P008_03::kStirBack, 0.f, 10.f, 0.f}}) {
-    EXPECT_FLOAT_EQ(P008_03::countedAngle(c.stage, c.angle, c.turn), c.after) << c.stage << " " << c.turn;
+  for (const Case& c : std::vector<Case>{{SnailRules::kStirOneWay, 0.f, 10.f, 10.f},
+                                         {SnailRules::kStirOneWay, 100.f, -10.f, 100.f},
+                                         {SnailRules::kStirOneWay, 0.f, -10.f, 0.f},
+                                         {SnailRules::kStirBack, 0.f, -10.f, -10.f},
+                                         {SnailRules::kStirBack, -100.f, 10.f, -100.f},
+                                         {SnailRules::kStirBack, 0.f, 10.f, 0.f}}) {
+    EXPECT_FLOAT_EQ(SnailRules::countedAngle(c.stage, c.angle, c.turn), c.after) << c.stage << " " << c.turn;
   }
 }
 
@@ -110,7 +111,7 @@ TEST(P008_03RulesTest, StirringInSixSecondsIsPerfectInEightGreatLaterGood) {
     int grade;
   };
   for (const Case& c : std::vector<Case>{{0.f, 0}, {6.f, 0}, {6.01f, 1}, {8.f, 1}, {8.01f, 2}, {60.f, 2}}) {
-    EXPECT_EQ(P008_03::stirGrade(c.seconds), c.grade) << c.seconds;
+    EXPECT_EQ(SnailRules::stirGrade(c.seconds), c.grade) << c.seconds;
   }
 }
 
@@ -160,11 +161,11 @@ class P008_03Test : public ::testing::Test {
     stir.grab();
     stir.turn(1460.f);
     stir.letGo();
-    if (scene->getStage() != P008_03::kStirBack) return false;
+    if (scene->getStage() != SnailRules::kStirBack) return false;
     stir.grab();
     stir.turn(-1460.f);
     stir.letGo();
-    return scene->getStage() == P008_03::kStirred;
+    return scene->getStage() == SnailRules::kStirred;
   }
   Vec2 shellWorld(int i) { return CookingStep::worldPositionOf(scene->getShell(i)); }
   // The spoon loaded at the filling and brought over the point; then the pour is let run out
@@ -339,7 +340,7 @@ TEST_F(P008_03Test, StirringCountsOnlyTheStagesWayFromItsFirstCountedMove) {
   EXPECT_LT(mixture->getOpacity(), 140);
   EXPECT_EQ(filling->getOpacity(), static_cast<int>(730.f * 127.5f / 1440.f));
   stir.turn(720.f);
-  EXPECT_EQ(scene->getStage(), P008_03::kStirBack);
+  EXPECT_EQ(scene->getStage(), SnailRules::kStirBack);
   EXPECT_FALSE(mixture->isVisible());
   EXPECT_FLOAT_EQ(scene->getTurnedAngle(), 0.f);
   EXPECT_TRUE(game.wasSoundAsked("P001:002"));
@@ -352,7 +353,7 @@ TEST_F(P008_03Test, StirringCountsOnlyTheStagesWayFromItsFirstCountedMove) {
   EXPECT_NEAR(scene->getTurnedAngle(), -730.f, 0.01f);
   EXPECT_EQ(filling->getOpacity(), 192);
   stir.turn(-720.f);
-  EXPECT_EQ(scene->getStage(), P008_03::kStirred);
+  EXPECT_EQ(scene->getStage(), SnailRules::kStirred);
   EXPECT_EQ(filling->getOpacity(), 255);
   EXPECT_FALSE(scene->getBowl()->isEnabled());
   stir.letGo();
@@ -417,7 +418,7 @@ TEST_F(P008_03Test, TheSpoonFillsTheFirstEmptyShellInReachAndAPourRunsToItsEnd) 
   spoon.bringTo(CookingStep::worldPositionOf(game.findNode("snail_egg_complete")));
   spoon.bringTo(shellWorld(3));
   spoon.release();
-  EXPECT_EQ(scene->getStage(), P008_03::kShellsFilled);
+  EXPECT_EQ(scene->getStage(), SnailRules::kShellsFilled);
   EXPECT_FALSE(scene->backButton->isEnabled()) << "from the last shell on there is no way back";
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 0) << "the shells count two seconds after the last";
   game.stepSeconds(2.1f);
@@ -440,7 +441,7 @@ TEST_F(P008_03Test, AHandOverDiesWithItsScene) {
     spoon.bringTo(shellWorld(i));
     spoon.release();
   }
-  ASSERT_EQ(scene->getStage(), P008_03::kShellsFilled);
+  ASSERT_EQ(scene->getStage(), SnailRules::kShellsFilled);
   // Left before its hand-over: the step asks for no oven afterwards.
   ASSERT_NE(game.enterScene(GAME_P051), nullptr);
   game.clearAsked();

@@ -13,6 +13,7 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/Oven.h"
 #include "scenes/dishes/P008_04.h"
+#include "scenes/dishes/SnailRules.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -65,7 +66,7 @@ TEST(P008_04RulesTest, TheRecipeIsTheFirstRowOfTheGarnishesAndSeasoningThatHolds
                                          {0, 3, 0, 0},
                                          {2, 5, 2, 0},
                                          {1, 4, 2, 0}}) {
-    EXPECT_EQ(P008_04::variantOf(c.garnish1, c.garnish2, c.seasoning), c.variant)
+    EXPECT_EQ(SnailRules::variantOf(c.garnish1, c.garnish2, c.seasoning), c.variant)
         << c.garnish1 << " " << c.garnish2 << " " << c.seasoning;
   }
 }

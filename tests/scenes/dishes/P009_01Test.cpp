@@ -11,6 +11,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/QeClippingNode.h"
+#include "scenes/dishes/SoupRules.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 
@@ -28,7 +29,7 @@ TEST(P009_01RulesTest, TheSlicingIsGradedPerfectBelowThreeSecondsAndGreatBelowFi
   };
   for (const Case& c : std::vector<Case>{
            {0.f, 0}, {2.999f, 0}, {3.f, 1}, {4.999f, 1}, {5.f, 2}, {60.f, 2}}) {
-    EXPECT_EQ(P009_01::gradeOf(c.seconds), c.grade) << c.seconds;
+    EXPECT_EQ(SoupRules::sliceGradeOf(c.seconds), c.grade) << c.seconds;
   }
 }
 
@@ -36,7 +37,7 @@ TEST(P009_01RulesTest, SlicesLieInThreeColumnsGoingLeftAndTwoRowsGoingDown) {
   const Vec2 place(700.f, 400.f);
   const std::vector<Vec2> spots{{700.f, 400.f}, {700.f, 300.f}, {640.f, 400.f},
                                 {640.f, 300.f}, {580.f, 400.f}, {580.f, 300.f}};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(P009_01::sliceSpot(place, i), spots[static_cast<size_t>(i)]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(SoupRules::sliceSpot(place, i), spots[static_cast<size_t>(i)]) << i;
 }
 
 class P009_01Test : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SoupFingers.h"
 #include "document/VoLayerJson.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/nodes/ParticleSystemQuad.h"
@@ -16,10 +17,10 @@
 #include "framework/VoSprite.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/ProgressDefault.h"
+#include "scenes/dishes/SoupRules.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
-#include "SoupFingers.h"
 
 using engine::Vec2;
 using Stage = P009_02::Stage;
@@ -45,20 +46,20 @@ TEST(P009_02RulesTest, FryingAndStirringAreGradedByTheirOwnBounds) {
                                          {6.001f, 1, 2},
                                          {8.f, 1, 2},
                                          {8.001f, 2, 2}}) {
-    EXPECT_EQ(P009_02::fryGradeOf(c.seconds), c.fry) << c.seconds;
-    EXPECT_EQ(P009_02::mixGradeOf(c.seconds), c.mix) << c.seconds;
+    EXPECT_EQ(SoupRules::fryGradeOf(c.seconds), c.fry) << c.seconds;
+    EXPECT_EQ(SoupRules::mixGradeOf(c.seconds), c.mix) << c.seconds;
   }
 }
 
 TEST(P009_02RulesTest, TheStirringSharesAndThePourRadius) {
-  EXPECT_EQ(P009_02::stirShareOf(0.f), 0);
-  EXPECT_EQ(P009_02::stirShareOf(900.f), 127);
-  EXPECT_EQ(P009_02::stirShareOf(1799.f), 254);
-  EXPECT_EQ(P009_02::stirShareOf(1800.f), 255);
-  EXPECT_EQ(P009_02::stirShareOf(5000.f), 255);
-  EXPECT_FLOAT_EQ(P009_02::pourRadiusFor(300.f), 210.f);
-  EXPECT_FLOAT_EQ(P009_02::pourRadiusFor(420.f), 210.f);
-  EXPECT_FLOAT_EQ(P009_02::pourRadiusFor(500.f), 250.f);
+  EXPECT_EQ(SoupRules::stirShareOf(0.f), 0);
+  EXPECT_EQ(SoupRules::stirShareOf(900.f), 127);
+  EXPECT_EQ(SoupRules::stirShareOf(1799.f), 254);
+  EXPECT_EQ(SoupRules::stirShareOf(1800.f), 255);
+  EXPECT_EQ(SoupRules::stirShareOf(5000.f), 255);
+  EXPECT_FLOAT_EQ(SoupRules::pourRadiusFor(300.f), 210.f);
+  EXPECT_FLOAT_EQ(SoupRules::pourRadiusFor(420.f), 210.f);
+  EXPECT_FLOAT_EQ(SoupRules::pourRadiusFor(500.f), 250.f);
 }
 
 class P009_02Test : public ::testing::Test {
@@ -484,7 +485,7 @@ TEST_F(P009_02Test, StirringBackAndForthAcrossTheSeamSumsTheTurnsAndEndsAt1800De
   game.step();
   EXPECT_NEAR(scene->getStirredAngle() - firstTurn, 40.f, 0.01f);
   EXPECT_NEAR(scene->getSoupFace()->getRotation() - faceTurn, 0.f, 0.01f);
-  const int share = P009_02::stirShareOf(scene->getStirredAngle());
+  const int share = SoupRules::stirShareOf(scene->getStirredAngle());
   EXPECT_EQ(scene->getSoupFace()->getOpacity(), 255 - share);
   EXPECT_EQ(scene->getPotFace()->getOpacity(), share);
 

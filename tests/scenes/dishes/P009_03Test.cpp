@@ -13,6 +13,7 @@
 #include "framework/VoScrollLayer.h"
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressDefault.h"
+#include "scenes/dishes/SoupRules.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
@@ -49,7 +50,7 @@ TEST(P009_03RulesTest, TheFirstRowOfTheSoupKindWhosePlatesGaveMoreThanTwoPiecesI
            {3, {5, 0, 0, 0}, 0},
            {0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2}, 0},
        }) {
-    EXPECT_EQ(P009_03::soupTypeOf(c.kind, c.counters), c.type) << "kind " << c.kind;
+    EXPECT_EQ(SoupRules::soupTypeOf(c.kind, c.counters), c.type) << "kind " << c.kind;
   }
 }
 
@@ -66,7 +67,7 @@ TEST(P009_03RulesTest, AToppingComesOutOnlyByASidewaysDragOfAListThatStayedStill
                                          {{0.f, 5.f}, false, false},
                                          {{0.f, 0.f}, false, false},
                                          {{-60.f, 0.f}, true, false}}) {
-    EXPECT_EQ(P009_03::isSidewaysDrag(c.drag, c.scrolled), c.out) << c.drag.x << "," << c.drag.y;
+    EXPECT_EQ(SoupRules::isSidewaysDrag(c.drag, c.scrolled), c.out) << c.drag.x << "," << c.drag.y;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
 #include "scenes/dishes/P010_01.h"
+#include "scenes/dishes/TartRules.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
@@ -35,9 +36,9 @@ TEST(TartMixingRulesTest, TheStepIsGradedOnWholeSeconds) {
                                          {29999, 1, 90},
                                          {30000, 2, 80},
                                          {600000, 2, 80}}) {
-    const SCORE_TYPE grade = P010_01::gradeOf(c.milliseconds);
+    const SCORE_TYPE grade = TartRules::butterGrade(c.milliseconds);
     EXPECT_EQ(grade, c.grade) << c.milliseconds;
-    EXPECT_EQ(P010_01::pointsOf(grade), c.points) << c.milliseconds;
+    EXPECT_EQ(TartRules::butterPoints(grade), c.points) << c.milliseconds;
   }
 }
 
@@ -52,7 +53,7 @@ TEST(TartMixingRulesTest, OnlySidewaysMovementOfMoreThanAPointRubsTheButter) {
                                          {{1.5f, 0.f}, true},
                                          {{-1.5f, 60.f}, true},
                                          {{30.f, 0.f}, true}}) {
-    EXPECT_EQ(P010_01::isRubbing(c.delta), c.rubs) << c.delta.x << "," << c.delta.y;
+    EXPECT_EQ(TartRules::isRubbing(c.delta), c.rubs) << c.delta.x << "," << c.delta.y;
   }
 }
 
@@ -61,23 +62,23 @@ TEST(TartMixingRulesTest, FourteenTicksThinTheButterAndEverySecondTickShowsAPiec
   float scaleY = 1.f;
   int ticks = 0;
   int pieces = 0;
-  while (scaleY > P010_01::kButterDoneScale) {
-    pieces += P010_01::tickButter(counter, scaleY);
+  while (scaleY > TartRules::kButterDoneScale) {
+    pieces += TartRules::tickButter(counter, scaleY);
     ++ticks;
   }
   EXPECT_EQ(ticks, 14);
   EXPECT_EQ(pieces, 7);
   // A done butter thins no more, while the counter goes on.
   const float done = scaleY;
-  EXPECT_FALSE(P010_01::tickButter(counter, scaleY));
-  EXPECT_TRUE(P010_01::tickButter(counter, scaleY));
+  EXPECT_FALSE(TartRules::tickButter(counter, scaleY));
+  EXPECT_TRUE(TartRules::tickButter(counter, scaleY));
   EXPECT_FLOAT_EQ(scaleY, done);
   // A wobble is five ticks: two or three pieces, by the counter carried over.
   for (const auto& [carried, expected] : std::vector<std::pair<int, int>>{{0, 2}, {1, 3}}) {
     int c = carried;
     float s = 1.f;
     int shown = 0;
-    for (int i = 0; i < 5; ++i) shown += P010_01::tickButter(c, s);
+    for (int i = 0; i < 5; ++i) shown += TartRules::tickButter(c, s);
     EXPECT_EQ(shown, expected) << carried;
     EXPECT_NEAR(s, 0.75f, 1e-5f);
   }
@@ -299,7 +300,7 @@ TEST_F(P010_01Test, TheThinButterEndsTheTouchLeavesAndTheStepIsGradedOnceOnWhole
   ASSERT_TRUE(crackTheEgg());
   grabButter();
   rubToTheEnd();
-  EXPECT_LE(butter()->getScaleY(), P010_01::kButterDoneScale);
+  EXPECT_LE(butter()->getScaleY(), TartRules::kButterDoneScale);
   EXPECT_EQ(piecesShown(), 6) << "seven pieces were due, six lay in the bowl";
   EXPECT_TRUE(scene->getButterPieces().empty());
   // Past thin the next move ends the touch and the butter leaves upwards.

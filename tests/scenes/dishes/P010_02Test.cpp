@@ -12,6 +12,8 @@
 #include "framework/VoSprite.h"
 #include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/P010_02.h"
+#include "scenes/dishes/TartRecord.h"
+#include "scenes/dishes/TartRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -43,14 +45,14 @@ TEST(TartDoughRulesTest, EveryTurnGatheredPastFortyDegreesKneadsTwoPercentAndThe
                                          {{40.f, 0.5f}, 2.f, 0.f}}) {
     float gathered = 0.f;
     float progress = 0.f;
-    for (float turn : c.turns) P010_02::kneadBy(turn, gathered, progress);
+    for (float turn : c.turns) TartRules::kneadBy(turn, gathered, progress);
     EXPECT_FLOAT_EQ(progress, c.progress) << c.turns.size();
     EXPECT_FLOAT_EQ(gathered, c.gathered) << c.turns.size();
   }
 }
 
 TEST(TartDoughRulesTest, TheDoughPicturesCrossFadeByTheKneading) {
-  using Look = P010_02::DoughLook;
+  using Look = TartRules::DoughLook;
   struct Case {
     float progress;
     Look before;
@@ -65,7 +67,7 @@ TEST(TartDoughRulesTest, TheDoughPicturesCrossFadeByTheKneading) {
                                          {50.f, {11, 11, 244, 0}, {0, 0, 244, 0}},
                                          {74.f, {0, 0, 244, 0}, {0, 0, 244, 122}},
                                          {100.f, {0, 0, 244, 250}, {0, 0, 244, 255}}}) {
-    const Look look = P010_02::doughLookAt(c.progress, c.before);
+    const Look look = TartRules::doughLookAt(c.progress, c.before);
     EXPECT_EQ(look.chips, c.after.chips) << c.progress;
     EXPECT_EQ(look.dough1, c.after.dough1) << c.progress;
     EXPECT_EQ(look.dough2, c.after.dough2) << c.progress;
@@ -80,8 +82,8 @@ TEST(TartDoughRulesTest, KneadingIsGradedOnWholeSecondsAndRollingOnTheSheetsScal
     int points;
   };
   for (const Knead& c : std::vector<Knead>{{0, 0, 100}, {5999, 0, 100}, {6000, 1, 90}, {10999, 1, 90}, {11000, 2, 80}}) {
-    EXPECT_EQ(P010_02::kneadGrade(c.milliseconds), c.grade) << c.milliseconds;
-    EXPECT_EQ(P010_02::kneadPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.milliseconds;
+    EXPECT_EQ(TartRules::kneadGrade(c.milliseconds), c.grade) << c.milliseconds;
+    EXPECT_EQ(TartRules::kneadPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.milliseconds;
   }
   struct Roll {
     float scale;
@@ -97,12 +99,12 @@ TEST(TartDoughRulesTest, KneadingIsGradedOnWholeSecondsAndRollingOnTheSheetsScal
                                          {1.05f, 2, 75},
                                          {std::nextafter(1.05f, 2.f), 3, 65},
                                          {1.11f, 3, 65}}) {
-    EXPECT_EQ(P010_02::rollGrade(c.scale), c.grade) << c.scale;
-    EXPECT_EQ(P010_02::rollPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.scale;
+    EXPECT_EQ(TartRules::rollGrade(c.scale), c.grade) << c.scale;
+    EXPECT_EQ(TartRules::rollPoints(static_cast<SCORE_TYPE>(c.grade)), c.points) << c.scale;
   }
-  EXPECT_FALSE(P010_02::isRollGraded(0.9f, false)) << "0.9 itself is not graded";
-  EXPECT_TRUE(P010_02::isRollGraded(std::nextafter(0.9f, 2.f), false));
-  EXPECT_TRUE(P010_02::isRollGraded(0.6f, true)) << "a finished rolling always is";
+  EXPECT_FALSE(TartRules::isRollGraded(0.9f, false)) << "0.9 itself is not graded";
+  EXPECT_TRUE(TartRules::isRollGraded(std::nextafter(0.9f, 2.f), false));
+  EXPECT_TRUE(TartRules::isRollGraded(0.6f, true)) << "a finished rolling always is";
 }
 
 TEST(TartDoughRulesTest, FromARestScaleOfSixTenthsThirtyOneRollsAreGradedAndFiftyOneFinish) {
@@ -110,13 +112,13 @@ TEST(TartDoughRulesTest, FromARestScaleOfSixTenthsThirtyOneRollsAreGradedAndFift
   int firstGraded = 0;
   int finished = 0;
   for (int roll = 1; roll <= 60 && !finished; ++roll) {
-    scale += P010_02::kRollGrowth;
-    if (!firstGraded && P010_02::isRollGraded(scale, false)) firstGraded = roll;
-    if (scale > P010_02::kRollCompleteAbove) finished = roll;
+    scale += TartRules::kRollGrowth;
+    if (!firstGraded && TartRules::isRollGraded(scale, false)) firstGraded = roll;
+    if (scale > TartRules::kRollCompleteAbove) finished = roll;
   }
   EXPECT_EQ(firstGraded, 31);
   EXPECT_EQ(finished, 51);
-  EXPECT_EQ(P010_02::rollFade(0.6f), 8) << "thirty rolls move 240 of the dough's opacity to the sheet";
+  EXPECT_EQ(TartRules::rollFade(0.6f), 8) << "thirty rolls move 240 of the dough's opacity to the sheet";
 }
 
 TEST(TartDoughRulesTest, OnlyTheMovementAlongTheStrokesAxisMovesThePin) {
@@ -129,7 +131,7 @@ TEST(TartDoughRulesTest, OnlyTheMovementAlongTheStrokesAxisMovesThePin) {
                                          {{20.f, 20.f}, {2.f, 0.f}, {1.f, 1.f}},
                                          // A stroke begun on the dough's very centre has no axis.
                                          {{0.f, 0.f}, {5.f, 5.f}, {0.f, 0.f}}}) {
-    const Vec2 moved = P010_02::alongAxis(c.axis, c.delta);
+    const Vec2 moved = TartRules::alongAxis(c.axis, c.delta);
     EXPECT_NEAR(moved.x, c.moved.x, 1e-5f) << c.axis.x << "," << c.axis.y;
     EXPECT_NEAR(moved.y, c.moved.y, 1e-5f) << c.axis.x << "," << c.axis.y;
   }
@@ -147,7 +149,7 @@ TEST(TartGarnishRulesTest, AGarnishsKindIsItsPlatesLastDigitAndPlateTenIsKindTen
                                          {"garnish10_12", 10},
                                          {"abc", 0},
                                          {"garnishAB_01", 0}}) {
-    EXPECT_EQ(P010_02::garnishKindOf(c.name), c.kind) << c.name;
+    EXPECT_EQ(TartRules::garnishKindOf(c.name), c.kind) << c.name;
   }
 }
 
@@ -157,11 +159,11 @@ TEST(TartGarnishRulesTest, TheFirstRuleThatHoldsGivesTheTypeAndTheFirstTypeDecid
     int type;
   };
   auto decided = [](const std::vector<int>& kinds) {
-    P010_02::GarnishCounts counts{};
+    TartRules::GarnishCounts counts{};
     int type = 0;
     for (int kind : kinds) {
       ++counts[static_cast<size_t>(kind - 1)];
-      if (!type) type = P010_02::dishTypeOf(counts);
+      if (!type) type = TartRules::dishTypeOf(counts);
     }
     return type;
   };
@@ -184,7 +186,7 @@ TEST(TartGarnishRulesTest, TheFirstRuleThatHoldsGivesTheTypeAndTheFirstTypeDecid
 
 TEST(TartGarnishRulesTest, TheSauceUsedMostWinsWithTiesToTheLowerOne) {
   struct Case {
-    P010_02::SauceCounts counts;
+    TartRules::SauceCounts counts;
     int sauce;
   };
   for (const Case& c : std::vector<Case>{{{10, 10, 0, 0}, 1},
@@ -194,14 +196,14 @@ TEST(TartGarnishRulesTest, TheSauceUsedMostWinsWithTiesToTheLowerOne) {
                                          {{1, 2, 3, 3}, 3},
                                          {{4, 4, 4, 5}, 4},
                                          {{9, 1, 1, 1}, 1}}) {
-    EXPECT_EQ(P010_02::sauceOf(c.counts), c.sauce) << c.counts[0] << c.counts[1] << c.counts[2] << c.counts[3];
+    EXPECT_EQ(TartRules::sauceOf(c.counts), c.sauce) << c.counts[0] << c.counts[1] << c.counts[2] << c.counts[3];
   }
 }
 
 TEST(TartGarnishRulesTest, GarnishesOfPlatesTwoThreeFiveAndSixLandSmaller) {
   for (int plate = 1; plate <= 10; ++plate) {
     const bool smaller = plate == 2 || plate == 3 || plate == 5 || plate == 6;
-    EXPECT_FLOAT_EQ(P010_02::garnishScaleOf(plate), smaller ? 0.6f : 0.65f) << plate;
+    EXPECT_FLOAT_EQ(TartRules::garnishScaleOf(plate), smaller ? 0.6f : 0.65f) << plate;
   }
 }
 
@@ -214,7 +216,7 @@ class P010_02Test : public ::testing::Test {
     GameSaveData::getInstance()->setScore(0);
   }
   void TearDown() override {
-    if (VoLayer* left = P010_02::GetCollectLayer()) left->release();
+    TartRecord::current() = TartRecord{};
   }
 
   engine::Node* node(const std::string& name) { return game.findNode(name); }
@@ -290,9 +292,9 @@ TEST_F(P010_02Test, KneadingCountsTurnsEitherWayAcrossTheSeamAndALiftedFingerKee
   EXPECT_EQ(sprite("daugh2")->getOpacity(), 244);
   turner.turnUntil(10.f, 400, [&] { return scene->getProgress() >= 100.f; });
   EXPECT_EQ(sprite("daugh3")->getOpacity(), 255);
-  EXPECT_EQ(base("daughlayer")->getUserString(), "") << "only the next move ends the kneading";
+  EXPECT_EQ(scene->getKneading().getPhase(), TartKneading::Phase::Turning) << "only the next move ends the kneading";
   turner.turn(10.f, 1);
-  EXPECT_EQ(base("daughlayer")->getUserString(), "complete");
+  EXPECT_EQ(scene->getKneading().getPhase(), TartKneading::Phase::Complete);
   game.step(2);
   EXPECT_LT(game.now() - started, 6000);
   EXPECT_EQ(scene->getScoreSum(), 100);
@@ -315,11 +317,11 @@ TEST_F(P010_02Test, TheDoughDroppedOffTheBoardGoesBackAndOnItIsReadyToRoll) {
   EXPECT_EQ(dough->getPosition(), home);
   EXPECT_TRUE(dough->isVisible());
   EXPECT_EQ(dough->getUserRef(), nullptr) << "its copy is gone";
-  EXPECT_EQ(dough->getUserString(), "");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Carrying);
 
   ASSERT_TRUE(carry());
   EXPECT_EQ(dough->getParent(), node("chopping_board"));
-  EXPECT_EQ(dough->getUserString(), "roll daugh");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Rolling);
   EXPECT_FLOAT_EQ(dough->getScale(), 1.15f);
   EXPECT_TRUE(game.wasSoundAsked("P006:006"));
   EXPECT_FLOAT_EQ(sprite("stick_")->getUserTag(), 1.f);
@@ -379,9 +381,9 @@ TEST_F(P010_02Test, RollingToTheEndEndsTheTouchAndIsOk) {
   ASSERT_TRUE(knead() && carry());
   grabForRolling({60.f, 0.f});
   roll(50);
-  EXPECT_NE(sprite("daugh3")->getUserString(), "Roll Complete");
+  EXPECT_NE(scene->getRolling().getPhase(), TartRolling::Phase::Rolled);
   roll(1);
-  EXPECT_EQ(sprite("daugh3")->getUserString(), "Roll Complete");
+  EXPECT_EQ(scene->getRolling().getPhase(), TartRolling::Phase::Rolled);
   game.step(2);
   EXPECT_FALSE(sprite("stick_")->isVisible()) << "the touch ended without the finger being lifted";
   EXPECT_EQ(scene->getScoreSum(), 165);
@@ -485,9 +487,9 @@ TEST_F(P010_02Test, GarnishesDecideTheTypeAndTheEndHandsOverTheCollectedTart) {
   EXPECT_TRUE(scene->getPlacedGarnish().empty());
 
   for (int n = 1; n <= 4; ++n) lay(5, n);
-  EXPECT_EQ(P010_02::m_iDishType, 0);
+  EXPECT_EQ(TartRecord::current().dishType, 0);
   lay(9, 1);
-  EXPECT_EQ(P010_02::m_iDishType, 3);
+  EXPECT_EQ(TartRecord::current().dishType, 3);
   // Four kind-9 garnishes and a kind 6 would be type 4: the first type decided stays.
   lay(9, 2);
   lay(9, 3);
@@ -503,16 +505,16 @@ TEST_F(P010_02Test, GarnishesDecideTheTypeAndTheEndHandsOverTheCollectedTart) {
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 0);
 
   lay(6, 1);
-  EXPECT_EQ(P010_02::m_iDishType, 3);
-  EXPECT_EQ(P010_02::m_iSauceIdx, 1) << "the sauce is decided at the end";
-  ASSERT_TRUE(game.stepUntil([&] { return P010_02::m_collectLayer != nullptr; }, 2.f));
-  EXPECT_EQ(P010_02::m_iSauceIdx, 2);
+  EXPECT_EQ(TartRecord::current().dishType, 3);
+  EXPECT_EQ(TartRecord::current().sauceIdx, 1) << "the sauce is decided at the end";
+  ASSERT_TRUE(game.stepUntil([&] { return TartRecord::current().collectLayer != nullptr; }, 2.f));
+  EXPECT_EQ(TartRecord::current().sauceIdx, 2);
   EXPECT_EQ(scene->getScoreSum(), 400);
   EXPECT_EQ(GameSaveData::getInstance()->getScore(), 400);
   EXPECT_TRUE(game.wasSoundAsked("P010:009"));
 
   // The collected tart: the dough in the mould, then the sauces, then the garnishes in the order laid.
-  VoLayer* tart = P010_02::m_collectLayer;
+  VoLayer* tart = TartRecord::current().collectLayer;
   EXPECT_EQ(tart->getName(), "A Dish Name");
   EXPECT_FALSE(tart->isVisible());
   EXPECT_EQ(tart->getParent(), nullptr);
@@ -529,19 +531,19 @@ TEST_F(P010_02Test, GarnishesDecideTheTypeAndTheEndHandsOverTheCollectedTart) {
   ASSERT_TRUE(game.stepUntil([&] { return game.lastSceneAsked() == GAME_P010_03; }, 6.f));
   EXPECT_NEAR(static_cast<double>(game.now() - ended), 4000.0, 600.0);
   ASSERT_NE(game.waitForScene(GAME_P010_03), nullptr);
-  EXPECT_EQ(P010_02::m_iDishType, 3) << "the statics outlive the scene";
-  EXPECT_EQ(P010_02::m_iSauceIdx, 2);
+  EXPECT_EQ(TartRecord::current().dishType, 3) << "the record outlives the scene";
+  EXPECT_EQ(TartRecord::current().sauceIdx, 2);
 
   // A collected tart the bake never took goes when the next dough step is made.
-  VoLayer* kept = P010_02::m_collectLayer;
+  VoLayer* kept = TartRecord::current().collectLayer;
   ASSERT_NE(kept, nullptr);
   kept->retain();
   EXPECT_EQ(kept->getReferenceCount(), 2u);
   ASSERT_NE(game.enterScene(GAME_P010_02), nullptr);
   EXPECT_EQ(kept->getReferenceCount(), 1u);
-  EXPECT_EQ(P010_02::GetCollectLayer(), nullptr);
-  EXPECT_EQ(P010_02::m_iDishType, 0);
-  EXPECT_EQ(P010_02::m_iSauceIdx, 1);
+  EXPECT_EQ(TartRecord::current().takeCollectLayer().get(), nullptr);
+  EXPECT_EQ(TartRecord::current().dishType, 0);
+  EXPECT_EQ(TartRecord::current().sauceIdx, 1);
   kept->release();
 }
 

@@ -11,8 +11,8 @@
 #include "framework/VoSprite.h"
 #include "platform/NumberedText.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/P010_02.h"
 #include "scenes/dishes/P010_03.h"
+#include "scenes/dishes/TartRecord.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -33,9 +33,7 @@ class P010_03Test : public ::testing::Test {
  public:
   void SetUp() override { GameSaveData::getInstance()->setScore(0); }
   void TearDown() override {
-    if (VoLayer* left = P010_02::GetCollectLayer()) left->release();
-    P010_02::m_iDishType = 0;
-    P010_02::m_iSauceIdx = 1;
+    TartRecord::current() = TartRecord{};
     if (auto* food = dynamic_cast<Food*>(GameSaveData::getInstance()->getFood())) food->releaseFood();
   }
 
@@ -52,15 +50,14 @@ class P010_03Test : public ::testing::Test {
     garnish->setName("garnish05_01");
     garnish->setPosition(320.f, 210.f);
     tart->addChild(garnish);
-    tart->retain();
-    P010_02::m_collectLayer = tart;
+    TartRecord::current().collectLayer = tart;
     // A frame lets the creation's own reference go, as it goes before the bake is entered.
     game.step();
     return tart;
   }
   P010_03* enter(int type, int sauce) {
-    P010_02::m_iDishType = type;
-    P010_02::m_iSauceIdx = sauce;
+    TartRecord::current().dishType = type;
+    TartRecord::current().sauceIdx = sauce;
     scene = dynamic_cast<P010_03*>(game.enterScene(GAME_P010_03));
     if (!scene) return nullptr;
     VoSprite* dial = scene->getOven().getDial();
@@ -100,7 +97,7 @@ TEST_F(P010_03Test, TheCollectedTartLiesWhereTheRawPictureWasAndItsReferenceIsHa
   tart->retain();
   ASSERT_EQ(tart->getReferenceCount(), 2u);
   ASSERT_NE(enter(3, 2), nullptr);
-  EXPECT_EQ(P010_02::GetCollectLayer(), nullptr) << "taken once";
+  EXPECT_EQ(TartRecord::current().takeCollectLayer().get(), nullptr) << "taken once";
   EXPECT_EQ(tart->getReferenceCount(), 2u) << "the tray holds it now, and the step's reference is released";
   engine::Node* raw = game.findNode("cake_raw");
   EXPECT_EQ(tart->getParent(), game.findNode("tartLayer"));

@@ -12,6 +12,7 @@
 #include "scenes/dishes/P008_01.h"
 #include "scenes/dishes/P008_02.h"
 #include "scenes/dishes/P008_03.h"
+#include "scenes/dishes/SnailRules.h"
 #include "scenes/dishes/P008_04.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
@@ -78,7 +79,7 @@ TEST(SnailDishTest, TheSnailsPlayFromTheWokThroughTheOvenToTheDishResult) {
   stir.grab();
   stir.turn(-1460.f);
   stir.letGo();
-  ASSERT_EQ(bowl->getStage(), P008_03::kStirred);
+  ASSERT_EQ(bowl->getStage(), SnailRules::kStirred);
   ASSERT_TRUE(game.stepUntil([&] { return bowl->getSpoon()->isEnabled(); }, 5.f));
   filling_fingers::SpoonFinger spoon(game);
   for (int i = 0; i < P008_03::kShells; ++i) {

@@ -7,6 +7,7 @@
 #include "scenes/dishes/P010_01.h"
 #include "scenes/dishes/P010_02.h"
 #include "scenes/dishes/P010_03.h"
+#include "scenes/dishes/TartRecord.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
 #include "support/GLRequirement.h"
@@ -55,14 +56,14 @@ TEST(TartChainTest, TheTartPlaysFromTheSacksThroughTheBakeToTheDishResult) {
   for (int n = 1; n <= 4; ++n) fingers.lay(10, n);
   fingers.lay(2, 1);
   for (int n = 1; n <= 3; ++n) fingers.lay(4, n);
-  EXPECT_EQ(P010_02::m_iDishType, 1);
+  EXPECT_EQ(TartRecord::current().dishType, 1);
 
   // The bake, with the dial in its perfect band.
   auto* bake = dynamic_cast<P010_03*>(game.waitForScene(GAME_P010_03, 10.f));
   ASSERT_NE(bake, nullptr);
   EXPECT_EQ(save->getScore(), 500) << "the dough step adds its four stages at once";
-  EXPECT_EQ(P010_02::m_iSauceIdx, 3);
-  EXPECT_EQ(P010_02::m_collectLayer, nullptr) << "the bake took the collected tart";
+  EXPECT_EQ(TartRecord::current().sauceIdx, 3);
+  EXPECT_EQ(TartRecord::current().collectLayer.get(), nullptr) << "the bake took the collected tart";
   EXPECT_EQ(bake->getFadingNode()->getName(), "A Dish Name");
   ASSERT_TRUE(game.stepUntil([&] { return bake->getOven().getDial()->isEnabled(); }, 10.f));
   pastry_fingers::DialFinger dial(game, bake->getOven().getDial());

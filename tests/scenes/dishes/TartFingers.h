@@ -14,6 +14,7 @@
 #include "scenes/dishes/P010_02.h"
 #include "PastryFingers.h"
 #include "SeasoningFingers.h"
+#include "scenes/dishes/TartRules.h"
 #include "support/GameHarness.h"
 #include "support/HeldFinger.h"
 
@@ -62,7 +63,7 @@ class ButterFinger {
   void rub(const Vec2& by) { finger_.moveBy(by); }
   // Wobble after wobble until the butter is thin.
   void rubToTheEnd() {
-    for (int i = 0; i < 20 && butter()->getScaleY() > P010_01::kButterDoneScale; ++i) {
+    for (int i = 0; i < 20 && butter()->getScaleY() > TartRules::kButterDoneScale; ++i) {
       rub({i % 2 == 0 ? 30.f : -30.f, 0.f});
       game_.stepSeconds(0.55f);
     }
@@ -114,8 +115,9 @@ class DoughFingers {
   bool knead() {
     pastry_fingers::DialFinger finger(game_, game_.findNode("daughlayer"), 80.f);
     finger.grab();
-    auto* layer = dynamic_cast<VoBase*>(game_.findNode("daughlayer"));
-    for (int i = 0; i < 1000 && layer->getUserString() != "complete"; ++i) finger.turn(10.f, 1);
+    for (int i = 0; i < 1000 && scene_->getKneading().getPhase() == TartKneading::Phase::Turning; ++i) {
+      finger.turn(10.f, 1);
+    }
     finger.letGo();
     return game_.stepUntil([&] { return isOn(game_, "daugh3") && isOn(game_, "chopping_board"); }, 10.f);
   }
