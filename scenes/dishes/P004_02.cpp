@@ -35,17 +35,11 @@ namespace {
 const PBase::Registration<P004_02> s_loader(GAME_P004_02);
 
 // Places the tools come to and leave for.
-constexpr float kClockInset = 120.f;
-constexpr float kClockBelowTop = 300.f;
 constexpr float kLegLayerRise = 250.f;
-constexpr float kGarnishBoardInset = 50.f;
-constexpr float kGarnishBoardGoneX = 1700.f;
 constexpr float kPlateGoneY = -600.f;
 // Depths.
 constexpr int kDropHintZOrder = ZOrder::kAboveSiblings;
 constexpr int kSpatulaAboveOil = 100;
-constexpr int kHeldFoodZOrder = ZOrder::kAboveSiblings;
-constexpr int kPieceZOrder = 10;
 constexpr int kWingZOrder = 50;
 constexpr int kHeldWingZOrder = 100;
 constexpr int kSmokeZOrder = ZOrder::kOverPopups;
@@ -53,31 +47,18 @@ constexpr int kClockSmokeAboveSpatula = 10;
 // Times.
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
-constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kOverlayFadeSeconds = 0.3f;
 constexpr float kSpatulaFadeSeconds = 0.5f;
 constexpr float kLegLayerDelay = 2.f;
-constexpr float kLidSettleSeconds = 0.3f;
-constexpr float kLidScaleSeconds = 0.33f;
-constexpr float kLidWaitSeconds = 0.5f;
-constexpr float kLidHomeSeconds = 0.2f;
-constexpr float kLidBackSeconds = 0.5f;
 constexpr float kClockSmokeDelay = 1.f;
-constexpr float kGarnishBoardDelay = 0.5f;
-constexpr float kGarnishHomeSeconds = 0.2f;
-constexpr float kGarnishFadeSeconds = 0.5f;
 constexpr float kSmokeSoundDelay = 0.1f;
 // Scales.
-constexpr float kHeldFoodScale = 1.3f;
 constexpr float kHeldWingScale = 1.1f;
-constexpr float kHeldLidScale = 1.1f;
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
 // Hints: delay, pause and speed of the finger; the spatula's shake and the wing's drop hint.
 constexpr float kHintDelay = 5.f;
 constexpr float kHintPause = 5.f;
-constexpr float kLidHintDelay = 1.f;
 constexpr float kShortHintPause = 3.f;
-constexpr float kGarnishHintDelay = 0.5f;
 constexpr float kSeasoningHintDelay = 3.f;
 constexpr float kFingerSpeed = 500.f;
 constexpr int kShakeTip = 4;
@@ -86,7 +67,6 @@ constexpr float kShakeTipPause = 3.f;
 constexpr int kBlinkTip = 1;
 constexpr float kBlinkSeconds = 0.5f;
 constexpr int kEasedMove = 1;
-constexpr int kLinearMove = 2;
 // Seasoning.
 constexpr float kFullPercent = 100.f;
 constexpr int kSeasoningItemCount = 4;
@@ -115,10 +95,10 @@ void P004_02::setUpStep() { InitBeforGame(); }
 void P004_02::InitBeforGame() {
   initTasks();
   thing_ = findNode("thing");
-  initClock();
   legLayer_ = findLayer("layer_leg");
   restPoint_ = engine::Vec2(legLayer_ ? legLayer_->getPositionX() : 0.f, visibleRect.getMinY() + kLegLayerRise);
   initWokNodes();
+  initPlating();
   initWings();
 
   bar_ = ProgressDefault::create(sceneJson);
@@ -131,11 +111,12 @@ void P004_02::InitBeforGame() {
   seasoningNode_ = findNode("seasoningNode");
   seasoningDownNode_ = findNode("seasoningDownNode");
   initSeasoningBoard();
-  initFoodBoards();
+  sideFoods_.setUp(this, {[this](engine::Node* from, float delay, float pause) { playHintToGlow(from, delay, pause); },
+                          [this] { moveInTruner(); }});
 
   world_ = WokWorld::createRing(glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, kWokRadius);
   attachNode_ = findNode("attach_node");
-  initSpices();
+  sideFoods_.setWok(world_.get(), glow_, attachNode_);
 }
 
 void P004_02::initTasks() {
@@ -143,30 +124,16 @@ void P004_02::initTasks() {
   dispatch_.addTask({[this](VoTouchEvent* e) { return Do_E_Task_Truner_TouchAble(e); },
                      [this](VoTouchEvent* e) { Do_E_Task_Truner_Moving(e); },
                      [this](VoTouchEvent* e) { Do_E_Task_Truner_TouchEnded(e); }});
-  dispatch_.addTask({[this](VoTouchEvent* e) { return Do_E_Task_PotCover_TouchAble(e); },
-                     [this](VoTouchEvent* e) { Do_E_Task_PotCover_Moving(e); },
-                     [this](VoTouchEvent* e) { Do_E_Task_PotCover_TouchEnded(e); }});
-  dispatch_.addTask({[this](VoTouchEvent* e) { return Do_E_Task_Chip_TouchAble(e); },
-                     [this](VoTouchEvent* e) { Do_E_Task_Chip_Moving(e); },
-                     [this](VoTouchEvent* e) { Do_E_Task_Chip_TouchEnded(e); }});
-}
-
-void P004_02::initClock() {
-  clockNode_ = findSkeleton("aniClock");
-  if (clockNode_) {
-    clockNode_->setPositionX(visibleRect.getMaxX() - kClockInset);
-    clockNode_->setSavedPosition(engine::Vec2(clockNode_->getPositionX(), visibleRect.getMaxY() - kClockBelowTop));
-  }
-  clock_ = std::make_unique<KitchenClock>(clockNode_);
+  dispatch_.addTask({[this](VoTouchEvent* e) { return plating_.onLidTouchAble(e); },
+                     [this](VoTouchEvent* e) { plating_.onLidMoving(e); },
+                     [this](VoTouchEvent* e) { plating_.onLidTouchEnded(e); }});
+  dispatch_.addTask({[this](VoTouchEvent* e) { return plating_.onGarnishTouchAble(e); },
+                     [this](VoTouchEvent* e) { plating_.onGarnishMoving(e); },
+                     [this](VoTouchEvent* e) { plating_.onGarnishTouchEnded(e); }});
 }
 
 void P004_02::initWokNodes() {
   glow_ = findSprite("glow");
-  endFood_ = findSprite("end_food");
-  if (endFood_) {
-    endFood_->setCascadeOpacityEnabled(false);
-    endFood_->setOpacity(0);
-  }
   dropHint_ = findSprite("circle");
   if (dropHint_) {
     dropHint_->setOpacity(0);
@@ -182,15 +149,20 @@ void P004_02::initWokNodes() {
     spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
     bladePoint_ = VoBase::convertToVoBase(findChild(spatula_, "pos"));
   }
+}
 
-  lid_ = findSprite("wok_pot");
-  potRect_ = findNode("pot_rect");
-  garnishBoard_ = findSprite("chip_sidebar");
-  if (garnishBoard_) {
-    garnishBoard_->setSavedPosition(
-        engine::Vec2(visibleRect.getMaxX() - kGarnishBoardInset, garnishBoard_->getPositionY()));
-    garnish_ = dynamic_cast<VoSprite*>(findChild(garnishBoard_, "ginger"));
-  }
+void P004_02::initPlating() {
+  ChickenPlating::Hooks hooks;
+  hooks.hint = [this](engine::Node* from, float delay, float pause) { playHintToGlow(from, delay, pause); };
+  hooks.lidOn = [this] { stopSmoke02(); };
+  hooks.turning = [this](float seconds) { fadeContents(seconds); };
+  hooks.turned = [this] {
+    Common::sound.play("P003:005");
+    if (thing_) GameUtils::pauseParticle(thing_, "smoke07");
+    playSmoke02();
+  };
+  hooks.finished = [this] { pFinshGame(); };
+  plating_.setUp(this, &dispatch_, glow_, std::move(hooks));
 }
 
 void P004_02::initWings() {
@@ -207,20 +179,6 @@ void P004_02::initWings() {
                         &P004_02::onChickenWingTouchEnded);
     }
     legLayer_->setEnabled(false, true);
-  }
-}
-
-void P004_02::initSpices() {
-  if (endFood_) {
-    spices_ = VoSkeletonAnimation::createWithFile(kSpicesSkeleton, 1.f);
-    if (spices_) {
-      endFood_->addChild(spices_);
-      spices_->setPositionWorld(worldPositionOf(endFood_));
-      spices_->setVisible(false);
-      spices_->setCompleteListener([this](int track, int loops) { onSomeAniComplete(track, loops, spices_); });
-    } else {
-      engine::log("P004_02: the spices \"%s\" cannot be loaded; the garnish ends without them", kSpicesSkeleton);
-    }
   }
 }
 
@@ -269,41 +227,6 @@ void P004_02::initSeasoningBoard() {
   }
 }
 
-void P004_02::initFoodBoards() {
-  const std::string plate = GameSaveData::getInstance()->getEquipedPlate();
-  int tag = 0;
-  for (int b = 0; b < 3; ++b) {
-    VoLayer* board = findLayer(NumberedText::of("layer_sidebar%02d", b + 1).c_str());
-    foodBoards_[static_cast<size_t>(b)] = board;
-    if (!board) continue;
-    initBoardLayer(board);
-    board->setEnabled(false, true);
-    auto* list = dynamic_cast<VoScrollLayer*>(findChild(board, "ScrollView"));
-    if (!list) continue;
-    list->pauseScroll();
-    for (int n = 1;; ++n) {
-      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(NumberedText::of("food%d", n)));
-      if (!dish) break;
-      dish->loadSpriteTexture(plate, false, true);
-      auto* food = dynamic_cast<VoLayer*>(findChild(dish, NumberedText::of("layer_food%d", n).c_str()));
-      if (!food) continue;
-      ++tag;
-      if (!ChickenDishRules::isFoodTag(tag)) {
-        // The recipe knows twelve foods; a thirteenth would be a choice that counts for nothing.
-        engine::log("P004_02: food tag %d of \"%s\" is past the %d foods; it is left out", tag,
-                    food->getName().c_str(), ChickenDishRules::kFoodCount);
-        food->setVisible(false);
-        continue;
-      }
-      food->setTag(tag);
-      food->noClickMoveEffect();
-      TouchBinder::bind(food, this, &P004_02::onFoodChipsTouchAble, &P004_02::onFoodChipsMoveTo,
-                        &P004_02::onFoodChipsTouchEnded);
-      foodItems_.push_back(food);
-    }
-  }
-}
-
 // ----- entrance -----
 
 void P004_02::onEnterTransitionDidFinish() {
@@ -311,7 +234,7 @@ void P004_02::onEnterTransitionDidFinish() {
   CookingStep::onEnterTransitionDidFinish();
   scheduleUpdate();
   playSmoke02();
-  moveInFoodBoard();
+  sideFoods_.moveInFoodBoard();
 }
 
 void P004_02::update(float dt) {
@@ -340,131 +263,6 @@ void P004_02::stopSmoke02() {
   Common::sound.stop(kFrySound);
   if (thing_) GameUtils::pauseParticle(thing_, "smoke02");
 }
-
-// ----- side foods -----
-
-void P004_02::moveInFoodBoard() {
-  VoLayer* board = foodBoards_[static_cast<size_t>(boardNumber_)];
-  if (!board) {
-    // A board the document lacks is passed over, so the step still reaches the stirring.
-    if (boardNumber_ < 2) {
-      ++boardNumber_;
-      moveInFoodBoard();
-    } else {
-      madeChickenDishType();
-      moveInTruner();
-    }
-    return;
-  }
-  moveBoardLayerIn(board, 0.f, kSlideSeconds, engine::CallFunc::create([this, board] {
-                     board->setEnabled(true, true);
-                     playHintToGlow(board, kHintDelay, kHintPause);
-                   }));
-}
-
-bool P004_02::onFoodChipsTouchAble(engine::Node* node, VoTouchEvent* event) {
-  VoBase* food = VoBase::convertToVoBase(node);
-  if (!food || !event || !event->touch || !node->getParent() || node->getActionByTag(kShortMoveTag)) return false;
-  GameUtils::playSound("Common:take");
-  stopFingerTip();
-  if (!food->getUserRef()) {
-    pickUpBoardTool(food, 0.f, kHeldFoodZOrder);
-    if (VoLayer* board = foodBoards_[static_cast<size_t>(boardNumber_)]) board->setEnabled(false, true);
-  }
-  engine::Action* toFinger =
-      engine::MoveTo::create(kQuick, node->getParent()->convertToNodeSpace(event->touch->getLocation()));
-  toFinger->setTag(kShortMoveTag);
-  node->runAction(toFinger);
-  node->runAction(engine::ScaleTo::create(kQuick, kHeldFoodScale));
-  return true;
-}
-
-bool P004_02::onFoodChipsMoveTo(engine::Node* node, VoTouchEvent* event) {
-  VoBase* food = VoBase::convertToVoBase(node);
-  if (!food || !event || !event->touch) return false;
-  node->stopActionByTag(kShortMoveTag);
-  food->setPositionWorld(event->touch->getLocation());
-  return false;
-}
-
-void P004_02::onFoodChipsTouchEnded(engine::Node* node, VoTouchEvent*) {
-  VoBase* food = VoBase::convertToVoBase(node);
-  if (!food) return;
-  VoLayer* board = foodBoards_[static_cast<size_t>(boardNumber_)];
-  auto* clone = dynamic_cast<VoBase*>(food->getUserRef());
-  if (clone && isNearGlow(food->getPositionWorld(), kDropRadius)) {
-    keepListItemClone(food, nullptr, false);
-    if (board) {
-      moveBoardLayerOut(board, 0.f, kSlideSeconds, engine::CallFunc::create([this] {
-                          if (boardNumber_ < 2) {
-                            ++boardNumber_;
-                            moveInFoodBoard();
-                            return;
-                          }
-                          madeChickenDishType();
-                          moveInTruner();
-                        }));
-    }
-    const int tag = node->getTag();
-    if (ChickenDishRules::isFoodTag(tag)) chosen_[static_cast<size_t>(tag - 1)] = true;
-    // A copy is made without its original's tag, and the food's shapes are found by that tag.
-    clone->nodeInstance()->setTag(tag);
-    putFoodsChipsInPhysicsWorld(clone);
-    Common::sound.play("P008:sfx_05");
-    if (attachNode_) GameUtils::playParticleToNode(attachNode_, kSmoke, clone->getPositionWorld(), true, kSmokeZOrder);
-    return;
-  }
-  FlyBack home;
-  home.moveType = kLinearMove;
-  home.moveSeconds = kQuick;
-  home.scaleSeconds = kQuick;
-  home.arrived = [this, board] {
-    if (board) {
-      board->setEnabled(true, true);
-      playHintToGlow(board, kHintDelay, kHintPause);
-    }
-  };
-  flyBoardToolBack(food, home);
-}
-
-void P004_02::putFoodsChipsInPhysicsWorld(VoBase* layer) {
-  engine::Node* node = layer->nodeInstance();
-  const int tag = node->getTag();
-  node->setVisible(false);
-  if (glow_) layer->setPositionWorld(worldPositionOf(glow_));
-  if (!attachNode_) return;
-  const std::string shape = NumberedText::of("food%02d_cook", tag);
-  const std::string file = NumberedText::of("game/box2d/p004Chips_%02d.plist", tag);
-  auto* model = dynamic_cast<VoSprite*>(findChild(node, "food02"));
-  for (int n = 1; n <= ChickenDishRules::kPiecesPerFood; ++n) {
-    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(NumberedText::of("food%02d", n)));
-    if (!piece) {
-      if (!model || !model->getParent()) continue;
-      piece = dynamic_cast<VoSprite*>(model->clone(false, true));
-      if (!piece) continue;
-      model->getParent()->addChild(piece);
-    }
-    GameUtils::layerChange(piece, attachNode_, 0.f);
-    piece->setScale(0.f);
-    piece->setLocalZOrder(kPieceZOrder);
-    piece->runAction(engine::ScaleTo::create(kPieceGrowSeconds, 1.f));
-    const std::string cooked = WokCookingRules::cookedLook(piece->getSpriteFileName());
-    if (!cooked.empty()) {
-      if (VoSprite* look = VoSprite::create(cooked, true)) {
-        look->setOpacity(0);
-        look->setRotation(piece->getSavedRotation());
-        const engine::Size size = piece->getContentSize();
-        look->setPosition(size.width / 2.f, size.height / 2.f);
-        piece->addChild(look);
-        piece->setUserRef(look);
-      }
-    }
-    wokPieces_.push_back(piece);
-    if (world_) world_->dropPiece(piece, file, shape);
-  }
-}
-
-void P004_02::madeChickenDishType() { dishType_ = ChickenDishRules::dishType(chosen_); }
 
 // ----- stirring -----
 
@@ -512,7 +310,7 @@ void P004_02::Do_E_Task_Truner_Moving(VoTouchEvent* event) {
     }
   }
   const uint8_t opacity = ChickenDishRules::stirredOpacity(strokeCount_);
-  for (VoSprite* piece : wokPieces_) {
+  for (VoSprite* piece : sideFoods_.getWokPieces()) {
     if (auto* look = dynamic_cast<engine::Node*>(piece->getUserRef())) {
       look->runAction(engine::FadeTo::create(kOverlayFadeSeconds, opacity));
     }
@@ -646,10 +444,7 @@ void P004_02::CoverThePot() {
   playStepParticle(glow_, engine::Vec2::ZERO);
   // The seasoning earns no points of its own.
   showScore(ScoreKind::Great, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
-  auto lidTask = [this] {
-    dispatch_.setTask(kLidTask);
-    playHintToGlow(lid_, kLidHintDelay, kShortHintPause);
-  };
+  auto lidTask = [this] { plating_.offerLid(sideFoods_.getDishType()); };
   if (!seasoningBoard_) {
     lidTask();
     return;
@@ -657,138 +452,30 @@ void P004_02::CoverThePot() {
   moveBoardLayerOut(seasoningBoard_, 0.f, kSlideSeconds, engine::CallFunc::create(lidTask));
 }
 
-// ----- lid -----
+// ----- under the lid -----
 
-bool P004_02::Do_E_Task_PotCover_TouchAble(VoTouchEvent* event) {
-  if (!lid_ || !event || !event->touch || !lid_->containsTouchLocation(event->touch)) return false;
-  GameUtils::playSound("Common:grab_item");
-  lid_->setScale(lid_->getSavedScaleX() * kHeldLidScale, lid_->getSavedScaleY() * kHeldLidScale);
-  stopFingerTip();
-  return true;
-}
-
-void P004_02::Do_E_Task_PotCover_Moving(VoTouchEvent* event) {
-  if (lid_ && event && event->touch) lid_->setPositionWorld(event->touch->getLocation());
-}
-
-void P004_02::Do_E_Task_PotCover_TouchEnded(VoTouchEvent* event) {
-  if (!lid_) return;
-  auto* rect = VoBase::convertToVoBase(potRect_);
-  if (rect && event && event->touch && rect->containsTouchLocation(event->touch)) {
-    dispatch_.setTask(TouchTaskDispatch::kNoTask);
-    phase_ = Phase::Clock;
-    Common::sound.play("P004:003");
-    lid_->runAction(engine::Sequence::create(
-        engine::EaseBackOut::create(engine::MoveTo::create(kLidSettleSeconds, lid_->getPositionFromNode(potRect_))),
-        engine::EaseBackOut::create(engine::ScaleTo::create(kLidScaleSeconds, lid_->getSavedScaleX(), lid_->getSavedScaleY())),
-        engine::DelayTime::create(kLidWaitSeconds), engine::CallFunc::create([this] { startClock(); }), nullptr));
-    return;
+void P004_02::fadeContents(float seconds) {
+  for (engine::Node* contents : {attachNode_, seasoningNode_, seasoningDownNode_}) {
+    if (!contents) continue;
+    contents->setCascadeOpacityEnabled(true);
+    contents->runAction(engine::FadeOut::create(seconds));
   }
-  lid_->runAction(engine::ScaleTo::create(kLidHomeSeconds, lid_->getSavedScaleX(), lid_->getSavedScaleY()));
-  Interaction::move(lid_, kLinearMove, lid_->getSavedPosition(), 0.f, kLidHomeSeconds, engine::Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([this] { playHintToGlow(lid_, kLidHintDelay, kShortHintPause); }));
+  delayExecute(kClockSmokeDelay, [this] {
+    if (!thing_ || !attachNode_) return;
+    GameUtils::onPlayParticle(thing_, "smoke07", thing_->convertToNodeSpace(worldPositionOf(attachNode_)), "smoke07",
+                              (spatula_ ? spatula_->getLocalZOrder() : 0) + kClockSmokeAboveSpatula);
+  });
 }
 
-// ----- clock -----
-
-void P004_02::startClock() {
-  stopSmoke02();
-  auto run = [this] {
-    const float turn = clock_->runSeconds();
-    clock_->start(nullptr, [this] {
-      Common::sound.play("P003:005");
-      if (thing_) GameUtils::pauseParticle(thing_, "smoke07");
-      playSmoke02();
-      auto garnishBoardIn = [this] {
-        auto garnishTask = [this] {
-          phase_ = Phase::Garnish;
-          dispatch_.setTask(kGarnishTask);
-          playHintToGlow(garnish_, kHintDelay, kHintPause);
-        };
-        if (!garnishBoard_) {
-          garnishTask();
-          return;
-        }
-        GameUtils::moveInSlaverLayer(garnishBoard_, garnishBoard_->getSavedPosition(), kGarnishBoardDelay,
-                                     kSlideSeconds, engine::CallFunc::create(garnishTask));
-      };
-      if (!lid_) {
-        garnishBoardIn();
-        return;
-      }
-      lid_->runAction(engine::Sequence::create(
-          engine::EaseBackOut::create(engine::MoveTo::create(kLidBackSeconds, lid_->getSavedPosition())),
-          engine::CallFunc::create(garnishBoardIn), nullptr));
-    });
-    if (endFood_) {
-      endFood_->loadSpriteTexture(NumberedText::of("game/p004_chicken/chicken/chicken%02d.png", dishType_), false, true);
-      endFood_->runAction(engine::FadeIn::create(turn));
-    }
-    for (engine::Node* contents : {attachNode_, seasoningNode_, seasoningDownNode_}) {
-      if (!contents) continue;
-      contents->setCascadeOpacityEnabled(true);
-      contents->runAction(engine::FadeOut::create(turn));
-    }
-    delayExecute(kClockSmokeDelay, [this] {
-      if (!thing_ || !attachNode_) return;
-      GameUtils::onPlayParticle(thing_, "smoke07", thing_->convertToNodeSpace(worldPositionOf(attachNode_)), "smoke07",
-                                (spatula_ ? spatula_->getLocalZOrder() : 0) + kClockSmokeAboveSpatula);
-    });
-  };
-  if (!clockNode_) {
-    run();
-    return;
+P004_02::Phase P004_02::getPhase() const {
+  // From the lid on, the plating knows where the step stands.
+  if (phase_ != Phase::Lid) return phase_;
+  switch (plating_.getPhase()) {
+    case ChickenPlating::Phase::Clock: return Phase::Clock;
+    case ChickenPlating::Phase::Garnish: return Phase::Garnish;
+    case ChickenPlating::Phase::Done: return Phase::Done;
+    default: return Phase::Lid;
   }
-  GameUtils::moveInSlaverLayer(clockNode_, clockNode_->getSavedPosition(), 0.f, kSlideSeconds,
-                               engine::CallFunc::create(run));
-}
-
-// ----- garnish -----
-
-bool P004_02::Do_E_Task_Chip_TouchAble(VoTouchEvent* event) {
-  if (!garnish_ || !event || !event->touch || !garnish_->containsTouchLocation(event->touch)) return false;
-  GameUtils::playSound("Common:take");
-  garnish_->setPositionWorld(event->touch->getLocation());
-  stopFingerTip();
-  return true;
-}
-
-void P004_02::Do_E_Task_Chip_Moving(VoTouchEvent* event) {
-  if (garnish_ && event && event->touch) garnish_->setPositionWorld(event->touch->getLocation());
-}
-
-void P004_02::Do_E_Task_Chip_TouchEnded(VoTouchEvent*) {
-  if (!garnish_) return;
-  if (isNearGlow(garnish_->getPositionWorld(), kGarnishRadius)) {
-    dispatch_.setTask(TouchTaskDispatch::kNoTask);
-    garnish_->runActionFadeOut(kGarnishFadeSeconds);
-    Common::sound.play("P004:004");
-    if (!spices_ || !spices_->playAnimation("aniPut", false, 0)) {
-      pFinshGame();
-      return;
-    }
-    spices_->setVisible(true);
-    return;
-  }
-  Interaction::move(garnish_, kLinearMove, garnish_->getSavedPosition(), 0.f, kGarnishHomeSeconds, engine::Vec2::ZERO,
-                    1.f, nullptr,
-                    engine::CallFunc::create([this] { playHintToGlow(garnish_, kGarnishHintDelay, kShortHintPause); }));
-}
-
-void P004_02::onSomeAniComplete(int track, int, VoSkeletonAnimation* skeleton) {
-  if (skeleton != spices_ || track != 0 || phase_ != Phase::Garnish) return;
-  phase_ = Phase::Done;
-  // The garnish's praise carries no points.
-  showScore(ScoreKind::Great, glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, nullptr);
-  playStepParticle(spices_, engine::Vec2::ZERO);
-  if (!garnishBoard_) {
-    pFinshGame();
-    return;
-  }
-  garnishBoard_->runAction(engine::Sequence::create(
-      engine::EaseBackIn::create(
-          engine::MoveTo::create(kSlideSeconds, engine::Vec2(kGarnishBoardGoneX, garnishBoard_->getPositionY()))),
-      engine::CallFunc::create([this] { pFinshGame(); }), nullptr));
 }
 
 // ----- the finished dish -----
@@ -801,18 +488,20 @@ void P004_02::pFinshGame() {
   if (backButton) backButton->setEnabled(false, true);
   hideBackButton();
   GameSaveData* save = GameSaveData::getInstance();
-  VoBase* dish = endFood_ ? endFood_->clone(false, true) : nullptr;
+  VoSprite* endFood = plating_.getFinishedFood();
+  VoSkeletonAnimation* spices = plating_.getSpices();
+  VoBase* dish = endFood ? endFood->clone(false, true) : nullptr;
   if (dish) {
     engine::Node* dishNode = dish->nodeInstance();
     dishNode->removeAllChildren();
-    if (spices_) {
-      if (auto* spices = dynamic_cast<VoSkeletonAnimation*>(spices_->clone(false, true))) {
-        dishNode->addChild(spices);
-        spices->setPosition(spices_->getPosition());
-        spices->setVisible(true);
-        const engine::skel::Animation* put = spices->getAnimation("aniPut");
-        if (engine::skel::TrackEntry* entry = spices->playAnimation("aniPut", false, 0); entry && put) {
-          spices->seekAnimation(entry, put->getDuration());
+    if (spices) {
+      if (auto* copy = dynamic_cast<VoSkeletonAnimation*>(spices->clone(false, true))) {
+        dishNode->addChild(copy);
+        copy->setPosition(spices->getPosition());
+        copy->setVisible(true);
+        const engine::skel::Animation* put = copy->getAnimation("aniPut");
+        if (engine::skel::TrackEntry* entry = copy->playAnimation("aniPut", false, 0); entry && put) {
+          copy->seekAnimation(entry, put->getDuration());
         }
       }
     }
@@ -820,7 +509,7 @@ void P004_02::pFinshGame() {
   } else {
     engine::log("P004_02: no finished dish \"end_food\" to hand on");
   }
-  recordVariant(FOOD_CHICKEN, dishType_);
+  recordVariant(FOOD_CHICKEN, sideFoods_.getDishType());
   stepPoints_ += kDishPoints;
   save->addScore(stepPoints_);
   runDishEndSequence();

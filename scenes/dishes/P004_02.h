@@ -7,11 +7,12 @@
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/ChickenDishRules.h"
+#include "scenes/dishes/ChickenPlating.h"
+#include "scenes/dishes/ChickenSideFoods.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/TouchTaskDispatch.h"
 
-class KitchenClock;
 class ProgressDefault;
 class PumpWare;
 class SeasoningShaker;
@@ -27,18 +28,13 @@ class WokWorld;
 class P004_02 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p004_chicken_02.json";
-  static constexpr const char* kSpicesSkeleton = "game/skeleton/p004_chicken/spices";
   static constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
   static constexpr const char* kBladeShape = "truner_collision00";
   // Distances from the glow, in world points.
   static constexpr float kWokRadius = 200.f;
-  static constexpr float kDropRadius = 190.f;
   static constexpr float kStirRadius = 190.f;
   static constexpr float kWingRadius = 150.f;
   static constexpr float kSeasoningRadius = 160.f;
-  static constexpr float kGarnishRadius = 190.f;
-  // Short moves that must not be doubled or cut (a side food's pick-up move).
-  static constexpr int kShortMoveTag = 2501;
   // The tasks of the dispatch.
   static constexpr int kSpatulaTask = 0;
   static constexpr int kLidTask = 1;
@@ -60,12 +56,6 @@ class P004_02 : public CookingStep {
   void playSmoke02();
   void stopSmoke02();
 
-  // ----- side foods -----
-  bool onFoodChipsTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onFoodChipsMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onFoodChipsTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void putFoodsChipsInPhysicsWorld(VoBase* layer);
-  void madeChickenDishType();
   // ----- stirring (task 0) -----
   void moveInTruner();
   bool Do_E_Task_Truner_TouchAble(VoTouchEvent* event);
@@ -78,42 +68,32 @@ class P004_02 : public CookingStep {
   // ----- seasoning -----
   void moveInSeasoningBoard();
   void CoverThePot();
-  // ----- lid (task 1), clock, garnish (task 2) -----
-  bool Do_E_Task_PotCover_TouchAble(VoTouchEvent* event);
-  void Do_E_Task_PotCover_Moving(VoTouchEvent* event);
-  void Do_E_Task_PotCover_TouchEnded(VoTouchEvent* event);
-  void startClock();
-  bool Do_E_Task_Chip_TouchAble(VoTouchEvent* event);
-  void Do_E_Task_Chip_Moving(VoTouchEvent* event);
-  void Do_E_Task_Chip_TouchEnded(VoTouchEvent* event);
-  // The spices' put-down has ended (the clock's ends go to the clock).
-  void onSomeAniComplete(int track, int loopCount, VoSkeletonAnimation* skeleton);
   void pFinshGame();
 
   // ----- what the step shows (null when its document lacks it) -----
-  Phase getPhase() const { return phase_; }
+  Phase getPhase() const;
   int getTask() const { return dispatch_.getTask(); }
   VoSprite* getGlow() const { return glow_; }
   VoSprite* getSpatula() const { return spatula_; }
   VoBase* getBladePoint() const { return bladePoint_; }
-  VoSprite* getLid() const { return lid_; }
-  engine::Node* getPotRect() const { return potRect_; }
-  VoSprite* getGarnish() const { return garnish_; }
-  VoSprite* getGarnishBoard() const { return garnishBoard_; }
+  VoSprite* getLid() const { return plating_.getLid(); }
+  engine::Node* getPotRect() const { return plating_.getPotRect(); }
+  VoSprite* getGarnish() const { return plating_.getGarnish(); }
+  VoSprite* getGarnishBoard() const { return plating_.getGarnishBoard(); }
   VoLayer* getLegLayer() const { return legLayer_; }
   VoSprite* getPlate() const { return plate_; }
-  VoSprite* getFinishedFood() const { return endFood_; }
-  VoSkeletonAnimation* getSpices() const { return spices_; }
-  VoSkeletonAnimation* getClockSkeleton() const { return clockNode_; }
-  KitchenClock* getClock() const { return clock_.get(); }
+  VoSprite* getFinishedFood() const { return plating_.getFinishedFood(); }
+  VoSkeletonAnimation* getSpices() const { return plating_.getSpices(); }
+  VoSkeletonAnimation* getClockSkeleton() const { return plating_.getClockSkeleton(); }
+  KitchenClock* getClock() const { return plating_.getClock(); }
   engine::Node* getAttachNode() const { return attachNode_; }
-  const std::array<VoLayer*, 3>& getFoodBoards() const { return foodBoards_; }
-  const std::vector<VoBase*>& getFoodItems() const { return foodItems_; }
-  int getBoardNumber() const { return boardNumber_; }
+  const std::array<VoLayer*, 3>& getFoodBoards() const { return sideFoods_.getFoodBoards(); }
+  const std::vector<VoBase*>& getFoodItems() const { return sideFoods_.getFoodItems(); }
+  int getBoardNumber() const { return sideFoods_.getBoardNumber(); }
   const std::vector<VoSprite*>& getWings() const { return wings_; }
-  const std::vector<VoSprite*>& getWokPieces() const { return wokPieces_; }
-  const ChickenDishRules::Chosen& getChosenFoods() const { return chosen_; }
-  int getDishType() const { return dishType_; }
+  const std::vector<VoSprite*>& getWokPieces() const { return sideFoods_.getWokPieces(); }
+  const ChickenDishRules::Chosen& getChosenFoods() const { return sideFoods_.getChosenFoods(); }
+  int getDishType() const { return sideFoods_.getDishType(); }
   int getStepPoints() const { return stepPoints_; }
   int getStrokeCount() const { return strokeCount_; }
   float getStrokeLength() const { return strokeLength_; }
@@ -135,14 +115,13 @@ class P004_02 : public CookingStep {
 
  private:
   void initTasks();
-  void initClock();
-  // The glow, the dish, the drop hint, the oil, the spatula, the lid and the garnish board.
+  void initPlating();
+  // The glow, the drop hint, the oil and the spatula.
   void initWokNodes();
   void initWings();
-  void initSpices();
   void initSeasoningBoard();
-  void initFoodBoards();
-  void moveInFoodBoard();
+  // The wok's contents fade over `seconds` under the lid while the stewing smoke rises.
+  void fadeContents(float seconds);
   void playHintToGlow(engine::Node* from, float delay, float pause);
   bool isNearGlow(const engine::Vec2& worldPoint, float radius) const;
   void wingPutInWok(VoSprite* wing);
@@ -150,6 +129,8 @@ class P004_02 : public CookingStep {
 
   Phase phase_ = Phase::SideFoods;
   TouchTaskDispatch dispatch_;
+  ChickenSideFoods sideFoods_;
+  ChickenPlating plating_;
   SeasoningStage seasoning_;
   std::vector<std::unique_ptr<SeasoningShaker>> shakers_;
   std::vector<std::unique_ptr<PumpWare>> wares_;
@@ -160,36 +141,22 @@ class P004_02 : public CookingStep {
   VoSprite* glow_ = nullptr;
 
   std::unique_ptr<WokWorld> world_;
-  VoSkeletonAnimation* clockNode_ = nullptr;
-  std::unique_ptr<KitchenClock> clock_;
-  VoSkeletonAnimation* spices_ = nullptr;
   VoSkeletonAnimation* wokOil_ = nullptr;
-  VoSprite* garnishBoard_ = nullptr;
-  VoSprite* garnish_ = nullptr;
-  VoSprite* lid_ = nullptr;
-  engine::Node* potRect_ = nullptr;
   VoSprite* spatula_ = nullptr;
   VoBase* bladePoint_ = nullptr;
   VoLayer* legLayer_ = nullptr;
   VoSprite* plate_ = nullptr;
-  VoSprite* endFood_ = nullptr;
   VoSprite* dropHint_ = nullptr;
   engine::Node* attachNode_ = nullptr;
   std::vector<VoSprite*> wings_;
-  std::vector<VoSprite*> wokPieces_;
-  std::array<VoLayer*, 3> foodBoards_{};
-  std::vector<VoBase*> foodItems_;
   engine::Node* thing_ = nullptr;
   engine::Vec2 restPoint_;
-  int boardNumber_ = 0;
   bool firstStroke_ = true;
   int64_t firstStrokeTime_ = 0;
   int64_t lastStrokeTime_ = 0;
   float strokeLength_ = 0.f;
   int strokeCount_ = 0;
   bool stirringDone_ = false;
-  ChickenDishRules::Chosen chosen_{};
-  int dishType_ = 0;
   int stepPoints_ = 0;
   bool wingGate_ = true;
   bool finished_ = false;
