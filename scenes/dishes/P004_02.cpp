@@ -34,15 +34,8 @@ namespace {
 
 const PBase::Registration<P004_02> s_loader(GAME_P004_02);
 
-// Places the tools come to and leave for.
-constexpr float kLegLayerRise = 250.f;
-constexpr float kPlateGoneY = -600.f;
 // Depths.
-constexpr int kDropHintZOrder = ZOrder::kAboveSiblings;
 constexpr int kSpatulaAboveOil = 100;
-constexpr int kWingZOrder = 50;
-constexpr int kHeldWingZOrder = 100;
-constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr int kClockSmokeAboveSpatula = 10;
 // Times.
 constexpr float kSlideSeconds = 0.5f;
@@ -53,9 +46,8 @@ constexpr float kLegLayerDelay = 2.f;
 constexpr float kClockSmokeDelay = 1.f;
 constexpr float kSmokeSoundDelay = 0.1f;
 // Scales.
-constexpr float kHeldWingScale = 1.1f;
 constexpr float kRadiansPerDegree = 3.14159265358979f / 180.f;
-// Hints: delay, pause and speed of the finger; the spatula's shake and the wing's drop hint.
+// Hints: delay, pause and speed of the finger; the spatula's shake.
 constexpr float kHintDelay = 5.f;
 constexpr float kHintPause = 5.f;
 constexpr float kShortHintPause = 3.f;
@@ -64,8 +56,6 @@ constexpr float kFingerSpeed = 500.f;
 constexpr int kShakeTip = 4;
 constexpr float kShakeTipDelay = 1.f;
 constexpr float kShakeTipPause = 3.f;
-constexpr int kBlinkTip = 1;
-constexpr float kBlinkSeconds = 0.5f;
 constexpr int kEasedMove = 1;
 // Seasoning.
 constexpr float kFullPercent = 100.f;
@@ -73,8 +63,6 @@ constexpr int kSeasoningItemCount = 4;
 
 constexpr const char* kSmoke = "particles/smoke04.plist";
 constexpr const char* kFrySound = "P008:sfx_04";
-
-
 
 }  // namespace
 
@@ -95,11 +83,10 @@ void P004_02::setUpStep() { InitBeforGame(); }
 void P004_02::InitBeforGame() {
   initTasks();
   thing_ = findNode("thing");
-  legLayer_ = findLayer("layer_leg");
-  restPoint_ = engine::Vec2(legLayer_ ? legLayer_->getPositionX() : 0.f, visibleRect.getMinY() + kLegLayerRise);
+  wingsPart_.setUp(this, {[this](engine::Node* from, float delay, float pause) { playHintToGlow(from, delay, pause); },
+                          [this] { moveInSeasoningBoard(); }});
   initWokNodes();
   initPlating();
-  initWings();
 
   bar_ = ProgressDefault::create(sceneJson);
   if (bar_) {
@@ -117,6 +104,7 @@ void P004_02::InitBeforGame() {
   world_ = WokWorld::createRing(glow_ ? worldPositionOf(glow_) : engine::Vec2::ZERO, kWokRadius);
   attachNode_ = findNode("attach_node");
   sideFoods_.setWok(world_.get(), glow_, attachNode_);
+  wingsPart_.setWok(glow_, attachNode_);
 }
 
 void P004_02::initTasks() {
@@ -134,17 +122,11 @@ void P004_02::initTasks() {
 
 void P004_02::initWokNodes() {
   glow_ = findSprite("glow");
-  dropHint_ = findSprite("circle");
-  if (dropHint_) {
-    dropHint_->setOpacity(0);
-    dropHint_->setVisible(true);
-    dropHint_->setLocalZOrder(kDropHintZOrder);
-  }
   wokOil_ = findSkeleton("wokoilanimation");
 
   spatula_ = findSprite("truner");
   if (spatula_) {
-    spatula_->setSavedPosition(restPoint_);
+    spatula_->setSavedPosition(wingsPart_.getRestPoint());
     spatula_->setLocalZOrder((wokOil_ ? wokOil_->getLocalZOrder() : 0) + kSpatulaAboveOil);
     spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
     bladePoint_ = VoBase::convertToVoBase(findChild(spatula_, "pos"));
@@ -163,23 +145,6 @@ void P004_02::initPlating() {
   };
   hooks.finished = [this] { pFinshGame(); };
   plating_.setUp(this, &dispatch_, glow_, std::move(hooks));
-}
-
-void P004_02::initWings() {
-  if (legLayer_) {
-    legLayer_->setSavedPosition(restPoint_);
-    plate_ = dynamic_cast<VoSprite*>(findChild(legLayer_, "plate"));
-    for (int n = 1;; ++n) {
-      // The wings are counted until the first number the document lacks.
-      VoSprite* wing = sceneJson->getSubSprite(NumberedText::of("leg%02d", n).c_str());
-      if (!wing) break;
-      wings_.push_back(wing);
-      wing->noClickMoveEffect();
-      TouchBinder::bind(wing, this, &P004_02::onChickenWingTouchAble, &P004_02::onChickenWingMoveTo,
-                        &P004_02::onChickenWingTouchEnded);
-    }
-    legLayer_->setEnabled(false, true);
-  }
 }
 
 void P004_02::initSeasoningBoard() {
@@ -342,79 +307,7 @@ void P004_02::Do_E_Task_Truner_TouchEnded(VoTouchEvent*) {
   playStepParticle(glow_, engine::Vec2::ZERO);
   // The stirring's points reach the save data with the finished dish.
   stepPoints_ += pointsForGrade(grade);
-  if (!legLayer_) {
-    allWingsIn();
-    return;
-  }
-  GameUtils::moveInSlaverLayer(legLayer_, legLayer_->getSavedPosition(), kLegLayerDelay, kSlideSeconds,
-                               engine::CallFunc::create([this] {
-                                 legLayer_->setEnabled(true, true);
-                                 playHintToGlow(legLayer_, kHintDelay, kHintPause);
-                               }));
-}
-
-// ----- wings -----
-
-bool P004_02::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
-  auto* wing = dynamic_cast<VoSprite*>(node);
-  if (!wing || !wingGate_ || !event || !event->touch || !wing->getParent()) return false;
-  wingGate_ = false;
-  GameUtils::playSound("Common:take");
-  wing->setLocalZOrder(kHeldWingZOrder);
-  wing->runAction(engine::MoveTo::create(kQuick, wing->getParent()->convertToNodeSpace(event->touch->getLocation())));
-  wing->runAction(engine::ScaleTo::create(kQuick, kHeldWingScale));
-  stopFingerTip();
-  if (dropHint_) Interaction::tip(dropHint_, kBlinkTip, 0.f, 0, true, kShortHintPause, kBlinkSeconds, nullptr, nullptr);
-  return true;
-}
-
-bool P004_02::onChickenWingMoveTo(engine::Node*, VoTouchEvent*) { return true; }
-
-void P004_02::onChickenWingTouchEnded(engine::Node* node, VoTouchEvent*) {
-  auto* wing = dynamic_cast<VoSprite*>(node);
-  if (!wing) return;
-  wing->stopAllActions();
-  if (dropHint_) Interaction::stopTip(dropHint_);
-  wing->restoreSavedZOrder();
-  if (isNearGlow(wing->getPositionWorld(), kWingRadius)) {
-    wingPutInWok(wing);
-    return;
-  }
-  wing->runAction(engine::ScaleTo::create(kQuick, wing->getSavedScaleX(), wing->getSavedScaleY()));
-  wing->runAction(engine::MoveTo::create(kQuick, wing->getSavedPosition()));
-  wing->runActionDelay(kQuick, [this] {
-    wingGate_ = true;
-    playHintToGlow(legLayer_, kHintDelay, kHintPause);
-  });
-}
-
-void P004_02::wingPutInWok(VoSprite* wing) {
-  Common::sound.play("P004:002");
-  if (attachNode_) {
-    GameUtils::playParticleToNode(attachNode_, kSmoke, wing->getPositionWorld(), true, kSmokeZOrder);
-  }
-  wing->setEnabled(false, true);
-  if (attachNode_) {
-    GameUtils::layerChange(wing, attachNode_, 0.f);
-    wing->setLocalZOrder(kWingZOrder);
-  }
-  std::erase(wings_, wing);
-  wing->runAction(engine::ScaleTo::create(kQuick, 1.f));
-  wingGate_ = true;
-  if (!wings_.empty()) {
-    playHintToGlow(legLayer_, kHintDelay, kHintPause);
-    return;
-  }
-  allWingsIn();
-}
-
-void P004_02::allWingsIn() {
-  if (!plate_) {
-    moveInSeasoningBoard();
-    return;
-  }
-  GameUtils::moveOutSlaverLayer(plate_, engine::Vec2(plate_->getPositionX(), kPlateGoneY), 0.f, kSlideSeconds,
-                                engine::CallFunc::create([this] { moveInSeasoningBoard(); }));
+  wingsPart_.bringIn(kLegLayerDelay);
 }
 
 // ----- seasoning -----

@@ -9,6 +9,7 @@
 #include "scenes/dishes/ChickenDishRules.h"
 #include "scenes/dishes/ChickenPlating.h"
 #include "scenes/dishes/ChickenSideFoods.h"
+#include "scenes/dishes/ChickenWings.h"
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/TouchTaskDispatch.h"
@@ -33,7 +34,6 @@ class P004_02 : public CookingStep {
   // Distances from the glow, in world points.
   static constexpr float kWokRadius = 200.f;
   static constexpr float kStirRadius = 190.f;
-  static constexpr float kWingRadius = 150.f;
   static constexpr float kSeasoningRadius = 160.f;
   // The tasks of the dispatch.
   static constexpr int kSpatulaTask = 0;
@@ -62,9 +62,9 @@ class P004_02 : public CookingStep {
   void Do_E_Task_Truner_Moving(VoTouchEvent* event);
   void Do_E_Task_Truner_TouchEnded(VoTouchEvent* event);
   // ----- wings -----
-  bool onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onChickenWingMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onChickenWingTouchEnded(engine::Node* node, VoTouchEvent* event);
+  bool onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
+    return wingsPart_.onChickenWingTouchAble(node, event);
+  }
   // ----- seasoning -----
   void moveInSeasoningBoard();
   void CoverThePot();
@@ -80,8 +80,8 @@ class P004_02 : public CookingStep {
   engine::Node* getPotRect() const { return plating_.getPotRect(); }
   VoSprite* getGarnish() const { return plating_.getGarnish(); }
   VoSprite* getGarnishBoard() const { return plating_.getGarnishBoard(); }
-  VoLayer* getLegLayer() const { return legLayer_; }
-  VoSprite* getPlate() const { return plate_; }
+  VoLayer* getLegLayer() const { return wingsPart_.getLegLayer(); }
+  VoSprite* getPlate() const { return wingsPart_.getPlate(); }
   VoSprite* getFinishedFood() const { return plating_.getFinishedFood(); }
   VoSkeletonAnimation* getSpices() const { return plating_.getSpices(); }
   VoSkeletonAnimation* getClockSkeleton() const { return plating_.getClockSkeleton(); }
@@ -90,7 +90,7 @@ class P004_02 : public CookingStep {
   const std::array<VoLayer*, 3>& getFoodBoards() const { return sideFoods_.getFoodBoards(); }
   const std::vector<VoBase*>& getFoodItems() const { return sideFoods_.getFoodItems(); }
   int getBoardNumber() const { return sideFoods_.getBoardNumber(); }
-  const std::vector<VoSprite*>& getWings() const { return wings_; }
+  const std::vector<VoSprite*>& getWings() const { return wingsPart_.getWings(); }
   const std::vector<VoSprite*>& getWokPieces() const { return sideFoods_.getWokPieces(); }
   const ChickenDishRules::Chosen& getChosenFoods() const { return sideFoods_.getChosenFoods(); }
   int getDishType() const { return sideFoods_.getDishType(); }
@@ -98,7 +98,7 @@ class P004_02 : public CookingStep {
   int getStrokeCount() const { return strokeCount_; }
   float getStrokeLength() const { return strokeLength_; }
   bool isStirringDone() const { return stirringDone_; }
-  bool isWingGateOpen() const { return wingGate_; }
+  bool isWingGateOpen() const { return wingsPart_.isWingGateOpen(); }
   WokWorld* getWokWorld() const { return world_.get(); }
   VoLayer* getSeasoningBoard() const { return seasoningBoard_; }
   SeasoningStage& getSeasoning() { return seasoning_; }
@@ -118,19 +118,17 @@ class P004_02 : public CookingStep {
   void initPlating();
   // The glow, the drop hint, the oil and the spatula.
   void initWokNodes();
-  void initWings();
   void initSeasoningBoard();
   // The wok's contents fade over `seconds` under the lid while the stewing smoke rises.
   void fadeContents(float seconds);
   void playHintToGlow(engine::Node* from, float delay, float pause);
   bool isNearGlow(const engine::Vec2& worldPoint, float radius) const;
-  void wingPutInWok(VoSprite* wing);
-  void allWingsIn();
 
   Phase phase_ = Phase::SideFoods;
   TouchTaskDispatch dispatch_;
   ChickenSideFoods sideFoods_;
   ChickenPlating plating_;
+  ChickenWings wingsPart_;
   SeasoningStage seasoning_;
   std::vector<std::unique_ptr<SeasoningShaker>> shakers_;
   std::vector<std::unique_ptr<PumpWare>> wares_;
@@ -144,13 +142,8 @@ class P004_02 : public CookingStep {
   VoSkeletonAnimation* wokOil_ = nullptr;
   VoSprite* spatula_ = nullptr;
   VoBase* bladePoint_ = nullptr;
-  VoLayer* legLayer_ = nullptr;
-  VoSprite* plate_ = nullptr;
-  VoSprite* dropHint_ = nullptr;
   engine::Node* attachNode_ = nullptr;
-  std::vector<VoSprite*> wings_;
   engine::Node* thing_ = nullptr;
-  engine::Vec2 restPoint_;
   bool firstStroke_ = true;
   int64_t firstStrokeTime_ = 0;
   int64_t lastStrokeTime_ = 0;
@@ -158,6 +151,5 @@ class P004_02 : public CookingStep {
   int strokeCount_ = 0;
   bool stirringDone_ = false;
   int stepPoints_ = 0;
-  bool wingGate_ = true;
   bool finished_ = false;
 };
