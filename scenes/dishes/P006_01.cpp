@@ -18,11 +18,9 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
-#include "gameplay/QeClippingNode.h"
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
-#include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
@@ -72,19 +70,7 @@ constexpr float kFingerPause = 3.f;
 constexpr int kFingerStrokes = 3;
 constexpr float kFingerSpeed = 500.f;
 
-// The hammer.
-constexpr const char* kBlowSound = "P006:004";
-constexpr const char* kHitParticle = "particles/hit.plist";
-constexpr float kHammerFlySeconds = 0.1f;
-constexpr float kHammerSpeed = 6.f;
-constexpr float kHammerFadeSeconds = 0.5f;
-constexpr float kMissFadeSeconds = 0.2f;
-constexpr float kSplashDrop = 50.f;
-constexpr uint8_t kSplashOpacity = 76;
-constexpr float kSplashFadeSeconds = 0.5f;
-constexpr float kTapHintAfterBlow = 7.f;
-constexpr float kTapHintAtStart = 2.f;
-constexpr float kFullBar = 100.f;
+// The pounded dough and the hand-over.
 constexpr float kDoneDoughFadeSeconds = 0.5f;
 constexpr float kHandOverDelay = 3.f;
 
@@ -116,9 +102,7 @@ void P006_01::initScenceDate() {
   }
   if ((dough_ = findSprite("dough"))) dough_->setVisible(false);
   initRollersAndButter();
-  splash_ = findSprite("splash");
-  hammer_ = findSkeleton("hammer");
-  if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
+  pounding_.setUp(this, bar_, [this] { nextStep(); });
 
   sceneJson->setEnabled(false, false);
   sceneJson->noClickMoveEffect();
@@ -307,12 +291,7 @@ void P006_01::startHammering() {
   stage_ = Stage::Hammering;
   stopFingerTip();
   getStickScore();
-  timerIdle_ = true;
-  playHintFingerTipAni(kTapHintAtStart);
-  initClliper();
-  if (bar_) bar_->showProgress(true);
-  sceneJson->setEnabled(true, false);
-  hammerReady_ = true;
+  pounding_.start(dough02_, dough_);
 }
 
 void P006_01::showHammeredDough() {
@@ -511,26 +490,8 @@ bool P006_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
     if (foldReady_) swipeStart_ = event->touch->getLocation();
     return true;
   }
-  if (stage_ != Stage::Hammering || !hammerReady_ || !dough02_) return false;
-  const Vec2 world = event->touch->getLocation();
-  if (!GameUtils::isTouchInsideNode(event->touch, dough02_)) {
-    errorHammer(world);
-    return true;
-  }
-  if (!GameUtils::isOpacityPoint(dough02_, dough02_->convertToNodeSpace(world), Vec2(1.f, 1.f), true)) return false;
-  addBubble(world);
-  if (hammerTotal_ >= kFullBar) {
-    getJackScore();
-    hammerReady_ = false;
-    stopHintFingerTipAni();
-    if (finger_) {
-      finger_->removeFromParent();
-      finger_ = nullptr;
-    }
-    sceneJson->setEnabled(false, false);
-    nextStep();
-  }
-  return true;
+  if (stage_ != Stage::Hammering) return false;
+  return pounding_.onTouch(event);
 }
 
 bool P006_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent* event) {
@@ -564,113 +525,6 @@ void P006_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {
   }
 }
 
-void P006_01::initClliper() {
-  if (!dough02_ || !dough02_->getParent()) return;
-  cells_.clear();
-  GameUtils::initBubble(dough02_, PastryRules::kGridColumns, PastryRules::kGridRows, cells_, true);
-  if ((clipper_ = QeClippingNode::create(dough02_->getSpriteFileName(), false))) {
-    clipper_->setPosition(dough02_->getPosition());
-    dough02_->getParent()->addChild(clipper_, dough02_->getLocalZOrder() + 1);
-    splashLayer_ = clipper_->getContentLayer();
-  }
-}
-
-void P006_01::addBubble(const Vec2& point) {
-  const Vec2 inDough = dough02_->convertToNodeSpace(point);
-  const int cell = SeasoningStage::cellOf(inDough, dough02_->getContentSize(), PastryRules::kGridColumns, PastryRules::kGridRows);
-  if (cell < 0 || cell >= static_cast<int>(cells_.size())) return;
-  int& state = cells_[static_cast<size_t>(cell)];
-  if (state < 0) {
-    errorHammer(point);
-    return;
-  }
-  if (timerIdle_) {
-    timerIdle_ = false;
-    timerStart_ = VoUtils::millisecond();
-  }
-  hammerTotal_ += PastryRules::blowPoints(state);
-  state = 1;
-  playHintFingerTipAni(kTapHintAfterBlow);
-  hammerReady_ = false;
-  // On the scene: a scene left within the rest is never called back.
-  delayExecute(kHammerRestSeconds, [this] {
-    if (stage_ == Stage::Hammering) hammerReady_ = true;
-  });
-  showHammer(point);
-}
-
-VoSkeletonAnimation* P006_01::cloneHammer(float timeScale) {
-  VoBase* copy = hammer_ ? hammer_->cloneToNode(sceneJson, cloneZOrder_, false, true) : nullptr;
-  auto* clone = copy ? dynamic_cast<VoSkeletonAnimation*>(copy->nodeInstance()) : nullptr;
-  if (!clone) {
-    if (hammer_) engine::log("P006_01: the hammer could not be cloned; the blow goes on without it");
-    return nullptr;
-  }
-  clone->setTimeScale(timeScale);
-  return clone;
-}
-
-void P006_01::showHammer(const Vec2& point) {
-  VoSkeletonAnimation* clone = cloneHammer(kHammerSpeed);
-  auto struck = [this, clone, point] {
-    if (bar_) bar_->setPercentage(hammerTotal_);
-    Common::sound.play(kBlowSound);
-    if (!clone) {
-      addMeatToLayer(point);
-      return;
-    }
-    clone->playAnimation("aniBeat", false);
-    const engine::skel::Animation* beat = clone->getAnimation("aniBeat");
-    // A faded clone has no further use; it leaves the layout rather than piling up there.
-    clone->runAction(
-        engine::Sequence::create(engine::DelayTime::create(beat ? beat->getDuration() / kHammerSpeed : 0.f),
-                                 engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
-                                 engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
-    GameUtils::playParticle(clone, kHitParticle, Vec2::ZERO, clone->getLocalZOrder() - 1, false);
-  };
-  if (!clone) {
-    struck();
-    return;
-  }
-  Interaction::move(clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create(struck));
-}
-
-void P006_01::errorHammer(const Vec2& point) {
-  hammerReady_ = false;
-  VoSkeletonAnimation* clone = cloneHammer(1.f);
-  if (!clone) {
-    hammerReady_ = true;
-    return;
-  }
-  Interaction::move(
-      clone, 0, sceneJson->convertToNodeSpace(point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
-      engine::CallFunc::create([this, clone] {
-        clone->playAnimation("aniBeat", false);
-        clone->runAction(engine::Sequence::create(missedBlowShake(), engine::FadeOut::create(kMissFadeSeconds),
-                                                  engine::CallFunc::create([this] {
-                                                    if (stage_ == Stage::Hammering) hammerReady_ = true;
-                                                  }),
-                                                  engine::RemoveSelf::create(), nullptr));
-      }));
-}
-
-void P006_01::addMeatToLayer(const Vec2& point) {
-  if (!splash_ || !splashLayer_) return;
-  VoBase* copy = splash_->clone(false, true);
-  if (!copy) return;
-  engine::Node* mark = copy->nodeInstance();
-  mark->setOpacity(0);
-  mark->setVisible(true);
-  mark->setPosition(splashLayer_->convertToNodeSpace(point) - Vec2(0.f, kSplashDrop));
-  splashLayer_->addChild(mark, cloneZOrder_++);
-  mark->runAction(engine::FadeTo::create(kSplashFadeSeconds, kSplashOpacity));
-}
-
-void P006_01::stopHintFingerTipAni() { stopTapHint(finger_); }
-
-void P006_01::playHintFingerTipAni(float delay) { playTapHint(finger_, delay); }
-
 // ----- grades -----
 
 float P006_01::secondsSinceTimerStart() const {
@@ -682,14 +536,6 @@ int P006_01::getStickScore() {
   playStepParticle(dough_ ? static_cast<engine::Node*>(dough_) : sceneJson, Vec2::ZERO);
   showScore(grade, worldPositionOf(dough_));
   const int points = PastryRules::rollingPoints(grade);
-  GameSaveData::getInstance()->addScore(points);
-  return points;
-}
-
-int P006_01::getJackScore() {
-  const SCORE_TYPE grade = PastryRules::hammeringGrade(secondsSinceTimerStart());
-  showScore(grade, worldPositionOf(dough_));
-  const int points = PastryRules::hammeringPoints(grade);
   GameSaveData::getInstance()->addScore(points);
   return points;
 }

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PastryPounding.h"
 
 namespace engine {
 class Touch;
 }
 class ProgressDefault;
-class QeClippingNode;
 class TipArrowSprite;
 class VoSkeletonAnimation;
 
@@ -22,7 +22,7 @@ class VoSkeletonAnimation;
 class P006_01 : public CookingStep {
  public:
   // Blows come at least this far apart.
-  static constexpr float kHammerRestSeconds = 0.5f;
+  static constexpr float kHammerRestSeconds = PastryPounding::kHammerRestSeconds;
   static constexpr int kFoldCount = 3;
   static constexpr int kToFingerTag = 20160802;
 
@@ -41,11 +41,12 @@ class P006_01 : public CookingStep {
   Stage getStage() const { return stage_; }
   int getFoldIndex() const { return foldIndex_; }
   bool isFoldReady() const { return foldReady_; }
-  bool isHammerReady() const { return hammerReady_; }
-  float getHammerTotal() const { return hammerTotal_; }
-  const std::vector<int>& getCells() const { return cells_; }
-  bool isTimerIdle() const { return timerIdle_; }
-  int64_t getTimerStart() const { return timerStart_; }
+  bool isHammerReady() const { return pounding_.isHammerReady(); }
+  float getHammerTotal() const { return pounding_.getHammerTotal(); }
+  const std::vector<int>& getCells() const { return pounding_.getCells(); }
+  // From the pounding on, its own timer runs from the first blow.
+  bool isTimerIdle() const { return stage_ >= Stage::Hammering ? pounding_.isTimerIdle() : timerIdle_; }
+  int64_t getTimerStart() const { return stage_ >= Stage::Hammering ? pounding_.getTimerStart() : timerStart_; }
 
   // Made by the registration's create function only.
   P006_01() = default;
@@ -93,22 +94,9 @@ class P006_01 : public CookingStep {
   bool onScenceTouchAble(engine::Node* node, VoTouchEvent* event);
   bool onScenceWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onScenceTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void initClliper();
-  // The points are world points.
-  void addBubble(const engine::Vec2& point);
-  void showHammer(const engine::Vec2& point);
-  void errorHammer(const engine::Vec2& point);
-  void addMeatToLayer(const engine::Vec2& point);
-  // A hammer clone on the layout root at the z-order, its skeleton at the speed; null (with the
-  // reason logged) when there is none.
-  VoSkeletonAnimation* cloneHammer(float timeScale);
-  void playHintFingerTipAni(float delay);
-  void stopHintFingerTipAni();
-
   // ----- grades -----
   float secondsSinceTimerStart() const;
   int getStickScore();
-  int getJackScore();
 
   // Nodes of the layout.
   VoSprite* choppingBoard_ = nullptr;
@@ -119,32 +107,24 @@ class P006_01 : public CookingStep {
   VoSprite* butter_ = nullptr;
   VoSprite* dough02_ = nullptr;
   VoSprite* stick02_ = nullptr;
-  VoSprite* splash_ = nullptr;
-  VoSkeletonAnimation* hammer_ = nullptr;
-  VoSkeletonAnimation* finger_ = nullptr;
   VoSprite* dough03_ = nullptr;
   engine::Node* butterTip_ = nullptr;
   engine::Node* butterTarget_ = nullptr;
   ProgressDefault* bar_ = nullptr;
-  QeClippingNode* clipper_ = nullptr;
-  engine::Node* splashLayer_ = nullptr;
   // The butter that went onto the dough.
   engine::Node* butterCopy_ = nullptr;
 
+  PastryPounding pounding_;
   Stage stage_ = Stage::Entrance;
   engine::Vec2 stickLastPos_;
   int foldIndex_ = 1;
   bool swipeAccepted_ = false;
   engine::Vec2 swipeStart_;
   bool foldReady_ = true;
-  bool hammerReady_ = false;
-  int cloneZOrder_ = 9999;
-  float hammerTotal_ = 0.f;
   float doughScaleGap_ = 0.f;
   std::array<TipArrowSprite*, 4> arrows_{};
   bool rollDone_ = false;
   bool butterOnTarget_ = false;
-  std::vector<int> cells_;
   bool timerIdle_ = true;
   int64_t timerStart_ = 0;
 };
