@@ -8,7 +8,6 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
-#include "engine/skeleton/Animation.h"
 #include "framework/TouchBinder.h"
 #include "framework/VoLayer.h"
 #include "framework/VoSprite.h"
@@ -18,7 +17,6 @@
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
-#include "platform/VoUtils.h"
 #include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/SeasoningShaker.h"
 #include "scenes/dishes/SteakRules.h"
@@ -53,13 +51,7 @@ constexpr int kLinearMove = 2;
 constexpr float kChosenCloneFadeSeconds = 0.2f;
 constexpr int kPopInSquash = 3;
 
-// The hammer and what it leaves.
-constexpr float kHammerFlySeconds = 0.1f;
-constexpr float kHammerFadeSeconds = 0.5f;
-constexpr float kMissFadeSeconds = 0.2f;
-constexpr float kMeatShownSeconds = 1.f;
-constexpr float kMeatFadeSeconds = 0.1f;
-constexpr float kSplashScales[] = {0.6f, 0.8f, 1.f};
+// The hints at the hammer.
 constexpr float kPointerHintDelay = 1.f;
 constexpr float kPointerHintAfterHit = 7.f;
 
@@ -98,9 +90,15 @@ void P002_01::setUpStep() {
   TouchBinder::bind(sceneJson, this, &P002_01::onScenceTouchAble, &P002_01::onScenceWillMoveTo,
                     &P002_01::onScenceTouchEnded);
 
-  hammer_ = findSkeleton("hammer");
-  meat_ = findSprite("meat");
-  meatSplash_ = findSprite("meat_splash");
+  SteakHammer::Settings hammer;
+  hammer.hammer = findSkeleton("hammer");
+  hammer.meat = findSprite("meat");
+  hammer.splash = findSprite("meat_splash");
+  hammer.bar = bar_;
+  hammer.markZOrder = &zOrder_;
+  hammer.onBlow = [this] { playHintFingerTipAni(kPointerHintAfterHit); };
+  hammer.onFilledWithoutBar = [this] { progressHideCallBack(); };
+  hammer_.setUp(*this, seasoning_, std::move(hammer));
   if ((finger_ = findSkeleton("finger"))) finger_->setVisible(false);
   setUpSeasoningTools();
 }
@@ -329,22 +327,22 @@ void P002_01::setClippingNode(int kind) {
     seasoningLayer_ = clipping_->getContentLayer();
   }
   seasoning_.setMarkLayer(seasoningLayer_);
+  hammer_.aimAt(steakBox_, steak_, seasoningLayer_, underLayer_);
 }
 
 // ----- the pounding -----
 
 bool P002_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
-  if (!hammerReady_ || !event || !event->touch) return false;
+  if (!hammer_.isReady() || !event || !event->touch) return false;
   const Vec2 world = event->touch->getLocation();
   if (!steakBox_ || !GameUtils::isTouchInsideNode(event->touch, steakBox_)) {
-    errorHammer(world);
+    hammer_.miss(world);
     return true;
   }
-  addBubble(world);
+  hammer_.pound(world);
   if (seasoning_.getProgress() >= kFullProgress) {
-    const float seconds = static_cast<float>(VoUtils::millisecond() - poundStart_) / 1000.f;
-    const int points = getPatScore(seconds);
-    hammerReady_ = false;
+    const int points = getPatScore(hammer_.secondsPounded());
+    hammer_.putAway();
     stopHintFingerTipAni();
     if (finger_) {
       finger_->removeFromParent();
@@ -360,112 +358,6 @@ bool P002_01::onScenceTouchAble(engine::Node*, VoTouchEvent* event) {
 bool P002_01::onScenceWillMoveTo(engine::Node*, VoTouchEvent*) { return false; }
 
 void P002_01::onScenceTouchEnded(engine::Node*, VoTouchEvent*) {}
-
-void P002_01::addBubble(const Vec2& point) {
-  if (!steakBox_) return;
-  std::vector<int>& cells = seasoning_.getCells();
-  const int cell = seasoning_.cellAtWorld(point);
-  if (cell < 0) return;
-  int& state = cells[static_cast<size_t>(cell)];
-  if (state < 0) {
-    errorHammer(point);
-    return;
-  }
-  if (firstHit_) {
-    firstHit_ = false;
-    poundStart_ = VoUtils::millisecond();
-  }
-  if (state == 0) {
-    state = 1;
-    seasoning_.setProgress(seasoning_.getProgress() + kNewCellGain);
-  } else {
-    seasoning_.setProgress(seasoning_.getProgress() + kPoundedCellGain);
-  }
-  playHintFingerTipAni(kPointerHintAfterHit);
-  hammerReady_ = false;
-  // On the scene, not the shared timer: a scene left within the rest must not be called back.
-  delayExecute(kHammerRestSeconds, [this] { hammerReady_ = true; });
-  showHammer(point);
-}
-
-VoSkeletonAnimation* P002_01::flyHammer(const Vec2& point, const std::function<void(VoSkeletonAnimation*)>& arrived) {
-  VoBase* copy = hammer_ ? hammer_->cloneToNode(sceneJson, zOrder_, false, true) : nullptr;
-  auto* clone = copy ? dynamic_cast<VoSkeletonAnimation*>(copy->nodeInstance()) : nullptr;
-  if (!clone) {
-    // A hammer the document lacks was named at set-up.
-    if (hammer_) engine::log("P002_01: the hammer could not be cloned; the hit goes on without it");
-    arrived(nullptr);
-    return nullptr;
-  }
-  Interaction::move(clone, 0, placeIn(sceneJson, point), 0.f, kHammerFlySeconds, Vec2::ZERO, 1.f, nullptr,
-                    engine::CallFunc::create([clone, arrived] { arrived(clone); }));
-  return clone;
-}
-
-void P002_01::showHammer(const Vec2& point) {
-  flyHammer(point, [this, point](VoSkeletonAnimation* clone) {
-    if (bar_) bar_->setPercentage(seasoning_.getProgress());
-    if (clone) {
-      clone->playAnimation("aniBeat", false);
-      const engine::skel::Animation* beat = clone->getAnimation("aniBeat");
-      clone->runAction(engine::Sequence::create(
-          engine::DelayTime::create(beat ? beat->getDuration() : 0.f),
-          engine::CallFunc::create([this, point] { addMeatToLayer(point); }),
-          engine::FadeOut::create(kHammerFadeSeconds), engine::RemoveSelf::create(), nullptr));
-    } else {
-      addMeatToLayer(point);
-    }
-    Common::sound.play("P002:002");
-    if (steak_) steak_->playAnimation("aniBeat", false);
-    addMeatSplashToLayer(point);
-    if (clone) GameUtils::playParticle(clone, "particles/hit.plist", Vec2::ZERO, clone->getLocalZOrder() - 1, false);
-    // Without a bar nothing would end the pounding: its end comes about when the bar's hiding
-    // would have, once the blow that filled it is counted.
-    if (!bar_ && seasoning_.isFull()) delayExecute(kBoardSeconds, [this] { progressHideCallBack(); });
-  });
-}
-
-void P002_01::errorHammer(const Vec2& point) {
-  Common::sound.play("P002:003");
-  hammerReady_ = false;
-  flyHammer(point, [this](VoSkeletonAnimation* clone) {
-    if (!clone) {
-      hammerReady_ = true;
-      return;
-    }
-    clone->playAnimation("aniBeat", false);
-    clone->runAction(engine::Sequence::create(missedBlowShake(),
-                                              engine::FadeOut::create(kMissFadeSeconds),
-                                              engine::CallFunc::create([this] { hammerReady_ = true; }),
-                                              engine::RemoveSelf::create(), nullptr));
-  });
-}
-
-void P002_01::addMeatToLayer(const Vec2& point) {
-  if (!meat_ || !seasoningLayer_) return;
-  VoBase* copy = meat_->clone(false, true);
-  if (!copy) return;
-  engine::Node* piece = copy->nodeInstance();
-  piece->setPosition(placeIn(seasoningLayer_, point));
-  seasoningLayer_->addChild(piece, zOrder_++);
-  // A faded piece is gone for good; it must not travel on with the seasoning layer.
-  piece->runAction(engine::Sequence::create(engine::DelayTime::create(kMeatShownSeconds),
-                                            engine::FadeOut::create(kMeatFadeSeconds), engine::RemoveSelf::create(),
-                                            nullptr));
-}
-
-void P002_01::addMeatSplashToLayer(const Vec2& point) {
-  if (VoUtils::randomInt(2) != 1) return;
-  Common::sound.play("P002:004");
-  if (!meatSplash_ || !underLayer_) return;
-  VoBase* copy = meatSplash_->clone(false, true);
-  if (!copy) return;
-  engine::Node* splash = copy->nodeInstance();
-  splash->setPosition(placeIn(underLayer_, point));
-  splash->setScale(kSplashScales[VoUtils::randomInt(3)]);
-  splash->setRotation(static_cast<float>(VoUtils::randomInt(360)));
-  underLayer_->addChild(splash, zOrder_);
-}
 
 int P002_01::getPatScore(float seconds) {
   const SCORE_TYPE grade = SteakRules::patGrade(seconds);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "scenes/dishes/SteakHammer.h"
 
 namespace engine {
 class Touch;
@@ -27,11 +27,6 @@ class P002_01 : public CookingStep {
   static constexpr int kSteakCount = 3;
   static constexpr int kGridColumns = 8;
   static constexpr int kGridRows = 6;
-  // What a pounding hit adds: a new cell, or one pounded before.
-  static constexpr float kNewCellGain = 8.f;
-  static constexpr float kPoundedCellGain = 2.f;
-  // After a counted hit the hammer rests this long.
-  static constexpr float kHammerRestSeconds = 0.5f;
   // Where the step's grades show.
   static constexpr float kGradeX = 683.f;
   static constexpr float kGradeY = 440.f;
@@ -55,7 +50,7 @@ class P002_01 : public CookingStep {
   Stage getStage() const { return stage_; }
   int getSteakKind() const { return steakKind_; }
   float getStepTotal() const { return stepTotal_; }
-  bool isHammerReady() const { return hammerReady_; }
+  bool isHammerReady() const { return hammer_.isReady(); }
   SeasoningStage& getSeasoning() { return seasoning_; }
   VoLayer* getSeasoningLayer() const { return seasoningLayer_; }
 
@@ -87,17 +82,8 @@ class P002_01 : public CookingStep {
   bool onScenceTouchAble(engine::Node* node, VoTouchEvent* event);
   bool onScenceWillMoveTo(engine::Node* node, VoTouchEvent* event);
   void onScenceTouchEnded(engine::Node* node, VoTouchEvent* event);
-  // The points are world points.
-  void addBubble(const engine::Vec2& point);
-  void showHammer(const engine::Vec2& point);
-  void errorHammer(const engine::Vec2& point);
-  void addMeatToLayer(const engine::Vec2& point);
-  void addMeatSplashToLayer(const engine::Vec2& point);
   // Shows the grade of the pounding's time and gives its points.
   int getPatScore(float seconds);
-  // A hammer clone on the layout root flying to the world point, then `arrived`.
-  // `arrived` runs with null at once when there is no hammer to clone.
-  VoSkeletonAnimation* flyHammer(const engine::Vec2& point, const std::function<void(VoSkeletonAnimation*)>& arrived);
   void playHintFingerTipAni(float delay);
   void stopHintFingerTipAni();
 
@@ -108,10 +94,7 @@ class P002_01 : public CookingStep {
   std::array<bool, kSteakCount> overBoard_{};
   std::array<VoSkeletonAnimation*, kSteakCount> steakSkeletons_{};
   std::array<VoSprite*, kSteakCount> steakBoxes_{};
-  VoSkeletonAnimation* hammer_ = nullptr;
   VoSkeletonAnimation* finger_ = nullptr;
-  VoSprite* meat_ = nullptr;
-  VoSprite* meatSplash_ = nullptr;
   ProgressDefault* bar_ = nullptr;
 
   // The chosen steak, its box and the layers below and above it.
@@ -124,13 +107,11 @@ class P002_01 : public CookingStep {
   int steakKind_ = -1;
   Stage stage_ = Stage::Choosing;
   float stepTotal_ = 0.f;
-  bool hammerReady_ = true;
-  bool firstHit_ = true;
-  int64_t poundStart_ = 0;
   int zOrder_ = 500;
   bool handingOver_ = false;
 
   // The grid and progress of the pounding, and then of the seasoning with its tools.
   SeasoningStage seasoning_;
+  SteakHammer hammer_;
   std::vector<std::unique_ptr<SeasoningTool>> tools_;
 };

@@ -12,7 +12,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
-#include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/platform/Log.h"
 #include "engine/skeleton/Animation.h"
 #include "framework/TouchBinder.h"
@@ -23,7 +22,6 @@
 #include "gameplay/GameUtils.h"
 #include "gameplay/ProgressPointer.h"
 #include "gameplay/QeClippingNode.h"
-#include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/CodRules.h"
 #include "shell/Common.h"
 #include "shell/GameManager.h"
@@ -34,7 +32,6 @@ namespace {
 
 const PBase::Registration<P003_02> s_loader(GAME_P003_02);
 
-constexpr const char* kArrowImage = "game/common/arrowSmall.png";
 constexpr const char* kFryingSound = "P003:004";
 constexpr int kSideBoardZOrder = 500;
 constexpr int kDraggedGingerZOrder = 501;
@@ -55,13 +52,6 @@ constexpr float kGingerGoneDelay = 0.3f;
 constexpr float kWokSettleSeconds = 0.2f;
 constexpr float kWokSettleDelay = 0.2f;
 constexpr float kWokReadyDelay = 0.3f;
-constexpr float kSwitchArrowDelay = 1.5f;
-constexpr float kArrowPause = 3.f;
-constexpr float kArrowDuration = 1.f;
-constexpr float kArrowRestRotation = -45.f;
-constexpr float kGlowFadeSeconds = 0.5f;
-constexpr float kSmokeDelay = 2.f;
-constexpr float kSmokeStopDelay = 0.5f;
 constexpr float kCloseLiftScale = 1.1f;
 constexpr float kCloseLiftSeconds = 0.2f;
 constexpr float kCloseSettleSeconds = 0.2f;
@@ -69,8 +59,6 @@ constexpr float kCloseGradeDelay = 0.5f;
 constexpr float kHandOverDelay = 3.f;
 // Each frying animation of the ginger lasts this long, whatever its own length.
 constexpr float kGingerAnimationSeconds = 10.f;
-
-const engine::Vec2 kArrowOffset(50.f, 50.f);
 
 engine::Vec2 inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
   return node->getParent() ? node->getParent()->convertToNodeSpace(worldPoint) : worldPoint;
@@ -113,20 +101,15 @@ void P003_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
 // ----- set-up -----
 
 void P003_02::setUpStep() {
-  smoke_ = sceneJson->getSubParticle("Particle_smoke");
-  if (smoke_) {
-    smoke_->setVisible(false);
-  } else {
-    findNode("Particle_smoke");  // names it in the log
-  }
-  glow_ = findSprite("glow");
-  if (glow_) glow_->setVisible(false);
   initHand();
   initFish();
   initWokFront();
   initProgressPointer();
-  initFireButton();
-  initButtonArrowTip();
+  fire_.setUp(*this);
+  for (VoSprite* button : {fire_.getOnButton(), fire_.getOffButton()}) {
+    if (button) bindPiece(button, this, &P003_02::onFireButtonTouchAble, &P003_02::onFireButtonWillMoveTo,
+                          &P003_02::onFireButtonTouchEnded);
+  }
   wokBack_ = findNode("wok_back");
   fishLayer_ = findNode("layerFish");
   if (wokBack_) wokBack_->setVisible(false);
@@ -224,29 +207,6 @@ void P003_02::initProgressPointer() {
   pointer_->setOnProgressHaveScore([this] { progressRunInScoreArea(); });
 }
 
-void P003_02::bindFireButton(VoSprite* button, bool shown) {
-  if (!button) return;
-  button->setEnabled(false, true);
-  bindPiece(button, this, &P003_02::onFireButtonTouchAble, &P003_02::onFireButtonWillMoveTo,
-            &P003_02::onFireButtonTouchEnded);
-  button->setVisible(shown);
-}
-
-void P003_02::initFireButton() {
-  onButton_ = findSprite("button_on");
-  offButton_ = findSprite("button_off");
-  bindFireButton(onButton_, false);
-  bindFireButton(offButton_, true);
-}
-
-void P003_02::initButtonArrowTip() {
-  if (!onButton_ || !onButton_->getParent()) return;
-  buttonArrow_ = TipArrowSprite::create(kArrowImage, onButton_->getPosition() + kArrowOffset, 0.f, 1.f);
-  if (!buttonArrow_) return;
-  onButton_->getParent()->addChild(buttonArrow_, onButton_->getLocalZOrder() + 1);
-  buttonArrow_->setVisible(false);
-  buttonArrow_->updateRotation(kArrowRestRotation);
-}
 
 // ----- entrance -----
 
@@ -370,8 +330,7 @@ void P003_02::onWokFrontTouchEnded(engine::Node*, VoTouchEvent* event) {
       engine::EaseBackIn::create(engine::ScaleTo::create(kWokSettleSeconds, wokFront_->getSavedScale())),
       engine::DelayTime::create(kWokReadyDelay), engine::CallFunc::create([this] {
         if (pointer_) pointer_->showProgress();
-        if (offButton_) offButton_->setEnabled(true, true);
-        playButtonArrowTip(kSwitchArrowDelay);
+        fire_.arm();
       }),
       nullptr));
 }
@@ -379,9 +338,9 @@ void P003_02::onWokFrontTouchEnded(engine::Node*, VoTouchEvent* event) {
 // ----- fire switch -----
 
 bool P003_02::onFireButtonTouchAble(engine::Node*, VoTouchEvent*) {
-  if (offButton_ && offButton_->isVisible()) {
+  if (fire_.getOffButton() && fire_.getOffButton()->isVisible()) {
     turnFireOn();
-  } else if (onButton_ && onButton_->isVisible()) {
+  } else if (fire_.getOnButton() && fire_.getOnButton()->isVisible()) {
     turnFireOff();
   }
   return false;
@@ -392,43 +351,28 @@ bool P003_02::onFireButtonWillMoveTo(engine::Node*, VoTouchEvent*) { return fals
 void P003_02::onFireButtonTouchEnded(engine::Node*, VoTouchEvent*) {}
 
 void P003_02::turnFireOn() {
-  Common::sound.play("Common:switch");
-  offButton_->setEnabled(false, true);
-  offButton_->setVisible(false);
-  if (onButton_) onButton_->setVisible(true);
+  fire_.light(*this);
   Common::sound.play(kFryingSound);
   gingerStage_ = GingerStage::Still;
   fryingTime_ = 0.f;
   scheduleUpdate();
   if (pointer_) pointer_->runProgress();
   playDecoFoodAnimation();
-  showFireAndSmoke();
-  stopButtonArrowTip();
+  fire_.stopArrow();
 }
 
 void P003_02::turnFireOff() {
-  Common::sound.play("Common:switch");
-  onButton_->setEnabled(false, true);
-  onButton_->setVisible(false);
-  if (offButton_) offButton_->setVisible(true);
+  fire_.switchOff();
   if (pointer_) pointer_->stopProgress(true);
   closeFire();
 }
 
 void P003_02::progressRunInScoreArea() {
-  playButtonArrowTip(0.f);
-  if (onButton_) onButton_->setEnabled(true, true);
+  fire_.allowTurningOff();
 }
 
 void P003_02::progressRunFinish() {
-  if (onButton_) {
-    onButton_->setVisible(false);
-    onButton_->setEnabled(false, true);
-  }
-  if (offButton_) {
-    offButton_->setVisible(true);
-    offButton_->setEnabled(false, true);
-  }
+  fire_.goOutByItself();
   if (pointer_) pointer_->stopProgress(true);
   closeFire();
 }
@@ -481,37 +425,6 @@ void P003_02::stopDecoFoodAnimation() {
   if (gingerSkeleton_) gingerSkeleton_->pauseAllAnimation();
 }
 
-void P003_02::showFireAndSmoke() {
-  if (glow_) {
-    glow_->setVisible(true);
-    glow_->setOpacity(0);
-    glow_->runAction(engine::FadeIn::create(kGlowFadeSeconds));
-  }
-  delayExecute(kSmokeDelay, [this] {
-    if (!smoke_) return;
-    smoke_->setVisible(true);
-    smoke_->resetSystem();
-  });
-}
-
-void P003_02::hideSmoke() {
-  if (glow_) glow_->setVisible(false);
-  delayExecute(kSmokeStopDelay, [this] {
-    if (smoke_) smoke_->stopSystem();
-  });
-}
-
-void P003_02::playButtonArrowTip(float delay) {
-  if (!buttonArrow_) return;
-  buttonArrow_->stopTipAni();
-  buttonArrow_->setVisible(true);
-  buttonArrow_->playTipAni(KuAniTypeArrowNudge, true, delay, kArrowPause, kArrowDuration);
-}
-
-void P003_02::stopButtonArrowTip() {
-  if (buttonArrow_) buttonArrow_->stopTipAni();
-}
-
 // ----- the end -----
 
 void P003_02::closeFire() {
@@ -522,9 +435,9 @@ void P003_02::closeFire() {
   if (backButton) backButton->setEnabled(false, true);
   unscheduleUpdate();
   stopDecoFoodAnimation();
-  hideSmoke();
+  fire_.putOut(*this);
   if (Common::sound.isPlaying(kFryingSound)) Common::sound.stop(kFryingSound);
-  stopButtonArrowTip();
+  fire_.stopArrow();
   Common::sound.play("P003:005");
   if (!wokFront_) {
     delayExecute(kCloseLiftSeconds + kCloseSettleSeconds + kCloseGradeDelay, [this] { gradeFrying(); });

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "engine/base/Types.h"
+#include "scenes/dishes/CodFire.h"
 #include "scenes/dishes/CookingStep.h"
 
 class ProgressPointer;
 class QeClippingNode;
-class TipArrowSprite;
 class VoSkeletonAnimation;
-
-namespace engine {
-class ParticleSystemQuad;
-}
 
 // The cod's second step: the fish from the cutting board lies in a wok. The player drops a slice
 // of ginger on it, puts the wok's front piece in place and turns the fire on; while it burns the
@@ -48,10 +44,6 @@ class P003_02 : public CookingStep {
   void handFoodRunOutAction();
   void playDecoFoodAnimation();
   void stopDecoFoodAnimation();
-  void showFireAndSmoke();
-  void hideSmoke();
-  void playButtonArrowTip(float delay);
-  void stopButtonArrowTip();
   // The pointer entered its first area: from now on the fire can be turned off.
   void progressRunInScoreArea();
   // The pointer reached its end: the fire goes off by itself.
@@ -76,6 +68,7 @@ class P003_02 : public CookingStep {
   GingerStage getGingerStage() const { return gingerStage_; }
   bool isFireOff() const { return fireClosed_; }
   bool isFinished() const { return finished_; }
+  const CodFire& getFire() const { return fire_; }
 
  protected:
   P003_02() = default;
@@ -89,9 +82,6 @@ class P003_02 : public CookingStep {
   void initFish();
   void initWokFront();
   void initProgressPointer();
-  void initFireButton();
-  void initButtonArrowTip();
-  void bindFireButton(VoSprite* button, bool shown);
   void turnFireOn();
   void turnFireOff();
   // Where the hint finger shows a piece the way onto the fish.
@@ -114,14 +104,10 @@ class P003_02 : public CookingStep {
   VoBase* carriedSeasoning_ = nullptr;
   bool wokReady_ = false;
   VoSprite* wokFront_ = nullptr;
-  VoSprite* onButton_ = nullptr;
-  VoSprite* offButton_ = nullptr;
   ProgressPointer* pointer_ = nullptr;
-  TipArrowSprite* buttonArrow_ = nullptr;
   float fryingTime_ = 0.f;
   GingerStage gingerStage_ = GingerStage::Still;
-  VoSprite* glow_ = nullptr;
-  engine::ParticleSystemQuad* smoke_ = nullptr;
+  CodFire fire_;
 
   VoSprite* ginger_ = nullptr;
   engine::Vec2 sideBoardRest_;

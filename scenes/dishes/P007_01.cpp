@@ -1,9 +1,5 @@
 #include "scenes/dishes/P007_01.h"
 
-#include <box2d/b2_body.h>
-#include <box2d/b2_contact.h>
-#include <box2d/b2_fixture.h>
-
 #include <cmath>
 #include <string>
 
@@ -20,7 +16,6 @@
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
 #include "gameplay/Interaction.h"
-#include "gameplay/SimpleBox2d.h"
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/LiverRules.h"
@@ -64,13 +59,6 @@ constexpr float kTurnWait = 0.5f;
 constexpr float kHeadOffSeconds = 0.3f;
 const engine::Vec2 kHeadOffBy(0.f, 20.f);
 constexpr float kHeadOffWait = 0.5f;
-// Chips: small, started one after another, damped and upright.
-constexpr float kChipScale = 0.4f;
-constexpr float kChipGap = 0.01f;
-constexpr float kChipDamping = 0.9f;
-constexpr int kDynamicBody = 2;
-constexpr int kAngleDraw = 360;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.f;
 constexpr float kUpdateStopsAfter = 1.f;
 constexpr int kPopInShow = 3;
 
@@ -78,10 +66,7 @@ constexpr int kPopInShow = 3;
 
 P007_01::P007_01() = default;
 
-P007_01::~P007_01() {
-  // The world goes before the scene's nodes; nothing may report a contact to a scene half gone.
-  if (world_ && world_->getWorld()) world_->getWorld()->SetContactListener(nullptr);
-}
+P007_01::~P007_01() = default;
 
 void P007_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
 
@@ -125,7 +110,7 @@ void P007_01::initGameFirstThings() {
   }
   finger_ = findSkeleton("finger");
   if (finger_) finger_->setVisible(false);
-  chipLayer_ = findNode("onion_chip_layer");
+  chips_.setUp(*this);
   findNode("layer_carrotShow");
   findNode("layer_lemonShow");
 }
@@ -149,9 +134,7 @@ void P007_01::onEnterTransitionDidFinish() {
   playIntroAnimation();
 }
 
-void P007_01::update(float dt) {
-  if (world_) world_->update(dt);
-}
+void P007_01::update(float dt) { chips_.update(dt); }
 
 void P007_01::playIntroAnimation() {
   auto carrotIn = [this] { ReadyToSomeFood(carrot_ ? carrot_ : GetNextTaskNode()); };
@@ -303,7 +286,7 @@ void P007_01::KnifeCutAction(engine::Node* mark) {
 void P007_01::AddCutedFoodStep(engine::Node*) {
   if (!currentFood_) return;
   if (currentFood_ == onion_) {
-    putOnionInPhysicsWorld();
+    chips_.throwSlice();
     return;
   }
   engine::Node* pile = findNode(currentFood_ == lemon_ ? "layer_lemonShow" : "layer_carrotShow");
@@ -462,62 +445,12 @@ void P007_01::DoCutOnionHead() {
         engine::RotateTo::create(kTurnSeconds, kLyingRotation), engine::DelayTime::create(kTurnWait),
         engine::CallFunc::create([this] {
           if (engine::Node* first = findChild(onion_, "cut1")) knifeComeToBeginPos(worldPositionOf(first));
-          initBox2dWorld();
+          chips_.open();
           scheduleUpdate();
         }),
         nullptr));
   }
   KnifeToNextPos();
-}
-
-void P007_01::initBox2dWorld() {
-  if (world_ || !chipLayer_ || !chipLayer_->getParent()) return;
-  const engine::Rect box = chipLayer_->getBoundingBox();
-  const engine::Vec2 origin = chipLayer_->getParent()->convertToWorldSpace(box.origin);
-  world_.reset(SimpleBox2d::creatSimpleBox2d(engine::Rect(origin.x, origin.y, box.size.width, box.size.height), true,
-                                             chipLayer_->getRotation()));
-  if (!world_ || !world_->getWorld()) {
-    engine::log("P007_01: the chip world cannot be made; the chips lie where they fall");
-    world_.reset();
-    return;
-  }
-  world_->setBox2dGravity(b2Vec2(0.f, 0.f));
-  world_->getWorld()->SetContactListener(this);
-}
-
-void P007_01::putOnionInPhysicsWorld() {
-  if (!chipLayer_) return;
-  for (int i = 0; i < kChipsPerSlice; ++i) {
-    VoSprite* chip = VoSprite::create(kChipImage, true);
-    if (!chip) {
-      engine::log("P007_01: no chip picture \"%s\"; the slice throws none", kChipImage);
-      return;
-    }
-    chipLayer_->addChild(chip);
-    chip->setPositionFromNode(chipLayer_);
-    chip->setScale(kChipScale);
-    chip->runActionDelay(static_cast<float>(i) * kChipGap, [this, chip] {
-      if (!world_) return;
-      b2Body* body = world_->addBodyByPlist(chip, kDynamicBody, kChipShapeFile, kChipShape, 0.f);
-      if (!body) return;
-      body->SetLinearDamping(kChipDamping);
-      body->SetAngularDamping(kChipDamping);
-      body->SetFixedRotation(true);
-      int degrees = VoUtils::randomInt(kAngleDraw);
-      while (!LiverRules::isChipAngle(degrees)) degrees = VoUtils::randomInt(kAngleDraw);
-      const float radians = static_cast<float>(degrees) * kDegreesToRadians;
-      body->SetLinearVelocity(b2Vec2(std::cos(radians), std::sin(radians)));
-    });
-  }
-}
-
-void P007_01::PreSolve(b2Contact* contact, const b2Manifold*) {
-  b2Body* a = contact->GetFixtureA()->GetBody();
-  b2Body* b = contact->GetFixtureB()->GetBody();
-  const bool aIsChip = a->GetUserData().pointer != 0;
-  const bool bIsChip = b->GetUserData().pointer != 0;
-  if (aIsChip && !bIsChip && a->GetType() != b2_staticBody) a->SetLinearVelocity(b2Vec2(0.f, 0.f));
-  if (bIsChip && !aIsChip && b->GetType() != b2_staticBody) b->SetLinearVelocity(b2Vec2(0.f, 0.f));
 }
 
 // ----- the end -----

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <box2d/b2_world_callbacks.h>
-
 #include <cstdint>
-#include <memory>
 
 #include "engine/base/Types.h"
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/OnionChips.h"
 
-class SimpleBox2d;
 class VoSkeletonAnimation;
 
 // The goose liver's first step: the carrot, the lemon and the onion are cut in turn on the board
@@ -16,14 +13,14 @@ class VoSkeletonAnimation;
 // head and lines are cut by drawing the knife down their guides, then it is tapped into slices,
 // each throwing onion chips into a small world where they drift until they reach its edge. The
 // time from the first touch of the knife to the last slice is graded.
-class P007_01 : public CookingStep, public b2ContactListener {
+class P007_01 : public CookingStep {
  public:
   static constexpr const char* kDocument = "game/json/p007_liver_01.json";
-  static constexpr const char* kChipShapeFile = "game/box2d/p007_onion.plist";
-  static constexpr const char* kChipShape = "onion_ss";
-  static constexpr const char* kChipImage = "game/p007_liver/food/onion_s.png";
+  static constexpr const char* kChipShapeFile = OnionChips::kShapeFile;
+  static constexpr const char* kChipShape = OnionChips::kShape;
+  static constexpr const char* kChipImage = OnionChips::kImage;
   static constexpr const char* kHeadOffImage = "game/p007_liver/food/onion01_1.png";
-  static constexpr int kChipsPerSlice = 8;
+  static constexpr int kChipsPerSlice = OnionChips::kPerSlice;
   // The knife on a drag guide travels at most this fast when the player lets go early.
   static constexpr float kAutoCutSpeed = 600.f;
 
@@ -35,8 +32,6 @@ class P007_01 : public CookingStep, public b2ContactListener {
   void onEnterTransitionDidFinish() override;
   // Steps the chip world while the onion is being sliced.
   void update(float dt) override;
-  // A chip that touches the edge of the chip area stops there; chips pass each other by.
-  void PreSolve(b2Contact* contact, const b2Manifold* oldManifold) override;
 
 
   void playIntroAnimation();
@@ -51,8 +46,7 @@ class P007_01 : public CookingStep, public b2ContactListener {
   VoLayer* GetNextTaskNode();
   void KnifeAutoCut();
   void DoCutOnionHead();
-  void putOnionInPhysicsWorld();
-  void initBox2dWorld();
+  void initBox2dWorld() { chips_.open(); }
   void playHintFingerTipAni(const engine::Vec2& point, float delay);
   void stopHintFingerTipAni();
   void PFinish();
@@ -64,8 +58,8 @@ class P007_01 : public CookingStep, public b2ContactListener {
   VoLayer* getOnion() const { return onion_; }
   VoLayer* getCurrentFood() const { return currentFood_; }
   VoLayer* getHeadMark() const { return headMark_; }
-  engine::Node* getChipLayer() const { return chipLayer_; }
-  SimpleBox2d* getWorld() const { return world_.get(); }
+  engine::Node* getChipLayer() const { return chips_.getLayer(); }
+  SimpleBox2d* getWorld() const { return chips_.getWorld(); }
   int getOnionState() const;
   unsigned int getCutCounter() const { return cutCounter_; }
   int64_t getStartTime() const { return startTime_; }
@@ -102,8 +96,7 @@ class P007_01 : public CookingStep, public b2ContactListener {
   VoLayer* currentFood_ = nullptr;
   engine::Node* knifeMarks_[2] = {nullptr, nullptr};
   engine::Node* nextMark_ = nullptr;
-  engine::Node* chipLayer_ = nullptr;
-  std::unique_ptr<SimpleBox2d> world_;
+  OnionChips chips_;
   int64_t startTime_ = 0;
   bool started_ = false;
   bool dragUnfinished_ = true;
