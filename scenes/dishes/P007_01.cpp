@@ -83,8 +83,6 @@ P007_01::~P007_01() {
   if (world_ && world_->getWorld()) world_->getWorld()->SetContactListener(nullptr);
 }
 
-void P007_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P007_01::setUpStep() { initGameFirstThings(); }

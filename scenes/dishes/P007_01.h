@@ -18,7 +18,7 @@ class VoSkeletonAnimation;
 // time from the first touch of the knife to the last slice is graded.
 class P007_01 : public CookingStep, public b2ContactListener {
  public:
-  static constexpr const char* kDocument = "game/json/p007_liver_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p007_liver_01.json";
   static constexpr const char* kChipShapeFile = "game/box2d/p007_onion.plist";
   static constexpr const char* kChipShape = "onion_ss";
   static constexpr const char* kChipImage = "game/p007_liver/food/onion_s.png";
@@ -30,7 +30,6 @@ class P007_01 : public CookingStep, public b2ContactListener {
   // The onion's states, kept in its user tag.
   enum OnionState { kOnionWhole = 1, kOnionStanding = 2, kOnionSlicing = 3, kOnionDone = 4 };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_01; }
   void onEnterTransitionDidFinish() override;
   // Steps the chip world while the onion is being sliced.
@@ -77,7 +76,6 @@ class P007_01 : public CookingStep, public b2ContactListener {
   ~P007_01() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:
