@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr const char* kStoryDocument = "game/json/p054_story.json";
 constexpr const char* kStoryEffects[] = {"Story:Opening", "BGM:p054_story"};
 constexpr const char* kAgeBadge = "button/uiButton_age008.png";
 // What the build makes in code: the scene base's camera button, its snapshot layer's frame and
@@ -40,8 +39,6 @@ const PBase::Registration<P054> s_loader(GAME_P054);
 
 }  // namespace
 
-void P054::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kStoryDocument, nullptr, {}); }
-
 void P054::preloadEffect() {
   for (const char* key : kStoryEffects) Common::sound.preload(key);
 }
@@ -52,7 +49,7 @@ void P054::decodeEffectAhead() {
 
 std::vector<std::string> P054::buildPictures() {
   std::set<std::string> pictures;
-  for (const char* document : {kStoryDocument, PBase::kScoreDocument}) {
+  for (const char* document : {kLayoutDocument, PBase::kScoreDocument}) {
     PreloadJsonResourceInfo needs;
     VoLayerJsonPreload::scanDocument(document, &needs);
     pictures.insert(needs.textures.begin(), needs.textures.end());
@@ -73,7 +70,7 @@ bool P054::init() {
   if (!PBase::init()) {
     return false;
   }
-  initSceneJson(kStoryDocument);
+  initSceneJson(getLayoutDocument());
   if (VoSprite* badge = VoSprite::create(kAgeBadge, true)) {
     badge->setPosition(visibleRect.getMinX() + 50.f, visibleRect.getMidY());
     badge->setScale(0.5f);

@@ -14,7 +14,7 @@ class VoTouchEvent;
 // game goes to the restaurant through the loading screen, once.
 class P054 : public PBase {
  public:
-  static void asyncLoadSceneResource();
+  static constexpr const char* kLayoutDocument = "game/json/p054_story.json";
   // Registers the story's two sounds ahead of it (the splash does, while it is shown).
   static void preloadEffect();
   // Decodes the files of those two sounds without registering them (preloadEffect then finds

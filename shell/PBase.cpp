@@ -3,6 +3,7 @@
 #include <map>
 
 #include "document/VoLayerJson.h"
+#include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -146,6 +147,10 @@ std::string& lastUnbuilt() {
 const std::string& PBase::lastUnbuiltDocument() { return lastUnbuilt(); }
 
 void PBase::forgetUnbuiltDocument() { lastUnbuilt().clear(); }
+
+void PBase::preloadLayoutDocument(const char* file) {
+  VoLayerJsonPreload::getInstance()->asyncPreload(file, nullptr, {});
+}
 
 void PBase::initSceneJson(const char* file) {
   if (sceneJson) return;

@@ -47,8 +47,9 @@ extern bool DEBUG_APP;
 //
 // A scene overrides getGameNumber, its init (calling PBase::init first, then initSceneJson with
 // its document) and usually the entry and exit hooks (calling the base first); many override
-// onNextButtonClick. It gives a static asyncLoadSceneResource and registers itself with one line
-// in its source, `const PBase::Registration<P051> s_loader(GAME_P051);`, which makes it through
+// onNextButtonClick. It names its document once, in a static kLayoutDocument (a static
+// asyncLoadSceneResource adds any other preloads), and registers itself with one line in its
+// source, `const PBase::Registration<P051> s_loader(GAME_P051);`, which makes it through
 // createScene.
 class PBase : public VoLayer {
  public:
@@ -86,6 +87,7 @@ class PBase : public VoLayer {
   static Scene* createScene(void* data, Args&&... args) {
     Scene* scene = new Scene(std::forward<Args>(args)...);
     scene->sceneData = data;
+    if constexpr (requires { Scene::kLayoutDocument; }) static_cast<PBase*>(scene)->layoutDocument_ = Scene::kLayoutDocument;
     scene->autorelease();
     return static_cast<PBase*>(scene)->init() ? scene : nullptr;
   }
@@ -95,13 +97,20 @@ class PBase : public VoLayer {
   static engine::Node* createSceneNode(void* data) {
     return createScene<Scene>(data, Args...);
   }
-  // A scene's record in the registry under its number, made by createScene and preloaded by the
-  // class's asyncLoadSceneResource.
+  // What the loading screen preloads for a scene class: the layout document it builds, then
+  // whatever else the class's own asyncLoadSceneResource asks for, when it has one.
+  template <typename Scene>
+  static void preloadScene() {
+    if constexpr (requires { Scene::kLayoutDocument; }) preloadLayoutDocument(Scene::kLayoutDocument);
+    if constexpr (requires { Scene::asyncLoadSceneResource(); }) Scene::asyncLoadSceneResource();
+  }
+  // A scene's record in the registry under its number, made by createScene and preloaded by
+  // preloadScene.
   template <typename Scene, auto... Args>
   class Registration : public PLoader {
    public:
     explicit Registration(GameNumber number)
-        : PLoader(number, &createSceneNode<Scene, Args...>, &Scene::asyncLoadSceneResource) {}
+        : PLoader(number, &createSceneNode<Scene, Args...>, &preloadScene<Scene>) {}
   };
 
   // ----- life cycle -----
@@ -114,6 +123,9 @@ class PBase : public VoLayer {
   void onExit() override;
 
   virtual GameNumber getGameNumber() = 0;
+  // The layout document the scene class names in its kLayoutDocument, the one preloadScene
+  // preloaded; "" for a scene that names none.
+  virtual const char* getLayoutDocument() const { return layoutDocument_; }
   // Builds the scene's layout document at the centre of the window; only the first call that
   // succeeds does so. A document that cannot be built leaves the scene empty, and sceneJson null.
   virtual void initSceneJson(const char* file);
@@ -282,6 +294,8 @@ class PBase : public VoLayer {
   std::vector<std::pair<engine::Node*, int>> popNodeList;
 
  private:
+  // Hands a layout document to the background preloader.
+  static void preloadLayoutDocument(const char* file);
   // The node a burst is put beside: the node, or the layout document for a null one.
   engine::Node* burstNode(engine::Node* node);
   void runDelayedBurst(float delay, engine::Node* node, const char* name, const engine::Vec2& offset);
@@ -291,4 +305,5 @@ class PBase : public VoLayer {
                   engine::CallFunc* end, bool in);
 
   std::string unbuiltDocument_;
+  const char* layoutDocument_ = "";
 };

@@ -50,8 +50,6 @@ constexpr float kDroppedPieceScale = 2.2f;
 
 }  // namespace
 
-void P001::asyncLoadSceneResource() { preloadDocument(kLayoutDocument); }
-
 // ----- set-up -----
 
 void P001::setUpStep() {

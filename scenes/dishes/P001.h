@@ -31,8 +31,6 @@ class P001 : public CookingStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p001_salad.json";
 
-  static void asyncLoadSceneResource();
-
   GameNumber getGameNumber() override { return GAME_P001; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -41,7 +39,6 @@ class P001 : public CookingStep {
   P001() = default;
 
  protected:
-  const char* getLayoutDocument() const override { return kLayoutDocument; }
   void setUpStep() override;
 
  private:

@@ -28,7 +28,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p002_steak01.json";
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kSteakBoardOutDelay = 0.5f;
 constexpr float kSeasoningBoardInDelay = 0.5f;
@@ -61,10 +60,6 @@ const PBase::Registration<P002_01> s_loader(GAME_P002_01);
 Vec2 placeIn(engine::Node* space, const Vec2& world) { return space->convertToNodeSpace(world); }
 
 }  // namespace
-
-void P002_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P002_01::getLayoutDocument() const { return kDocument; }
 
 // ----- set-up -----
 

@@ -24,14 +24,13 @@ class VoSkeletonAnimation;
 // addition at the very end.
 class P002_01 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p002_steak01.json";
   static constexpr int kSteakCount = 3;
   static constexpr int kGridColumns = 8;
   static constexpr int kGridRows = 6;
   // Where the step's grades show.
   static constexpr float kGradeX = 683.f;
   static constexpr float kGradeY = 440.f;
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P002_01; }
   void onEnterTransitionDidFinish() override;
@@ -58,7 +57,6 @@ class P002_01 : public CookingStep {
   P002_01() = default;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

@@ -62,8 +62,6 @@ const engine::Vec2 kSteakArrowOffset(60.f, 50.f);
 
 }  // namespace
 
-void P002_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P002_02::setUpStep() { initScenceDate(); }

@@ -21,11 +21,10 @@ class Touch;
 // overlays' opacities.
 class P002_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p002_steak02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p002_steak02.json";
   // Tag under which the step before leaves its seasoning layer.
   static constexpr int kCarriedSeasoningTag = SteakRules::kSeasoningLayerTag;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P002_02; }
   void onEnterTransitionDidFinish() override;
 
@@ -67,7 +66,6 @@ class P002_02 : public CookingStep {
   P002_02() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -57,8 +57,6 @@ constexpr int kDishPoints = 200;
 P002_03::P002_03() = default;
 P002_03::~P002_03() = default;
 
-void P002_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P002_03::setUpStep() {

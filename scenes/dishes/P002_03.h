@@ -25,13 +25,12 @@ class Touch;
 // next button wraps the steak layer into the finished dish.
 class P002_03 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p002_steak03.json";
+  static constexpr const char* kLayoutDocument = "game/json/p002_steak03.json";
   static constexpr const char* kWareSkeleton = "game/skeleton/p002_steak/ware/ware";
   // The repeating pump tick, an action of the scene.
   static constexpr int kPumpTickTag = 20160718;
   static constexpr int kMostPlated = 3;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P002_03; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -72,7 +71,6 @@ class P002_03 : public CookingStep {
   ~P002_03() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -56,8 +56,6 @@ constexpr int kToolMoveTag = 1;
 
 }  // namespace
 
-void P003_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 bool P003_01::init() {
   timerRunning_ = false;
   cuttingTime_ = 0.f;

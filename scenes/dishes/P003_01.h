@@ -20,10 +20,9 @@ class ProgressDefault;
 // the layer of seasoning marks to the frying, under this step's game number.
 class P003_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p003_fish_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p003_fish_01.json";
   static constexpr int kCuts = 3;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P003_01; }
   bool init() override;
   void onEnterTransitionDidFinish() override;
@@ -67,7 +66,6 @@ class P003_01 : public CookingStep {
   P003_01() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

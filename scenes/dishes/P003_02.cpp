@@ -96,8 +96,6 @@ void bindPiece(Piece* piece, P003_02* scene, bool (P003_02::*able)(engine::Node*
 
 }  // namespace
 
-void P003_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P003_02::setUpStep() {

@@ -16,11 +16,10 @@ class VoSkeletonAnimation;
 // their opacities, the first cooked look first.
 class P003_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p003_fish_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p003_fish_02.json";
   static constexpr const char* kCookedImage = "game/p003_cod/fish/cod_back_cook.png";
   static constexpr const char* kSecondLookImage = "game/p003_cod/fish/cod_back_cook2.png";
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P003_02; }
   void onEnterTransitionDidFinish() override;
   // The frying look, every frame while the fire burns.
@@ -74,7 +73,6 @@ class P003_02 : public CookingStep {
   P003_02() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -67,8 +67,6 @@ constexpr float kArrowPause = 3.f;
 P003_03::P003_03() = default;
 P003_03::~P003_03() = default;
 
-void P003_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P003_03::setUpStep() {

@@ -26,13 +26,12 @@ class Touch;
 // the finished dish.
 class P003_03 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p003_fish_03.json";
+  static constexpr const char* kLayoutDocument = "game/json/p003_fish_03.json";
   // The repeated pump tick, an action of the scene.
   static constexpr int kPumpTickTag = CodToppingBoard::kPumpTickTag;
   // The toppings, then the dish that goes under the cod, then the ornament beside it.
   enum class Stage { Toppings = 0, Dish, Ornament };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P003_03; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -83,7 +82,6 @@ class P003_03 : public CookingStep {
   ~P003_03() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -54,8 +54,6 @@ constexpr const char* kSmoke = "particles/smoke04.plist";
 P004_01::P004_01() = default;
 P004_01::~P004_01() = default;
 
-void P004_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P004_01::setUpStep() { initScenceDate(); }

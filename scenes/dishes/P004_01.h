@@ -17,14 +17,13 @@ class WokWorld;
 // four times. The time from the first turn to the last is graded; then the second step follows.
 class P004_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p004_chicken_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p004_chicken_01.json";
   // Actions on a piece's overlays that a turn waits for.
   static constexpr int kOverlayTag = 2501;
 
   // What the step is waiting for: the wok's own stages, then the step's end.
   enum class Phase { Intro, Fire, Bottle, Pieces, Frying, Done };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P004_01; }
   void onEnterTransitionDidFinish() override;
   // Steps the wok world.
@@ -68,7 +67,6 @@ class P004_01 : public CookingStep {
   ~P004_01() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

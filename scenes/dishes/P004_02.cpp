@@ -74,8 +74,6 @@ P004_02::~P004_02() {
   wares_.clear();
 }
 
-void P004_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P004_02::setUpStep() { InitBeforGame(); }

@@ -28,7 +28,7 @@ class WokWorld;
 // the scene layer's task dispatch.
 class P004_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p004_chicken_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p004_chicken_02.json";
   static constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
   static constexpr const char* kBladeShape = "truner_collision00";
   // Distances from the glow, in world points.
@@ -45,7 +45,6 @@ class P004_02 : public CookingStep {
   // The stages the step runs through, in order.
   enum class Phase { SideFoods, Stirring, Wings, Seasoning, Lid, Clock, Garnish, Done };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P004_02; }
   void onEnterTransitionDidFinish() override;
   // Steps the wok world.
@@ -110,7 +109,6 @@ class P004_02 : public CookingStep {
   ~P004_02() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -46,8 +46,6 @@ constexpr float kHintLeftOfBox = 50.f;
 
 }  // namespace
 
-void P005_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 void P005_01::setUpStep() { initScenceDate(); }
 
 void P005_01::initScenceDate() {

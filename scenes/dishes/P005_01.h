@@ -13,7 +13,7 @@ class VoSkeletonAnimation;
 // graded by the time from the first pour, the box slides away and the freezer step follows.
 class P005_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p005_drink_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p005_drink_01.json";
   static constexpr int kCompartmentCount = 6;
   // The fill animations run at a quarter of their speed; a compartment counts as full after the
   // animation's own length all the same.
@@ -21,7 +21,6 @@ class P005_01 : public CookingStep {
   // How often the step looks whether every compartment is full.
   static constexpr float kCheckInterval = 0.5f;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P005_01; }
   void onEnterTransitionDidFinish() override;
 
@@ -57,7 +56,6 @@ class P005_01 : public CookingStep {
   P005_01() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -49,8 +49,6 @@ engine::CallFunc* orEmpty(engine::CallFunc* then) { return then ? then : engine:
 P005_02::P005_02() = default;
 P005_02::~P005_02() = default;
 
-void P005_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 void P005_02::setUpStep() { initScenceDate(); }
 
 void P005_02::initScenceDate() {

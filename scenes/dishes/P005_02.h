@@ -17,13 +17,12 @@ class CallFunc;
 // comes out frozen as the door opens again, and the step always scores great.
 class P005_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p005_drink_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p005_drink_02.json";
   static constexpr const char* kFrozenImage = "game/p005_drink/box/icebox_side02.png";
 
   // What the step is waiting for.
   enum class Phase { Opening, Waiting, Freezing, Done };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P005_02; }
   void onEnterTransitionDidFinish() override;
 
@@ -52,7 +51,6 @@ class P005_02 : public CookingStep {
   ~P005_02() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -69,8 +69,6 @@ void bindFruit(Node* item, P005_03* scene) {
 
 }  // namespace
 
-void P005_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 P005_03::~P005_03() = default;
 
 void P005_03::setUpStep() { initScenceDate(); }

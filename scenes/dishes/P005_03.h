@@ -25,7 +25,7 @@ class ParticleSystemQuad;
 // serving step pours.
 class P005_03 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p005_drink_03.json";
+  static constexpr const char* kLayoutDocument = "game/json/p005_drink_03.json";
   static constexpr int kFruitCount = BlenderJug::kFruitCount;
   // The bar grows by this many percentage points every frame the button is held.
   static constexpr float kFillRate = 0.2f;
@@ -33,7 +33,6 @@ class P005_03 : public CookingStep {
   static constexpr float kRateInterval = 0.5f;
   static constexpr float kJuiceInterval = 0.01f;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P005_03; }
   ~P005_03() override;
   void onEnterTransitionDidFinish() override;
@@ -89,7 +88,6 @@ class P005_03 : public CookingStep {
   P005_03() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

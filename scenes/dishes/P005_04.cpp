@@ -22,8 +22,6 @@ int drinkKind() { return GameSaveData::getInstance()->getP005FoodKind1(); }
 
 }  // namespace
 
-void P005_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 P005_04::~P005_04() = default;
 
 std::string P005_04::getJuicerCupAniName() const { return DrinkRules::getJuicerCupAniName(drinkKind()); }

@@ -15,11 +15,10 @@
 // and goes to the dish result.
 class P005_04 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p005_drink_04.json";
+  static constexpr const char* kLayoutDocument = "game/json/p005_drink_04.json";
   // The stages the Next button follows.
   enum class Stage { ChoosingCup, Pouring, Milkshake, Ornaments, Straws };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P005_04; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -43,7 +42,6 @@ class P005_04 : public CookingStep {
   ~P005_04() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -29,7 +29,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p006_pastry_01.json";
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kSlideDelay = 0.5f;
 constexpr float kOffScreen = 200.f;
@@ -77,10 +76,6 @@ constexpr float kHandOverDelay = 3.f;
 const PBase::Registration<P006_01> s_loader(GAME_P006_01);
 
 }  // namespace
-
-void P006_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P006_01::getLayoutDocument() const { return kDocument; }
 
 // ----- set-up -----
 

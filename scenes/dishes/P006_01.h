@@ -21,12 +21,11 @@ class VoSkeletonAnimation;
 // rollings together and the pounding are graded by their time (PastryRules).
 class P006_01 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p006_pastry_01.json";
   // Blows come at least this far apart.
   static constexpr float kHammerRestSeconds = PastryPounding::kHammerRestSeconds;
   static constexpr int kFoldCount = 3;
   static constexpr int kToFingerTag = 20160802;
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P006_01; }
   void onEnterTransitionDidFinish() override;
@@ -52,7 +51,6 @@ class P006_01 : public CookingStep {
   P006_01() = default;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

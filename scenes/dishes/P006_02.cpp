@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kDocument = "game/json/p006_pastry_02.json";
 constexpr const char* kTray = "plate_snail";
 constexpr int kBakeSeconds = 5;
 // After the bake: the door opens this long after the ding, and the pastry leaves this long after
@@ -20,10 +19,6 @@ const PBase::Registration<P006_02> s_loader(GAME_P006_02);
 }  // namespace
 
 P006_02::P006_02() { g_bP006PlayTimeSound.fill(false); }
-
-void P006_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P006_02::getLayoutDocument() const { return kDocument; }
 
 void P006_02::setUpStep() { initScenceData(); }
 

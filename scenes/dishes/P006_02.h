@@ -8,10 +8,9 @@
 // press is the grade, and once the door is open again the pastry goes on to be assembled.
 class P006_02 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p006_pastry_02.json";
   // Which countdown values of this oven have ticked; cleared whenever the step is made.
   static inline Oven::TickFlags g_bP006PlayTimeSound{};
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P006_02; }
   void onEnterTransitionDidFinish() override;
@@ -22,7 +21,6 @@ class P006_02 : public CookingStep {
   P006_02();
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

@@ -28,7 +28,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p006_pastry_03.json";
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kBoardDelay = 0.5f;
 constexpr float kForkBoardFirstDelay = 1.f;
@@ -72,10 +71,6 @@ constexpr SCORE_TYPE kDishGrade = ScoreKind::Great;
 const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 
 }  // namespace
-
-void P006_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P006_03::getLayoutDocument() const { return kDocument; }
 
 SeasoningToolStyle P006_03::forkStyle() {
   SeasoningToolStyle style = SeasoningToolStyle::steakBrush();

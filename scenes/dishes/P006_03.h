@@ -22,6 +22,7 @@ class VoSkeletonAnimation;
 // decide the recipe; the finished pastry goes to the dish result.
 class P006_03 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p006_pastry_03.json";
   static constexpr int kKinds = PastryRules::kKinds;
   static constexpr int kLevels = 2;
   static constexpr int kGridSide = 20;
@@ -29,8 +30,6 @@ class P006_03 : public CookingStep {
   // Forks stamp at most this often (milliseconds) and this far apart (mask points).
   static constexpr int64_t kStampGapMilliseconds = 10;
   static constexpr float kStampDistance = 5.f;
-
-  static void asyncLoadSceneResource();
 
   using Amounts = PastryRules::Amounts;
   using Used = PastryRules::Used;
@@ -74,7 +73,6 @@ class P006_03 : public CookingStep {
   P006_03() = default;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

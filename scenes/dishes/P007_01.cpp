@@ -68,8 +68,6 @@ P007_01::P007_01() = default;
 
 P007_01::~P007_01() = default;
 
-void P007_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P007_01::setUpStep() { initGameFirstThings(); }

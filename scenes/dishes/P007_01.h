@@ -15,7 +15,7 @@ class VoSkeletonAnimation;
 // time from the first touch of the knife to the last slice is graded.
 class P007_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p007_liver_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p007_liver_01.json";
   static constexpr const char* kChipShapeFile = OnionChips::kShapeFile;
   static constexpr const char* kChipShape = OnionChips::kShape;
   static constexpr const char* kChipImage = OnionChips::kImage;
@@ -27,7 +27,6 @@ class P007_01 : public CookingStep {
   // The onion's states, kept in its user tag.
   enum OnionState { kOnionWhole = 1, kOnionStanding = 2, kOnionSlicing = 3, kOnionDone = 4 };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_01; }
   void onEnterTransitionDidFinish() override;
   // Steps the chip world while the onion is being sliced.
@@ -71,7 +70,6 @@ class P007_01 : public CookingStep {
   ~P007_01() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -84,8 +84,6 @@ P007_02::~P007_02() {
   if (potContents_) potContents_->setCompleteListener({});
 }
 
-void P007_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P007_02::setUpStep() { initBeforeGame(); }

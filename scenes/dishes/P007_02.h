@@ -21,7 +21,7 @@ class VoSkeletonAnimation;
 // task dispatch; the seasoning tools take their own.
 class P007_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p007_liver_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p007_liver_02.json";
   static constexpr const char* kCookedLiver = "game/p007_liver/gooseliver/gooseliver_ok.png";
   // The panel and the seasoning count within this many points of the bowl's centre.
   static constexpr float kBowlRadius = 200.f;
@@ -33,7 +33,6 @@ class P007_02 : public CookingStep {
   enum class Phase { Intro, Vegetables, Pouring, BoardsChanging, Seasoning, Lid, Cooking, Finished };
 
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_02; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -73,7 +72,6 @@ class P007_02 : public CookingStep {
   ~P007_02() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -82,8 +82,6 @@ P007_03::~P007_03() {
   if (liver_) liver_->setCompleteListener({});
 }
 
-void P007_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P007_03::setUpStep() { InitGame(); }

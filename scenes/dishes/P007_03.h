@@ -22,7 +22,7 @@ class VoSkeletonAnimation;
 // task dispatch; the fire switch is clicked.
 class P007_03 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p007_liver_03.json";
+  static constexpr const char* kLayoutDocument = "game/json/p007_liver_03.json";
   // The gauge: where its scoring areas and its pause lie, in percent (its running time is the
   // liver's rules').
   static constexpr float kFirstArea = 50.f;
@@ -43,7 +43,6 @@ class P007_03 : public CookingStep {
   enum class LiverState { ReadyCook, Complete, Cooking };
 
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_03; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -93,7 +92,6 @@ class P007_03 : public CookingStep {
   ~P007_03() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

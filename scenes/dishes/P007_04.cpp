@@ -60,8 +60,6 @@ P007_04::~P007_04() {
   wares_.clear();
 }
 
-void P007_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 int P007_04::madeDishIdx() const { return LiverRules::madeDishIdx(choiceA_, choiceB_); }
 
 // ----- set-up -----

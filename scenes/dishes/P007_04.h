@@ -20,7 +20,7 @@ class VoScrollLayer;
 // recipe variant of its seasoning and ornament.
 class P007_04 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p007_liver_04.json";
+  static constexpr const char* kLayoutDocument = "game/json/p007_liver_04.json";
   static constexpr int kWareCount = 5;
   // The seasoning, then the side dish from the second board, then the ornament from the third.
   enum class Stage { Seasoning = 0, Dish, Ornament };
@@ -33,7 +33,6 @@ class P007_04 : public CookingStep {
   // Laid within this many points of the plate.
   static constexpr float kPlateRadius = 190.f;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P007_04; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -83,7 +82,6 @@ class P007_04 : public CookingStep {
   ~P007_04() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -37,8 +37,6 @@ constexpr float kHintSpeed = 500.f;
 
 P008_01::P008_01() = default;
 
-void P008_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P008_01::setUpStep() { initScenceDate(); }

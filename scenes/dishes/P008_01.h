@@ -13,13 +13,12 @@ class VoLayer;
 // the frying time is graded, and the second step follows.
 class P008_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p008_snail_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p008_snail_01.json";
   static constexpr const char* kFoodShapes = "game/box2d/p008_food.plist";
   // Garnishes on a board, pieces in a garnish.
   static constexpr int kGarnishesPerBoard = 3;
   static constexpr int kPiecesPerGarnish = 12;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P008_01; }
   void onEnterTransitionDidFinish() override;
   // Steps the wok's physics.
@@ -51,7 +50,6 @@ class P008_01 : public CookingStep {
   P008_01();
 
  protected:
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -37,8 +37,6 @@ constexpr int kGreatPoints = 100;
 
 P008_02::P008_02() = default;
 
-void P008_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P008_02::setUpStep() { initScenceDate(); }

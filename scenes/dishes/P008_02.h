@@ -14,13 +14,12 @@ class VoSprite;
 // follows.
 class P008_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p008_snail_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p008_snail_02.json";
   static constexpr int kBowlPieces = 16;
 
   // What the step is waiting for.
   enum class Phase { Bowl, Tray, Eggs, Done };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P008_02; }
   void onEnterTransitionDidFinish() override;
 
@@ -42,7 +41,6 @@ class P008_02 : public CookingStep {
   P008_02();
 
  protected:
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -19,8 +19,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p008_snail_03.json";
-
 // Seasoning.
 constexpr float kBoardSeconds = 0.5f;
 constexpr float kFirstHintDelay = 1.f;
@@ -43,10 +41,6 @@ const PBase::Registration<P008_03> s_loader(GAME_P008_03);
 }  // namespace
 
 P008_03::P008_03() : bottles_(std::make_unique<SeasoningBottles>(this, SeasoningBottleStyle::snailBottles())) {}
-
-void P008_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P008_03::getLayoutDocument() const { return kDocument; }
 
 // ----- set-up -----
 

@@ -22,14 +22,13 @@ class VoSprite;
 // on their board, the stirring and the shells.
 class P008_03 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p008_snail_03.json";
   static constexpr int kBottles = 4;
   static constexpr int kShells = SnailShells::kShells;
   static constexpr int kGarnishPieces = 20;
 
   // The stirring and what comes after it.
   using Stage = SnailRules::Stage;
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P008_03; }
   void onEnterTransitionDidFinish() override;
@@ -52,7 +51,6 @@ class P008_03 : public CookingStep {
   P008_03();
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr const char* kDocument = "game/json/p008_snail_04.json";
 constexpr const char* kTray = "plate_snail";
 constexpr int kBakeSeconds = 5;
 constexpr const char* kShellBackPicture = "game/p008_snail/snail/snail_%02d_back.png";
@@ -22,10 +21,6 @@ const PBase::Registration<P008_04> s_loader(GAME_P008_04);
 }  // namespace
 
 P008_04::P008_04() { g_bP008PlayTimeSound.fill(false); }
-
-void P008_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P008_04::getLayoutDocument() const { return kDocument; }
 
 void P008_04::setUpStep() { initScenceData(); }
 

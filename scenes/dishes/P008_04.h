@@ -10,11 +10,10 @@
 // on to the dish result.
 class P008_04 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p008_snail_04.json";
   static constexpr int kShells = 4;
   // Which countdown values of this oven have ticked; cleared whenever the step is made.
   static inline Oven::TickFlags g_bP008PlayTimeSound{};
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P008_04; }
   void onEnterTransitionDidFinish() override;
@@ -26,7 +25,6 @@ class P008_04 : public CookingStep {
   P008_04();
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

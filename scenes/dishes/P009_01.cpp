@@ -49,8 +49,6 @@ constexpr float kHintDelay = 3.f;
 
 }  // namespace
 
-void P009_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P009_01::setUpStep() { initScenceDate(); }

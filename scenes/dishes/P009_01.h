@@ -21,11 +21,10 @@ class Sprite;
 // The time from the first tap to the end of the sixth is graded; then the soup's second step.
 class P009_01 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p009_soup_01.json";
+  static constexpr const char* kLayoutDocument = "game/json/p009_soup_01.json";
   static constexpr const char* kStencilImage = "game/p009_soup/onion/onion_cut.png";
   static constexpr int kCuts = 6;
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_01; }
   void onEnterTransitionDidFinish() override;
 
@@ -61,7 +60,6 @@ class P009_01 : public CookingStep {
   P009_01() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

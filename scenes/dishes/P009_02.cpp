@@ -52,8 +52,6 @@ constexpr int kToFingerTag = SeasoningToolStyle::kToFingerTag;
 P009_02::P009_02() = default;
 P009_02::~P009_02() = default;
 
-void P009_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 // ----- set-up -----
 
 void P009_02::setUpStep() { initScenceDate(); }

@@ -24,7 +24,7 @@ class VoSprite;
 // step conducts its parts through its stages: the wok, the shakers, the pots and the spoon.
 class P009_02 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p009_soup_02.json";
+  static constexpr const char* kLayoutDocument = "game/json/p009_soup_02.json";
   static constexpr const char* kOnionShapeFile = "game/box2d/p009_soup.plist";
   static constexpr const char* kOnionShape = "onion_s_raw";
   static constexpr const char* kOnionPieceImage = "game/p009_soup/onion/onion_s_raw.png";
@@ -41,7 +41,6 @@ class P009_02 : public CookingStep {
   // The stage controller's state: each value names what the scene waits for.
   enum class Stage { Entrance = 0, Oil, Onion, Frying, Seasoning, Pot, Stirring, Done };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_02; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -94,7 +93,6 @@ class P009_02 : public CookingStep {
   ~P009_02() override;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

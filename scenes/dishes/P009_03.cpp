@@ -67,8 +67,6 @@ constexpr int kSoupKinds = 4;
 
 }  // namespace
 
-void P009_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 engine::Vec2 P009_03::inParentOf(engine::Node* node, const engine::Vec2& worldPoint) {
   engine::Node* parent = node->getParent();
   return parent ? parent->convertToNodeSpace(worldPoint) : worldPoint;

@@ -18,7 +18,7 @@ class VoSprite;
 // decide the soup's type; the bowl, with everything on it, is carried to the oven of step 4.
 class P009_03 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p009_soup_03.json";
+  static constexpr const char* kLayoutDocument = "game/json/p009_soup_03.json";
   // The list holds at most this many plates, each of five pieces.
   static constexpr int kPlates = 12;
   static constexpr int kPiecesPerPlate = 5;
@@ -39,7 +39,6 @@ class P009_03 : public CookingStep {
   // What the step waits for.
   enum class Stage { Entrance = 0, Bread, Toppings, Cheese, Finished };
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_03; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -77,7 +76,6 @@ class P009_03 : public CookingStep {
   P009_03() = default;
   friend class PBase;
 
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -30,8 +30,6 @@ constexpr int kLastSoupType = 5;
 
 P009_04::P009_04() { g_bP009PlayTimeSound.fill(false); }
 
-void P009_04::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
 void P009_04::setUpStep() { initScenceData(); }
 
 void P009_04::initScenceData() {

@@ -11,13 +11,12 @@ class VoSprite;
 // soup, its recipe is marked when the toppings made one, and the dish result follows.
 class P009_04 : public CookingStep {
  public:
-  static constexpr const char* kDocument = "game/json/p009_soup_04.json";
+  static constexpr const char* kLayoutDocument = "game/json/p009_soup_04.json";
   static constexpr const char* kTray = "layer_onion";
   static constexpr const char* kFaceImage = "game/p009_soup/face/endface01.png";
   // Which countdown values of this oven have ticked; cleared whenever the step is made.
   static inline Oven::TickFlags g_bP009PlayTimeSound{};
 
-  static void asyncLoadSceneResource();
   GameNumber getGameNumber() override { return GAME_P009_04; }
   void onEnterTransitionDidFinish() override;
 
@@ -31,7 +30,6 @@ class P009_04 : public CookingStep {
   P009_04();
 
  protected:
-  const char* getLayoutDocument() const override { return kDocument; }
   void setUpStep() override;
 
  private:

@@ -28,7 +28,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p010_tart_1.json";
 // Whatever waits off the playable area stands this far beyond its edge.
 constexpr float kOffStage = 700.f;
 constexpr float kSlideSeconds = 0.5f;
@@ -76,10 +75,6 @@ constexpr float kHandOverDelay = 3.f;
 const PBase::Registration<P010_01> s_loader(GAME_P010_01);
 
 }  // namespace
-
-void P010_01::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P010_01::getLayoutDocument() const { return kDocument; }
 
 // ----- set-up -----
 

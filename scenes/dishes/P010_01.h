@@ -14,10 +14,9 @@ class VoSkeletonAnimation;
 // the sugar sack's arrival to the end of the butter is the grade.
 class P010_01 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p010_tart_1.json";
   // The tag of the butter's wobble, and of the scene's watch that stills its sound and crumbs.
   static constexpr int kWobbleTag = 2501;
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P010_01; }
   void onEnterTransitionDidFinish() override;
@@ -36,7 +35,6 @@ class P010_01 : public CookingStep {
   P010_01() = default;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

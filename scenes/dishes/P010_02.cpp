@@ -18,7 +18,6 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kDocument = "game/json/p010_tart_2.json";
 constexpr float kBoardSeconds = 0.5f;
 constexpr int kProgressBarZOrder = 1000;
 
@@ -49,10 +48,6 @@ const PBase::Registration<P010_02> s_loader(GAME_P010_02);
 P010_02::P010_02() { TartRecord::current() = TartRecord{}; }
 
 P010_02::~P010_02() = default;
-
-void P010_02::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P010_02::getLayoutDocument() const { return kDocument; }
 
 SeasoningBottleStyle P010_02::sauceBottles() {
   SeasoningBottleStyle style;

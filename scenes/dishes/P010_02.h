@@ -23,13 +23,12 @@ struct SeasoningBottleStyle;
 // and the garnish; it keeps the bar, the points of the stages and the hand-over.
 class P010_02 : public CookingStep {
  public:
+  static constexpr const char* kLayoutDocument = "game/json/p010_tart_2.json";
   static constexpr float kFullBar = 100.f;
 
   // The dough's stages (the kneading's and the rolling's phases tell where in them), then the
   // sauces until the next button, the garnish, and the end.
   enum class Stage { Kneading, Rolling, Sauces, Garnish, Done };
-
-  static void asyncLoadSceneResource();
 
   GameNumber getGameNumber() override { return GAME_P010_02; }
   void onEnterTransitionDidFinish() override;
@@ -65,7 +64,6 @@ class P010_02 : public CookingStep {
   ~P010_02() override;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

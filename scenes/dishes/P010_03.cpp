@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kDocument = "game/json/p010_tart_3.json";
 constexpr const char* kTray = "cake_layer";
 constexpr int kBakeSeconds = 5;
 constexpr const char* kSaucePicture = "game/p010_tart/tart00_%d.png";
@@ -27,10 +26,6 @@ void loadPicture(engine::Node* node, const std::string& picture) {
 }
 
 }  // namespace
-
-void P010_03::asyncLoadSceneResource() { preloadDocument(kDocument); }
-
-const char* P010_03::getLayoutDocument() const { return kDocument; }
 
 void P010_03::setUpStep() { initScenceData(); }
 

@@ -8,7 +8,7 @@
 // again the dial is graded and the finished tart goes to the dish result.
 class P010_03 : public CookingStep {
  public:
-  static void asyncLoadSceneResource();
+  static constexpr const char* kLayoutDocument = "game/json/p010_tart_3.json";
 
   GameNumber getGameNumber() override { return GAME_P010_03; }
   void onEnterTransitionDidFinish() override;
@@ -21,7 +21,6 @@ class P010_03 : public CookingStep {
   P010_03() = default;
 
  protected:
-  const char* getLayoutDocument() const override;
   void setUpStep() override;
 
  private:

@@ -121,8 +121,6 @@ class PlayStep : public PBase {
 
  protected:
   PlayStep() = default;
-  // The scene's layout document.
-  virtual const char* getLayoutDocument() const = 0;
   // The scene's set-up, run once its document is in the scene.
   virtual void setUpStep() = 0;
 

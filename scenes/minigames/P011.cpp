@@ -51,8 +51,6 @@ engine::Rect worldRect(Node* node) { return GameUtils::getCollideRectInNode(node
 
 }  // namespace
 
-void P011::asyncLoadSceneResource() { preloadDocument(kLayoutDocument); }
-
 // ----- set-up -----
 
 void P011::initGameData() {

@@ -33,8 +33,6 @@ class P011 : public PlayStep {
   // What the player is doing; each phase opens by the end of the one before.
   enum class Phase { Entering, BurntBulbs, NewBulbs, Tightening, Shades, Switch, Ended };
 
-  static void asyncLoadSceneResource();
-
   GameNumber getGameNumber() override { return GAME_P011; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -65,7 +63,6 @@ class P011 : public PlayStep {
   P011() = default;
 
  protected:
-  const char* getLayoutDocument() const override { return kLayoutDocument; }
   void setUpStep() override { initGameData(); }
 
  private:

@@ -53,8 +53,6 @@ constexpr float kEndingLeadIn = 1.f;
 
 }  // namespace
 
-void P012::asyncLoadSceneResource() { preloadDocument(kLayoutDocument); }
-
 P012::~P012() = default;
 
 // ----- the rules -----

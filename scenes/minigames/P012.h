@@ -33,8 +33,6 @@ class P012 : public PlayStep {
   // The stages, in play order; `nextStep` moves from one to the next.
   enum class Stage { DirtyPlates = 0, Wiping = 1, TableCloth = 2, Plates = 3, FirstCutlery = 4, LastCutlery = 5, Ending = 6 };
 
-  static void asyncLoadSceneResource();
-
   P012() = default;
   ~P012() override;
 
@@ -70,7 +68,6 @@ class P012 : public PlayStep {
   const TableSetting& setting() const { return setting_; }
 
  protected:
-  const char* getLayoutDocument() const override { return kLayoutDocument; }
   void setUpStep() override { initScenceData(); }
 
  private:

@@ -54,8 +54,6 @@ float getRealRadians(float radians) { return getRealDegree(radians * kDegreesPer
 
 bool CompareVec2Length(const Vec2& a, const Vec2& b) { return a.length() < b.length(); }
 
-void P013::asyncLoadSceneResource() { preloadDocument(kLayoutDocument); }
-
 P013::~P013() = default;
 
 // ----- set-up and entrance -----

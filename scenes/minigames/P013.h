@@ -44,8 +44,6 @@ class P013 : public PlayStep, public b2ContactListener {
   // good (an ending before the polisher leaves it at the robot).
   enum class PolishStage { Robot = 0, Polisher = 1 };
 
-  static void asyncLoadSceneResource();
-
   P013() = default;
   ~P013() override;
 
@@ -97,7 +95,6 @@ class P013 : public PlayStep, public b2ContactListener {
   const FloorTiles& tiles() const { return tiles_; }
 
  protected:
-  const char* getLayoutDocument() const override { return kLayoutDocument; }
   void setUpStep() override { InitGame(); }
 
  private:

@@ -28,8 +28,6 @@ class P020 : public PlayStep {
   // The three steps, each closed by the next button (the first also by itself).
   enum class Stage { BurntBulbs = 1, NewBulbs = 2, Tightening = 3 };
 
-  static void asyncLoadSceneResource() {}
-
   GameNumber getGameNumber() override { return GAME_P020; }
   void onEnterTransitionDidFinish() override;
   void onNextButtonClick() override;
@@ -53,7 +51,6 @@ class P020 : public PlayStep {
   P020() = default;
 
  protected:
-  const char* getLayoutDocument() const override { return kLayoutDocument; }
   void setUpStep() override { initStep1(); }
 
  private:

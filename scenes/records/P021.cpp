@@ -76,8 +76,6 @@ void sendAnalytics(const char* event, const std::string& value) {
 
 }  // namespace
 
-void P021::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
-
 P021::~P021() = default;
 
 void P021::onEnter() { PBase::onEnter(); }

@@ -27,11 +27,9 @@ class VoTouchEvent;
 // departure on OK. The rules are DishGrading's.
 class P021 : public PBase {
  public:
-  static constexpr const char* kDocument = "game/json/p021_finish.json";
+  static constexpr const char* kLayoutDocument = "game/json/p021_finish.json";
   // The plates a tap cycles through.
   static constexpr int kPlateCount = GameSaveData::kPlateCount;
-
-  static void asyncLoadSceneResource();
 
   ~P021() override;
   void onEnter() override;
@@ -67,7 +65,6 @@ class P021 : public PBase {
   P021() = default;
   friend class PBase;
   // The layout document the scene is built from.
-  virtual const char* getLayoutDocument() const { return kDocument; }
 
  private:
   void initShowLayer();

@@ -32,8 +32,6 @@ constexpr int64_t kCameraThrottleMs = 1000;
 
 }  // namespace
 
-void P031::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
-
 P031::P031()
     : chefs_(std::make_unique<StaffChefs>(*this)),
       menu_(std::make_unique<StaffMenu>(*this)),
@@ -54,9 +52,9 @@ bool P031::init() {
   if (!PBase::init()) {
     return false;
   }
-  initSceneJson(kDocument);
+  initSceneJson(getLayoutDocument());
   if (!sceneJson) {
-    engine::log("P031: no layout document \"%s\"; the staff scene is not built", kDocument);
+    engine::log("P031: no layout document \"%s\"; the staff scene is not built", getLayoutDocument());
     return false;
   }
   initUILayer();

@@ -37,9 +37,7 @@ class VoTouchEvent;
 // parts reach one another only through the scene.
 class P031 : public PBase {
  public:
-  static constexpr const char* kDocument = "game/json/p031_information.json";
-
-  static void asyncLoadSceneResource();
+  static constexpr const char* kLayoutDocument = "game/json/p031_information.json";
 
   ~P031() override;
   void onEnter() override;

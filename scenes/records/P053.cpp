@@ -28,8 +28,6 @@ const P053::SlotNames P053::staticPageSlots{"lpic1_1", "rpic2_1", "rpic3_1",    
                                             "rpic5_1", "gg2_1",   "gg4_1",       "gg1_1",      "gg5_1",
                                             "gg3_1",   "pf_1",    "jiaobiao1_1", "jiaobiao2_1"};
 
-void P053::asyncLoadSceneResource() { VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {}); }
-
 int P053::getPageIdxByFoodIdx(int food) {
   const auto found = std::find(pokedexPageFoods.begin(), pokedexPageFoods.end(), food);
   return found == pokedexPageFoods.end() ? kFirstPage : static_cast<int>(found - pokedexPageFoods.begin()) + 1;

@@ -32,7 +32,7 @@ class VoTouchEvent;
 // into a dish; the parts reach one another only through the scene.
 class P053 : public PBase {
  public:
-  static constexpr const char* kDocument = "game/json/p053_pokedex.json";
+  static constexpr const char* kLayoutDocument = "game/json/p053_pokedex.json";
   static constexpr int kPageCount = 10;
   static constexpr int kVariantCount = 5;
   static constexpr int kSlotCount = 14;
@@ -44,8 +44,6 @@ class P053 : public PBase {
   // 12 the odd and 13 the even page number.
   static const SlotNames dynamicPageSlots;
   static const SlotNames staticPageSlots;
-
-  static void asyncLoadSceneResource();
 
   // The page of a dish; page 1 for a value that is no dish of the book.
   static int getPageIdxByFoodIdx(int food);
@@ -87,7 +85,6 @@ class P053 : public PBase {
   P053();
   friend class PBase;
   // The layout document the book is built from.
-  virtual const char* getLayoutDocument() const { return kDocument; }
 
  private:
   std::unique_ptr<RecipeBookPages> pages_;

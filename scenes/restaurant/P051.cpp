@@ -61,7 +61,6 @@ P051::P051()
 P051::~P051() = default;
 
 void P051::asyncLoadSceneResource() {
-  VoLayerJsonPreload::getInstance()->asyncPreload(kDocument, nullptr, {});
   VoLayerJsonPreload::getInstance()->asyncPreload(kReadyDocument, nullptr, {});
   // The create also builds these layers and the chef's figure and the chef choice's heads in
   // code: their pictures would otherwise be decoded, and the chef's skeleton read, on the main
@@ -89,7 +88,7 @@ bool P051::init() {
   if (!PBase::init()) {
     return false;
   }
-  initSceneJson(kDocument);
+  initSceneJson(getLayoutDocument());
   if (!sceneJson) {
     // Without its document the restaurant has no street, floors or start button to offer, so the
     // switch is told and shows its stand-in rather than a scene the player could never leave.

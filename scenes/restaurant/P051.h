@@ -91,7 +91,7 @@ class P051 : public PBase, public ModelOwner {
   static constexpr int kReadyLayerZOrder = ZOrder::kPopup;
   static constexpr const char* kVehicleFolder = "game/skeleton/p051_scene/";
 
-  static constexpr const char* kDocument = "game/json/p051_scene.json";
+  static constexpr const char* kLayoutDocument = "game/json/p051_scene.json";
 
   // Set once the start button was pressed while the channel's more-games button showed; the
   // button is not built again for the rest of the process.

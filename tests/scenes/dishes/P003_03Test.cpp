@@ -135,7 +135,7 @@ class P003_03Test : public ::testing::Test {
 // A document that puts the cod's layer far off gives the hint from the board to the cod no finite
 // glide: the hint is skipped with a line and the step still plays.
 TEST_F(P003_03Test, ACodLayerFarOffSkipsTheHintWithALineAndTheBoardStillComesIn) {
-  ASSERT_TRUE(game.useEditedDocument(P003_03::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P003_03::kLayoutDocument, [](nlohmann::json& document) {
     nlohmann::json* layer = GameHarness::documentNode(document, "foodLayer");
     ASSERT_NE(layer, nullptr);
     (*layer)["Position"] = {{"X", 1e30}, {"Y", -1e30}};

@@ -499,7 +499,7 @@ TEST_F(P004_02Test, TheChickenPlaysFromTheWokToTheDishResult) {
 
 TEST_F(P004_02Test, AFoodTagPastTwelveIsLoggedAndLeftOut) {
   // A fifth plate on the third board: its food would be the thirteenth.
-  ASSERT_TRUE(game.useEditedDocument(P004_02::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P004_02::kLayoutDocument, [](nlohmann::json& document) {
     std::vector<nlohmann::json*> lists;
     std::function<void(nlohmann::json&)> visit = [&](nlohmann::json& node) {
       if (node.is_object() && node.value("Name", "") == "ScrollView") lists.push_back(&node);

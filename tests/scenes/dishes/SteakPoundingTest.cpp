@@ -572,7 +572,7 @@ namespace {
 // The whole steak through the real switch: the choice and pounding, the frying of what the first
 // step carried over, the sauce and plating, and the hand-over to the dish result.
 TEST_F(SteakStep1Test, TheThreeStepsPlayOneAfterAnotherFromTheChoiceToTheDishResult) {
-  ScopedSceneRegistration realFrying{GAME_P002_02, &PBase::createSceneNode<P002_02>, &P002_02::asyncLoadSceneResource};
+  ScopedSceneRegistration realFrying{GAME_P002_02, &PBase::createSceneNode<P002_02>, &PBase::preloadScene<P002_02>};
   ScopedSceneRegistration result{GAME_P021, &StandInScene<GAME_P021>::create, &StandInScene<GAME_P021>::preload};
   ASSERT_NE(enter(), nullptr);
   chooseByTap(0);

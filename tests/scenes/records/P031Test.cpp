@@ -873,7 +873,7 @@ TEST_F(P031Test, LeavingDuringASwapTakesItsDelayedStepWithTheRoom) {
 
 TEST_F(P031Test, ARoomWithoutItsDocumentIsReportedAndTheSwitchShowsItsStandIn) {
   LogCapture log;
-  ASSERT_TRUE(game->useFileText(P031::kDocument, "this is no layout document"));
+  ASSERT_TRUE(game->useFileText(P031::kLayoutDocument, "this is no layout document"));
   engine::Node* root = game->enterScene(GAME_P031);
   EXPECT_EQ(dynamic_cast<P031*>(root), nullptr);
   EXPECT_GE(log.count("the staff scene is not built"), 1);
@@ -882,7 +882,7 @@ TEST_F(P031Test, ARoomWithoutItsDocumentIsReportedAndTheSwitchShowsItsStandIn) {
 TEST_F(P031Test, MissingNodesAreLoggedByNameAndTheRoomStillPlays) {
   const char* missing[] = {"scrollTouchArea", "board_resetBtn", "detailLayer", "bar", "camera", "npc_back",
                            "itemScroll",      "front_shadow",   "cloth_new",   "changeLayer"};
-  ASSERT_TRUE(game->useEditedDocument(P031::kDocument, [&](nlohmann::json& document) {
+  ASSERT_TRUE(game->useEditedDocument(P031::kLayoutDocument, [&](nlohmann::json& document) {
     for (const char* name : missing) GameHarness::removeDocumentNode(document, name);
   }));
   LogCapture log;
@@ -905,7 +905,7 @@ TEST_F(P031Test, MissingNodesAreLoggedByNameAndTheRoomStillPlays) {
 }
 
 TEST_F(P031Test, ItemsBeyondTheTablesRowsAreLoggedAndLeftInert) {
-  ASSERT_TRUE(game->useEditedDocument(P031::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game->useEditedDocument(P031::kLayoutDocument, [](nlohmann::json& document) {
     for (auto [list, last, extra] : {std::tuple{"clothScroll", "item27", "item28"}, std::tuple{"itemScroll", "item18", "item19"}}) {
       nlohmann::json* owner = GameHarness::documentNode(document, list);
       ASSERT_NE(owner, nullptr);

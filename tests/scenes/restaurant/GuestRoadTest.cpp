@@ -338,7 +338,7 @@ TEST(GuestRoadNodes, ARoadNodeMissingFromTheLayoutIsNamedAndTheRestOfTheRoadRuns
     SCOPED_TRACE(node);
     GameHarness game;
     Road road(game);
-    ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [node](nlohmann::json& document) {
+    ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [node](nlohmann::json& document) {
       ASSERT_GE(GameHarness::removeDocumentNode(document, node), 1);
     }));
     test_support::LogCapture log;

@@ -36,7 +36,7 @@ GameSaveData& save() { return *GameSaveData::getInstance(); }
 class RecordingRestaurant : public P051 {
  public:
   static inline std::vector<int> problemViews;
-  static inline std::string document = P051::kDocument;
+  static inline std::string document = P051::kLayoutDocument;
 
   static engine::Node* create(void* data) { return PBase::createSceneNode<RecordingRestaurant>(data); }
   void initSceneJson(const char*) override { P051::initSceneJson(document.c_str()); }
@@ -49,9 +49,9 @@ class RestaurantReturnTest : public RestaurantTest {
  public:
   void SetUp() override {
     RecordingRestaurant::problemViews.clear();
-    RecordingRestaurant::document = P051::kDocument;
+    RecordingRestaurant::document = P051::kLayoutDocument;
   }
-  ScopedSceneRegistration restaurant{GAME_P051, &RecordingRestaurant::create, &P051::asyncLoadSceneResource};
+  ScopedSceneRegistration restaurant{GAME_P051, &RecordingRestaurant::create, &PBase::preloadScene<P051>};
 };
 
 TEST_F(RestaurantReturnTest, AVisitOpensTheRoomItWasLeftFromAndTheFloorsGetProblemsOnlyForTheViewShown) {

@@ -108,7 +108,7 @@ TEST(RestaurantChef, WithNewsOfTheChefItShowsItsFaceBubble) {
 TEST(RestaurantChef, ALayoutWithoutTheCounterIsLoggedAndTheVisitRunsWithoutAChef) {
   GameHarness game;
   restaurant_test::presetChefAndNobodyToCome();
-  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [](nlohmann::json& document) {
     ASSERT_GE(GameHarness::removeDocumentNode(document, "role_pos"), 1);
   }));
   test_support::LogCapture log;

@@ -182,7 +182,7 @@ TEST(Decorations, ThePropsStandOnTheirOldSkeletonUntilTheirGiftAndOnTheGiftsSkel
 }
 
 TEST_F(DecorationsTest, ASpotTheLayoutLacksIsLoggedAndTheRestOfItsGiftStillShows) {
-  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [](nlohmann::json& document) {
     EXPECT_EQ(GameHarness::removeDocumentNode(document, "candle03"), 1);
     EXPECT_EQ(GameHarness::removeDocumentNode(document, "light_far_f3"), 1);
   }));
@@ -347,7 +347,7 @@ TEST(GiftFlight, TheChosenGiftFliesToItsSpotWhichTakesTheNewLookAndKeepsItOnTheN
 TEST(GiftFlight, AGiftWhoseSpotTheLayoutLacksIsNamedAndStillRemembered) {
   GameHarness game;
   restaurant_test::presetChefAndNobodyToCome();
-  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [](nlohmann::json& document) {
     EXPECT_EQ(GameHarness::removeDocumentNode(document, "carpet"), 1);
   }));
   LogCapture log;

@@ -39,7 +39,7 @@ TEST(RestaurantPreloadTest, TheLayersBuiltInCodeAndTheChefsSkeletonAreReadyBefor
   engine::TextureCache::getInstance()->removeAllTextures();
   VoSkeletonDataCache::getInstance()->removeAllSkeletonData();
   s_realCreate = PLoader::getLoader(GAME_P051)->getCreateSceneSelector();
-  ScopedSceneRegistration restaurant{GAME_P051, &createNotingWhatIsReady, &P051::asyncLoadSceneResource};
+  ScopedSceneRegistration restaurant{GAME_P051, &createNotingWhatIsReady, &PBase::preloadScene<P051>};
   ASSERT_NE(game.enterScene(GAME_P051), nullptr);
   EXPECT_TRUE(s_chefSkeletonReady);
   ASSERT_EQ(s_picturesReady.size(), kLayerPictures.size());

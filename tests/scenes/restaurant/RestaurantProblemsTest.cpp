@@ -187,7 +187,7 @@ TEST_F(ProblemsTest, ALampBreaksInFrontOfThePlayerStaysBrokenThereAndComesOnAgai
 }
 
 TEST_F(ProblemsTest, AFloorWithoutItsLampIsLoggedAndGetsNoBrokenLampItCouldNotShow) {
-  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [](nlohmann::json& document) {
     GameHarness::removeDocumentNode(document, "light_near_f2");
   }));
   LogCapture log;

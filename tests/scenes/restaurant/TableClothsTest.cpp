@@ -217,7 +217,7 @@ TEST(TableClothFailures, WithoutThePickerOrAClothTheVisitGoesOnAndTheOtherFloorS
     EXPECT_EQ(look(scene).cloth(P051::kSecondFloor)->getSpriteFileName(), clothPicture(2));
   }
   GameHarness game(drawing());
-  ASSERT_TRUE(game.useEditedDocument(P051::kDocument, [](nlohmann::json& document) {
+  ASSERT_TRUE(game.useEditedDocument(P051::kLayoutDocument, [](nlohmann::json& document) {
     ASSERT_EQ(GameHarness::removeDocumentNode(document, "f2_cloth"), 1);
   }));
   LogCapture log;

@@ -88,7 +88,7 @@ class FoodTest : public ::testing::Test {
   GameHarness game;
   // The result screen's part is played by hand here, on a plain stand-in.
   test_support::ScopedSceneRegistration result{GAME_P021, &PBase::createSceneNode<EmptyScene, GAME_P021>,
-                                               &EmptyScene::asyncLoadSceneResource};
+                                               &PBase::preloadScene<EmptyScene>};
 };
 
 TEST_F(FoodTest, TheDishOutlivesTwoSceneSwitchesOnItsOwnReferenceUntilTheRestaurantReleasesIt) {

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "document/PreloadJsonResourceInfo.h"
+#include "document/VoLayerJsonPreload.h"
+#include "engine/renderer/TextureCache.h"
 #include "shell/Common.h"
+#include "shell/PBase.h"
 #include "shell/PLoader.h"
+#include "support/GameHarness.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -43,6 +48,30 @@ TEST(SceneRegistry, ASecondRecordForARegisteredNumberLeavesTheFirstInForce) {
 TEST(SceneRegistry, NoSceneOfTheGameClaimsANumberTwice) {
   // Only this program's own second record below is refused.
   for (GameNumber number : PLoader::getRefusedNumbers()) EXPECT_EQ(number, kTestNumber);
+}
+
+// A scene whose preload leaves out the document it builds has that document read and its
+// pictures decoded on the main thread, during the switch.
+TEST(SceneRegistry, EverySceneIsPreloadedWithTheDocumentItBuilds) {
+  test_support::GameHarness game;
+  ASSERT_TRUE(PLoader::s_loaderMap);
+  for (const auto& [number, loader] : *PLoader::s_loaderMap) {
+    if (number == kTestNumber) continue;
+    SCOPED_TRACE(Common::getGameName(number));
+    auto* scene = dynamic_cast<PBase*>(loader->getCreateSceneSelector()(nullptr));
+    // Kept as text: the scene is freed with the frame.
+    const std::string document = scene ? scene->getLayoutDocument() : "";
+    if (document.empty()) continue;
+    PreloadJsonResourceInfo needs;
+    VoLayerJsonPreload::scanDocument(document, &needs);
+    if (needs.textures.empty()) continue;
+    engine::TextureCache::getInstance()->removeAllTextures();
+    loader->getAsyncLoadSceneSelector()();
+    ASSERT_TRUE(game.stepUntil([] { return VoLayerJsonPreload::getInstance()->getTaskCount() == 0; }));
+    for (const std::string& picture : needs.textures)
+      EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(picture), nullptr)
+          << document << ": " << picture;
+  }
 }
 
 TEST(GameNames, NumbersAndNamesTranslateBothWays) {

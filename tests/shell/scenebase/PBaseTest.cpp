@@ -129,7 +129,7 @@ TEST_F(PBaseTest, TheSwitchMakesASceneThroughTheTemplateAndShowsAStandInForOneTh
     {
       // What a scene source's one-line registration puts in the registry.
       ScopedSceneRegistration registration{GAME_P013, &PBase::createSceneNode<SettledScene, GAME_P013>,
-                                           &SettledScene::asyncLoadSceneResource};
+                                           &PBase::preloadScene<SettledScene>};
       int data = 0;
       ASSERT_NE(Loading::gotoScene(GAME_P013, &data), nullptr);
       ASSERT_TRUE(game.stepUntil([&] { return !Loading::isSwitching() && game.sceneRoot(); }, 10.f));
