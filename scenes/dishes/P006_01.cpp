@@ -16,7 +16,6 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
-#include "gameplay/Interaction.h"
 #include "gameplay/ProgressDefault.h"
 #include "gameplay/TipArrowSprite.h"
 #include "platform/NumberedText.h"
@@ -49,17 +48,8 @@ constexpr const char* kArrowPicture = "game/common/arrowSmall.png";
 constexpr float kArrowRotations[] = {0.f, 180.f, -90.f, 90.f};
 constexpr int kArrowAboveStick = 10;
 
-// Butter and folds.
-constexpr const char* kButterSound = "P006:002";
+// Folds.
 constexpr const char* kFoldSound = "P006:003";
-constexpr const char* kButterBone = "guadian";
-constexpr float kButterHoldSeconds = 0.1f;
-constexpr float kButterHomeSeconds = 0.2f;
-constexpr int kLinearMove = 2;
-constexpr int kPulse = 0;
-constexpr int kBlink = 1;
-constexpr float kPulseDelay = 3.f;
-constexpr float kPulsePause = 3.f;
 constexpr float kFoldHintDelay = 1.f;
 constexpr float kFoldedDoughWait = 1.f;
 constexpr float kFoldedDoughMoveSeconds = 0.2f;
@@ -110,8 +100,7 @@ void P006_01::initScenceDate() {
     dough03_->setVisible(true);
     dough03_->setOpacity(0);
   }
-  if ((butterTip_ = findNode("butter_tip"))) butterTip_->setVisible(false);
-  butterTarget_ = findNode("butter_touch_layer");
+  butter_.setUp(this, sidebarLayer_, aniDough_, [this] { nextStep(); });
 }
 
 void P006_01::bindRoller(VoSprite* roller) {
@@ -130,14 +119,7 @@ void P006_01::initRollersAndButter() {
     bindRoller(stick_);
     renewRollerRect(stick_, dough_, true);
   }
-  if ((sidebarLayer_ = findLayer("layer_sidebar"))) {
-    initBoardLayer(sidebarLayer_);
-    if ((butter_ = dynamic_cast<VoSprite*>(findChild(sidebarLayer_, "butter")))) {
-      butter_->noClickMoveEffect();
-      TouchBinder::bind(butter_, this, &P006_01::onButterTouchAble, &P006_01::onButterWillMoveTo,
-                        &P006_01::onButterTouchEnded);
-    }
-  }
+  if ((sidebarLayer_ = findLayer("layer_sidebar"))) initBoardLayer(sidebarLayer_);
   if ((dough02_ = findSprite("dough_02"))) {
     dough02_->setVisible(true);
     dough02_->setOpacity(0);
@@ -243,17 +225,18 @@ void P006_01::startRolling() {
 
 void P006_01::bringButter() {
   stage_ = Stage::Butter;
+  butter_.offer();
   if (aniDough_) aniDough_->setVisible(true);
   if (dough_) dough_->setVisible(false);
   moveInObject(sidebarLayer_, kSlideDelay, [this] {
-    pulseButter(kPulseDelay);
+    butter_.pulse();
     if (sidebarLayer_) sidebarLayer_->setEnabled(true, true);
   });
 }
 
 void P006_01::startFolding() {
   stage_ = Stage::Folding;
-  if (butterCopy_) butterCopy_->setVisible(false);
+  butter_.hideSlab();
   if (aniDough_) aniDough_->playAnimation("aniFold01", false);
   moveOutObject(sidebarLayer_, kSlideDelay, [this] {
     sceneJson->setEnabled(true, false);
@@ -412,68 +395,6 @@ void P006_01::playRollTip(int index, float delay) {
   engine::Node* space = dough_->getParent();
   playFingerTip(space->convertToWorldSpace(starts[index]), space->convertToWorldSpace(centre), delay, kFingerPause,
                 true, kFingerStrokes, kFingerSpeed);
-}
-
-// ----- butter -----
-
-void P006_01::pulseButter(float delay) {
-  if (butter_) Interaction::tip(butter_, kPulse, delay, 3, true, kPulsePause, 1.f, nullptr, nullptr);
-}
-
-bool P006_01::onButterTouchAble(engine::Node*, VoTouchEvent*) {
-  if (stage_ != Stage::Butter || !butter_) return false;
-  Interaction::stopTip(butter_);
-  stopFingerTip();
-  if (butterTip_) Interaction::tip(butterTip_, kBlink, 0.f, 3, true, kPulsePause, 1.f, nullptr, nullptr);
-  butterOnTarget_ = false;
-  holdBoardTool(butter_);
-  return true;
-}
-
-bool P006_01::onButterWillMoveTo(engine::Node*, VoTouchEvent* event) {
-  if (!butter_ || !event || !event->touch || !butter_->getParent()) return false;
-  const Vec2 inParent = butter_->getParent()->convertToNodeSpace(event->touch->getLocation());
-  if (!butter_->getUserRef()) {
-    event->setIsClick(false);
-    Common::sound.play("Common:take");
-    butter_->runAction(engine::ScaleTo::create(kButterHoldSeconds, 1.f));
-    engine::Action* toFinger = engine::MoveTo::create(kButterHoldSeconds, inParent);
-    toFinger->setTag(kToFingerTag);
-    butter_->runAction(toFinger);
-    pickUpBoardTool(butter_, 0.f);
-    return false;
-  }
-  butter_->stopActionByTag(kToFingerTag);
-  butter_->setPosition(inParent);
-  butterOnTarget_ = butterTarget_ && GameUtils::isTouchInsideNode(event->touch, butterTarget_);
-  return false;
-}
-
-void P006_01::onButterTouchEnded(engine::Node*, VoTouchEvent*) {
-  if (!butter_) return;
-  butter_->stopAllActions();
-  if (butterTip_) Interaction::stopTip(butterTip_);
-  if (butter_->getUserRef() && butterOnTarget_) {
-    VoBase* copy = keepListItemClone(butter_, nullptr, false);
-    engine::Node* slab = copy ? copy->nodeInstance() : nullptr;
-    if (!slab) return;
-    butterCopy_ = slab;
-    slab->stopAllActions();
-    Common::sound.play(kButterSound);
-    const Vec2 bone = aniDough_ ? aniDough_->getBoneWorldPosition(kButterBone) : worldPositionOf(slab);
-    Interaction::moveWithEndFunc(slab, kLinearMove, slab->getParent()->convertToNodeSpace(bone),
-                                 engine::CallFunc::create([this] {
-                                   if (aniDough_) aniDough_->playAnimation("aniFold01", false);
-                                   nextStep();
-                                 }));
-    return;
-  }
-  FlyBack home;
-  home.moveSeconds = kButterHomeSeconds;
-  home.moveType = kLinearMove;
-  home.scaleSeconds = kButterHomeSeconds;
-  home.arrived = [this] { pulseButter(kPulseDelay); };
-  flyBoardToolBack(butter_, home);
 }
 
 // ----- folds and the hammer, on the layout -----

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
+#include "scenes/dishes/PastryButter.h"
 #include "scenes/dishes/PastryPounding.h"
 
 namespace engine {
@@ -25,7 +26,6 @@ class P006_01 : public CookingStep {
   // Blows come at least this far apart.
   static constexpr float kHammerRestSeconds = PastryPounding::kHammerRestSeconds;
   static constexpr int kFoldCount = 3;
-  static constexpr int kToFingerTag = 20160802;
 
   GameNumber getGameNumber() override { return GAME_P006_01; }
   void onEnterTransitionDidFinish() override;
@@ -82,12 +82,6 @@ class P006_01 : public CookingStep {
   void stopStickTip();
   void playRollTip(int index, float delay);
 
-  // ----- butter -----
-  bool onButterTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onButterWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onButterTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void pulseButter(float delay);
-
   // ----- the layout: folds and the hammer -----
   bool onScenceTouchAble(engine::Node* node, VoTouchEvent* event);
   bool onScenceWillMoveTo(engine::Node* node, VoTouchEvent* event);
@@ -102,16 +96,12 @@ class P006_01 : public CookingStep {
   VoSprite* dough_ = nullptr;
   VoSprite* stick_ = nullptr;
   VoLayer* sidebarLayer_ = nullptr;
-  VoSprite* butter_ = nullptr;
   VoSprite* dough02_ = nullptr;
   VoSprite* stick02_ = nullptr;
   VoSprite* dough03_ = nullptr;
-  engine::Node* butterTip_ = nullptr;
-  engine::Node* butterTarget_ = nullptr;
   ProgressDefault* bar_ = nullptr;
-  // The butter that went onto the dough.
-  engine::Node* butterCopy_ = nullptr;
 
+  PastryButter butter_;
   PastryPounding pounding_;
   Stage stage_ = Stage::Entrance;
   engine::Vec2 stickLastPos_;
@@ -122,7 +112,6 @@ class P006_01 : public CookingStep {
   float doughScaleGap_ = 0.f;
   std::array<TipArrowSprite*, 4> arrows_{};
   bool rollDone_ = false;
-  bool butterOnTarget_ = false;
   bool timerIdle_ = true;
   int64_t timerStart_ = 0;
 };
