@@ -16,9 +16,7 @@
 #include "framework/VoSprite.h"
 #include "framework/VoTouchEvent.h"
 #include "gameplay/GameUtils.h"
-#include "gameplay/QeClippingNode.h"
 #include "platform/NumberedText.h"
-#include "scenes/dishes/SeasoningBrush.h"
 #include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/Food.h"
@@ -72,26 +70,6 @@ const PBase::Registration<P006_03> s_loader(GAME_P006_03);
 
 }  // namespace
 
-SeasoningToolStyle P006_03::forkStyle() {
-  SeasoningToolStyle style = SeasoningToolStyle::steakBrush();
-  style.liftSound = "Common:002";
-  style.liftScale = 1.f;
-  style.liftFromSaved = false;
-  style.liftMoveSeconds = 0.1f;
-  style.liftTurns = true;
-  style.liftRotation = -75.f;
-  style.liftRotateSeconds = 0.f;
-  style.minDistance = kStampDistance;
-  style.gain = 1.f;
-  style.soundBeforePlaceGates = false;
-  style.strokeSound = "P006:005";
-  style.markFormat = "game/p006_pastry/sauce/sauce%02d.png";
-  style.releaseMoveSeconds = 0.2f;
-  style.releaseScaleSeconds = 0.1f;
-  style.releaseRotateSeconds = 0.1f;
-  return style;
-}
-
 // ----- set-up -----
 
 void P006_03::setUpStep() { initScenceDate(); }
@@ -111,10 +89,7 @@ void P006_03::initScenceDate() {
     if (cakeLayers_[i]) cakeLayers_[i]->setVisible(false);
     if (masks_[i]) masks_[i]->setVisible(false);
   }
-  initClippingNode();
-  for (size_t i = 0; i < kLevels; ++i) {
-    if (masks_[i]) GameUtils::initBubble(masks_[i], kGridSide, kGridSide, sauceGrids_[i], false);
-  }
+  sauce_.makeLayers(masks_);
   if (sheets_[0]) sheets_[0]->setVisible(true);
   for (VoSprite* face : faces_) {
     if (face) face->setVisible(false);
@@ -125,18 +100,6 @@ void P006_03::initScenceDate() {
     auto* ornament = dynamic_cast<VoSkeletonAnimation*>(findChild(ornaments, NumberedText::of("ani_orna%02d", n).c_str()));
     if (ornament) ornament->setVisible(false);
     ornaments_[static_cast<size_t>(n - 1)] = ornament;
-  }
-}
-
-void P006_03::initClippingNode() {
-  for (size_t i = 0; i < kLevels; ++i) {
-    VoSprite* mask = masks_[i];
-    if (!mask || !mask->getParent()) continue;
-    QeClippingNode* clipping = QeClippingNode::create(mask->getSpriteFileName(), false);
-    if (!clipping) continue;
-    clipping->setPosition(mask->getPosition());
-    mask->getParent()->addChild(clipping, mask->getLocalZOrder() + 1);
-    sauceLayers_[i] = clipping->getContentLayer();
   }
 }
 
@@ -154,28 +117,12 @@ void P006_03::setUpBoards() {
   }
 
   SeasoningStage::Settings settings;
-  settings.columns = kGridSide;
-  settings.rows = kGridSide;
-  settings.markZOrder = &stampZOrder_;
-  settings.strokeGapMilliseconds = kStampGapMilliseconds;
-  settings.onGain = [this](engine::Node* fork, engine::Touch* touch) { onStamp(fork, touch); };
   settings.hintFrom = forkBoard_;
   settings.hintDelay = kHintDelay;
   settings.hintPause = kHintPause;
   settings.hintCount = kHintStrokes;
   settings.hintSpeed = kHintSpeed;
-  sauceStage_.setStep(this);
-  sauceStage_.setSettings(std::move(settings));
-  for (int n = 1; n <= kKinds; ++n) {
-    engine::Node* holder = findNode(NumberedText::of("layer_bottle%02d", n).c_str());
-    auto* fork = dynamic_cast<VoSprite*>(findChild(holder, NumberedText::of("fork%02d", n).c_str()));
-    if (!fork) continue;
-    fork->setTag(n - 1);
-    if (std::unique_ptr<SeasoningBrush> tool = SeasoningBrush::createOnTool(sauceStage_, fork, forkStyle())) {
-      forks_.push_back(std::move(tool));
-    }
-  }
-  sauceAmounts_.fill(0.f);
+  sauce_.setUp(this, std::move(settings), [this] { nextStep(); });
 
   auto bindItems = [this](const char* format, std::array<VoSprite*, kKinds>& items, bool cake) {
     for (int n = 1; n <= kKinds; ++n) {
@@ -249,16 +196,6 @@ void P006_03::moveInMeringue(int index, float delay, const std::function<void()>
   GameUtils::moveInSlaverLayer(sheet, sheet->getSavedPosition(), delay, kBoardSeconds, engine::CallFunc::create(end));
 }
 
-void P006_03::aimForksAt(int level) {
-  const size_t i = static_cast<size_t>(level);
-  sauceStage_.setTarget(masks_[i]);
-  sauceStage_.getCells() = sauceGrids_[i];
-  sauceStage_.setZone(sheets_[i]);
-  sauceStage_.setMarkLayer(sauceLayers_[i]);
-  sauceStage_.setHintTo(sheets_[i]);
-  sauceStage_.setProgress(0.f);
-}
-
 // ----- stages -----
 
 void P006_03::nextStep() {
@@ -270,7 +207,7 @@ void P006_03::nextStep() {
       break;
     case Stage::FirstCake:
       stage_ = Stage::FirstStamping;
-      aimForksAt(0);
+      sauce_.aimAt(0, masks_[0], sheets_[0]);
       moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kForkBoardFirstDelay); });
       break;
     case Stage::FirstStamping:
@@ -288,9 +225,8 @@ void P006_03::nextStep() {
       break;
     case Stage::SecondCake:
       stage_ = Stage::SecondStamping;
-      sauceDone_ = false;
-      sauceAmounts_.fill(0.f);
-      aimForksAt(1);
+      sauce_.restart();
+      sauce_.aimAt(1, masks_[1], sheets_[1]);
       moveOutSidebar(cakeBoard_, kBoardDelay, [this] { boardIn(forkBoard_, kBoardDelay); });
       break;
     case Stage::SecondStamping:
@@ -446,35 +382,20 @@ float P006_03::playOranAnimation(VoSkeletonAnimation* skeleton, int index, bool 
   return total;
 }
 
-// ----- sauces -----
-
-void P006_03::onStamp(engine::Node* fork, engine::Touch* touch) {
-  const int sauce = fork ? fork->getTag() : -1;
-  if (sauce < 0 || sauce >= kKinds) return;
-  sauceAmounts_[static_cast<size_t>(sauce)] += 1.f;
-  int largest = 0;
-  if (sauceDone_ || !PastryRules::isCompleteThisStep(sauceAmounts_, largest)) return;
-  sauceDone_ = true;
-  if (VoBase* base = VoBase::convertToVoBase(fork)) base->endThisTouch(touch);
-  sauceChoice_ = largest;
-  sauceUsed_[static_cast<size_t>(largest)] = 1;
-  nextStep();
-}
-
 void P006_03::completeLevel(int level) {
   const size_t i = static_cast<size_t>(level);
   if (VoSprite* face = faces_[i]) {
     GameUtils::playParticle(face, kLevelParticle, Vec2::ZERO, kLevelParticleZOrder, true);
-    face->loadSpriteTexture(NumberedText::of(kFacePicture, sauceChoice_ + 1), false, true);
+    face->loadSpriteTexture(NumberedText::of(kFacePicture, sauce_.getChoice() + 1), false, true);
     face->setVisible(true);
     face->runActionFadeIn(kFaceFadeSeconds);
   }
-  if (auto* sauce = dynamic_cast<VoLayer*>(sauceLayers_[i])) sauce->runActionFadeOut(kFaceFadeSeconds, 0.f, false);
+  sauce_.fadeOut(level);
 }
 
 // ----- the dish -----
 
-void P006_03::setFood() { recordVariant(FOOD_PASTRY, PastryRules::variantOf(ornaUsed_, cakeUsed_, sauceUsed_)); }
+void P006_03::setFood() { recordVariant(FOOD_PASTRY, PastryRules::variantOf(ornaUsed_, cakeUsed_, sauce_.getUsed())); }
 
 void P006_03::finishDish() {
   hideBackButton();

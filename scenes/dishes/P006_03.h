@@ -1,19 +1,13 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/PastryRules.h"
-#include "scenes/dishes/SeasoningStage.h"
-#include "scenes/dishes/SeasoningTool.h"
+#include "scenes/dishes/PastrySauce.h"
 
-namespace engine {
-class Touch;
-}
 class VoSkeletonAnimation;
 
 // The pastry's last step: on the first sheet the player lays a cake layer from the cake board and
@@ -24,12 +18,8 @@ class P006_03 : public CookingStep {
  public:
   static constexpr const char* kLayoutDocument = "game/json/p006_pastry_03.json";
   static constexpr int kKinds = PastryRules::kKinds;
-  static constexpr int kLevels = 2;
-  static constexpr int kGridSide = 20;
+  static constexpr int kLevels = PastrySauce::kLevels;
   static constexpr int kToFingerTag = 20160802;
-  // Forks stamp at most this often (milliseconds) and this far apart (mask points).
-  static constexpr int64_t kStampGapMilliseconds = 10;
-  static constexpr float kStampDistance = 5.f;
 
   using Amounts = PastryRules::Amounts;
   using Used = PastryRules::Used;
@@ -56,18 +46,10 @@ class P006_03 : public CookingStep {
 
   Stage getStage() const { return stage_; }
   int getLayerIndex() const { return layerIndex_; }
-  const Amounts& getSauceAmounts() const { return sauceAmounts_; }
-  const std::vector<int>& getSauceGrid(int level) const { return sauceGrids_[static_cast<size_t>(level)]; }
-  SeasoningStage& getSauceStage() { return sauceStage_; }
-  engine::Node* getSauceLayer(int level) const { return sauceLayers_[static_cast<size_t>(level)]; }
-  int getSauceChoice() const { return sauceChoice_; }
+  const PastrySauce& getSauce() const { return sauce_; }
   int getOrnaChoice() const { return ornaChoice_; }
   const Used& getCakeUsed() const { return cakeUsed_; }
-  const Used& getSauceUsed() const { return sauceUsed_; }
   const Used& getOrnaUsed() const { return ornaUsed_; }
-
-  // The fork's feel: lifted to scale 1 and turned, stamping its sauce's picture with its sound.
-  static SeasoningToolStyle forkStyle();
 
   // Made by the registration's create function only.
   P006_03() = default;
@@ -77,7 +59,6 @@ class P006_03 : public CookingStep {
 
  private:
   void initScenceDate();
-  void initClippingNode();
   void setUpBoards();
   void moveInSidebar(VoLayer* board, float delay, const std::function<void()>& end);
   void moveOutSidebar(VoLayer* board, float delay, const std::function<void()>& end);
@@ -85,8 +66,6 @@ class P006_03 : public CookingStep {
   // The board comes in, then its hint and it is on.
   void boardIn(VoLayer* board, float delay);
   void hintFromBoard(VoLayer* board, engine::Node* to);
-  // The level's mask, sheet and sauce layer become the forks' target.
-  void aimForksAt(int level);
 
   // ----- cakes and ornaments: both dropped onto the cake layer of the level -----
   bool onItemTouchAble(engine::Node* node, VoTouchEvent* event);
@@ -97,9 +76,6 @@ class P006_03 : public CookingStep {
   // The item goes back at once to its place on the board, on again.
   void resetItem(VoSprite* item);
 
-  // ----- sauces -----
-  // A fork's stamp counted: credited to its sauce; the level's end once they add up.
-  void onStamp(engine::Node* fork, engine::Touch* touch);
   void completeLevel(int level);
 
   float playOranAnimation(VoSkeletonAnimation* skeleton, int index, bool fast);
@@ -122,18 +98,9 @@ class P006_03 : public CookingStep {
 
   Stage stage_ = Stage::Entrance;
   int layerIndex_ = -1;
-  std::array<engine::Node*, kLevels> sauceLayers_{};
-  int stampZOrder_ = 500;
-  std::array<std::vector<int>, kLevels> sauceGrids_;
-  Amounts sauceAmounts_{};
-  bool sauceDone_ = false;
-  int sauceChoice_ = 0;
   int ornaChoice_ = 0;
-  Used sauceUsed_{};
   Used cakeUsed_{};
   Used ornaUsed_{};
 
-  // The forks' grid, zone, marks and last stamp; one for both levels.
-  SeasoningStage sauceStage_;
-  std::vector<std::unique_ptr<SeasoningTool>> forks_;
+  PastrySauce sauce_;
 };

@@ -116,7 +116,7 @@ class P006_03Test : public ::testing::Test {
   void release() { forks.release(); }
   float amountsSum() {
     float sum = 0.f;
-    for (float amount : scene->getSauceAmounts()) sum += amount;
+    for (float amount : scene->getSauce().getAmounts()) sum += amount;
     return sum;
   }
   Vec2 maskPoint(int level, const Vec2& inMask) {
@@ -132,7 +132,7 @@ class P006_03Test : public ::testing::Test {
     forks.release(0.f);
   }
   int stampsOn(int level, int sauce) {
-    return seasoning_fingers::marksOf(scene->getSauceLayer(level),
+    return seasoning_fingers::marksOf(scene->getSauce().getLayer(level),
                                       "game/p006_pastry/sauce/sauce0" + std::to_string(sauce + 1) + ".png");
   }
 
@@ -150,8 +150,8 @@ TEST_F(P006_03Test, ACakeCountsByTheFingersXAloneAndOneDroppedElsewhereFliesHome
   EXPECT_FALSE(game.findNode("meringue02")->isVisible());
   EXPECT_FALSE(game.findNode("cake01")->isVisible());
   // The masks' grids: the oval's corners and the ring's middle are off the sauce.
-  const std::vector<int>& oval = scene->getSauceGrid(0);
-  const std::vector<int>& ring = scene->getSauceGrid(1);
+  const std::vector<int>& oval = scene->getSauce().getGrid(0);
+  const std::vector<int>& ring = scene->getSauce().getGrid(1);
   ASSERT_EQ(oval.size(), 400u);
   ASSERT_EQ(ring.size(), 400u);
   EXPECT_EQ(oval[0], -1);
@@ -209,19 +209,19 @@ TEST_F(P006_03Test, ForkStampsCountInTheSheetOnTheMaskAndNotTooCloseAndALevelEnd
     strokeAt(c.point);
     EXPECT_FLOAT_EQ(amountsSum(), c.sum) << c.what;
   }
-  EXPECT_EQ(scene->getSauceAmounts()[0], 3.f) << "the fork with tag 0 brushes sauce 0";
+  EXPECT_EQ(scene->getSauce().getAmounts()[0], 3.f) << "the fork with tag 0 brushes sauce 0";
 
   // Half the level with fork 1, half with fork 2: the later sauce wins the tie.
-  stampUntil(middle, [&] { return scene->getSauceAmounts()[0] >= 50.f; });
+  stampUntil(middle, [&] { return scene->getSauce().getAmounts()[0] >= 50.f; });
   release();
-  EXPECT_FLOAT_EQ(scene->getSauceAmounts()[0], 50.f);
+  EXPECT_FLOAT_EQ(scene->getSauce().getAmounts()[0], 50.f);
   EXPECT_EQ(scene->getStage(), Stage::FirstStamping);
   take(2);
   stampToTheEnd(middle);
-  EXPECT_FLOAT_EQ(scene->getSauceAmounts()[1], 50.f);
+  EXPECT_FLOAT_EQ(scene->getSauce().getAmounts()[1], 50.f);
   EXPECT_EQ(scene->getStage(), Stage::SecondCake) << "a hundred stamps complete the level";
-  EXPECT_EQ(scene->getSauceChoice(), 1);
-  EXPECT_EQ(scene->getSauceUsed()[1], 1);
+  EXPECT_EQ(scene->getSauce().getChoice(), 1);
+  EXPECT_EQ(scene->getSauce().getUsed()[1], 1);
   const float atEnd = amountsSum();
   stampUntil(middle + Vec2(40.f, 0.f), [] { return false; });
   EXPECT_FLOAT_EQ(amountsSum(), atEnd) << "the touch ended with the level";
@@ -246,7 +246,7 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   const Vec2 middle = maskPoint(0, Vec2(200.f, 80.f));
   stampToTheEnd(middle);
   ASSERT_EQ(scene->getStage(), Stage::SecondCake);
-  const Vec2 lastStamp = scene->getSauceStage().getLastPoint();
+  const Vec2 lastStamp = scene->getSauce().getStage().getLastPoint();
   forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar02"); }, 8.f));
   dragItem("cake_01", cakeLayerWorld(1));
@@ -255,7 +255,7 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   EXPECT_EQ(scene->getStage(), Stage::SecondStamping);
   EXPECT_FLOAT_EQ(amountsSum(), 0.f) << "amounts start again for the second level";
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar01"); }, 5.f));
-  EXPECT_EQ(scene->getSauceStage().getLastPoint(), lastStamp) << "the last stamp carries over";
+  EXPECT_EQ(scene->getSauce().getStage().getLastPoint(), lastStamp) << "the last stamp carries over";
 
   // The ring's border takes the second sauce.
   take(3);
@@ -264,7 +264,7 @@ TEST_F(P006_03Test, TheWholePastryFromSheetsToOrnamentIsTheHeldDishWithItsRecipe
   EXPECT_FLOAT_EQ(amountsSum(), 0.f) << "the ring's middle is off the sauce";
   stampToTheEnd(border);
   ASSERT_EQ(scene->getStage(), Stage::ThirdSheet);
-  EXPECT_EQ(scene->getSauceChoice(), 2);
+  EXPECT_EQ(scene->getSauce().getChoice(), 2);
   EXPECT_GE(stampsOn(1, 2), 99);
   forks.release(0.f);
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar03"); }, 8.f));
@@ -306,7 +306,7 @@ TEST_F(P006_03Test, AnotherOrnamentPlaysTwoAnimationsAndTheFifthRecipeTakesTwoSa
   playLevel("cake_03", 2, 0, {200.f, 80.f});
   playLevel("cake_04", 3, 1, {15.f, 80.f});
   ASSERT_TRUE(game.stepUntil([&] { return boardIn("layer_sidebar03"); }, 10.f));
-  EXPECT_EQ(scene->getSauceUsed(), (P006_03::Used{0, 1, 1, 0}));
+  EXPECT_EQ(scene->getSauce().getUsed(), (P006_03::Used{0, 1, 1, 0}));
   EXPECT_EQ(scene->getCakeUsed(), (P006_03::Used{0, 0, 1, 1}));
   game.clearAsked();
   dragItem("orna_02", cakeLayerWorld(1));
