@@ -7,14 +7,11 @@
 #include "document/VoSkeletonAnimation.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/core/Touch.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
-#include "framework/TouchBinder.h"
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/ModelCast.h"
 #include "scenes/restaurant/ModelOwner.h"
-#include "scenes/restaurant/RestaurantTouchLock.h"
 #include "scenes/restaurant/ThinkBubble.h"
 #include "shell/Common.h"
 
@@ -105,7 +102,7 @@ bool Model::initWithModelNO(int modelNO) {
   skeleton_->noClickMoveEffect();
   // The floors beneath still receive the touch, so a drag that starts on a guest scrolls.
   skeleton_->setTouchSwallowsTouches(false);
-  bindSkeletonTouches();
+  touch_.bind(skeleton_.get());
   return true;
 }
 
@@ -141,11 +138,6 @@ bool Model::buildFigure(const std::string& name) {
     if (!skeleton_->setSkin(skin)) logModel(modelNO_, "has no skin", skin);
   }
   return true;
-}
-
-void Model::bindSkeletonTouches() {
-  TouchBinder::bind(skeleton_, this, &Model::onSkeletonTouchAble, &Model::onSkeletonWillMoveTo,
-                    &Model::onSkeletonTouchEnded);
 }
 
 void Model::setSkeleton(VoSkeletonAnimation* skeleton) { skeleton_ = skeleton; }
@@ -389,33 +381,5 @@ void Model::turnSide() {
     setToRight();
   } else {
     setToLeft();
-  }
-}
-
-// ---------------------------------------------------------------- touches on the figure
-
-bool Model::onSkeletonTouchAble(Node*, VoTouchEvent* event) {
-  return RestaurantTouchLock::takeFor(event, touchMoved_, touchStart_);
-}
-
-bool Model::onSkeletonWillMoveTo(Node* node, VoTouchEvent* event) {
-  RestaurantTouchLock::endOnDrift(node, event, touchMoved_, touchStart_);
-  return false;
-}
-
-void Model::onSkeletonTouchEnded(Node* node, VoTouchEvent*) {
-  // The owner may remove this model from inside the calls below.
-  engine::RefPtr<Model> keep(this);
-  if (touchMoved_) {
-    RestaurantTouchLock::release();
-    return;
-  }
-  RestaurantTouchLock::releaseAfterTap(node);
-  VoBase* figure = VoBase::convertToVoBase(node);
-  if (bubbles_.bubble()) skeletonClicked();
-  if (chefClickCallBack_) {
-    if (figure) figure->setEnabled(false, true);
-    const std::function<void(RestaurantEntry)> callback = chefClickCallBack_;
-    callback(RestaurantEntry::Staff);
   }
 }

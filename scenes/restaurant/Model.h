@@ -10,6 +10,7 @@
 #include "scenes/restaurant/GuestPhase.h"
 #include "scenes/restaurant/ModelBubbles.h"
 #include "scenes/restaurant/ModelMeal.h"
+#include "scenes/restaurant/ModelTouch.h"
 #include "scenes/restaurant/SeatOverlay.h"
 #include "shell/SceneFlow.h"
 
@@ -25,7 +26,7 @@ class ModelOwner;
 // character's thought bubble, and turns taps on the figure and its bubbles into calls to the
 // scene that owns it (a ModelOwner handed to setOwned). The model never changes its order
 // properties itself: the owner does. The served dish, the bubble and the seated overlay are parts
-// of their own.
+// of their own, and so are the taps on the figure.
 //
 // Skeleton tracks: 0 idle, walk, the seated idles (and every animation of the seated overlay);
 // 1 the happy start of a meal and "aniStop"; 2 the bites and the hello; 3 the full animation;
@@ -134,7 +135,7 @@ class Model : public VoLayer {
   void turnSide();
 
   // Called with 1 after a tap on the figure (the chefs); the figure is disabled first.
-  void setChefClickCallBack(const std::function<void(RestaurantEntry)>& callback) { chefClickCallBack_ = callback; }
+  void setChefClickCallBack(const std::function<void(RestaurantEntry)>& callback) { touch_.setChefClickCallBack(callback); }
 
   // The bites eaten of the served dish, the bites it has, and its way of eating (1 by bites,
   // 2 the drink, 3 the soup).
@@ -173,9 +174,7 @@ class Model : public VoLayer {
   SeatOverlay overlay_;
   ModelBubbles bubbles_{*this};
   ModelMeal meal_;
-  bool touchMoved_ = false;
-  engine::Vec2 touchStart_;
-  std::function<void(RestaurantEntry)> chefClickCallBack_;
+  ModelTouch touch_{*this};
   int modelNO_ = -1;
   int waitIndex_ = -1;
   int eatIndex_ = -1;
@@ -189,10 +188,6 @@ class Model : public VoLayer {
   engine::RefPtr<engine::Node> shadow_;
 
  private:
-  bool onSkeletonTouchAble(engine::Node* node, VoTouchEvent* event);
-  bool onSkeletonWillMoveTo(engine::Node* node, VoTouchEvent* event);
-  void onSkeletonTouchEnded(engine::Node* node, VoTouchEvent* event);
-  void bindSkeletonTouches();
   // Builds the skeleton of that name at z 0 with the chef's skin for 8 and 9.
   bool buildFigure(const std::string& name);
   // One bite: its sound, the bite animation and the dish losing a piece.
