@@ -46,6 +46,15 @@ class SceneLookup {
     if (found && !typed) logMissing(name);
     return typed;
   }
+  // A child that may be absent, as the end of a numbered run or a part the layout may leave out:
+  // its absence is the caller's to handle and is not logged; one of another kind is.
+  template <typename T>
+  T* optionalChildAs(engine::Node* parent, const std::string& name) const {
+    engine::Node* found = parent ? parent->getChildByName(name) : nullptr;
+    auto* typed = dynamic_cast<T*>(found);
+    if (found && !typed) logMissing(name.c_str());
+    return typed;
+  }
 
   void logMissing(const char* name) const;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "document/SceneLookup.h"
 #include "document/VoLayerJson.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
@@ -54,7 +55,7 @@ void ChickenSideFoods::setUp(CookingStep* step, Hooks hooks) {
     if (!list) continue;
     list->pauseScroll();
     for (int n = 1;; ++n) {
-      auto* dish = dynamic_cast<VoSprite*>(list->getChildByName(NumberedText::of("food%d", n)));
+      auto* dish = SceneLookup("P004_02", nullptr).optionalChildAs<VoSprite>(list, NumberedText::of("food%d", n));
       if (!dish) break;
       dish->loadSpriteTexture(plate, false, true);
       auto* food = dynamic_cast<VoLayer*>(step_->findChild(dish, NumberedText::of("layer_food%d", n).c_str()));
@@ -176,7 +177,7 @@ void ChickenSideFoods::putFoodsChipsInPhysicsWorld(VoBase* layer) {
   const std::string file = NumberedText::of("game/box2d/p004Chips_%02d.plist", tag);
   auto* model = dynamic_cast<VoSprite*>(step_->findChild(node, "food02"));
   for (int n = 1; n <= ChickenDishRules::kPiecesPerFood; ++n) {
-    auto* piece = dynamic_cast<VoSprite*>(node->getChildByName(NumberedText::of("food%02d", n)));
+    auto* piece = SceneLookup("P004_02", nullptr).optionalChildAs<VoSprite>(node, NumberedText::of("food%02d", n));
     if (!piece) {
       if (!model || !model->getParent()) continue;
       piece = dynamic_cast<VoSprite*>(model->clone(false, true));

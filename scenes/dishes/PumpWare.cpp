@@ -68,7 +68,7 @@ std::unique_ptr<PumpWare> PumpWare::create(SeasoningStage& stage, VoLayer* layer
     ware->playAnimation(kIdle, false, 0);
     placeholder->removeFromParent();
   }
-  if (!dynamic_cast<VoSkeletonAnimation*>(layer->getChildByName(skeletonName))) {
+  if (!SceneLookup("PumpWare", nullptr).optionalChildAs<VoSkeletonAnimation>(layer, skeletonName)) {
     engine::log("PumpWare: \"%s\" has no ware \"%s\"; it is left out", layer->getName().c_str(), skeletonName.c_str());
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "document/SceneLookup.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
@@ -54,7 +55,7 @@ void TartGarnish::setUp(CookingStep* step, VoSprite* mould, engine::Node* mouldC
     if (!garnishes) continue;
     garnishes->setTag(p);
     for (int n = 1;; ++n) {
-      auto* garnish = dynamic_cast<VoSprite*>(garnishes->getChildByName(NumberedText::of("garnish%02d_%02d", p, n)));
+      auto* garnish = SceneLookup("P010_02", nullptr).optionalChildAs<VoSprite>(garnishes, NumberedText::of("garnish%02d_%02d", p, n));
       if (!garnish) break;
       garnish->noClickMoveEffect();
       TouchBinder::bind(garnish, this, &TartGarnish::onFixingsTouchAble, &TartGarnish::onFixingsWillMoveTo,

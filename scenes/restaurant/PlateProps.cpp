@@ -45,7 +45,7 @@ void PlateProps::prepare(VoLayer* layer, int seat) {
     return;
   }
   const int plate = storedPlate(seat);
-  auto* picture = dynamic_cast<VoSprite*>(layer->getChildByName("plate"));
+  auto* picture = SceneLookup("P051", nullptr).optionalChildAs<VoSprite>(layer, "plate");
   if (picture) {
     picture->loadSpriteTexture(platePicture(plate), false, true);
   } else {
