@@ -126,19 +126,41 @@ engine::Node* markedCreate(void* data) {
   return root;
 }
 
-void switchWithGraphics(benchmark::State& state, GameNumber target) {
+GameHarness::Options drawnOptions() {
   GameHarness::Options options;
   options.graphics = true;
-  GameHarness game(options);
+  return options;
+}
+
+// The target's own preload, with its create remembered for markedCreate to call.
+PLoader::AsyncLoadSceneSelector watchCreateOf(GameNumber target) {
+  PLoader* real = PLoader::getLoader(target);
+  g_targetCreate = real->getCreateSceneSelector();
+  return real->getAsyncLoadSceneSelector();
+}
+
+// A drawn game with a stand-in scene to switch from and the target's create marked. The
+// stand-in is registered before the target's loader is looked up, so a switch into the
+// stand-in itself watches the stand-in.
+struct MarkedSwitch {
+  explicit MarkedSwitch(GameNumber target)
+      : game(drawnOptions()),
+        standIn{GAME_P022, &test_support::StandInScene<GAME_P022>::create,
+                &test_support::StandInScene<GAME_P022>::preload},
+        marked{target, &markedCreate, watchCreateOf(target)} {}
+
+  GameHarness game;
+  test_support::ScopedSceneRegistration standIn;
+  test_support::ScopedSceneRegistration marked;
+};
+
+void switchWithGraphics(benchmark::State& state, GameNumber target) {
+  MarkedSwitch drawn(target);
+  GameHarness& game = drawn.game;
   if (!game.hasGraphics()) {
     state.SkipWithError("no GL");
     return;
   }
-  test_support::ScopedSceneRegistration standIn{GAME_P022, &test_support::StandInScene<GAME_P022>::create,
-                                                &test_support::StandInScene<GAME_P022>::preload};
-  PLoader* real = PLoader::getLoader(target);
-  g_targetCreate = real->getCreateSceneSelector();
-  test_support::ScopedSceneRegistration marked{target, &markedCreate, real->getAsyncLoadSceneSelector()};
   // Scenes purge too, a moment after they have come in; only the loading screen's own purge,
   // with its scene running, starts the work.
   engine::Director::getInstance()->addPurgeHook([] {
@@ -205,18 +227,12 @@ BENCHMARK(BM_SwitchIntoStandInGL)->Unit(benchmark::kMillisecond)->UseManualTime(
 void BM_LoadingFrames(benchmark::State& state) {
   const int dish = static_cast<int>(state.range(0));
   const GameNumber target = dish < 0 ? GAME_P051 : DishSteps::firstStepOf(dish);
-  GameHarness::Options options;
-  options.graphics = true;
-  GameHarness game(options);
+  MarkedSwitch drawn(target);
+  GameHarness& game = drawn.game;
   if (!game.hasGraphics()) {
     state.SkipWithError("no GL");
     return;
   }
-  test_support::ScopedSceneRegistration standIn{GAME_P022, &test_support::StandInScene<GAME_P022>::create,
-                                                &test_support::StandInScene<GAME_P022>::preload};
-  PLoader* real = PLoader::getLoader(target);
-  g_targetCreate = real->getCreateSceneSelector();
-  test_support::ScopedSceneRegistration marked{target, &markedCreate, real->getAsyncLoadSceneSelector()};
   double worstLoading = 0, sceneFrame = 0, loadingFrames = 0;
   for (auto _ : state) {
     game.enterScene(GAME_P022);
@@ -264,9 +280,7 @@ BENCHMARK(BM_LoadingFrames)->DenseRange(-1, DishSteps::kDishCount - 1)->Unit(ben
 
 // The hall after start, with the guests the first half minute brings and the chef.
 void BM_RestaurantHallFrame(benchmark::State& state) {
-  GameHarness::Options options;
-  options.graphics = true;
-  GameHarness game(options);
+  GameHarness game(drawnOptions());
   if (!game.hasGraphics()) {
     state.SkipWithError("no GL");
     return;
