@@ -5,7 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/nodes/Node.h"
-#include "platform/VoUtils.h"
+#include "platform/VoBridge.h"
 
 namespace {
 
@@ -56,11 +56,9 @@ void VoUtilsTimer::execute(float seconds, const std::function<void(float)>& fn) 
                                                             nextDelayKey());
 }
 
-void VoUtils::delayExecute(float seconds, const std::function<void(float)>& fn) {
-  VoUtilsTimer::delayExecute(seconds, fn);
+void VoUtilsTimer::start() {
+  engine::Director::getInstance()->getScheduler()->schedule(
+      static_cast<engine::SEL_SCHEDULE>(&VoUtilsTimer::onTimer), this, 0.f, 0, 0.f, false);
 }
 
-void VoUtils::delayExecute(float seconds, const std::function<void(float)>& fn,
-                           engine::Node* owner) {
-  VoUtilsTimer::delayExecute(seconds, fn, owner);
-}
+void VoUtilsTimer::onTimer(float) { VoBridge::runPendingCallback(); }

@@ -1,3 +1,5 @@
+#include "platform/VoDevice.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -41,7 +43,7 @@ ViewMapping viewMapping() {
   return mapping;
 }
 
-int design2Runtime(int value, float scale, float origin, VoUtils::VoAlignment alignment) {
+int design2Runtime(int value, float scale, float origin, VoDevice::VoAlignment alignment) {
   float screen = scale * static_cast<float>(value) + origin;
   if (alignment == 1) return engine::pixelCount(screen - origin);
   if (alignment == 2) return engine::pixelCount(screen + origin);
@@ -81,56 +83,56 @@ std::string floatText(float value) {
 
 }  // namespace
 
-std::vector<VoUtils::AndroidPermission> VoUtils::s_requestedPermissions;
+std::vector<VoDevice::AndroidPermission> VoDevice::s_requestedPermissions;
 
 // --- coordinates ---
 
-int VoUtils::design2RuntimeX(int x, VoAlignment alignment) {
+int VoDevice::design2RuntimeX(int x, VoAlignment alignment) {
   ViewMapping m = viewMapping();
   return design2Runtime(x, m.scaleX, m.originX, alignment);
 }
 
-int VoUtils::design2RuntimeY(int y, VoAlignment alignment) {
+int VoDevice::design2RuntimeY(int y, VoAlignment alignment) {
   ViewMapping m = viewMapping();
   return design2Runtime(y, m.scaleY, m.originY, alignment);
 }
 
-int VoUtils::design2RuntimeW(int w) {
+int VoDevice::design2RuntimeW(int w) {
   return engine::pixelCount(viewMapping().scaleX * static_cast<float>(w));
 }
 
-int VoUtils::design2RuntimeH(int h) {
+int VoDevice::design2RuntimeH(int h) {
   return engine::pixelCount(viewMapping().scaleY * static_cast<float>(h));
 }
 
-float VoUtils::runtime2DesignW(int w) { return static_cast<float>(w) / viewMapping().scaleX; }
+float VoDevice::runtime2DesignW(int w) { return static_cast<float>(w) / viewMapping().scaleX; }
 
-float VoUtils::runtime2DesignH(int h) { return static_cast<float>(h) / viewMapping().scaleY; }
+float VoDevice::runtime2DesignH(int h) { return static_cast<float>(h) / viewMapping().scaleY; }
 
 // --- native dialogs ---
 
-void VoUtils::showMessage(const char* text) {
+void VoDevice::showMessage(const char* text) {
   callaction_void_callback(7, -1, orEmpty(text), nullptr);
 }
 
-void VoUtils::showMessage(const char* title, const char* text) {
+void VoDevice::showMessage(const char* title, const char* text) {
   callaction_void_callback(7, -1, titledText(title, text).c_str(), nullptr);
 }
 
-void VoUtils::showMessageYesNo(const char* text, int tag, const ActionCallback& callback) {
+void VoDevice::showMessageYesNo(const char* text, int tag, const ActionCallback& callback) {
   callaction_void_callback(3, tag, orEmpty(text), callback);
 }
 
-void VoUtils::showMessageYesNo(const char* title, const char* text, int tag,
+void VoDevice::showMessageYesNo(const char* title, const char* text, int tag,
                                const ActionCallback& callback) {
   callaction_void_callback(3, tag, titledText(title, text).c_str(), callback);
 }
 
-void VoUtils::showMessage3Button(const char* text, int tag, const ActionCallback& callback) {
+void VoDevice::showMessage3Button(const char* text, int tag, const ActionCallback& callback) {
   callaction_void_callback(27, tag, orEmpty(text), callback);
 }
 
-void VoUtils::showMessage3Button(const char* title, const char* text, const char* button1,
+void VoDevice::showMessage3Button(const char* title, const char* text, const char* button1,
                                  const char* button2, const char* button3, int tag,
                                  const ActionCallback& callback) {
   std::string data = std::string(orEmpty(title)) + "|" + orEmpty(text) + "|" + orEmpty(button1);
@@ -139,43 +141,43 @@ void VoUtils::showMessage3Button(const char* title, const char* text, const char
   callaction_void_callback(27, tag, data.c_str(), callback);
 }
 
-void VoUtils::showAwardDialog(const char* a, const char* b) {
+void VoDevice::showAwardDialog(const char* a, const char* b) {
   callaction_void(29, joinWithBars({a, b}).c_str());
 }
 
-void VoUtils::showForParentDialog(const char* a, const char* b) {
+void VoDevice::showForParentDialog(const char* a, const char* b) {
   callaction_void(63, joinWithBars({a, b}).c_str());
 }
 
-void VoUtils::showVerificationDialog(int n) { callaction_void(108, std::to_string(n).c_str()); }
+void VoDevice::showVerificationDialog(int n) { callaction_void(108, std::to_string(n).c_str()); }
 
 // --- links and sharing ---
 
-void VoUtils::openURL(const char* link, bool flag) {
+void VoDevice::openURL(const char* link, bool flag) {
   std::string data = orEmpty(link);
   if (flag) data += "|||1";
   callaction_void(1, data.c_str());
 }
 
-void VoUtils::sendEMail(const char* a, const char* b, const char* c, const char* d) {
+void VoDevice::sendEMail(const char* a, const char* b, const char* c, const char* d) {
   callaction_void(2, joinWithBars({a, b, c, d}).c_str());
 }
 
-void VoUtils::facebookUploadPhoto(const char* photoPath, const char* text, const char* appId) {
+void VoDevice::facebookUploadPhoto(const char* photoPath, const char* text, const char* appId) {
   callaction_void(8, joinWithBars({appId, photoPath, text}).c_str());
 }
 
-void VoUtils::sharePhoto(const char* photoPath, const char* text, const char* appId) {
+void VoDevice::sharePhoto(const char* photoPath, const char* text, const char* appId) {
   facebookUploadPhoto(photoPath, text, appId);
 }
 
-void VoUtils::richSharePhoto(const char* photoPath, const char* text, const char*, const char*) {
+void VoDevice::richSharePhoto(const char* photoPath, const char* text, const char*, const char*) {
   sharePhoto(photoPath, text, nullptr);
 }
 
 // --- analytics ---
 
-void VoUtils::umengEvent(const char* name, ...) {
+void VoDevice::umengEvent(const char* name, ...) {
   std::string data = orEmpty(name);
   va_list values;
   va_start(values, name);
@@ -187,18 +189,18 @@ void VoUtils::umengEvent(const char* name, ...) {
   callaction_void(43, data.c_str());
 }
 
-void VoUtils::umengEvent0(const char* name) { callaction_void(43, orEmpty(name)); }
+void VoDevice::umengEvent0(const char* name) { callaction_void(43, orEmpty(name)); }
 
-void VoUtils::umengEvent1(const char* name, const char* value) {
+void VoDevice::umengEvent1(const char* name, const char* value) {
   std::string data = std::string(orEmpty(name)) + "," + orEmpty(value);
   callaction_void(43, data.c_str());
 }
 
 // --- local notifications ---
 
-void VoUtils::clearAllLocalNotifications() { callaction_void(49, ""); }
+void VoDevice::clearAllLocalNotifications() { callaction_void(49, ""); }
 
-void VoUtils::addLocalNotification(const char* text, float seconds, bool flag, const char* extra) {
+void VoDevice::addLocalNotification(const char* text, float seconds, bool flag, const char* extra) {
   std::string data = std::string(orEmpty(text)) + "|" + floatText(seconds) + "|" + flagText(flag) +
                      "|" + orEmpty(extra);
   callaction_void(50, data.c_str());
@@ -206,7 +208,7 @@ void VoUtils::addLocalNotification(const char* text, float seconds, bool flag, c
 
 // --- video ---
 
-void VoUtils::playVideo(const char* file, const ActionCallback& callback, const char* image,
+void VoDevice::playVideo(const char* file, const ActionCallback& callback, const char* image,
                         const engine::Rect& rect1, const engine::Rect& rect2) {
   std::string data = std::string(orEmpty(file)) + "|" + orEmpty(image) + "|" + rectText(rect1) +
                      "|" + rectText(rect2);
@@ -215,7 +217,7 @@ void VoUtils::playVideo(const char* file, const ActionCallback& callback, const 
 
 // --- camera and photo album ---
 
-void VoUtils::showARCamera(int tag, const char* text, bool b1, bool b2, bool b3, bool b4,
+void VoDevice::showARCamera(int tag, const char* text, bool b1, bool b2, bool b3, bool b4,
                            const ActionCallback& callback, bool b5, const char* extra) {
   std::string data = orEmpty(text);
   for (bool flag : {b1, b2, b3, b4, b5}) {
@@ -227,19 +229,19 @@ void VoUtils::showARCamera(int tag, const char* text, bool b1, bool b2, bool b3,
   callaction_void_callback(30, tag, data.c_str(), callback);
 }
 
-void VoUtils::selectPhotoFromDeviceAlbum(int tag, const ActionCallback& callback, bool flag) {
+void VoDevice::selectPhotoFromDeviceAlbum(int tag, const ActionCallback& callback, bool flag) {
   std::string extra = std::string("OPEN_ALBUM,") + flagText(flag);
   showARCamera(tag, "", false, false, false, false, callback, false, extra.c_str());
 }
 
-void VoUtils::selectPhotoFromDeviceCamera(int tag, const ActionCallback& callback, bool flag) {
+void VoDevice::selectPhotoFromDeviceCamera(int tag, const ActionCallback& callback, bool flag) {
   std::string extra = std::string("OPEN_CAMERA,") + flagText(flag);
   showARCamera(tag, "", false, false, false, false, callback, false, extra.c_str());
 }
 
 // --- voice recording ---
 
-void VoUtils::talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
+void VoDevice::talkingStartRecord(float a, float b, float c, bool flag, float d, int tag,
                                  const ActionCallback& callback) {
   char data[200];
   std::snprintf(data, sizeof data, "%f,%f,%f,%c,%f", static_cast<double>(a),
@@ -248,19 +250,19 @@ void VoUtils::talkingStartRecord(float a, float b, float c, bool flag, float d, 
   callaction_void_callback(45, tag, data, callback);
 }
 
-void VoUtils::talkingStopRecord() { callaction_void(46, ""); }
+void VoDevice::talkingStopRecord() { callaction_void(46, ""); }
 
-void VoUtils::talkingStartPlayLast(float x, int tag, const ActionCallback& callback) {
+void VoDevice::talkingStartPlayLast(float x, int tag, const ActionCallback& callback) {
   callaction_void_callback(47, tag, floatText(x).c_str(), callback);
 }
 
-void VoUtils::talkingStopPlaying(bool flag) { callaction_void(48, flagText(flag)); }
+void VoDevice::talkingStopPlaying(bool flag) { callaction_void(48, flagText(flag)); }
 
 // --- folders ---
 
-std::string VoUtils::getTemporaryFolderPath() { return callaction_retstr(40, ""); }
+std::string VoDevice::getTemporaryFolderPath() { return callaction_retstr(40, ""); }
 
-void VoUtils::getFolderFiles(const std::string& folder, std::vector<std::string>& files,
+void VoDevice::getFolderFiles(const std::string& folder, std::vector<std::string>& files,
                              const std::string& suffix, int order) {
   if (folder.compare(0, 11, kPrivateStorage) != 0) {
     std::string answer = callaction_retstr(28, (folder + "|" + suffix).c_str());
@@ -291,13 +293,13 @@ void VoUtils::getFolderFiles(const std::string& folder, std::vector<std::string>
 
 // --- haptics ---
 
-void VoUtils::playVibrateEffect() { callaction_void(117, ""); }
+void VoDevice::playVibrateEffect() { callaction_void(117, ""); }
 
-void VoUtils::playUIImpactFeedback(int n) { callaction_void(133, std::to_string(n).c_str()); }
+void VoDevice::playUIImpactFeedback(int n) { callaction_void(133, std::to_string(n).c_str()); }
 
 // --- permissions ---
 
-std::string VoUtils::permission2Str(const std::vector<AndroidPermission>& permissions) {
+std::string VoDevice::permission2Str(const std::vector<AndroidPermission>& permissions) {
   std::string text;
   for (size_t i = 0; i < permissions.size(); ++i) {
     if (i > 0) text += ',';
@@ -306,7 +308,7 @@ std::string VoUtils::permission2Str(const std::vector<AndroidPermission>& permis
   return text;
 }
 
-std::vector<VoUtils::AndroidPermission> VoUtils::str2Permission(const std::string& text) {
+std::vector<VoDevice::AndroidPermission> VoDevice::str2Permission(const std::string& text) {
   std::vector<AndroidPermission> permissions;
   size_t start = 0;
   while (start < text.size()) {
@@ -318,15 +320,15 @@ std::vector<VoUtils::AndroidPermission> VoUtils::str2Permission(const std::strin
   return permissions;
 }
 
-bool VoUtils::hasAndroidPermission(const std::vector<AndroidPermission>& permissions) {
+bool VoDevice::hasAndroidPermission(const std::vector<AndroidPermission>& permissions) {
   return callaction_retstr(6000, permission2Str(permissions).c_str()) == "Y";
 }
 
-bool VoUtils::hasAndroidPermission(AndroidPermission permission) {
+bool VoDevice::hasAndroidPermission(AndroidPermission permission) {
   return hasAndroidPermission(std::vector<AndroidPermission>{permission});
 }
 
-void VoUtils::requestAndroidPermission(const std::vector<AndroidPermission>& permissions) {
+void VoDevice::requestAndroidPermission(const std::vector<AndroidPermission>& permissions) {
   s_requestedPermissions = permissions;
   std::string text = permission2Str(permissions);
   callaction_void(6001, text.c_str());
@@ -334,6 +336,6 @@ void VoUtils::requestAndroidPermission(const std::vector<AndroidPermission>& per
                    text.c_str());
 }
 
-void VoUtils::requestAndroidPermission(AndroidPermission permission) {
+void VoDevice::requestAndroidPermission(AndroidPermission permission) {
   requestAndroidPermission(std::vector<AndroidPermission>{permission});
 }

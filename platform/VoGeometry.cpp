@@ -1,3 +1,5 @@
+#include "platform/VoGeometry.h"
+
 #include <cmath>
 #include <cstdarg>
 
@@ -6,19 +8,52 @@
 #include "engine/platform/Log.h"
 #include "platform/VoUtils.h"
 
+// ----- node queries -----
+
+bool VoGeometry::isVisibleInParent(engine::Node* node) {
+  for (engine::Node* n = node; n; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return true;
+}
+
+engine::Vec2 VoGeometry::getNodeToWorldScale(engine::Node* node) {
+  engine::Vec2 scale(1.f, 1.f);
+  for (engine::Node* n = node; n; n = n->getParent()) {
+    scale.x *= n->getScaleX();
+    scale.y *= n->getScaleY();
+  }
+  return scale;
+}
+
+float VoGeometry::getNodeToWorldRotation(engine::Node* node) {
+  float rotation = 0.f;
+  for (engine::Node* n = node; n; n = n->getParent()) rotation += n->getRotationSkewX();
+  return rotation;
+}
+
+engine::Vec2 VoGeometry::getNodeToWorldRotationXY(engine::Node* node) {
+  engine::Vec2 rotation;
+  for (engine::Node* n = node; n; n = n->getParent()) {
+    rotation.x += n->getRotationSkewX();
+    rotation.y += n->getRotationSkewY();
+  }
+  return rotation;
+}
+
 // ----- angles -----
 
-float VoUtils::radianToDegree(float radians) { return radians * 57.29578f; }
+float VoGeometry::radianToDegree(float radians) { return radians * 57.29578f; }
 
-float VoUtils::degreeToRadian(float degrees) { return degrees * 0.017453292f; }
+float VoGeometry::degreeToRadian(float degrees) { return degrees * 0.017453292f; }
 
-float VoUtils::twoPointRadian(const engine::Vec2& p1, const engine::Vec2& p2) {
+float VoGeometry::twoPointRadian(const engine::Vec2& p1, const engine::Vec2& p2) {
   if (p1.y == p2.y) return 0.f;
   if (p1.x == p2.x) return 1.5707964f;
   return std::atan((p1.y - p2.y) / (p1.x - p2.x));
 }
 
-float VoUtils::twoPointRadianNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
+float VoGeometry::twoPointRadianNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
   const float r = twoPointRadian(p1, p2);
   const bool right = p1.x > p2.x;
   const bool above = p1.y > p2.y;
@@ -28,11 +63,11 @@ float VoUtils::twoPointRadianNormal(const engine::Vec2& p1, const engine::Vec2& 
   return r;
 }
 
-float VoUtils::twoPointDegreeNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
+float VoGeometry::twoPointDegreeNormal(const engine::Vec2& p1, const engine::Vec2& p2) {
   return twoPointRadianNormal(p1, p2) * 57.29578f;
 }
 
-float VoUtils::subDegree(float a, float b) {
+float VoGeometry::subDegree(float a, float b) {
   const float d = a - b;
   if (d < -180.f) return d + 360.f;
   if (d < 0.f) return -d;
@@ -42,25 +77,25 @@ float VoUtils::subDegree(float a, float b) {
 
 // ----- rectangles and bounding boxes -----
 
-void VoUtils::zoomRect(engine::Rect& rect, float factor) {
+void VoGeometry::zoomRect(engine::Rect& rect, float factor) {
   const engine::Size old = rect.size;
   rect.origin.x -= old.width * (factor - 1.f) / 2.f;
   rect.origin.y -= old.height * (factor - 1.f) / 2.f;
   rect.size = engine::Size(old.width * factor, old.height * factor);
 }
 
-engine::Rect VoUtils::calculateAABBInWorld(engine::Node* node) {
+engine::Rect VoGeometry::calculateAABBInWorld(engine::Node* node) {
   if (!node) return engine::Rect::ZERO;
   const engine::Rect box = node->getBoundingBox();
   engine::Node* parent = node->getParent();
   return parent ? parent->getNodeToWorldAffineTransform().applyRect(box) : box;
 }
 
-engine::Rect VoUtils::combineAABBInWorld(const engine::Rect& rect, engine::Node* node) {
+engine::Rect VoGeometry::combineAABBInWorld(const engine::Rect& rect, engine::Node* node) {
   return rect.unionWithRect(calculateAABBInWorld(node));
 }
 
-engine::Rect VoUtils::combineAABBInWorld(engine::Node* node, ...) {
+engine::Rect VoGeometry::combineAABBInWorld(engine::Node* node, ...) {
   if (!node) return engine::Rect::ZERO;
   engine::Rect result = calculateAABBInWorld(node);
   va_list args;
@@ -74,7 +109,7 @@ engine::Rect VoUtils::combineAABBInWorld(engine::Node* node, ...) {
 
 // ----- nodes -----
 
-void VoUtils::setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor) {
+void VoGeometry::setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor) {
   if (!node) return;
   const engine::Vec2 change = anchor - node->getAnchorPoint();
   const engine::Size size = node->getContentSize();
@@ -84,7 +119,7 @@ void VoUtils::setNodeAnchorPoint(engine::Node* node, const engine::Vec2& anchor)
   node->setAnchorPoint(anchor);
 }
 
-void VoUtils::setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor) {
+void VoGeometry::setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor) {
   if (!node) return;
   engine::Node* parent = node->getParent();
   if (parent && !node->isIgnoreAnchorPointForPosition()) {
@@ -96,7 +131,7 @@ void VoUtils::setNodeAnchorPoint2(engine::Node* node, const engine::Vec2& anchor
   node->setAnchorPoint(anchor);
 }
 
-engine::Node* VoUtils::findChildByTag(engine::Node* node, int tag) {
+engine::Node* VoGeometry::findChildByTag(engine::Node* node, int tag) {
   if (!node) return nullptr;
   for (engine::Node* child : node->getChildren()) {
     if (child->getTag() == tag) return child;
@@ -107,10 +142,10 @@ engine::Node* VoUtils::findChildByTag(engine::Node* node, int tag) {
   return nullptr;
 }
 
-engine::Node* VoUtils::findChildByNameStartWith(engine::Node* node, const char* prefix) {
+engine::Node* VoGeometry::findChildByNameStartWith(engine::Node* node, const char* prefix) {
   if (!node) return nullptr;
   for (engine::Node* child : node->getChildren()) {
-    if (startWith(child->getName(), prefix)) return child;
+    if (VoUtils::startWith(child->getName(), prefix)) return child;
   }
   for (engine::Node* child : node->getChildren()) {
     if (engine::Node* found = findChildByNameStartWith(child, prefix)) return found;
@@ -120,7 +155,7 @@ engine::Node* VoUtils::findChildByNameStartWith(engine::Node* node, const char* 
 
 // ----- point lists -----
 
-std::vector<engine::Vec2*>* VoUtils::cloneCcpArray(const std::vector<engine::Vec2*>* list) {
+std::vector<engine::Vec2*>* VoGeometry::cloneCcpArray(const std::vector<engine::Vec2*>* list) {
   auto* copy = new std::vector<engine::Vec2*>();
   if (!list) return copy;
   copy->reserve(list->size());
@@ -128,13 +163,13 @@ std::vector<engine::Vec2*>* VoUtils::cloneCcpArray(const std::vector<engine::Vec
   return copy;
 }
 
-void VoUtils::clearCcpArray(std::vector<engine::Vec2*>* list) {
+void VoGeometry::clearCcpArray(std::vector<engine::Vec2*>* list) {
   if (!list) return;
   for (engine::Vec2* point : *list) delete point;
   list->clear();
 }
 
-void VoUtils::releaseCcpArray(std::vector<engine::Vec2*>* list) {
+void VoGeometry::releaseCcpArray(std::vector<engine::Vec2*>* list) {
   if (!list) return;
   clearCcpArray(list);
   delete list;
@@ -150,15 +185,15 @@ engine::Vec2 halfContentSize(engine::Node* node) {
 }
 
 // Constant-initialised, so a finder installed while other files are being initialised stays.
-VoUtils::ContentCentreFinder contentCentreFinder = &halfContentSize;
+VoGeometry::ContentCentreFinder contentCentreFinder = &halfContentSize;
 
 }  // namespace
 
-void VoUtils::setContentCentreFinder(ContentCentreFinder finder) {
+void VoGeometry::setContentCentreFinder(ContentCentreFinder finder) {
   contentCentreFinder = finder ? finder : &halfContentSize;
 }
 
-engine::ParticleSystemQuad* VoUtils::playParticle(const char* file, engine::Node* parent, int zOrder,
+engine::ParticleSystemQuad* VoGeometry::playParticle(const char* file, engine::Node* parent, int zOrder,
                                                   bool autoRemove, bool atCentre,
                                                   const engine::Vec2& position, float scale,
                                                   float rotation) {

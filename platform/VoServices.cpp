@@ -1,3 +1,5 @@
+#include "platform/VoServices.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,20 +46,20 @@ std::string& keptAnswer(std::string& kept, int query) {
 
 }  // namespace
 
-bool VoUtils::s_started = false;
-bool VoUtils::s_adsDisabled = false;
-int VoUtils::s_adsLastPosY = -1;
-int VoUtils::s_interstitialCounter = 0;
-std::string VoUtils::s_platformStoreName;
-std::string VoUtils::s_pomelChannel;
-std::string VoUtils::s_deviceType;
-int VoUtils::s_isIPhone5 = -2;
-int VoUtils::s_isLowPerformanceDevice = -2;
-int VoUtils::s_isIosLowPerformanceDevice = -1;
+bool VoServices::s_started = false;
+bool VoServices::s_adsDisabled = false;
+int VoServices::s_adsLastPosY = -1;
+int VoServices::s_interstitialCounter = 0;
+std::string VoServices::s_platformStoreName;
+std::string VoServices::s_pomelChannel;
+std::string VoServices::s_deviceType;
+int VoServices::s_isIPhone5 = -2;
+int VoServices::s_isLowPerformanceDevice = -2;
+int VoServices::s_isIosLowPerformanceDevice = -1;
 
 // --- start-up ---
 
-void VoUtils::start() {
+void VoServices::start() {
   if (s_started) return;
   s_started = true;
   VoUtilsTimer::makeShared();
@@ -70,19 +72,19 @@ void VoUtils::start() {
   settings->flush();
 }
 
-bool VoUtils::isFirstRunAfterInstall() {
+bool VoServices::isFirstRunAfterInstall() {
   return engine::UserDefault::getInstance()->getBoolForKey(kFirstRunKey, true);
 }
 
-bool VoUtils::isInstallRun() {
+bool VoServices::isInstallRun() {
   return engine::UserDefault::getInstance()->getBoolForKey(kInstallRunKey, true);
 }
 
-void VoUtils::onAppResume(bool) {}
+void VoServices::onAppResume(bool) {}
 
 // --- banner and full-screen advertisements ---
 
-void VoUtils::showAds(const char* adUnitId, char sizeLetter, int x, int y, int w, int h,
+void VoServices::showAds(const char* adUnitId, char sizeLetter, int x, int y, int w, int h,
                       VoAlignment alignment, const engine::Vec2& offset) {
   if (!startedOrLog("showAds")) return;
   s_adsLastPosY = y;
@@ -101,45 +103,45 @@ void VoUtils::showAds(const char* adUnitId, char sizeLetter, int x, int y, int w
   callaction_void(12, data.c_str());
 }
 
-void VoUtils::hideAds() { callaction_void(13, ""); }
+void VoServices::hideAds() { callaction_void(13, ""); }
 
-int VoUtils::getAdsLastPosY() { return s_adsLastPosY; }
+int VoServices::getAdsLastPosY() { return s_adsLastPosY; }
 
-bool VoUtils::isAdsVisible() { return answerIs(36, "Y"); }
+bool VoServices::isAdsVisible() { return answerIs(36, "Y"); }
 
-bool VoUtils::isAdsReallyVisible() { return answerIs(57, "Y"); }
+bool VoServices::isAdsReallyVisible() { return answerIs(57, "Y"); }
 
-engine::Size VoUtils::getAdsSize(char sizeLetter) {
+engine::Size VoServices::getAdsSize(char sizeLetter) {
   const char letter[2] = {sizeLetter, '\0'};
   std::string answer = callaction_retstr(102, letter);
   if (answer.find(',') == std::string::npos) return engine::Size(0.f, 0.f);
   float width = 0.f;
   float height = 0.f;
-  parsePositionCString(answer.c_str(), width, height);
+  VoUtils::parsePositionCString(answer.c_str(), width, height);
   return engine::Size(runtime2DesignW(engine::saturatingCast<int>(static_cast<double>(width))),
                       runtime2DesignH(engine::saturatingCast<int>(static_cast<double>(height))));
 }
 
-void VoUtils::setAdsDisabled(bool disabled) { s_adsDisabled = disabled; }
+void VoServices::setAdsDisabled(bool disabled) { s_adsDisabled = disabled; }
 
-bool VoUtils::isAdsDisabled() { return s_adsDisabled; }
+bool VoServices::isAdsDisabled() { return s_adsDisabled; }
 
-void VoUtils::prepareAdsFullScreen(const char* text) {
+void VoServices::prepareAdsFullScreen(const char* text) {
   if (!s_adsDisabled) callaction_void(41, text);
 }
 
-void VoUtils::showAdsFullScreen() {
+void VoServices::showAdsFullScreen() {
   if (!s_adsDisabled) callaction_void(42, "");
 }
 
 // --- interstitials and cross-promotion ---
 
-void VoUtils::showChartboost(VoChartboostLocation location) {
+void VoServices::showChartboost(VoChartboostLocation location) {
   if (s_adsDisabled) return;
   callaction_void(31, std::to_string(location).c_str());
 }
 
-void VoUtils::showChartboost(int every, bool force1, bool force2, VoChartboostLocation location) {
+void VoServices::showChartboost(int every, bool force1, bool force2, VoChartboostLocation location) {
   ++s_interstitialCounter;
   // "At least": a counter that has run past `every` (the count changed between calls) still shows.
   if (s_interstitialCounter >= every || force1 || force2) {
@@ -148,17 +150,17 @@ void VoUtils::showChartboost(int every, bool force1, bool force2, VoChartboostLo
   }
 }
 
-void VoUtils::showChartboostOnAppStartup(bool skip, bool force1, bool force2, int every) {
+void VoServices::showChartboostOnAppStartup(bool skip, bool force1, bool force2, int every) {
   if (skip || isFirstRunAfterInstall()) return;
   showChartboost(every, force1, force2, 1);
 }
 
-void VoUtils::showChartboostOnAppResume(bool force1, bool force2, int every) {
+void VoServices::showChartboostOnAppResume(bool force1, bool force2, int every) {
   showChartboost(every, force1, force2, 2);
 }
 
-void VoUtils::showChartboostOnPlayButton(bool, bool force1, bool force2, int every) {
-  if (!canClick("playClick", 3000)) return;
+void VoServices::showChartboostOnPlayButton(bool, bool force1, bool force2, int every) {
+  if (!VoUtils::canClick("playClick", 3000)) return;
   auto* settings = engine::UserDefault::getInstance();
   if (!settings->getBoolForKey(kFirstPlayKey, true)) {
     showChartboost(every, force1, force2, 1);
@@ -168,37 +170,37 @@ void VoUtils::showChartboostOnPlayButton(bool, bool force1, bool force2, int eve
   settings->flush();
 }
 
-bool VoUtils::isInterstitialReady(VoChartboostLocation) {
+bool VoServices::isInterstitialReady(VoChartboostLocation) {
   if (s_adsDisabled) return false;
   return answerIs(118, "1");
 }
 
-void VoUtils::showPomelCrossInterstitial() {
+void VoServices::showPomelCrossInterstitial() {
   logLine("showPomelCrossInterstitial", "VoUtils::showPomelCrossInterstitial Play Ads");
   callaction_void(135, "");
 }
 
-void VoUtils::showFeedList(float x, float y, float w, float h) {
+void VoServices::showFeedList(float x, float y, float w, float h) {
   char data[200];
   std::snprintf(data, sizeof data, "%.2f|||%.2f|||%.2f|||%.2f", x, y, w, h);
   callaction_void(139, data);
 }
 
-void VoUtils::hideFeedList() { callaction_void(140, ""); }
+void VoServices::hideFeedList() { callaction_void(140, ""); }
 
-bool VoUtils::isOfferwallReady() { return answerIs(93, "1"); }
+bool VoServices::isOfferwallReady() { return answerIs(93, "1"); }
 
-void VoUtils::showOfferwall() { callaction_void(92, ""); }
+void VoServices::showOfferwall() { callaction_void(92, ""); }
 
-void VoUtils::checkOfferwallRewardOnStartup() { callaction_void(96, ""); }
+void VoServices::checkOfferwallRewardOnStartup() { callaction_void(96, ""); }
 
-void VoUtils::setChartboostParentControlEnabled() { callaction_void(97, ""); }
+void VoServices::setChartboostParentControlEnabled() { callaction_void(97, ""); }
 
 // --- more games ---
 
-void VoUtils::setMoreGameEventCallbackEnabled() { callaction_void(89, ""); }
+void VoServices::setMoreGameEventCallbackEnabled() { callaction_void(89, ""); }
 
-void VoUtils::showMoreGameButton(int x, int y, int w, int h, const char* appId, const char* link,
+void VoServices::showMoreGameButton(int x, int y, int w, int h, const char* appId, const char* link,
                                  VoAlignment alignment, char kind) {
   if (x >= 0) x = design2RuntimeX(x, alignment);
   if (y >= 0) y = design2RuntimeY(y, alignment);
@@ -210,7 +212,7 @@ void VoUtils::showMoreGameButton(int x, int y, int w, int h, const char* appId, 
   callaction_void(19, data.c_str());
 }
 
-void VoUtils::showMoreGameButtonNew(int w, int h, int hAlign, int vAlign, bool flag) {
+void VoServices::showMoreGameButtonNew(int w, int h, int hAlign, int vAlign, bool flag) {
   bool alignmentsValid = (hAlign == 1 || hAlign == 2) && (vAlign == 1 || vAlign == 2);
   if (!alignmentsValid) {
     logLine("showMoreGameButtonNew", "Wrong Alignment Parameter for showMoreGameButtonNew.");
@@ -222,9 +224,9 @@ void VoUtils::showMoreGameButtonNew(int w, int h, int hAlign, int vAlign, bool f
   callaction_void(19, data);
 }
 
-void VoUtils::hideMoreGameButton() { callaction_void(20, ""); }
+void VoServices::hideMoreGameButton() { callaction_void(20, ""); }
 
-void VoUtils::updateMoreGameData(const char* text, bool flag, const char* appId) {
+void VoServices::updateMoreGameData(const char* text, bool flag, const char* appId) {
   std::string id = orEmpty(appId);
   if (id.empty() || id == "debug_appid") showMessage("ERROR", "please set APPID");
   if (!startedOrLog("updateMoreGameData")) return;
@@ -232,39 +234,39 @@ void VoUtils::updateMoreGameData(const char* text, bool flag, const char* appId)
   callaction_void(21, data.c_str());
 }
 
-void VoUtils::showMoreGameDialog(const char* a, const char* b) {
+void VoServices::showMoreGameDialog(const char* a, const char* b) {
   std::string data = std::string(orEmpty(a)) + "," + orEmpty(b);
   callaction_void(25, data.c_str());
 }
 
-void VoUtils::setMoreGameFolder(const char* folder) { callaction_void(24, folder); }
+void VoServices::setMoreGameFolder(const char* folder) { callaction_void(24, folder); }
 
-void VoUtils::setMoreGameDialogClickCallbackEnabled(bool enabled) {
+void VoServices::setMoreGameDialogClickCallbackEnabled(bool enabled) {
   callaction_void(83, flagText(enabled));
 }
 
-bool VoUtils::isMoreGameEnabled() { return !answerIs(79, "0"); }
+bool VoServices::isMoreGameEnabled() { return !answerIs(79, "0"); }
 
-void VoUtils::openBrightmoor(const char* link) { openURL(link ? link : kMakerAlbumLink, false); }
+void VoServices::openBrightmoor(const char* link) { openURL(link ? link : kMakerAlbumLink, false); }
 
 // --- rating ---
 
-void VoUtils::callRating(bool prompt, const char* a, const char* b, const char* link, bool flag) {
+void VoServices::callRating(bool prompt, const char* a, const char* b, const char* link, bool flag) {
   std::string data = std::string(orEmpty(a)) + "," + orEmpty(b) + "," + orEmpty(link) + "," +
                      flagText(flag);
   callaction_void(prompt ? 23 : 22, data.c_str());
 }
 
-void VoUtils::checkRatingOnStartup(const char* a, const char* b, const char* link, bool flag) {
+void VoServices::checkRatingOnStartup(const char* a, const char* b, const char* link, bool flag) {
   callRating(false, a, b, link, flag);
 }
 
-void VoUtils::promptForRating(const char* a, const char* b, const char* link, bool flag) {
+void VoServices::promptForRating(const char* a, const char* b, const char* link, bool flag) {
   callRating(true, a, b, link, flag);
   umengEvent0("initiativeRate");
 }
 
-void VoUtils::firstTimeRating(const char* a, const char* b, const char* link) {
+void VoServices::firstTimeRating(const char* a, const char* b, const char* link) {
   std::string channel = getPomelChannel();
   if (channel == "GOOGLE_PLAY" || channel == "CAFE_BAZAAR") {
     std::string data = std::string(orEmpty(a)) + "," + orEmpty(b) + "," + orEmpty(link);
@@ -274,15 +276,15 @@ void VoUtils::firstTimeRating(const char* a, const char* b, const char* link) {
   }
 }
 
-void VoUtils::setRateClickCallbackEnabled(bool enabled) { callaction_void(86, flagText(enabled)); }
+void VoServices::setRateClickCallbackEnabled(bool enabled) { callaction_void(86, flagText(enabled)); }
 
 // --- store and channel ---
 
-std::string VoUtils::getPlatformStoreName() { return keptAnswer(s_platformStoreName, 78); }
+std::string VoServices::getPlatformStoreName() { return keptAnswer(s_platformStoreName, 78); }
 
-std::string VoUtils::getPomelChannel() { return keptAnswer(s_pomelChannel, 126); }
+std::string VoServices::getPomelChannel() { return keptAnswer(s_pomelChannel, 126); }
 
-std::string VoUtils::getFullPackageName(const char* base) {
+std::string VoServices::getFullPackageName(const char* base) {
   struct ChannelSuffix {
     const char* channel;
     const char* suffix;
@@ -304,7 +306,7 @@ std::string VoUtils::getFullPackageName(const char* base) {
   std::string channel = getPomelChannel();
   for (const ChannelSuffix& entry : kSuffixes) {
     if (channel != entry.channel) continue;
-    if (!endWith(name, entry.suffix)) name += entry.suffix;
+    if (!VoUtils::endWith(name, entry.suffix)) name += entry.suffix;
     break;
   }
   return name;
@@ -312,24 +314,24 @@ std::string VoUtils::getFullPackageName(const char* base) {
 
 // --- device and network ---
 
-std::string& VoUtils::getDeviceType() { return keptAnswer(s_deviceType, 33); }
+std::string& VoServices::getDeviceType() { return keptAnswer(s_deviceType, 33); }
 
-bool VoUtils::isIPhone5() {
+bool VoServices::isIPhone5() {
   if (s_isIPhone5 == -2) s_isIPhone5 = getDeviceType() == "iPhone5" ? 1 : 0;
   return s_isIPhone5 == 1;
 }
 
-bool VoUtils::isSmallScreen() { return startWith(getDeviceType(), "iPhone"); }
+bool VoServices::isSmallScreen() { return VoUtils::startWith(getDeviceType(), "iPhone"); }
 
-bool VoUtils::isLowPerformanceDevice() {
+bool VoServices::isLowPerformanceDevice() {
   if (s_isLowPerformanceDevice == -2) {
     const std::string& type = getDeviceType();
-    s_isLowPerformanceDevice = type == "iPhone" || startWith(type, "Android") ? 1 : 0;
+    s_isLowPerformanceDevice = type == "iPhone" || VoUtils::startWith(type, "Android") ? 1 : 0;
   }
   return s_isLowPerformanceDevice == 1;
 }
 
-bool VoUtils::isIosLowPerformanceDevice() {
+bool VoServices::isIosLowPerformanceDevice() {
   if (s_isIosLowPerformanceDevice == -1) {
     const std::string& type = getDeviceType();
     s_isIosLowPerformanceDevice = type == "iPad1" || type == "iPhone" ? 1 : 0;
@@ -337,45 +339,45 @@ bool VoUtils::isIosLowPerformanceDevice() {
   return s_isIosLowPerformanceDevice == 1;
 }
 
-bool VoUtils::isIosLowPerformanceDeviceIPad2() {
+bool VoServices::isIosLowPerformanceDeviceIPad2() {
   const std::string& type = getDeviceType();
   return type == "iPhone" || type == "iPad1" || type == "iPad2";
 }
 
-bool VoUtils::isIosLowPerformanceDeviceIPad2Mini1() {
+bool VoServices::isIosLowPerformanceDeviceIPad2Mini1() {
   return isIosLowPerformanceDeviceIPad2() || getDeviceType() == "iPadMini1";
 }
 
-bool VoUtils::isIosRetina() { return true; }
+bool VoServices::isIosRetina() { return true; }
 
-int VoUtils::getIOSDisplayScaleTimes() { return 1; }
+int VoServices::getIOSDisplayScaleTimes() { return 1; }
 
-int VoUtils::getDeviceOSVersion() { return 0; }
+int VoServices::getDeviceOSVersion() { return 0; }
 
-std::string VoUtils::getDeviceOSFullname() { return callaction_retstr(106, ""); }
+std::string VoServices::getDeviceOSFullname() { return callaction_retstr(106, ""); }
 
-std::string VoUtils::getDeviceOrientation() { return "0"; }
+std::string VoServices::getDeviceOrientation() { return "0"; }
 
-std::string VoUtils::getStatusBarOrientation() { return "0"; }
+std::string VoServices::getStatusBarOrientation() { return "0"; }
 
-std::string VoUtils::getCompassBIStyleDeviceType() { return callaction_retstr(107, ""); }
+std::string VoServices::getCompassBIStyleDeviceType() { return callaction_retstr(107, ""); }
 
-std::string VoUtils::getSystemLanguage() { return "EN"; }
+std::string VoServices::getSystemLanguage() { return "EN"; }
 
-std::string VoUtils::getLocalizedString(const std::string& key) {
+std::string VoServices::getLocalizedString(const std::string& key) {
   return callaction_retstr(114, key.c_str());
 }
 
-int VoUtils::getSystemUptime() {
+int VoServices::getSystemUptime() {
   std::string answer = callaction_retstr(80, "");
   return engine::parseIntSaturated(answer.c_str());
 }
 
-bool VoUtils::isNetworkAvailable() { return answerIs(64, "Y"); }
+bool VoServices::isNetworkAvailable() { return answerIs(64, "Y"); }
 
-bool VoUtils::isWifiNetworkAvailable() { return answerIs(104, "Y"); }
+bool VoServices::isWifiNetworkAvailable() { return answerIs(104, "Y"); }
 
-bool VoUtils::backPressed() {
+bool VoServices::backPressed() {
   std::string answer = callaction_retstr(32, "");
   return !answer.empty() && answer[0] == '1';
 }

@@ -1,3 +1,5 @@
+#include "platform/VoScreenCapture.h"
+
 #include <string>
 
 #include "engine/base/SaturatingNumbers.h"
@@ -14,6 +16,11 @@
 #include "engine/renderer/TextureCache.h"
 #include "platform/VoGraphics.h"
 #include "platform/VoUtils.h"
+
+// Written only by the screen capture while it renders a node; clipped layers read them.
+bool VoScreenCapture::s_isCaptureScreen = false;
+bool VoScreenCapture::s_isCaptureScreenFrameSize = false;
+engine::Vec2 VoScreenCapture::s_isCaptureScreenOffset;
 
 namespace {
 
@@ -78,7 +85,7 @@ void placeUnderPicture(engine::Node* node, const HeldPlacement& held, engine::Re
 
 }  // namespace
 
-engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect& area, bool frameSize) {
+engine::Texture2D* VoScreenCapture::captureScreen(engine::Node* node, const engine::Rect& area, bool frameSize) {
   if (!node) {
     debugLog("captureScreen", "no node to capture");
     return nullptr;
@@ -125,11 +132,11 @@ engine::Texture2D* VoUtils::captureScreen(engine::Node* node, const engine::Rect
   return keepImage(image);
 }
 
-engine::Texture2D* VoUtils::captureScreen(engine::Node* node, bool frameSize) {
+engine::Texture2D* VoScreenCapture::captureScreen(engine::Node* node, bool frameSize) {
   return captureScreen(node, engine::Rect(0.f, 0.f, 0.f, 0.f), frameSize);
 }
 
-engine::Texture2D* VoUtils::captureScreenFromRender(engine::RenderTexture* renderTexture) {
+engine::Texture2D* VoScreenCapture::captureScreenFromRender(engine::RenderTexture* renderTexture) {
   if (!renderTexture) {
     debugLog("captureScreenFromRender", "no render texture");
     return nullptr;
@@ -143,7 +150,7 @@ engine::Texture2D* VoUtils::captureScreenFromRender(engine::RenderTexture* rende
   return keepImage(image);
 }
 
-engine::Texture2D* VoUtils::captureScreenFromFile(const std::string& file) {
+engine::Texture2D* VoScreenCapture::captureScreenFromFile(const std::string& file) {
   releaseLastScreenShot();
   engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(file);
   // A file that does not load leaves no last screenshot: saving must not report a copy of it.
@@ -155,7 +162,7 @@ engine::Texture2D* VoUtils::captureScreenFromFile(const std::string& file) {
   return texture;
 }
 
-engine::Texture2D* VoUtils::getLastScreenShotTexture() {
+engine::Texture2D* VoScreenCapture::getLastScreenShotTexture() {
   engine::TextureCache* cache = engine::TextureCache::getInstance();
   if (g_lastImage) {
     // Dropping unused textures may have taken it; the kept picture makes it again.
@@ -169,9 +176,9 @@ engine::Texture2D* VoUtils::getLastScreenShotTexture() {
   return nullptr;
 }
 
-engine::Image* VoUtils::getLastScreenShotImage() { return g_lastImage; }
+engine::Image* VoScreenCapture::getLastScreenShotImage() { return g_lastImage; }
 
-void VoUtils::releaseLastScreenShot() {
+void VoScreenCapture::releaseLastScreenShot() {
   g_lastImage = nullptr;
   engine::TextureCache* cache = engine::TextureCache::getInstance();
   cache->removeTextureForKey(kScreenShotKey);
@@ -182,21 +189,21 @@ void VoUtils::releaseLastScreenShot() {
   }
 }
 
-bool VoUtils::saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply) {
+bool VoScreenCapture::saveLastScreenShot(const std::string& path, bool toRGB, bool unpremultiply) {
   // Callers fall back to another way when nothing was saved, so a failed write is a false.
   bool written = false;
   if (g_lastImage) {
     if (unpremultiply) VoGraphics::unblendAlpha(g_lastImage);
     written = g_lastImage->saveToFile(path, toRGB);
   } else if (!g_lastFromFile.empty()) {
-    if (toRGB && endWith(g_lastFromFile, ".png")) {
+    if (toRGB && VoUtils::endWith(g_lastFromFile, ".png")) {
       engine::Image image;
       written = image.initWithImageFile(g_lastFromFile) && image.saveToFile(path, true);
     } else {
       // The name may be a search-path name; the copy needs the file's real place.
       std::string from = engine::FileUtils::getInstance()->fullPathForFilename(g_lastFromFile);
       if (from.empty()) from = g_lastFromFile;
-      written = copyFile(from.c_str(), path.c_str());
+      written = VoUtils::copyFile(from.c_str(), path.c_str());
     }
   } else {
     return false;
@@ -205,15 +212,15 @@ bool VoUtils::saveLastScreenShot(const std::string& path, bool toRGB, bool unpre
   return written;
 }
 
-std::string VoUtils::saveLastScreenShot(bool jpg, bool unpremultiply) {
+std::string VoScreenCapture::saveLastScreenShot(bool jpg, bool unpremultiply) {
   if (!g_lastImage && g_lastFromFile.empty()) return "";
-  const std::string path = getTemporaryFolderPath() + "screenshot" + (jpg ? ".jpg" : ".png");
+  const std::string path = VoUtils::getTemporaryFolderPath() + "screenshot" + (jpg ? ".jpg" : ".png");
   return saveLastScreenShot(path, jpg, unpremultiply) ? path : "";
 }
 
-void VoUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply) {
+void VoScreenCapture::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool unpremultiply) {
   const std::string albumName = album ? album : "";
-  std::string path = callaction_retstr(kAlbumFolderQuery, albumName.c_str());
+  std::string path = VoUtils::callaction_retstr(kAlbumFolderQuery, albumName.c_str());
   // Without a folder the name would land at the root of the file system.
   if (path.empty()) {
     debugLog("saveLastScreenShotToSystemAlbum", "the Java layer names no album folder");
@@ -223,10 +230,10 @@ void VoUtils::saveLastScreenShotToSystemAlbum(const char* album, bool jpg, bool 
   for (char c : albumName) {
     if (c != '/') path += c;
   }
-  path += getSystemYMDHMS();
+  path += VoUtils::getSystemYMDHMS();
   path += jpg ? ".jpg" : ".png";
   // Handing over a file that is not there would tell the player a picture was saved.
   if (!saveLastScreenShot(path, jpg, unpremultiply)) return;
-  callaction_void(kHandOverSavedImageAction, path.c_str());
-  callaction_void(kAlbumSavedAction, "");
+  VoUtils::callaction_void(kHandOverSavedImageAction, path.c_str());
+  VoUtils::callaction_void(kAlbumSavedAction, "");
 }

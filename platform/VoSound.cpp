@@ -1,3 +1,5 @@
+#include "platform/VoSound.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <map>
@@ -55,7 +57,7 @@ bool writeMute(int& cache, const char* key, bool mute) {
   return true;
 }
 
-bool isMusicId(int id) { return id != AudioEngine::INVALID_ID && id == VoUtils::s_bgMusicEffectId; }
+bool isMusicId(int id) { return id != AudioEngine::INVALID_ID && id == VoSound::s_bgMusicEffectId; }
 
 // A fade sounds the music as music, so the global effect volume never scales it, and a muted music
 // stays silent whatever the fade asks.
@@ -127,19 +129,19 @@ void stopAllExceptWithMusic(std::vector<int> ids) {
 
 }  // namespace
 
-std::vector<std::string> VoUtils::s_effectKeyVector;
-std::vector<std::string> VoUtils::s_effectVector;
-int VoUtils::s_effectMute = -1;
-int VoUtils::s_bgMusicMute = -1;
-int VoUtils::s_bgMusicEffectId = AudioEngine::INVALID_ID;
-std::string VoUtils::s_currentBGMusic;
-float VoUtils::s_bgMusicVolume = 1.f;
-bool VoUtils::s_bgMusicIsPlaying = false;
-bool VoUtils::s_volume0Mute = true;
+std::vector<std::string> VoSound::s_effectKeyVector;
+std::vector<std::string> VoSound::s_effectVector;
+int VoSound::s_effectMute = -1;
+int VoSound::s_bgMusicMute = -1;
+int VoSound::s_bgMusicEffectId = AudioEngine::INVALID_ID;
+std::string VoSound::s_currentBGMusic;
+float VoSound::s_bgMusicVolume = 1.f;
+bool VoSound::s_bgMusicIsPlaying = false;
+bool VoSound::s_volume0Mute = true;
 
 // --- registry ---
 
-void VoUtils::addEffect(const std::string& key, const std::string& file) {
+void VoSound::addEffect(const std::string& key, const std::string& file) {
   if (!engine::FileUtils::getInstance()->isFileExist(file)) {
     engine::logPrint(engine::LogPriority::DEBUG, kTag,
                      "WARNING addEffect: Not found sound file: %s", file.c_str());
@@ -150,15 +152,15 @@ void VoUtils::addEffect(const std::string& key, const std::string& file) {
   AudioEngine::preload(file);
 }
 
-void VoUtils::addEffect(const std::string& file) { addEffect(getEffectKeyByFileName(file), file); }
+void VoSound::addEffect(const std::string& file) { addEffect(getEffectKeyByFileName(file), file); }
 
-void VoUtils::addEffectOnce(const std::string& file) {
+void VoSound::addEffectOnce(const std::string& file) {
   if (getEffectIndexByKey(getEffectKeyByFileName(file)) < 0) addEffect(file);
 }
 
-void VoUtils::keepEffectDecoded(const std::string& file) { AudioEngine::keepDecoded(file); }
+void VoSound::keepEffectDecoded(const std::string& file) { AudioEngine::keepDecoded(file); }
 
-std::string VoUtils::getEffectKeyByFileName(const std::string& file) {
+std::string VoSound::getEffectKeyByFileName(const std::string& file) {
   size_t slash = file.rfind('/');
   size_t start = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = file.rfind('.');
@@ -166,24 +168,24 @@ std::string VoUtils::getEffectKeyByFileName(const std::string& file) {
   return file.substr(start, dot - start);
 }
 
-int VoUtils::getEffectIndexByKey(const std::string& key) {
+int VoSound::getEffectIndexByKey(const std::string& key) {
   auto it = std::find(s_effectKeyVector.begin(), s_effectKeyVector.end(), key);
   return it == s_effectKeyVector.end() ? -1 : static_cast<int>(it - s_effectKeyVector.begin());
 }
 
-std::string VoUtils::getEffectFileNameByKey(const std::string& key) {
+std::string VoSound::getEffectFileNameByKey(const std::string& key) {
   int index = getEffectIndexByKey(key);
   return index < 0 ? std::string() : s_effectVector[static_cast<size_t>(index)];
 }
 
-void VoUtils::releaseEffect(const std::string& file) { AudioEngine::uncache(file); }
+void VoSound::releaseEffect(const std::string& file) { AudioEngine::uncache(file); }
 
-void VoUtils::releaseEffectByKey(const std::string& key) {
+void VoSound::releaseEffectByKey(const std::string& key) {
   int index = getEffectIndexByKey(key);
   if (index >= 0) releaseEffect(s_effectVector[static_cast<size_t>(index)]);
 }
 
-void VoUtils::clearAllEffectExcept(const std::vector<std::string>& files) {
+void VoSound::clearAllEffectExcept(const std::vector<std::string>& files) {
   size_t i = 0;
   while (i < s_effectVector.size()) {
     if (std::find(files.begin(), files.end(), s_effectVector[i]) != files.end()) {
@@ -196,7 +198,7 @@ void VoUtils::clearAllEffectExcept(const std::vector<std::string>& files) {
   }
 }
 
-void VoUtils::clearAllEffectExcept(const char* file, ...) {
+void VoSound::clearAllEffectExcept(const char* file, ...) {
   std::vector<std::string> files;
   va_list rest;
   va_start(rest, file);
@@ -205,46 +207,46 @@ void VoUtils::clearAllEffectExcept(const char* file, ...) {
   clearAllEffectExcept(files);
 }
 
-void VoUtils::clearEffect() { clearAllEffectExcept(std::vector<std::string>()); }
+void VoSound::clearEffect() { clearAllEffectExcept(std::vector<std::string>()); }
 
-void VoUtils::clearAllEffect() { clearEffect(); }
+void VoSound::clearAllEffect() { clearEffect(); }
 
 // --- effects ---
 
-int VoUtils::playEffect(const std::string& key, bool loop, float volume) {
+int VoSound::playEffect(const std::string& key, bool loop, float volume) {
   return playEffectByIndex(getEffectIndexByKey(key), loop, volume);
 }
 
-int VoUtils::playEffectForce(const std::string& key, bool loop, float volume) {
+int VoSound::playEffectForce(const std::string& key, bool loop, float volume) {
   return playEffectForceByIndex(getEffectIndexByKey(key), loop, volume);
 }
 
-int VoUtils::playEffectByIndex(int index, bool loop, float volume) {
+int VoSound::playEffectByIndex(int index, bool loop, float volume) {
   if (getIsEffectMute()) AudioEngine::setEffectsVolume(0.f);
   return playEffectForceByIndex(index, loop, volume);
 }
 
-int VoUtils::playEffectForceByIndex(int index, bool loop, float volume) {
+int VoSound::playEffectForceByIndex(int index, bool loop, float volume) {
   if (index < 0 || index >= static_cast<int>(s_effectVector.size())) return -1;
   ensureAudioUpdate();
   return AudioEngine::playEffect(s_effectVector[static_cast<size_t>(index)], loop, volume);
 }
 
-void VoUtils::stopEffect(int id) { AudioEngine::stop(id); }
+void VoSound::stopEffect(int id) { AudioEngine::stop(id); }
 
-void VoUtils::pauseEffect(int id) { AudioEngine::pause(id); }
+void VoSound::pauseEffect(int id) { AudioEngine::pause(id); }
 
-void VoUtils::resumeEffect(int id) { AudioEngine::resume(id); }
+void VoSound::resumeEffect(int id) { AudioEngine::resume(id); }
 
-void VoUtils::stopAllEffect() { AudioEngine::stopAllExcept(s_bgMusicEffectId); }
+void VoSound::stopAllEffect() { AudioEngine::stopAllExcept(s_bgMusicEffectId); }
 
-void VoUtils::pauseAllEffect() { AudioEngine::pauseAllExcept(s_bgMusicEffectId); }
+void VoSound::pauseAllEffect() { AudioEngine::pauseAllExcept(s_bgMusicEffectId); }
 
-void VoUtils::resumeAllEffect() { AudioEngine::resumeAllExcept(s_bgMusicEffectId); }
+void VoSound::resumeAllEffect() { AudioEngine::resumeAllExcept(s_bgMusicEffectId); }
 
-void VoUtils::stopAllEffectExcept(const std::vector<int>& ids) { stopAllExceptWithMusic(ids); }
+void VoSound::stopAllEffectExcept(const std::vector<int>& ids) { stopAllExceptWithMusic(ids); }
 
-void VoUtils::stopAllEffectExcept(int id, ...) {
+void VoSound::stopAllEffectExcept(int id, ...) {
   std::vector<int> ids{id};
   va_list rest;
   va_start(rest, id);
@@ -253,24 +255,24 @@ void VoUtils::stopAllEffectExcept(int id, ...) {
   stopAllExceptWithMusic(ids);
 }
 
-bool VoUtils::isEffectPlaying(int id) {
+bool VoSound::isEffectPlaying(int id) {
   AudioState state = AudioEngine::getState(id);
   return state == AudioState::INITIALIZING || state == AudioState::PLAYING;
 }
 
-bool VoUtils::isEffectPaused(int id) { return AudioEngine::getState(id) == AudioState::PAUSED; }
+bool VoSound::isEffectPaused(int id) { return AudioEngine::getState(id) == AudioState::PAUSED; }
 
-bool VoUtils::isEffectPlayingOrPaused(int id) {
+bool VoSound::isEffectPlayingOrPaused(int id) {
   return AudioEngine::getState(id) != AudioState::ERROR;
 }
 
-void VoUtils::pauseSound3x() { AudioEngine::pauseAll(); }
+void VoSound::pauseSound3x() { AudioEngine::pauseAll(); }
 
-void VoUtils::resumeSound() { AudioEngine::resumeAll(); }
+void VoSound::resumeSound() { AudioEngine::resumeAll(); }
 
 // --- music ---
 
-int VoUtils::playBackgroundMusic(const std::string& file, float volume) {
+int VoSound::playBackgroundMusic(const std::string& file, float volume) {
   if (file == s_currentBGMusic && s_bgMusicEffectId != AudioEngine::INVALID_ID &&
       AudioEngine::getState(s_bgMusicEffectId) != AudioState::ERROR) {
     return s_bgMusicEffectId;
@@ -284,62 +286,62 @@ int VoUtils::playBackgroundMusic(const std::string& file, float volume) {
   return s_bgMusicEffectId;
 }
 
-void VoUtils::stopBackgroundMusic() {
+void VoSound::stopBackgroundMusic() {
   if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::stop(s_bgMusicEffectId);
   s_bgMusicEffectId = AudioEngine::INVALID_ID;
   s_bgMusicIsPlaying = false;
   s_currentBGMusic.clear();
 }
 
-void VoUtils::pauseBackgroundMusic() {
+void VoSound::pauseBackgroundMusic() {
   if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::pause(s_bgMusicEffectId);
 }
 
-void VoUtils::resumeBackgroundMusic() {
+void VoSound::resumeBackgroundMusic() {
   if (s_bgMusicEffectId != AudioEngine::INVALID_ID) AudioEngine::resume(s_bgMusicEffectId);
 }
 
-void VoUtils::setBackgroundMusicVolume(float volume) {
+void VoSound::setBackgroundMusicVolume(float volume) {
   s_bgMusicVolume = volume;
   if (!getIsBGMusicMute() && s_bgMusicEffectId != AudioEngine::INVALID_ID) {
     AudioEngine::setVolume(s_bgMusicEffectId, volume, true);
   }
 }
 
-float VoUtils::getBackgroundMusicVolume() { return s_bgMusicVolume; }
+float VoSound::getBackgroundMusicVolume() { return s_bgMusicVolume; }
 
-int VoUtils::getBackgroundMusicId() { return s_bgMusicEffectId; }
+int VoSound::getBackgroundMusicId() { return s_bgMusicEffectId; }
 
 // --- mute and the whole game's sound ---
 
-bool VoUtils::getIsEffectMute() { return readMuteCache(s_effectMute, kEffectMuteKey) == 1; }
+bool VoSound::getIsEffectMute() { return readMuteCache(s_effectMute, kEffectMuteKey) == 1; }
 
-bool VoUtils::getIsBGMusicMute() { return readMuteCache(s_bgMusicMute, kMusicMuteKey) == 1; }
+bool VoSound::getIsBGMusicMute() { return readMuteCache(s_bgMusicMute, kMusicMuteKey) == 1; }
 
-void VoUtils::setIsEffectMute(bool mute) {
+void VoSound::setIsEffectMute(bool mute) {
   if (!writeMute(s_effectMute, kEffectMuteKey, mute)) return;
   AudioEngine::setEffectsVolumeAndApply(mute ? 0.f : 1.f, s_bgMusicEffectId);
 }
 
-void VoUtils::setIsBGMusicMute(bool mute) {
+void VoSound::setIsBGMusicMute(bool mute) {
   if (!writeMute(s_bgMusicMute, kMusicMuteKey, mute)) return;
   if (s_bgMusicIsPlaying && s_bgMusicEffectId != AudioEngine::INVALID_ID) {
     AudioEngine::setVolume(s_bgMusicEffectId, mute ? 0.f : s_bgMusicVolume, true);
   }
 }
 
-void VoUtils::setVolume0ToMute(bool flag) { s_volume0Mute = flag; }
+void VoSound::setVolume0ToMute(bool flag) { s_volume0Mute = flag; }
 
-void VoUtils::pauseGameSound() { AudioEngine::setEffectsVolumeAndApply(0.f, AudioEngine::INVALID_ID); }
+void VoSound::pauseGameSound() { AudioEngine::setEffectsVolumeAndApply(0.f, AudioEngine::INVALID_ID); }
 
-void VoUtils::resumeGameSound() {
+void VoSound::resumeGameSound() {
   if (!getIsBGMusicMute()) AudioEngine::setVolume(s_bgMusicEffectId, s_bgMusicVolume, true);
   if (!getIsEffectMute()) AudioEngine::setEffectsVolumeAndApply(1.f, s_bgMusicEffectId);
 }
 
 // --- fades ---
 
-std::string VoUtils::setEffectVolumeFadeTo(int id, float duration, float volume, float delay,
+std::string VoSound::setEffectVolumeFadeTo(int id, float duration, float volume, float delay,
                                            bool stopAtEnd, const std::function<void()>& callback) {
   ++g_fadeCounter;
   auto fade = std::make_shared<Fade>();
@@ -357,12 +359,12 @@ std::string VoUtils::setEffectVolumeFadeTo(int id, float duration, float volume,
   return key;
 }
 
-std::string VoUtils::stopEffectFadeOut(int id, float duration, float delay,
+std::string VoSound::stopEffectFadeOut(int id, float duration, float delay,
                                        const std::function<void()>& callback) {
   return setEffectVolumeFadeTo(id, duration, 0.f, delay, true, callback);
 }
 
-void VoUtils::breakEffectVolumeFade(const std::string& key) {
+void VoSound::breakEffectVolumeFade(const std::string& key) {
   std::map<std::string, RunningFade>& fades = runningFades();
   auto it = fades.find(key);
   VoUtilsTimer* timer = it != fades.end() ? it->second.timer : VoUtilsTimer::shared();

@@ -1,7 +1,7 @@
+#include "gameplay/GameEffects.h"
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
 #include "document/VoSkeletonAnimation.h"
@@ -13,8 +13,6 @@
 #include "engine/nodes/Node.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Log.h"
-#include "engine/platform/Random.h"
-#include "engine/platform/UserDefault.h"
 #include "engine/renderer/GLProgram.h"
 #include "engine/renderer/GLProgramCache.h"
 #include "engine/skeleton/Skeleton.h"
@@ -133,7 +131,7 @@ ParticleSystemQuadEx* addNamedParticle(Node* node, const char* name, const Vec2&
 
 // ----- particles -----
 
-ParticleSystemQuadEx* GameUtils::playParticle(Node* node, const char* file, const Vec2& offset, int zOrder,
+ParticleSystemQuadEx* GameEffects::playParticle(Node* node, const char* file, const Vec2& offset, int zOrder,
                                               bool playSound) {
   if (!node || !node->getParent()) return nullptr;
   ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file, playSound);
@@ -147,7 +145,7 @@ ParticleSystemQuadEx* GameUtils::playParticle(Node* node, const char* file, cons
   return particle;
 }
 
-ParticleSystemQuadEx* GameUtils::playParticleToNode(Node* node, const char* file, const Vec2& worldPoint,
+ParticleSystemQuadEx* GameEffects::playParticleToNode(Node* node, const char* file, const Vec2& worldPoint,
                                                     bool playSound, int zOrder) {
   if (!node) return nullptr;
   ParticleSystemQuadEx* particle = ParticleSystemQuadEx::create(file, playSound);
@@ -158,7 +156,7 @@ ParticleSystemQuadEx* GameUtils::playParticleToNode(Node* node, const char* file
   return particle;
 }
 
-void GameUtils::onPlayParticle(Node* node, const char* name, const Vec2& position, const char* childName,
+void GameEffects::onPlayParticle(Node* node, const char* name, const Vec2& position, const char* childName,
                                int zOrder) {
   if (!node || !name) return;
   const std::string child = childName ? childName : "";
@@ -170,7 +168,7 @@ void GameUtils::onPlayParticle(Node* node, const char* name, const Vec2& positio
   addNamedParticle(node, name, position, child, zOrder);
 }
 
-void GameUtils::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* childName,
+void GameEffects::onPlayParticle2(Node* node, const char* name, const Vec2& position, const char* childName,
                                 int zOrder) {
   if (!node || !name) return;
   const std::string child = childName ? childName : "";
@@ -184,26 +182,26 @@ void GameUtils::onPlayParticle2(Node* node, const char* name, const Vec2& positi
   if (Node* parent = node->getParent()) particle->setRotation(-parent->getRotation());
 }
 
-void GameUtils::updateParticlePostion(Node* node, const Vec2& position, const char* childName) {
+void GameEffects::updateParticlePostion(Node* node, const Vec2& position, const char* childName) {
   if (!node || !childName) return;
   if (Node* particle = node->getChildByName(childName)) particle->setPosition(position);
 }
 
-void GameUtils::pauseParticle(Node* node, const char* childName) {
+void GameEffects::pauseParticle(Node* node, const char* childName) {
   if (!node || !childName) return;
   if (auto* particle = dynamic_cast<engine::ParticleSystem*>(node->getChildByName(childName))) {
     particle->stopSystem();
   }
 }
 
-void GameUtils::removeParticle(Node* node, const char* childName) {
+void GameEffects::removeParticle(Node* node, const char* childName) {
   if (!node || !childName) return;
   if (Node* particle = node->getChildByName(childName)) node->removeChild(particle, true);
 }
 
 // ----- finger hints -----
 
-void GameUtils::stopFingerTip(Node* finger) {
+void GameEffects::stopFingerTip(Node* finger) {
   if (!finger) return;
   if (finger->getActionByTag(kFingerTipDelayTag)) finger->stopAllActionsByTag(kFingerTipDelayTag);
   if (finger->getActionByTag(kFingerTipTag)) {
@@ -212,17 +210,17 @@ void GameUtils::stopFingerTip(Node* finger) {
   }
 }
 
-void GameUtils::playFingerTip(Node* finger, const Vec2& from, const Vec2& to, float delay, float pause,
+void GameEffects::playFingerTip(Node* finger, const Vec2& from, const Vec2& to, float delay, float pause,
                               bool forever, int count, float speed) {
   playFinger(finger, from, to, delay, pause, forever, count, speed, false);
 }
 
-void GameUtils::playFingerTipRound(Node* finger, const Vec2& from, const Vec2& to, float delay, float pause,
+void GameEffects::playFingerTipRound(Node* finger, const Vec2& from, const Vec2& to, float delay, float pause,
                                    bool forever, int count, float speed) {
   playFinger(finger, from, to, delay, pause, forever, count, speed, true);
 }
 
-void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*>& starts, const Vec2& target,
+void GameEffects::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*>& starts, const Vec2& target,
                                        float delay, float pause, bool forever, int count) {
   using namespace engine;
   if (!finger) return;
@@ -232,7 +230,7 @@ void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*
     if (sprite) list.push_back(sprite);
   }
   if (list.empty()) return;
-  MakeRandomVector(list);
+  GameUtils::MakeRandomVector(list);
   float time = 0.f;
   if (!glideSeconds("playFingerTipFromNodes", savedWorldPosition(list.front()), target, kFromNodesSpeed, time)) return;
   const unsigned int strokes = static_cast<unsigned int>(count > 0 ? count : 3);
@@ -255,7 +253,7 @@ void GameUtils::playFingerTipFromNodes(Node* finger, const std::vector<VoSprite*
 
 // ----- labels, sounds, random picks -----
 
-engine::Label* GameUtils::cloneTTFLabel(engine::Label* label, const char* gradeKey, bool useText,
+engine::Label* GameEffects::cloneTTFLabel(engine::Label* label, const char* gradeKey, bool useText,
                                         const engine::Color3B&, int) {
   if (!label) return nullptr;
   const std::string grade = gradeKey ? gradeKey : "";
@@ -284,110 +282,21 @@ engine::Label* GameUtils::cloneTTFLabel(engine::Label* label, const char* gradeK
   return clone;
 }
 
-void GameUtils::setLableString(engine::Label* label, const char* key) {
+void GameEffects::setLableString(engine::Label* label, const char* key) {
   if (!label || !key) return;
   const MessageTemplate* row = ConfigDataTemplate<MessageTemplate>::Find(key);
   label->setString(row ? row->text : std::string());
 }
 
-void GameUtils::playSound(const char* key) {
+void GameEffects::playSound(const char* key) {
   if (!key) return;
   if (Common::sound.isPlaying(key)) return;
   Common::sound.play(key);
 }
 
-bool GameUtils::randomBool() { return VoUtils::randomInt(2) == 1; }
-
-int GameUtils::randomInt(int n) {
-  const int draw = VoUtils::randomInt(n);
-  return randomBool() ? draw : -draw;
-}
-
-Vec2 GameUtils::randomPostion(int min, int max) {
-  float x = static_cast<float>(min + VoUtils::randomInt(max - min));
-  float y = static_cast<float>(min + VoUtils::randomInt(max - min));
-  if (!randomBool()) x = -x;
-  if (!randomBool()) y = -y;
-  return Vec2(x, y);
-}
-
-// ----- lists of ints in the settings store -----
-
-std::vector<int> GameUtils::getListByKey(const char* key) {
-  if (!key) return {};
-  return getListByString(engine::UserDefault::getInstance()->getStringForKey(key, ""), false);
-}
-
-std::vector<int> GameUtils::getListByString(const std::string& text, bool shuffle) {
-  std::vector<int> list;
-  if (!text.empty()) VoUtils::parseIntString(text, list);
-  if (shuffle) MakeRandomVector(list);
-  return list;
-}
-
-void GameUtils::saveListByKey(const char* key, const std::vector<int>& list) {
-  if (!key) return;
-  std::string text;
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (i > 0) text += ",";
-    text += std::to_string(list[i]);
-  }
-  engine::UserDefault::getInstance()->setStringForKey(key, text);
-  engine::UserDefault::getInstance()->flush();
-}
-
-void GameUtils::updateListByKey(const char* key, int index, int value, bool add) {
-  std::vector<int> list = getListByKey(key);
-  // An index outside the list is refused rather than written past its end.
-  if (list.empty() || index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  list[static_cast<size_t>(index)] = add ? list[static_cast<size_t>(index)] + value : value;
-  saveListByKey(key, list);
-}
-
-void GameUtils::addDataToListByKey(const char* key, int value, int position) {
-  std::vector<int> list = getListByKey(key);
-  if (position < 0 || static_cast<size_t>(position) >= list.size()) {
-    list.push_back(value);
-  } else {
-    list.insert(list.begin() + position, value);
-  }
-  saveListByKey(key, list);
-}
-
-void GameUtils::removeDataFromListByKey(const char* key, int index) {
-  std::vector<int> list = getListByKey(key);
-  if (list.empty()) return;
-  if (index < 0) {
-    list.erase(list.begin());
-  } else if (static_cast<size_t>(index) >= list.size()) {
-    list.pop_back();
-  } else {
-    list.erase(list.begin() + index);
-  }
-  saveListByKey(key, list);
-}
-
-std::string GameUtils::getStringFromVector(const std::vector<int>& list) {
-  std::string text;
-  for (int value : list) text += std::to_string(value) + "|";
-  return text;
-}
-
-std::vector<int> GameUtils::getVectorFromString(const std::string& text) {
-  std::vector<int> list;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t bar = text.find('|', start);
-    if (bar == std::string::npos) bar = text.size();
-    list.push_back(std::atoi(text.substr(start, bar - start).c_str()));
-    start = bar + 1;
-  }
-  return list;
-}
-
 // ----- count-in -----
 
-void GameUtils::playBeginNum(Node* parent, const std::function<void()>& done) {
+void GameEffects::playBeginNum(Node* parent, const std::function<void()>& done) {
   using namespace engine;
   if (!parent) return;
   VoSprite* number = VoSprite::create("game/k01_ui/count/num3.png", true);
@@ -441,19 +350,19 @@ bool slotShowsAttachment(VoSkeletonAnimation* skeleton, const char* slot) {
 
 }  // namespace
 
-void GameUtils::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, const char* image) {
+void GameEffects::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, const char* image) {
   if (!image || !slotShowsAttachment(skeleton, slot)) return;
   skeleton->clearSlotTexture(slot);
   skeleton->setSlotTexture(slot, image, "RGBA8888", false);
 }
 
-void GameUtils::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, engine::Texture2D* texture) {
+void GameEffects::setSlotTexture(VoSkeletonAnimation* skeleton, const char* slot, engine::Texture2D* texture) {
   if (!texture || !slotShowsAttachment(skeleton, slot)) return;
   skeleton->clearSlotTexture(slot);
   skeleton->setSlotTexture(slot, texture, false);
 }
 
-VoSprite* GameUtils::changeSpriteToBlack(VoSprite* sprite, uint8_t opacity) {
+VoSprite* GameEffects::changeSpriteToBlack(VoSprite* sprite, uint8_t opacity) {
   constexpr const char* kBlackShader = "shader/black.fsh";
   if (!sprite) return nullptr;
   sprite->setOpacity(opacity);

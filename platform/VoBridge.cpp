@@ -1,3 +1,5 @@
+#include "platform/VoBridge.h"
+
 #include <string>
 #include <utility>
 
@@ -21,7 +23,7 @@ constexpr int kCodePurgeTextures = 15;
 constexpr int kActionRaiseEvent = 56;
 constexpr float kEventDelay = 0.1f;
 
-VoUtils::ActionCallback g_pendingCallback;
+VoBridge::ActionCallback g_pendingCallback;
 int g_lastCode = 0;
 int g_lastAction = 0;
 std::string g_lastText;
@@ -75,14 +77,14 @@ void raiseEventFromText(const std::string& text) {
 
 }  // namespace
 
-void VoUtils::callaction_void(int action, const char* data) {
+void VoBridge::callaction_void(int action, const char* data) {
   if (!JavaBridge::hasStaticMethod(JavaBridge::CLASS_NAME, "cpp_actionvoid", kVoidSignature)) {
     return;
   }
   JavaBridge::cppActionVoid(action, data ? data : "");
 }
 
-void VoUtils::callaction_void_callback(int action, int tag, const char* data,
+void VoBridge::callaction_void_callback(int action, int tag, const char* data,
                                        const ActionCallback& callback) {
   g_lastCallbackAction = action;
   g_pendingCallback = callback;
@@ -93,7 +95,7 @@ void VoUtils::callaction_void_callback(int action, int tag, const char* data,
   JavaBridge::cppActionVoidCallback(action, tag, data ? data : "");
 }
 
-std::string VoUtils::callaction_retstr(int action, const char* data) {
+std::string VoBridge::callaction_retstr(int action, const char* data) {
   if (!JavaBridge::hasStaticMethod(JavaBridge::CLASS_NAME, "cpp_action_retstring",
                                    kStringSignature)) {
     return "";
@@ -101,7 +103,7 @@ std::string VoUtils::callaction_retstr(int action, const char* data) {
   return JavaBridge::cppActionRetString(action, data ? data : "").value_or("");
 }
 
-bool VoUtils::handleActionCallback() {
+bool VoBridge::handleActionCallback() {
   const std::string& text = g_lastText;
   for (const PostedAnswer& answer : kPostedAnswers) {
     if (answer.action != g_lastAction) continue;
@@ -114,22 +116,22 @@ bool VoUtils::handleActionCallback() {
       return true;
     case 76:
     case 95:
-      resumeGameSound();
+      VoUtils::resumeGameSound();
       return true;
     case 91:
       // The code is read when the event goes out: two answers within the delay both carry the
       // later one's code.
-      delayExecute(kEventDelay, [](float) {
+      VoUtils::delayExecute(kEventDelay, [](float) {
         engine::Value value(g_lastCode);
         dispatcher()->dispatchCustomEvent("kuOfferwallNotifi", &value);
       });
       return true;
     case 94:
-      pauseGameSound();
+      VoUtils::pauseGameSound();
       return true;
     case 119:
-      pauseGameSound();
-      delayExecute(kEventDelay, [text = text](float) {
+      VoUtils::pauseGameSound();
+      VoUtils::delayExecute(kEventDelay, [text = text](float) {
         dispatcher()->dispatchCustomEvent("kuAdStartedTouchEnd", nullptr);
         dispatchWithText("kuInterstitialStartedNotif", text);
       });
@@ -137,30 +139,25 @@ bool VoUtils::handleActionCallback() {
       return true;
     case 120:
       engine::Director::getInstance()->startAnimation();
-      resumeGameSound();
+      VoUtils::resumeGameSound();
       postEvent("kuInterstitialClosedNotif", text);
       return true;
     case 6002:
       postEvent("kuAndroidPermissionNotif",
-                text == "Y" ? permission2Str(s_requestedPermissions) : std::string());
+                text == "Y" ? VoUtils::permission2Str(VoUtils::s_requestedPermissions) : std::string());
       return true;
     default:
       return false;
   }
 }
 
-void VoUtils::clearActionCallback() { g_pendingCallback = nullptr; }
+void VoBridge::clearActionCallback() { g_pendingCallback = nullptr; }
 
-int VoUtils::getLastActionCallbackType() { return g_lastCallbackAction; }
+int VoBridge::getLastActionCallbackType() { return g_lastCallbackAction; }
 
-void VoUtilsTimer::start() {
-  engine::Director::getInstance()->getScheduler()->schedule(
-      static_cast<engine::SEL_SCHEDULE>(&VoUtilsTimer::onTimer), this, 0.f, 0, 0.f, false);
-}
-
-void VoUtilsTimer::onTimer(float) {
+void VoBridge::runPendingCallback() {
   // The callback may make a new request that replaces itself: run a copy.
-  VoUtils::ActionCallback callback = g_pendingCallback;
+  ActionCallback callback = g_pendingCallback;
   std::string text = std::move(g_callbackText);
   g_callbackText.clear();
   if (callback) callback(g_callbackCode, text.c_str());

@@ -1,3 +1,5 @@
+#include "platform/VoBezier.h"
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ engine::Vec2 bezierAt(const engine::Vec2& p0, const engine::Vec2& p1, const engi
 }
 
 // "a|b|c": the text before the first bar, between the first two, and after the second.
-bool parsePoint(const std::string& entry, VoUtils::BezierPoint& point) {
+bool parsePoint(const std::string& entry, VoBezier::BezierPoint& point) {
   const size_t first = entry.find('|');
   if (first == std::string::npos) return false;
   const size_t second = entry.find('|', first + 1);
@@ -100,7 +102,7 @@ bool indicesInside(const std::vector<int>& indices, size_t count) {
 
 }  // namespace
 
-std::vector<std::vector<VoUtils::BezierPoint>> VoUtils::preReadBezierPlist(const std::string& file) {
+std::vector<std::vector<VoBezier::BezierPoint>> VoBezier::preReadBezierPlist(const std::string& file) {
   std::vector<BezierPoint> points;
   std::vector<std::vector<int>> curves;
   std::vector<std::vector<BezierPoint>> result;
@@ -117,7 +119,7 @@ std::vector<std::vector<VoUtils::BezierPoint>> VoUtils::preReadBezierPlist(const
   return result;
 }
 
-std::vector<std::vector<engine::Vec2>> VoUtils::readBezierPonitsFromPlist(const std::string& file,
+std::vector<std::vector<engine::Vec2>> VoBezier::readBezierPonitsFromPlist(const std::string& file,
                                                                          float spacing, int samples) {
   std::vector<std::vector<engine::Vec2>> result;
   const std::vector<std::vector<BezierPoint>> curves = preReadBezierPlist(file);
@@ -145,7 +147,7 @@ std::vector<std::vector<engine::Vec2>> VoUtils::readBezierPonitsFromPlist(const 
   return result;
 }
 
-void VoUtils::getPointVector(std::vector<engine::Vec2>& points, const engine::Vec2& p0, const engine::Vec2& p1,
+void VoBezier::getPointVector(std::vector<engine::Vec2>& points, const engine::Vec2& p0, const engine::Vec2& p1,
                              const engine::Vec2& p2, const engine::Vec2& p3, float spacing, int samples) {
   size_t count = segmentPointCount(p0, p1, p2, p3, spacing, samples);
   if (count == 0) return;
@@ -159,7 +161,7 @@ void VoUtils::getPointVector(std::vector<engine::Vec2>& points, const engine::Ve
   for (size_t i = 0; i < count; ++i, t += dt) points.push_back(bezierAt(p0, p1, p2, p3, t));
 }
 
-std::vector<std::vector<engine::FiniteTimeAction*>> VoUtils::readBezierActionPlist(
+std::vector<std::vector<engine::FiniteTimeAction*>> VoBezier::readBezierActionPlist(
     const std::string& file, float duration, bool closed) {
   std::vector<BezierPoint> points;
   std::vector<std::vector<int>> curves;
