@@ -57,7 +57,8 @@ void VoCanvasUndoStack::push(engine::RenderTexture* picture, const Notify& notif
   }
   engine::Image* image = picture->newImage(false);
   if (!image) {
-    engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", "pushUndo", "get render image failed.");
+    engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", "pushUndo",
+                     "get render image failed.");
     return;
   }
   images_->push_back(image);

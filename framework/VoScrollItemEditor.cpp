@@ -11,7 +11,7 @@
 #include "platform/VoUtils.h"
 
 engine::Vec2 VoScrollItemEditor::insert(int index, VoScrollItem* item, float duration,
-                                        const Done& callback, float delay) {
+                                        const VoScrollEditCallback& callback, float delay) {
   engine::Node* node = item ? item->getContentNode() : nullptr;
   if (!node) {
     engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "insertItem",
@@ -35,7 +35,8 @@ engine::Vec2 VoScrollItemEditor::insert(int index, VoScrollItem* item, float dur
   return target;
 }
 
-engine::Vec2 VoScrollItemEditor::insertionPoint(int index, VoScrollItem* item, engine::Node* node) {
+engine::Vec2 VoScrollItemEditor::insertionPoint(int index, VoScrollItem* item,
+                                                engine::Node* node) {
   const bool horizontal = list_.isHScrollbox();
   const bool fromSubNodes = list_.builtFromSubNodes_;
   const engine::Rect& window = list_.scrollRect_;
@@ -80,9 +81,11 @@ void VoScrollItemEditor::slideAfterInsert(int index, const engine::Vec2& shift, 
 }
 
 void VoScrollItemEditor::scheduleJoin(engine::RefPtr<engine::Node> held, VoBase* base,
-                                      const engine::Vec2& target, const Done& callback, float wait) {
+                                      const engine::Vec2& target,
+                                      const VoScrollEditCallback& callback, float wait) {
   ++VoScrollLayer::s_scheduleNo;
-  const std::string key = VoUtils::stringAddInt("scrollInsertItemKey", VoScrollLayer::s_scheduleNo, 1);
+  const std::string key =
+      VoUtils::stringAddInt("scrollInsertItemKey", VoScrollLayer::s_scheduleNo, 1);
   VoScrollLayer* list = &list_;
   const bool horizontal = list->isHScrollbox();
   list->scheduleOnce(
@@ -104,7 +107,8 @@ void VoScrollItemEditor::scheduleJoin(engine::RefPtr<engine::Node> held, VoBase*
       wait, key);
 }
 
-void VoScrollItemEditor::remove(int index, float duration, bool removeNode, const Done& callback) {
+void VoScrollItemEditor::remove(int index, float duration, bool removeNode,
+                                const VoScrollEditCallback& callback) {
   if (index < 0 || index >= list_.getItemCount()) return;
   VoScrollItems& items = list_.items_;
   VoScrollItem* item = items[static_cast<size_t>(index)];
@@ -129,7 +133,8 @@ void VoScrollItemEditor::remove(int index, float duration, bool removeNode, cons
   item->release();
 
   ++VoScrollLayer::s_scheduleNo;
-  const std::string key = VoUtils::stringAddInt("scrollRemoveItemKey", VoScrollLayer::s_scheduleNo, 1);
+  const std::string key =
+      VoUtils::stringAddInt("scrollRemoveItemKey", VoScrollLayer::s_scheduleNo, 1);
   VoScrollLayer* list = &list_;
   list->scheduleOnce(
       [list, callback](float) {
@@ -162,6 +167,8 @@ void VoScrollItemEditor::select(int index) {
   }
   list_.selectedItem_ = index;
   if (index >= 0 && index < list_.getItemCount()) {
-    if (VoBase* base = list_.items_[static_cast<size_t>(index)]->getContentBase()) base->setIsSelected(true);
+    if (VoBase* base = list_.items_[static_cast<size_t>(index)]->getContentBase()) {
+      base->setIsSelected(true);
+    }
   }
 }

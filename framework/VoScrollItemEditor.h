@@ -1,16 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/base/RefPtr.h"
 #include "engine/base/Types.h"
-
-namespace engine {
-class Node;
-}
-class VoBase;
-class VoScrollItem;
-class VoScrollLayer;
+#include "framework/VoScrollLayer.h"
 
 // Editing a built paging list while it is on screen: an item goes in or out, the items after it
 // slide to their new places, and only when the slide is over is the content length recomputed
@@ -18,15 +10,13 @@ class VoScrollLayer;
 // edit; what an edit leaves pending is held by the list's own scheduled steps.
 class VoScrollItemEditor {
  public:
-  using Done = std::function<void(VoScrollLayer*)>;
-
   explicit VoScrollItemEditor(VoScrollLayer& list) : list_(list) {}
 
   // The edits of VoScrollLayer's insertItem, removeItem (by index), refreshScrollContent and
   // setSelectedItem, with their arguments.
-  engine::Vec2 insert(int index, VoScrollItem* item, float duration, const Done& callback,
-                      float delay);
-  void remove(int index, float duration, bool removeNode, const Done& callback);
+  engine::Vec2 insert(int index, VoScrollItem* item, float duration,
+                      const VoScrollEditCallback& callback, float delay);
+  void remove(int index, float duration, bool removeNode, const VoScrollEditCallback& callback);
   void refreshContent();
   void select(int index);
 
@@ -37,7 +27,7 @@ class VoScrollItemEditor {
   void slideAfterInsert(int index, const engine::Vec2& shift, float duration, float delay);
   // After `wait` the held node joins the list at the target, and the list is refreshed.
   void scheduleJoin(engine::RefPtr<engine::Node> held, VoBase* base, const engine::Vec2& target,
-                    const Done& callback, float wait);
+                    const VoScrollEditCallback& callback, float wait);
 
   VoScrollLayer& list_;
 };

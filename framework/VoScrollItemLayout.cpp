@@ -48,7 +48,8 @@ void VoScrollItemLayout::layOutItems(const VoScrollItems& items, const engine::R
   list_.currentPage_ = list_.previousPage_ = 0.f;
 }
 
-std::vector<engine::RefPtr<engine::Node>> VoScrollItemLayout::replaceItems(const VoScrollItems& items) {
+std::vector<engine::RefPtr<engine::Node>> VoScrollItemLayout::replaceItems(
+    const VoScrollItems& items) {
   // The new items (and their nodes, which may be this layer's children already) are held
   // before the old ones and the children go.
   std::vector<engine::RefPtr<engine::Node>> nodes;
@@ -107,7 +108,9 @@ void VoScrollItemLayout::prepareItem(VoScrollItem* item, VoBase* base, engine::N
     base->setEffectOpacity(look.effectOpacity);
     base->setEffectColor(look.effectColour);
   }
-  if (list_.selectedSuffix_) base->setSelectedSpriteSuffix(list_.selectedSuffix_, list_.selectedFile_, false);
+  if (list_.selectedSuffix_) {
+    base->setSelectedSpriteSuffix(list_.selectedSuffix_, list_.selectedFile_, false);
+  }
   const engine::Rect& touchRect = list_.touchRect_;
   if (look.touchRects && VoBase::nodeVoInstanceType(node) == 2) {
     const engine::Vec2 at = node->getPosition();
