@@ -9,19 +9,13 @@
 #include "engine/core/Touch.h"
 #include "framework/VoScrollItemEditor.h"
 #include "framework/VoScrollItemLayout.h"
+#include "framework/VoScrollSettling.h"
 #include "framework/VoTrackBar.h"
 
 namespace {
 
 // A layout document's background node among a layer's protected children.
 constexpr int kDocumentBackgroundTag = 32020;
-// How far a fling past an end overshoots before it comes back.
-constexpr float kBounceOvershoot = 50.f;
-// A paging release must move more than this to turn the page.
-constexpr float kPageTurnDistance = 100.f;
-// A release shorter than this (ms) and longer than the fling distance glides on.
-constexpr int64_t kFlingMaxMilliseconds = 299;
-constexpr float kFlingMinDistance = 30.f;
 // A content length that passes a whole number of windows by no more than this fraction adds no
 // page.
 constexpr float kPageRemainder = 0.05f;
@@ -282,68 +276,10 @@ void VoScrollLayer::updateScrollPosition(float distance, int64_t milliseconds) {
     turnPageAfterDrag(distance);
     return;
   }
-
-  const float p = axisPosition();
-  const float minimum = getMinPosition();
-  const float maximum = getMaxPosition();
-  float finalPosition = p;
-  engine::FiniteTimeAction* first = nullptr;
-  engine::FiniteTimeAction* second = nullptr;
-  auto easeOut = [this](float duration, float position) {
-    return engine::EaseSineOut::create(engine::MoveTo::create(duration, axisPoint(position)));
-  };
-  auto overshoot = [this](float position) -> engine::FiniteTimeAction* {
-    if (limit_) return engine::DelayTime::create(0.1f);
-    return engine::EaseSineIn::create(engine::MoveTo::create(0.1f, axisPoint(position)));
-  };
-
-  if (milliseconds >= 1 && milliseconds <= kFlingMaxMilliseconds &&
-      std::fabs(distance) > kFlingMinDistance) {
-    // Whole-number factor: releases between 201 and 299 ms glide nowhere.
-    const int64_t k = 200 / milliseconds;
-    const float target = p + distance * static_cast<float>(k);
-    if (target < minimum) {
-      first = overshoot(minimum - kBounceOvershoot);
-      second = easeOut(0.3f, minimum);
-      finalPosition = minimum;
-    } else if (target > maximum) {
-      first = overshoot(maximum + kBounceOvershoot);
-      second = easeOut(0.3f, maximum);
-      finalPosition = maximum;
-    } else {
-      first = easeOut(0.3f, target);
-      finalPosition = target;
-    }
-  } else if (p < minimum) {
-    first = easeOut(0.2f, minimum);
-    finalPosition = minimum;
-  } else if (p > maximum) {
-    first = easeOut(0.2f, maximum);
-    finalPosition = maximum;
-  } else {
-    doEventScrollStoped(this);
-  }
-
-  if (lazyLoad_) lazyLoadPage(true, getPageFromPosition(finalPosition));
-  if (first) {
-    runScrollAction(second ? static_cast<engine::FiniteTimeAction*>(
-                                 engine::Sequence::create(first, second))
-                           : first);
-  }
+  VoScrollSettling(*this).settle(distance, milliseconds);
 }
 
-void VoScrollLayer::turnPageAfterDrag(float distance) {
-  const bool horizontal = isHScrollbox();
-  if (distance < -kPageTurnDistance) {
-    if (horizontal) showNextPage();
-    else showPrevPage();
-  } else if (distance > kPageTurnDistance) {
-    if (horizontal) showPrevPage();
-    else showNextPage();
-  } else {
-    showCurrPage(true);
-  }
-}
+void VoScrollLayer::turnPageAfterDrag(float distance) { VoScrollSettling(*this).turnPage(distance); }
 
 // ----- window -----
 

@@ -183,9 +183,10 @@ class VoScrollLayer : public VoLayer {
   void update(float dt) override;
 
  protected:
-  // The build and the edits work on the list's own state.
+  // The build, the edits and the settling work on the list's own state.
   friend class VoScrollItemLayout;
   friend class VoScrollItemEditor;
+  friend class VoScrollSettling;
 
   // The layer's scale and position along the list's axis.
   float axisScale();
