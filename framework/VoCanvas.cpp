@@ -12,6 +12,7 @@
 #include "engine/renderer/Texture2D.h"
 #include "framework/VoPen.h"
 #include "framework/VoPenDouble.h"
+#include "framework/VoStrokeGeometry.h"
 #include "platform/VoUtils.h"
 
 using engine::RenderTexture;
@@ -23,22 +24,8 @@ namespace {
 
 constexpr const char* kTag = "VoUtils";
 
-// The undo list holds one reference per image; emptying it gives them back.
-void releaseImages(std::vector<engine::Image*>& images) {
-  for (engine::Image* image : images) image->release();
-  images.clear();
-}
 // A smoothed stroke takes a new point only this far from the last one.
 constexpr float kSmoothingMinMove = 5.f;
-// Corners of a recorded stroke: a turn of more than this many degrees...
-constexpr float kCornerMinTurn = 5.f;
-// ...after a run of more than this many points.
-constexpr float kCornerMinRun = 10.f;
-
-float directionDegrees(const Vec2& from, const Vec2& to) {
-  return VoUtils::radianToDegree(VoUtils::twoPointRadianNormal(to, from));
-}
-
 }  // namespace
 
 VoCanvas* VoCanvas::create(float width, float height) {
@@ -54,11 +41,7 @@ VoCanvas::VoCanvas() {
 }
 
 VoCanvas::~VoCanvas() {
-  if (undoStack_) {
-    releaseImages(*undoStack_);
-    delete undoStack_;
-    undoStack_ = nullptr;
-  }
+  undo_.disable();
   VoUtils::releaseCcpArray(recordedPoints_);
   VoUtils::releaseCcpArray(keyPoints_);
 }
@@ -387,7 +370,7 @@ void VoCanvas::doTouchBegan(engine::Touch* touch) {
   drawing_ = true;
   const Vec2 p = touchPoint(touch);
   if (onTouchDrawBegan_) onTouchDrawBegan_(this, touch);
-  if (undoStack_) pushUndo();
+  if (undo_.isOn()) pushUndo();
   lastPoint_ = p;
   if (smoothing_) {
     VoUtils::clearCcpArray(recordedPoints_);
@@ -495,111 +478,25 @@ void VoCanvas::endContinuousLine(bool fromTouch) {
 }
 
 void VoCanvas::computeBezierCurveKeyPoint(std::vector<Vec2*>* points, std::vector<Vec2*>* keyPoints) {
-  if (!points || !keyPoints) return;
-  VoUtils::clearCcpArray(keyPoints);
-  const std::vector<Vec2*>& P = *points;
-  const size_t n = P.size();
-  if (n <= 2) {
-    for (const Vec2* p : P) keyPoints->push_back(new Vec2(*p));
-    return;
-  }
-  keyPoints->push_back(new Vec2(*P[0]));
-  Vec2 anchor = *P[0];
-  float run = 0.f;
-  bool haveReference = false;
-  float reference = 0.f;
-  size_t runStart = 0;
-  for (size_t i = 1; i < n; ++i) {
-    if (i == n - 1) {
-      keyPoints->push_back(new Vec2(*P[n - 1]));
-      return;
-    }
-    run += P[i]->distance(*P[i - 1]);
-    const float theta = directionDegrees(anchor, *P[i]);
-    if (!haveReference) {
-      reference = theta;
-      haveReference = true;
-      runStart = i;
-      continue;
-    }
-    const float turn = VoUtils::subDegree(theta, reference);
-    if (turn > kCornerMinTurn && run > kCornerMinRun) {
-      // The corner is the sharpest point of the run; the first of equal ones wins.
-      const Vec2* corner = P[i];
-      float sharpest = 999.f;
-      for (size_t m = runStart + 1; m < i; ++m) {
-        const float angle =
-            VoUtils::subDegree(directionDegrees(*P[m], *P[m - 1]), directionDegrees(*P[m], *P[m + 1]));
-        if (angle < sharpest) {
-          sharpest = angle;
-          corner = P[m];
-        }
-      }
-      keyPoints->push_back(new Vec2(*corner));
-      anchor = *P[i];
-      run = 0.f;
-      haveReference = false;
-    }
-  }
+  VoStrokeGeometry::computeKeyPoints(points, keyPoints);
 }
 
 // ----- undo -----
 
 void VoCanvas::setEnableUndo(bool enable, long depth, std::vector<engine::Image*>* list) {
-  if (!enable) {
-    if (undoStack_) {
-      releaseImages(*undoStack_);
-      delete undoStack_;
-      undoStack_ = nullptr;
-    }
-    return;
-  }
-  if (list) {
-    if (undoStack_ && undoStack_ != list) {
-      releaseImages(*undoStack_);
-      delete undoStack_;
-    }
-    undoStack_ = list;
-  } else if (undoStack_) {
-    releaseImages(*undoStack_);
-  } else {
-    undoStack_ = new std::vector<engine::Image*>();
-    if (depth > 0) undoStack_->reserve(static_cast<size_t>(depth));
-  }
-  undoDepth_ = depth;
+  if (enable) undo_.enable(depth, list);
+  else undo_.disable();
 }
 
 void VoCanvas::pushUndo() {
-  if (!undoStack_ || !picture_) return;
-  if (undoDepth_ < 1) {
-    // A stack that may hold no image keeps none.
-    engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", "pushUndo", "undo depth below 1.");
-    return;
-  }
-  bool droppedFirst = false;
-  if (static_cast<long long>(undoStack_->size()) >= undoDepth_) {
-    undoStack_->front()->release();
-    undoStack_->erase(undoStack_->begin());
-    droppedFirst = true;
-    engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s %d", "pushUndo", "pop first:",
-                     static_cast<int>(undoStack_->size()));
-  }
-  engine::Image* image = picture_->newImage(false);
-  if (!image) {
-    engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s", "pushUndo", "get render image failed.");
-    return;
-  }
-  undoStack_->push_back(image);
-  doEventUndoChanged(droppedFirst ? CanvasUndoPushedDropFirst : CanvasUndoPushed);
-  engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s %d", "pushUndo", "push undo:",
-                   static_cast<int>(undoStack_->size()));
+  if (!undo_.isOn() || !picture_) return;
+  undo_.push(picture_, [this](CanvasUndoType type) { doEventUndoChanged(type); });
 }
 
 bool VoCanvas::undo() {
-  if (!undoStack_ || undoStack_->empty() || !picture_) return false;
-  engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s %d", "undo", "undo:",
-                   static_cast<int>(undoStack_->size()));
-  engine::Image* image = undoStack_->back();
+  if (!undo_.isUndoAble() || !picture_) return false;
+  engine::logPrint(engine::LogPriority::DEBUG, kTag, "%s: %s %d", "undo", "undo:", undo_.size());
+  engine::Image* image = undo_.newest();
   if (image->getWidth() == width_ && image->getHeight() == height_) {
     engine::Texture2D* texture = picture_->getTexture();
     texture->updateWithImage(image);
@@ -608,8 +505,7 @@ bool VoCanvas::undo() {
   } else {
     paintImageCentred(image);
   }
-  undoStack_->pop_back();
-  image->release();
+  undo_.dropNewest();
   doEventUndoChanged(CanvasUndoPopped);
   return true;
 }
@@ -632,15 +528,14 @@ void VoCanvas::paintImageCentred(engine::Image* image) {
 }
 
 void VoCanvas::clearUndo(bool notify) {
-  if (!undoStack_) return;
-  releaseImages(*undoStack_);
+  if (!undo_.isOn()) return;
+  undo_.clear();
   if (notify) doEventUndoChanged(CanvasUndoCleared);
 }
 
 void VoCanvas::releaseUndoTextures() {
   clearUndo(false);
-  delete undoStack_;
-  undoStack_ = nullptr;
+  undo_.disable();
 }
 
 void VoCanvas::doEventUndoChanged(CanvasUndoType type) {
@@ -675,7 +570,7 @@ VoBase* VoCanvas::clone(bool copyEvents, bool cloneOthers) {
   copy->setTouchDrawOffset(touchDrawOffset_, true);
   copy->flipY_ = flipY_;
   copy->drawOutside_ = drawOutside_;
-  if (undoStack_) copy->setEnableUndo(true, static_cast<long>(undoDepth_));
+  if (undo_.isOn()) copy->setEnableUndo(true, static_cast<long>(undo_.depth()));
   copy->touchRect_ = touchRect_;
   if (copyEvents) {
     copy->onTouchDrawBegan_ = onTouchDrawBegan_;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Types.h"
+#include "framework/VoCanvasUndoStack.h"
 #include "framework/VoLayer.h"
 
 namespace engine {
@@ -15,14 +16,6 @@ class Touch;
 
 class VoPen;
 class VoCanvas;
-
-// What happened to the undo stack, as passed to doEventUndoChanged and the undo callback.
-enum CanvasUndoType {
-  CanvasUndoCleared = 0,         // emptied by clearUndo(true)
-  CanvasUndoPushed = 1,          // an image was pushed
-  CanvasUndoPopped = 2,          // an image was popped by undo
-  CanvasUndoPushedDropFirst = 3  // pushed after the oldest was dropped from a full stack
-};
 
 using VoCanvasTouchCallback = std::function<void(VoCanvas*, engine::Touch*)>;
 using VoCanvasUndoCallback = std::function<void(VoCanvas*, CanvasUndoType)>;
@@ -126,10 +119,10 @@ class VoCanvas : public VoLayer {
   // Turns undo on with room for `depth` images (adopting the given heap list when there is one)
   // or off, freeing the images.
   void setEnableUndo(bool enable, long depth, std::vector<engine::Image*>* list = nullptr);
-  bool isEnableUndo() const { return undoStack_ != nullptr; }
-  bool isUndoAble() const { return undoStack_ && !undoStack_->empty(); }
-  int getUndoSize() const { return undoStack_ ? static_cast<int>(undoStack_->size()) : 0; }
-  long long getUndoDepth() const { return undoDepth_; }
+  bool isEnableUndo() const { return undo_.isOn(); }
+  bool isUndoAble() const { return undo_.isUndoAble(); }
+  int getUndoSize() const { return undo_.size(); }
+  long long getUndoDepth() const { return undo_.depth(); }
   // Keeps an image of the picture as it is now.
   void pushUndo();
   // Puts back the newest kept image; false when there is none.
@@ -203,8 +196,7 @@ class VoCanvas : public VoLayer {
   VoCanvasTouchCallback onTouchDrawEnd_;
   VoCanvasTouchCallback onTouchDrawing_;
   VoCanvasUndoCallback onUndoChanged_;
-  std::vector<engine::Image*>* undoStack_ = nullptr;  // owns the list and one reference per image
-  long long undoDepth_ = 0;
+  VoCanvasUndoStack undo_;
   std::vector<engine::Vec2*>* recordedPoints_ = nullptr;
   std::vector<engine::Vec2*>* keyPoints_ = nullptr;
   // What the open draw pass began on, so that its end closes the same texture.

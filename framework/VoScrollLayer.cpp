@@ -7,19 +7,15 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/core/Touch.h"
+#include "framework/VoScrollItemEditor.h"
+#include "framework/VoScrollItemLayout.h"
+#include "framework/VoScrollSettling.h"
 #include "framework/VoTrackBar.h"
 
 namespace {
 
 // A layout document's background node among a layer's protected children.
 constexpr int kDocumentBackgroundTag = 32020;
-// How far a fling past an end overshoots before it comes back.
-constexpr float kBounceOvershoot = 50.f;
-// A paging release must move more than this to turn the page.
-constexpr float kPageTurnDistance = 100.f;
-// A release shorter than this (ms) and longer than the fling distance glides on.
-constexpr int64_t kFlingMaxMilliseconds = 299;
-constexpr float kFlingMinDistance = 30.f;
 // A content length that passes a whole number of windows by no more than this fraction adds no
 // page.
 constexpr float kPageRemainder = 0.05f;
@@ -92,208 +88,12 @@ void VoScrollLayer::initWithItems(const VoScrollItems& items, const engine::Rect
                                   uint8_t effectOpacity, const engine::Color3B& effectColour,
                                   bool itemsClickAble, bool itemTouchRects, bool clip,
                                   float spacing, float leadingSpace) {
-  builtFromSubNodes_ = false;
-  scrollRect_ = scrollRect;
-  touchRect_ = touchRect ? *touchRect : scrollRect;
-  preSelectedItem_ = -2;
-  lazyLoad_ = lazyLoad;
-  selectedItem_ = -1;
-  setCustomizeTouchRect(touchRect_, true);
-
-  spacing_ = spacing < 0.f ? 0.f : spacing;
-  ItemLook look;
-  look.effectOff = effectOpacity == 255 && effectColour == engine::Color3B::WHITE;
-  look.effectOpacity = effectOpacity;
-  look.effectColour = effectColour;
-  look.clickable = itemsClickAble || itemSelection_;
-  look.touchRects = itemTouchRects;
-
-  // Held until the items are laid out again.
-  const std::vector<engine::RefPtr<engine::Node>> held = replaceItems(items);
-  if (items_.empty()) return;
-  if (clip) setClipArea(scrollRect_, true);
-  float cursor = startContent(leadingSpace);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    VoScrollItem* item = items_[i];
-    VoBase* base = item->getContentBase();
-    engine::Node* node = item->getContentNode();
-    if (!base || !node) continue;
-    node->setTag(static_cast<int>(i));
-    const float offset = placeItem(item, node, cursor);
-    prepareItem(item, base, node, offset, look);
-    addChild(node, 0);
-  }
-
-  contentWidth_ *= getScaleX();
-  contentHeight_ *= getScaleY();
-  updatePageCount();
-  firstPageLoaded_ = false;
-  currentPage_ = previousPage_ = 0.f;
+  VoScrollItemLayout(*this).layOutItems(items, scrollRect, touchRect, lazyLoad, effectOpacity,
+                                        effectColour, itemsClickAble, itemTouchRects, clip,
+                                        spacing, leadingSpace);
 }
 
-std::vector<engine::RefPtr<engine::Node>> VoScrollLayer::replaceItems(const VoScrollItems& items) {
-  // The new items (and their nodes, which may be this layer's children already) are held
-  // before the old ones and the children go.
-  std::vector<engine::RefPtr<engine::Node>> nodes;
-  for (VoScrollItem* item : items) {
-    item->retain();
-    if (engine::Node* node = item->getContentNode()) nodes.emplace_back(node);
-  }
-  releaseItems();
-  items_ = items;
-  removeAllChildrenWithCleanup(true);
-  return nodes;
-}
-
-float VoScrollLayer::startContent(float leadingSpace) {
-  if (isHScrollbox()) {
-    contentWidth_ = 0.f;
-    contentHeight_ = scrollRect_.size.height;
-    return scrollRect_.origin.x + leadingSpace;
-  }
-  contentHeight_ = 0.f;
-  contentWidth_ = scrollRect_.size.width;
-  return scrollRect_.getMaxY() - leadingSpace;
-}
-
-float VoScrollLayer::placeItem(VoScrollItem* item, engine::Node* node, float& cursor) {
-  const engine::Vec2 anchor = node->getAnchorPoint();
-  float offset = 0.f;
-  if (isHScrollbox()) {
-    if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(0.f, anchor.y));
-    else offset = item->getWidth() * anchor.x;
-    node->setPositionX(cursor + offset);
-    contentWidth_ += item->getWidth() + spacing_;
-    cursor += item->getWidth() + spacing_;
-  } else {
-    if (spacing_ > 0.f) node->setAnchorPoint(engine::Vec2(anchor.x, 1.f));
-    else offset = item->getHeight() * (1.f - anchor.y);
-    node->setPositionY(cursor - offset);
-    contentHeight_ += item->getHeight() + spacing_;
-    cursor -= item->getHeight() + spacing_;
-  }
-  return offset;
-}
-
-void VoScrollLayer::prepareItem(VoScrollItem* item, VoBase* base, engine::Node* node, float offset,
-                                const ItemLook& look) {
-  base->saveCurrentProperties();
-  // A drag that starts on an item must reach the list too.
-  base->setTouchSwallowsTouches(false);
-  if (touchPriority_ != 0) base->setTouchPriority(touchPriority_ - 1);
-  base->setClickAble(look.clickable);
-  if (look.effectOff) {
-    base->noClickMoveEffect();
-  } else {
-    base->setEffectOpacity(look.effectOpacity);
-    base->setEffectColor(look.effectColour);
-  }
-  if (selectedSuffix_) base->setSelectedSpriteSuffix(selectedSuffix_, selectedFile_, false);
-  if (look.touchRects && VoBase::nodeVoInstanceType(node) == 2) {
-    const engine::Vec2 at = node->getPosition();
-    if (isHScrollbox()) {
-      base->setCustomizeTouchRect(engine::Rect(-offset, touchRect_.origin.y - at.y,
-                                               item->getWidth(), touchRect_.size.height),
-                                  true);
-    } else {
-      base->setCustomizeTouchRect(engine::Rect(touchRect_.origin.x - at.x, -offset,
-                                               touchRect_.size.width, item->getHeight()),
-                                  true);
-    }
-  }
-  if (look.clickable) {
-    base->setOnClick([this](engine::Node* n, VoTouchEvent* e) { onItemClicked(n, e); });
-  }
-}
-
-void VoScrollLayer::initWithSubNodes(bool clip) {
-  resetForSubNodes(clip);
-  float rightMost = 0.f;
-  float lowest = 99999.f;
-  addSubNodeItems(subNodesInScrollOrder(), rightMost, lowest);
-  measureSubNodeContent(rightMost, lowest);
-  firstPagePosition_ = getPosition();
-  updatePageCount();
-  firstPageLoaded_ = false;
-  currentPage_ = previousPage_ = 0.f;
-}
-
-void VoScrollLayer::resetForSubNodes(bool clip) {
-  builtFromSubNodes_ = true;
-  scrollRect_ = getBoundingBox();
-  if (clip) setClipArea(scrollRect_, true);
-  touchRect_ = scrollRect_;
-  setCustomizeTouchRect(touchRect_, true);
-  preSelectedItem_ = -2;
-  selectedItem_ = -1;
-  releaseItems();
-}
-
-// Left to right, or top to bottom; children on the same line keep their order.
-std::vector<engine::Node*> VoScrollLayer::subNodesInScrollOrder() {
-  std::vector<engine::Node*> sorted = getChildren();
-  if (isHScrollbox()) {
-    std::stable_sort(sorted.begin(), sorted.end(), [](engine::Node* a, engine::Node* b) {
-      return a->getPositionX() < b->getPositionX();
-    });
-  } else {
-    std::stable_sort(sorted.begin(), sorted.end(), [](engine::Node* a, engine::Node* b) {
-      return a->getPositionY() < b->getPositionY();
-    });
-    std::reverse(sorted.begin(), sorted.end());
-  }
-  return sorted;
-}
-
-void VoScrollLayer::addSubNodeItems(const std::vector<engine::Node*>& sorted, float& rightMost, float& lowest) {
-  const bool horizontal = isHScrollbox();
-  const engine::Size size = getContentSize();
-  bool havePrevious = false;
-  float previousEdge = 0.f;
-  for (size_t k = 0; k < sorted.size(); ++k) {
-    engine::Node* child = sorted[k];
-    VoBase* base = VoBase::convertToVoBase(child);
-    if (!base) continue;
-    base->setTouchSwallowsTouches(false);
-    if (touchPriority_ != 0) base->setTouchPriority(touchPriority_ - 1);
-    const engine::Rect box = child->getBoundingBox();
-    engine::Node* next = k + 1 < sorted.size() ? sorted[k + 1] : nullptr;
-    float width, height;
-    if (horizontal) {
-      const float start = havePrevious ? (previousEdge + box.getMinX()) / 2.f : 0.f;
-      const float end =
-          next ? (box.getMaxX() + next->getBoundingBox().getMinX()) / 2.f : box.getMaxX();
-      width = end - start;
-      height = size.height;
-      previousEdge = box.getMaxX();
-    } else {
-      const float top = havePrevious ? (previousEdge + box.getMaxY()) / 2.f : size.height;
-      const float bottom =
-          next ? (box.getMinY() + next->getBoundingBox().getMaxY()) / 2.f : box.getMinY();
-      height = top - bottom;
-      width = size.width;
-      previousEdge = box.getMinY();
-    }
-    havePrevious = true;
-    rightMost = std::max(rightMost, box.getMaxX());
-    lowest = std::min(lowest, box.getMinY());
-    child->setTag(static_cast<int>(items_.size()));
-    VoScrollItem* item = VoScrollItem::create(base, width, height);
-    item->retain();
-    items_.push_back(item);
-  }
-}
-
-void VoScrollLayer::measureSubNodeContent(float rightMost, float lowest) {
-  if (isHScrollbox()) {
-    contentWidth_ = (items_.empty() ? 0.f : rightMost) * getScaleX();
-    contentHeight_ = scrollRect_.size.height;
-  } else {
-    contentWidth_ = scrollRect_.size.width;
-    // Without items there is no content, rather than a length counted from the far sentinel.
-    contentHeight_ = items_.empty() ? 0.f : scrollRect_.size.height - lowest * getScaleY();
-  }
-}
+void VoScrollLayer::initWithSubNodes(bool clip) { VoScrollItemLayout(*this).layOutSubNodes(clip); }
 
 // ----- pages -----
 
@@ -476,68 +276,10 @@ void VoScrollLayer::updateScrollPosition(float distance, int64_t milliseconds) {
     turnPageAfterDrag(distance);
     return;
   }
-
-  const float p = axisPosition();
-  const float minimum = getMinPosition();
-  const float maximum = getMaxPosition();
-  float finalPosition = p;
-  engine::FiniteTimeAction* first = nullptr;
-  engine::FiniteTimeAction* second = nullptr;
-  auto easeOut = [this](float duration, float position) {
-    return engine::EaseSineOut::create(engine::MoveTo::create(duration, axisPoint(position)));
-  };
-  auto overshoot = [this](float position) -> engine::FiniteTimeAction* {
-    if (limit_) return engine::DelayTime::create(0.1f);
-    return engine::EaseSineIn::create(engine::MoveTo::create(0.1f, axisPoint(position)));
-  };
-
-  if (milliseconds >= 1 && milliseconds <= kFlingMaxMilliseconds &&
-      std::fabs(distance) > kFlingMinDistance) {
-    // Whole-number factor: releases between 201 and 299 ms glide nowhere.
-    const int64_t k = 200 / milliseconds;
-    const float target = p + distance * static_cast<float>(k);
-    if (target < minimum) {
-      first = overshoot(minimum - kBounceOvershoot);
-      second = easeOut(0.3f, minimum);
-      finalPosition = minimum;
-    } else if (target > maximum) {
-      first = overshoot(maximum + kBounceOvershoot);
-      second = easeOut(0.3f, maximum);
-      finalPosition = maximum;
-    } else {
-      first = easeOut(0.3f, target);
-      finalPosition = target;
-    }
-  } else if (p < minimum) {
-    first = easeOut(0.2f, minimum);
-    finalPosition = minimum;
-  } else if (p > maximum) {
-    first = easeOut(0.2f, maximum);
-    finalPosition = maximum;
-  } else {
-    doEventScrollStoped(this);
-  }
-
-  if (lazyLoad_) lazyLoadPage(true, getPageFromPosition(finalPosition));
-  if (first) {
-    runScrollAction(second ? static_cast<engine::FiniteTimeAction*>(
-                                 engine::Sequence::create(first, second))
-                           : first);
-  }
+  VoScrollSettling(*this).settle(distance, milliseconds);
 }
 
-void VoScrollLayer::turnPageAfterDrag(float distance) {
-  const bool horizontal = isHScrollbox();
-  if (distance < -kPageTurnDistance) {
-    if (horizontal) showNextPage();
-    else showPrevPage();
-  } else if (distance > kPageTurnDistance) {
-    if (horizontal) showPrevPage();
-    else showNextPage();
-  } else {
-    showCurrPage(true);
-  }
-}
+void VoScrollLayer::turnPageAfterDrag(float distance) { VoScrollSettling(*this).turnPage(distance); }
 
 // ----- window -----
 
@@ -607,6 +349,47 @@ VoScrollItem* VoScrollLayer::getItem(engine::Node* node) const {
 }
 
 int VoScrollLayer::getItemIndex(engine::Node* node) const { return node ? node->getTag() : -1; }
+
+// ----- editing -----
+
+int32_t VoScrollLayer::s_scheduleNo = 0;
+
+engine::Vec2 VoScrollLayer::insertItem(int index, VoScrollItem* item, float duration,
+                                       const VoScrollEditCallback& callback, float delay) {
+  return VoScrollItemEditor(*this).insert(index, item, duration, callback, delay);
+}
+
+engine::Vec2 VoScrollLayer::addItem(VoScrollItem* item, float duration,
+                                    const VoScrollEditCallback& callback, float delay) {
+  return insertItem(getItemCount(), item, duration, callback, delay);
+}
+
+void VoScrollLayer::removeItem(int index, float duration, bool removeNode,
+                               const VoScrollEditCallback& callback) {
+  VoScrollItemEditor(*this).remove(index, duration, removeNode, callback);
+}
+
+void VoScrollLayer::removeItem(VoScrollItem* item, float duration, bool removeNode,
+                               const VoScrollEditCallback& callback) {
+  auto found = std::find(items_.begin(), items_.end(), item);
+  if (!item || found == items_.end()) return;
+  removeItem(static_cast<int>(found - items_.begin()), duration, removeNode, callback);
+}
+
+void VoScrollLayer::removeItem(engine::Node* node, float duration, bool removeNode,
+                               const VoScrollEditCallback& callback) {
+  if (!node) return;
+  removeItem(node->getTag(), duration, removeNode, callback);
+}
+
+void VoScrollLayer::refreshScrollContent() { VoScrollItemEditor(*this).refreshContent(); }
+
+void VoScrollLayer::setScrollContentLength(float length) {
+  if (isHScrollbox()) contentWidth_ = length;
+  else contentHeight_ = length;
+}
+
+void VoScrollLayer::setSelectedItem(int index) { VoScrollItemEditor(*this).select(index); }
 
 // ----- decoration -----
 

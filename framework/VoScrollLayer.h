@@ -183,6 +183,11 @@ class VoScrollLayer : public VoLayer {
   void update(float dt) override;
 
  protected:
+  // The build, the edits and the settling work on the list's own state.
+  friend class VoScrollItemLayout;
+  friend class VoScrollItemEditor;
+  friend class VoScrollSettling;
+
   // The layer's scale and position along the list's axis.
   float axisScale();
   float axisPosition();
@@ -195,31 +200,6 @@ class VoScrollLayer : public VoLayer {
   float contentLength() const;
   void updatePageCount();
   void releaseItems();
-  // The steps of initWithSubNodes: the touch and clip areas with a fresh selection; the children
-  // in scrolling order; one item per framework child, reaching into the gaps, noting how far
-  // right and how low they reach; the content those extents span.
-  void resetForSubNodes(bool clip);
-  std::vector<engine::Node*> subNodesInScrollOrder();
-  void addSubNodeItems(const std::vector<engine::Node*>& sorted, float& rightMost, float& lowest);
-  void measureSubNodeContent(float rightMost, float lowest);
-  // How initWithItems dresses every item: its pressed look, clicks and touch area.
-  struct ItemLook {
-    bool effectOff = true;
-    uint8_t effectOpacity = 255;
-    engine::Color3B effectColour;
-    bool clickable = false;
-    bool touchRects = false;
-  };
-  // The steps of initWithItems: hold the new items and drop the old ones with the children,
-  // returning the new items' nodes, which must stay held until they are added back; start the
-  // content length and return where the first item goes; put one item at the cursor along the
-  // axis, moving the cursor past it, and return how far its anchor sits in from its start; give
-  // one item its touches, look and click.
-  std::vector<engine::RefPtr<engine::Node>> replaceItems(const VoScrollItems& items);
-  float startContent(float leadingSpace);
-  float placeItem(VoScrollItem* item, engine::Node* node, float& cursor);
-  void prepareItem(VoScrollItem* item, VoBase* base, engine::Node* node, float offset,
-                   const ItemLook& look);
   // The click handler the items get.
   void onItemClicked(engine::Node* node, VoTouchEvent* event);
   // A move under the scroll tag that ends in doEventScrollStoped.
