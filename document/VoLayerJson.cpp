@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "document/JsonBuildScope.h"
+#include "document/VoLayerJson1x.h"
+#include "document/VoLayerJson2x.h"
 #include "document/VoSkeletonAnimation.h"
 #include "document/VoSkeletonDataCache.h"
 #include "engine/nodes/Label.h"
@@ -305,4 +307,21 @@ bool VoLayerJson::buildFromFile(const char* file) {
   const bool built = initFromJson(json, file);
   disposeJson(json, false);
   return built;
+}
+
+// Document creation: one call builds a scene or pop-up from its layout document, whatever its format.
+
+VoLayerJson* VoLayerJson::create(const char* file) {
+  JsonItem* json = readJsonFromFile(file, nullptr);
+  if (!json) return nullptr;
+  VoLayerJson* layer = nullptr;
+  if (isJson1x(json)) {
+    layer = engine::createAutoreleasedWith<VoLayerJson1x>(
+        [json, file](VoLayerJson1x* created) { return created->initFromJson(json, file); });
+  } else {
+    layer = engine::createAutoreleasedWith<VoLayerJson2x>(
+        [json, file](VoLayerJson2x* created) { return created->initFromJson(json, file); });
+  }
+  disposeJson(json, false);
+  return layer;
 }

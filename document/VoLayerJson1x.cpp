@@ -5,7 +5,6 @@
 
 #include "document/JsonBuildScope.h"
 #include "document/VoSkeletonAnimation.h"
-#include "engine/nodes/SpriteFrameCache.h"
 #include "framework/VoScrollLayer.h"
 #include "platform/VoUtils.h"
 
@@ -43,28 +42,13 @@ bool VoLayerJson1x::initFromJson(const JsonItem* json, const char* file) {
   if (!VoLayer::init()) return false;
   VoLayerJson::initFromJson(json, file);
   animations_.clear();
-  spriteSheet_ = false;
+  forgetSpriteSheets();
   JsonBuildScope scope(file);
   if (!scope.admitted()) return false;
   loadSpriteSheets(json, VoUtils::getFilePath(file ? file : ""));
   if (const JsonItem* root = JsonLookup::member(json, "widgetTree")) readJsonNode(root, this);
   readAllJsonAnimation(arrayMember(JsonLookup::member(json, "animation"), "actionlist"));
   return true;
-}
-
-void VoLayerJson1x::loadSpriteSheets(const JsonItem* json, const std::string& folder) {
-  const JsonItem* sheets = arrayMember(json, "textures");
-  const JsonItem* images = arrayMember(json, "texturesPng");
-  if (!sheets || !images || sheets->empty() || sheets->size() != images->size()) return;
-  spriteSheet_ = true;
-  engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
-  for (size_t i = 0; i < sheets->size(); ++i) {
-    const JsonItem& sheet = (*sheets)[i];
-    const JsonItem& image = (*images)[i];
-    if (!sheet.is_string() || !image.is_string()) continue;
-    frames->addSpriteFramesWithFile(folder + sheet.get_ref<const std::string&>(),
-                                    folder + image.get_ref<const std::string&>());
-  }
 }
 
 JsonNodeType VoLayerJson1x::getJsonNodeType(const JsonItem* object) {
@@ -84,10 +68,6 @@ JsonNodeType VoLayerJson1x::getJsonNodeType(const JsonItem* object) {
     if (std::strcmp(word, entry.word) == 0) return entry.kind;
   }
   return JsonNodeTypeNone;
-}
-
-const char* VoLayerJson1x::getJsonOptionsPath(const JsonItem* object, const char* key) {
-  return JsonLookup::getString(JsonLookup::member(object, key), "path", nullptr);
 }
 
 engine::Node* VoLayerJson1x::createAndReadJsonNode(const JsonItem* object, JsonNodeType* kind) {
@@ -182,4 +162,59 @@ engine::Node* VoLayerJson1x::readJsonNodeOptions(const JsonItem* options, engine
     result->setName(name);
   }
   return result;
+}
+
+// ---------------------------------------------------------------- animations
+
+void VoLayerJson1x::readAllJsonAnimation(const JsonItem* actionList) { animations_.readAll(actionList, *this); }
+
+void VoLayerJson1x::readJsonAnimation(const JsonItem* animation) { animations_.read(animation, *this); }
+
+engine::Action* VoLayerJson1x::readJsonNodeAnimation(engine::Node* node, const JsonItem* actionNode, bool loop,
+                                                     float unit, float* max) {
+  return VoLayerJson1xAnimation::readNodeAnimation(node, actionNode, loop, unit, max);
+}
+
+engine::FiniteTimeAction* VoLayerJson1x::readJsonNodeAnimationFrame(engine::Node* node, const JsonItem* frame,
+                                                                    float duration) {
+  return VoLayerJson1xAnimation::readNodeAnimationFrame(node, frame, duration);
+}
+
+const VoJsonAnimation* VoLayerJson1x::getJsonAnimation(const char* name) const { return animations_.find(name); }
+
+VoActionTimeline* VoLayerJson1x::playAnimation(const char* name, bool stopOthers, bool, engine::Node*,
+                                               const VoActionTimelineCallback&) {
+  if (auto* animation = animations_.find(name)) animation->playAnimation(stopOthers);
+  return nullptr;
+}
+
+VoActionTimeline* VoLayerJson1x::playAllAnimation(bool stopOthers, bool, engine::Node*,
+                                                  const VoActionTimelineCallback&) {
+  for (const auto& entry : animations_.records()) {
+    playAnimation(entry.first.c_str(), stopOthers, true, nullptr, nullptr);
+  }
+  return nullptr;
+}
+
+void VoLayerJson1x::stopAnimation(const char* name) {
+  if (auto* animation = animations_.find(name)) animation->stopAnimation();
+}
+
+void VoLayerJson1x::stopAllAnimation() {
+  for (const auto& entry : animations_.records()) entry.second->stopAnimation();
+}
+
+bool VoLayerJson1x::isAnimationLoop(const char* name) {
+  const VoJsonAnimation* animation = animations_.find(name);
+  return animation && animation->isLoop();
+}
+
+bool VoLayerJson1x::isAnimationPlaying(const char* name) {
+  const VoJsonAnimation* animation = animations_.find(name);
+  return animation && animation->isAnimationPlaying();
+}
+
+float VoLayerJson1x::getAnimationDuration(const char* name) {
+  const VoJsonAnimation* animation = animations_.find(name);
+  return animation ? animation->getDuration() : 0.f;
 }

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-
-#include "document/VoJsonAnimation.h"
-#include "document/VoLayerJson.h"
-
-namespace engine {
-class Action;
-class FiniteTimeAction;
-}  // namespace engine
-
-struct PreloadJsonResourceInfo;
+#include "document/VoLayerJson1xAnimation.h"
+#include "document/VoLayerJson1xOptions.h"
+#include "document/VoLayerJson1xPreloadScan.h"
 
 // A layer built from a format-1 layout document: a widget tree of flat option objects, optional
 // sprite sheets (node images are then sprite-frame names) and named frame animations kept as
-// VoJsonAnimation records, played, stopped and queried by name. Children are placed relative to
-// their parent's size and anchor.
-class VoLayerJson1x : public VoLayerJson {
+// VoJsonAnimation records (VoLayerJson1xAnimation), played, stopped and queried by name. Children
+// are placed relative to their parent's size and anchor. The option readers come with
+// VoLayerJson1xOptions, the preloader's scan with VoLayerJson1xPreloadScan.
+class VoLayerJson1x : public VoLayerJson1xOptions, public VoLayerJson1xPreloadScan {
  public:
   // The layer of a format-1 document, or null when the file cannot be parsed. Game code uses
   // VoLayerJson::create, which tells the formats apart.
@@ -54,8 +45,6 @@ class VoLayerJson1x : public VoLayerJson {
 
   // The kind of a node or options object by its exact "classname" word.
   static JsonNodeType getJsonNodeType(const JsonItem* object);
-  // The "path" text of the object's member of that key, or null.
-  static const char* getJsonOptionsPath(const JsonItem* object, const char* key);
 
   // Builds the node object with its subtree; null when it is skipped or dropped.
   engine::Node* createAndReadJsonNode(const JsonItem* object, JsonNodeType* kind);
@@ -74,37 +63,9 @@ class VoLayerJson1x : public VoLayerJson {
   // One step: move, rotate, scale and fade together, eased by the frame's "tweenType".
   engine::FiniteTimeAction* readJsonNodeAnimationFrame(engine::Node* node, const JsonItem* frame, float duration);
 
-  // Whether the document listed sprite sheets (node images are sprite-frame names).
-  bool isSpriteSheet() const { return spriteSheet_; }
   // The named animation, or null.
   const VoJsonAnimation* getJsonAnimation(const char* name) const;
 
-  // The preloader's scan of a parsed document for the files building it will load (worker
-  // threads; touches only the document, the result and the file system). Defined with the
-  // preloader, in VoLayerJson1xPreloadScan.cpp.
-  static void parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document);
-  static void parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly);
-
  private:
-  // Per-kind options, one source file each; each returns the node kept for the entry.
-  engine::Node* readOptionsImage(const JsonItem* options, engine::Node* node);
-  engine::Node* readOptionsButton(const JsonItem* options, engine::Node* node);
-  engine::Node* readOptionsPanel(const JsonItem* options, engine::Node* node);
-  engine::Node* readOptionsScrollLayer(const JsonItem* options, const char* name, JsonNodeType kind);
-  engine::Node* readOptionsLabel(const JsonItem* options, engine::Node* node);
-  engine::Node* readOptionsSpine(const JsonItem* options, const char* name);
-  engine::Node* readOptionsBMFont(const JsonItem* options, engine::Node* node);
-  // Flips of sprites and buttons.
-  void readOptionsFlips(const JsonItem* options, engine::Node* node);
-  // Colour, opacity and, unless "ignoreSize", the content size of sprites, buttons and bitmap fonts.
-  void readOptionsLook(const JsonItem* options, engine::Node* node);
-  // The keys of every kind: z-order, position, scale, anchor, rotation, tag, visibility.
-  void readOptionsGeneral(const JsonItem* options, engine::Node* node);
-  // Loads a node image: a sprite-frame name with sprite sheets, else a file.
-  void loadImage(engine::Node* node, const char* path);
-  void loadSpriteSheets(const JsonItem* json, const std::string& folder);
-  VoJsonAnimation* findAnimation(const char* name) const;
-
-  bool spriteSheet_ = false;
-  std::map<std::string, std::unique_ptr<VoJsonAnimation>> animations_;
+  VoLayerJson1xAnimation animations_;
 };

@@ -1,10 +1,10 @@
-// Format-1 frame animations: reading them from "animation"."actionlist", and playing them by name.
+#include "document/VoLayerJson1xAnimation.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "document/VoLayerJson1x.h"
+#include "document/VoLayerJson.h"
 #include "engine/actions/ActionEase.h"
 #include "engine/actions/ActionInterval.h"
 
@@ -47,25 +47,25 @@ engine::ActionInterval* ease(engine::ActionInterval* action, int type) {
 
 }  // namespace
 
-void VoLayerJson1x::readAllJsonAnimation(const JsonItem* actionList) {
+void VoLayerJson1xAnimation::readAll(const JsonItem* actionList, const VoLayerJson& layer) {
   if (!actionList || !actionList->is_array()) return;
-  for (const JsonItem& animation : *actionList) readJsonAnimation(&animation);
+  for (const JsonItem& animation : *actionList) read(&animation, layer);
 }
 
-void VoLayerJson1x::readJsonAnimation(const JsonItem* animation) {
+void VoLayerJson1xAnimation::read(const JsonItem* animation, const VoLayerJson& layer) {
   const char* name = JsonLookup::getString(animation, "name", nullptr);
   const JsonItem* nodes = JsonLookup::member(animation, "actionnodelist");
   if (!name || !nodes || !nodes->is_array() || nodes->empty()) return;
-  const bool loop = Json_getBool(animation, "loop", false);
+  const bool loop = VoLayerJson::Json_getBool(animation, "loop", false);
   // A negative unit would run frames backwards in time.
   const float unit = std::max(0.f, JsonLookup::getFloat(animation, "unittime", 0.1f));
   auto record = std::make_unique<VoJsonAnimation>(loop);
   float max = 0.f;
   for (const JsonItem& actionNode : *nodes) {
     const char* nodeName = JsonLookup::getString(&actionNode, "name", nullptr);
-    engine::Node* node = nodeName ? getSubNode(nodeName) : nullptr;
+    engine::Node* node = nodeName ? layer.getSubNode(nodeName) : nullptr;
     if (!node) continue;
-    if (engine::Action* action = readJsonNodeAnimation(node, &actionNode, loop, unit, &max)) {
+    if (engine::Action* action = readNodeAnimation(node, &actionNode, loop, unit, &max)) {
       record->addNodeAction(node, action);
     }
   }
@@ -73,8 +73,8 @@ void VoLayerJson1x::readJsonAnimation(const JsonItem* animation) {
   animations_[name] = std::move(record);
 }
 
-engine::Action* VoLayerJson1x::readJsonNodeAnimation(engine::Node* node, const JsonItem* actionNode, bool loop,
-                                                     float unit, float* max) {
+engine::Action* VoLayerJson1xAnimation::readNodeAnimation(engine::Node* node, const JsonItem* actionNode, bool loop,
+                                                          float unit, float* max) {
   const JsonItem* frames = JsonLookup::member(actionNode, "actionframelist");
   if (!frames || !frames->is_array() || frames->empty()) return nullptr;
   std::vector<engine::FiniteTimeAction*> steps;
@@ -86,7 +86,7 @@ engine::Action* VoLayerJson1x::readJsonNodeAnimation(engine::Node* node, const J
     const float duration = std::max(0.f, static_cast<float>(static_cast<double>(id) - previous) * unit);
     previous = id;
     last = id;
-    if (engine::FiniteTimeAction* step = readJsonNodeAnimationFrame(node, &frame, duration)) steps.push_back(step);
+    if (engine::FiniteTimeAction* step = readNodeAnimationFrame(node, &frame, duration)) steps.push_back(step);
   }
   if (steps.empty()) return nullptr;
   engine::ActionInterval* sequence = engine::Sequence::create(steps);
@@ -100,8 +100,8 @@ engine::Action* VoLayerJson1x::readJsonNodeAnimation(engine::Node* node, const J
   return action;
 }
 
-engine::FiniteTimeAction* VoLayerJson1x::readJsonNodeAnimationFrame(engine::Node* node, const JsonItem* frame,
-                                                                    float duration) {
+engine::FiniteTimeAction* VoLayerJson1xAnimation::readNodeAnimationFrame(engine::Node* node, const JsonItem* frame,
+                                                                         float duration) {
   engine::Size size;
   engine::Vec2 anchor;
   if (engine::Node* parent = node ? node->getParent() : nullptr) {
@@ -118,45 +118,8 @@ engine::FiniteTimeAction* VoLayerJson1x::readJsonNodeAnimationFrame(engine::Node
   return ease(together, JsonLookup::getInt(frame, "tweenType", 0));
 }
 
-VoJsonAnimation* VoLayerJson1x::findAnimation(const char* name) const {
+VoJsonAnimation* VoLayerJson1xAnimation::find(const char* name) const {
   if (!name) return nullptr;
   auto found = animations_.find(name);
   return found == animations_.end() ? nullptr : found->second.get();
-}
-
-const VoJsonAnimation* VoLayerJson1x::getJsonAnimation(const char* name) const { return findAnimation(name); }
-
-VoActionTimeline* VoLayerJson1x::playAnimation(const char* name, bool stopOthers, bool, engine::Node*,
-                                               const VoActionTimelineCallback&) {
-  if (auto* animation = findAnimation(name)) animation->playAnimation(stopOthers);
-  return nullptr;
-}
-
-VoActionTimeline* VoLayerJson1x::playAllAnimation(bool stopOthers, bool, engine::Node*,
-                                                  const VoActionTimelineCallback&) {
-  for (const auto& entry : animations_) playAnimation(entry.first.c_str(), stopOthers, true, nullptr, nullptr);
-  return nullptr;
-}
-
-void VoLayerJson1x::stopAnimation(const char* name) {
-  if (auto* animation = findAnimation(name)) animation->stopAnimation();
-}
-
-void VoLayerJson1x::stopAllAnimation() {
-  for (const auto& entry : animations_) entry.second->stopAnimation();
-}
-
-bool VoLayerJson1x::isAnimationLoop(const char* name) {
-  const VoJsonAnimation* animation = findAnimation(name);
-  return animation && animation->isLoop();
-}
-
-bool VoLayerJson1x::isAnimationPlaying(const char* name) {
-  const VoJsonAnimation* animation = findAnimation(name);
-  return animation && animation->isAnimationPlaying();
-}
-
-float VoLayerJson1x::getAnimationDuration(const char* name) {
-  const VoJsonAnimation* animation = findAnimation(name);
-  return animation ? animation->getDuration() : 0.f;
 }

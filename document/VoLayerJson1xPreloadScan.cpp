@@ -1,4 +1,4 @@
-// The preloader's scan of a format-1 document for the files that building it will load.
+#include "document/VoLayerJson1xPreloadScan.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,7 +19,7 @@ void addTextureIfExists(const char* file, PreloadJsonResourceInfo* result) {
 
 }  // namespace
 
-void VoLayerJson1x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document) {
+void VoLayerJson1xPreloadScan::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document) {
   if (!result) return;
   const JsonItem* sheets = JsonLookup::member(document, "textures");
   const JsonItem* images = JsonLookup::member(document, "texturesPng");
@@ -35,25 +35,26 @@ void VoLayerJson1x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const 
   parseJsonPreloadNode(JsonLookup::member(document, "widgetTree"), result, withSheets);
 }
 
-void VoLayerJson1x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly) {
+void VoLayerJson1xPreloadScan::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result,
+                                                    bool skeletonsOnly) {
   if (!object || !object->is_object() || !result) return;
   // A hostile document cannot nest nodes deep enough to exhaust the worker's stack.
   const JsonBuildScope::Level level;
   if (!level.entered()) return;
-  const JsonNodeType kind = getJsonNodeType(object);
+  const JsonNodeType kind = VoLayerJson1x::getJsonNodeType(object);
   const JsonItem* options = JsonLookup::member(object, "options");
   if (!skeletonsOnly) {
     switch (kind) {
       case JsonNodeTypeSprite:
-        addTextureIfExists(getJsonOptionsPath(options, "fileNameData"), result);
+        addTextureIfExists(VoLayerJson1x::getJsonOptionsPath(options, "fileNameData"), result);
         break;
       case JsonNodeTypeLabelBMFont:
-        if (const char* font = getJsonOptionsPath(options, "fileNameData"))
+        if (const char* font = VoLayerJson1x::getJsonOptionsPath(options, "fileNameData"))
           addTextureIfExists(VoUtils::replace(font, ".fnt", ".png").c_str(), result);
         break;
       case JsonNodeTypeButton:
         for (const char* key : {"normalData", "pressedData", "disabledData"})
-          addTextureIfExists(getJsonOptionsPath(options, key), result);
+          addTextureIfExists(VoLayerJson1x::getJsonOptionsPath(options, key), result);
         break;
       default:
         break;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "document/JsonBuildScope.h"
-#include "document/VoActionTimeline.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/TMXTiledMap.h"
 #include "engine/platform/Log.h"
@@ -20,6 +19,7 @@ constexpr const char* kLogTag = "VoLayerJson";
 constexpr int kChildZOrderStep = 10;
 
 bool hasFile(const char* file) { return file && *file; }
+bool hasName(const char* name) { return name && *name; }
 
 // The kinds whose reader makes the node itself.
 bool readerMakesNode(JsonNodeType kind) {
@@ -67,18 +67,13 @@ bool VoLayerJson2x::initFromJsonFile(const char* file) { return buildFromFile(fi
 bool VoLayerJson2x::initFromJson(const JsonItem* json, const char* file) {
   if (!VoLayer::init()) return false;
   VoLayerJson::initFromJson(json, file);
-  timeline_ = nullptr;
+  playback_.reset();
   JsonBuildScope scope(file);
   if (!scope.admitted()) return false;
   const JsonItem* content = JsonLookup::member(JsonLookup::member(json, "Content"), "Content");
   if (!content) return true;
   if (const JsonItem* root = JsonLookup::member(content, "ObjectData")) readJsonNode(root, this);
-  timeline_ = VoActionTimeline::createActionTimeline(content);
-  if (timeline_) {
-    timeline_->setTag(kActionTimelineTag);
-    // The nodes start out in their frame-0 state.
-    timeline_->gotoFrame(this, 0);
-  }
+  playback_.readTimeline(content);
   return true;
 }
 
@@ -214,3 +209,44 @@ engine::Node* VoLayerJson2x::readKindOptions(const JsonItem* object, engine::Nod
       return nullptr;
   }
 }
+
+// ---------------------------------------------------------------- playback
+
+VoActionTimeline* VoLayerJson2x::playAllAnimation(bool stopOthers, bool loop, engine::Node* target,
+                                                  const VoActionTimelineCallback& onStarted) {
+  return playback_.playAll(stopOthers, loop, target, onStarted);
+}
+
+VoActionTimeline* VoLayerJson2x::playAnimation(const char* name, bool stopOthers, bool loop, engine::Node* target,
+                                               const VoActionTimelineCallback& onStarted) {
+  if (!hasName(name)) return playAllAnimation(stopOthers, loop, target, nullptr);
+  return playback_.playRange(name, stopOthers, loop, target, onStarted);
+}
+
+VoActionTimeline* VoLayerJson2x::playAnimationFramesOnly(const char* name, bool stopOthers, bool loop,
+                                                         engine::Node* target,
+                                                         const VoActionTimelineCallback& onStarted, bool trim) {
+  return playback_.playFramesOnly(name, stopOthers, loop, target, onStarted, trim);
+}
+
+VoActionTimeline* VoLayerJson2x::playAnimationOnly(const char* name, bool stopOthers, bool loop, engine::Node* target,
+                                                   const VoActionTimelineCallback& onStarted) {
+  return playAnimationFramesOnly(name, stopOthers, loop, target, onStarted, false);
+}
+
+VoActionTimeline* VoLayerJson2x::playAnimationFramesOnly(const char* name, bool stopOthers, bool loop,
+                                                         engine::Node* target,
+                                                         const VoActionTimelineCallback& onStarted) {
+  return playAnimationFramesOnly(name, stopOthers, loop, target, onStarted, true);
+}
+
+VoActionTimeline* VoLayerJson2x::playAnimationRelative(engine::Node* target, const char* name, bool stop, bool loop,
+                                                       const VoActionTimelineCallback& onStarted) {
+  return playback_.playRelative(target, name, stop, loop, onStarted);
+}
+
+void VoLayerJson2x::stopAllAnimation() { stopAllActionsByTag(kActionTimelineTag); }
+
+float VoLayerJson2x::getAnimationDuration(const char* name) { return playback_.duration(name); }
+
+VoActionTimeline* VoLayerJson2x::getActionTimeline() { return playback_.timeline(); }

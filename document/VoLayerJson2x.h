@@ -1,19 +1,15 @@
 #pragma once
 
-#include "document/VoActionTimeline.h"
-#include "document/VoLayerJson.h"
-#include "engine/base/RefPtr.h"
-#include "engine/base/Types.h"
-#include "engine/nodes/Label.h"
-#include "engine/renderer/RenderTypes.h"
-
-struct PreloadJsonResourceInfo;
+#include "document/VoLayerJson2xOptions.h"
+#include "document/VoLayerJson2xPlayback.h"
+#include "document/VoLayerJson2xPreloadScan.h"
 
 // A layer built from a format-2 layout document: a node tree under "Content"."Content"."ObjectData"
-// and one keyframe timeline beside it. Every node kind has its own option reader (one source file
-// each) and one reader applies the keys all kinds share. The document timeline is kept, never run:
-// each playback runs a fresh clone of it, tagged kActionTimelineTag, and returns that clone.
-class VoLayerJson2x : public VoLayerJson {
+// and one keyframe timeline beside it. Every node kind has its own option reader and one reader
+// applies the keys all kinds share (VoLayerJson2xOptions). The document timeline is kept, never
+// run: each playback runs a fresh clone of it, tagged kActionTimelineTag, and returns that clone
+// (VoLayerJson2xPlayback). The preloader's scan comes with VoLayerJson2xPreloadScan.
+class VoLayerJson2x : public VoLayerJson2xOptions, public VoLayerJson2xPreloadScan {
  public:
   // The layer of a format-2 document (read as format 2 whatever it holds), or null when the file
   // cannot be parsed. Game code uses VoLayerJson::create, which tells the formats apart.
@@ -63,21 +59,6 @@ class VoLayerJson2x : public VoLayerJson {
                                                     engine::Node* target, const VoActionTimelineCallback& onStarted,
                                                     bool trim);
 
-  // Option readers. Each returns the node the document keeps for the entry: the one given, one it
-  // made, a replacement, or null to drop the entry with its subtree.
-  // The keys every kind shares, applied after the kind's reader.
-  virtual void readJsonNodeOptionsGeneral(const JsonItem* object, engine::Node* node, JsonNodeType kind);
-  virtual engine::Node* readJsonNodeOptionsLayer(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsSprite(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsImageView(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsButton(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsParticle(const JsonItem* object, const char* name);
-  virtual engine::Node* readJsonNodeOptionsSpine(const JsonItem* object, const char* name);
-  virtual engine::Node* readJsonNodeOptionsLabel(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsBMFont(const JsonItem* object, engine::Node* node);
-  virtual engine::Node* readJsonNodeOptionsScrollLayer(const JsonItem* object, const char* name, JsonNodeType kind);
-  virtual engine::Node* readJsonNodeOptionsTMXTiledMap(const JsonItem* object, const char* name);
-  virtual engine::Node* readJsonNodeOptionsLayerJson(const JsonItem* object, engine::Node* node);
   // Parses the file and builds it; false when it cannot be parsed (the layer is then empty).
   virtual bool initFromJsonFile(const char* file);
 
@@ -94,36 +75,6 @@ class VoLayerJson2x : public VoLayerJson {
   // null for a kind without a reader.
   engine::Node* readKindOptions(const JsonItem* object, engine::Node* node, const char* name, JsonNodeType type);
 
-  // Value objects, with the defaults of a missing object or member.
-  static engine::Vec2 parseJsonPosition(const JsonItem* value);
-  // The size, and whether the object is there at all.
-  static engine::Size parseJsonSize(const JsonItem* value, bool* present);
-  static engine::Vec2 parseJsonScale(const JsonItem* value);
-  static engine::Vec2 parseJsonAnchorPoint(const JsonItem* value);
-  static engine::Color3B parseJsonColor(const JsonItem* value);
-  // The "Path" text, or "" for no file.
-  static const char* parseJsonFilePath(const JsonItem* value);
-  static engine::BlendFunc parseJsonBlendFunc(const JsonItem* value);
-  // The text alignments of a node object.
-  static engine::TextHAlignment parseJsonTextHAlignment(const JsonItem* object);
-  static engine::TextVAlignment parseJsonTextVAlignment(const JsonItem* object);
-
-  // The preloader's scan of a parsed document for the files building it will load (worker
-  // threads; touches only the document, the result and the file system). Defined with the
-  // preloader, in VoLayerJson2xPreloadScan.cpp.
-  static void parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document);
-  static void parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly);
-  static void parseJsonPreloadNodeFilePath(const JsonItem* file, PreloadJsonResourceInfo* result, bool skeletonsOnly);
-  static void parseJsonPreloadNodeAnimations(const JsonItem* timelines, PreloadJsonResourceInfo* result);
-
  private:
-  // Runs a clone of the timeline on the layer or the target after the shared stop and set-up;
-  // prepare reduces it before it runs, play starts it after onStarted has seen it.
-  VoActionTimeline* runClone(bool stopOthers, engine::Node* target, const VoActionTimelineCallback& onStarted,
-                             const std::function<void(VoActionTimeline*)>& prepare,
-                             const std::function<void(VoActionTimeline*)>& play);
-  // The layer backgrounds of kind 1 and the scroll lists: size, clipping, colour and image.
-  void readLayerBackgrounds(const JsonItem* object, VoLayer* layer);
-
-  engine::RefPtr<VoActionTimeline> timeline_;
+  VoLayerJson2xPlayback playback_{*this};
 };

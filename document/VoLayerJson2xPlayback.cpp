@@ -1,56 +1,60 @@
-// Playback of a format-2 document: every play runs a fresh clone of the document timeline.
+#include "document/VoLayerJson2xPlayback.h"
 
 #include <string>
 
-#include "document/VoActionTimeline.h"
-#include "document/VoLayerJson2x.h"
+#include "document/VoLayerJson.h"
 
 namespace {
 const char* orEmpty(const char* s) { return s ? s : ""; }
-bool hasName(const char* name) { return name && *name; }
 }  // namespace
 
-VoActionTimeline* VoLayerJson2x::runClone(bool stopOthers, engine::Node* target,
-                                          const VoActionTimelineCallback& onStarted,
-                                          const std::function<void(VoActionTimeline*)>& prepare,
-                                          const std::function<void(VoActionTimeline*)>& play) {
+VoActionTimeline* VoLayerJson2xPlayback::runClone(bool stopOthers, engine::Node* target, const Callback& onStarted,
+                                                  const std::function<void(VoActionTimeline*)>& prepare,
+                                                  const std::function<void(VoActionTimeline*)>& play) {
   if (!timeline_) return nullptr;
   if (stopOthers) {
-    stopAllAnimation();
-    timeline_->stopAllNodeAction(this);
+    layer_.stopAllAnimation();
+    timeline_->stopAllNodeAction(&layer_);
   }
   VoActionTimeline* clone = timeline_->clone();
   if (!clone) return nullptr;
-  clone->setTag(kActionTimelineTag);
+  clone->setTag(VoLayerJson::kActionTimelineTag);
   if (prepare) prepare(clone);
   if (target) {
     clone->setAnimationTarget(target);
     target->runAction(clone);
   } else {
-    runAction(clone);
+    layer_.runAction(clone);
   }
   if (onStarted) onStarted(clone);
   play(clone);
   return clone;
 }
 
-VoActionTimeline* VoLayerJson2x::playAllAnimation(bool stopOthers, bool loop, engine::Node* target,
-                                                  const VoActionTimelineCallback& onStarted) {
+void VoLayerJson2xPlayback::readTimeline(const JsonItem* content) {
+  timeline_ = VoActionTimeline::createActionTimeline(content);
+  if (timeline_) {
+    timeline_->setTag(VoLayerJson::kActionTimelineTag);
+    // The nodes start out in their frame-0 state.
+    timeline_->gotoFrame(&layer_, 0);
+  }
+}
+
+VoActionTimeline* VoLayerJson2xPlayback::playAll(bool stopOthers, bool loop, engine::Node* target,
+                                                 const Callback& onStarted) {
   return runClone(stopOthers, target, onStarted, nullptr,
                   [loop](VoActionTimeline* clone) { clone->gotoFrameAndPlay(0, loop); });
 }
 
-VoActionTimeline* VoLayerJson2x::playAnimation(const char* name, bool stopOthers, bool loop, engine::Node* target,
-                                               const VoActionTimelineCallback& onStarted) {
-  if (!hasName(name)) return playAllAnimation(stopOthers, loop, target, nullptr);
+VoActionTimeline* VoLayerJson2xPlayback::playRange(const char* name, bool stopOthers, bool loop, engine::Node* target,
+                                                   const Callback& onStarted) {
   const std::string range = name;
   return runClone(stopOthers, target, onStarted, nullptr,
                   [range, loop](VoActionTimeline* clone) { clone->play(range, loop); });
 }
 
-VoActionTimeline* VoLayerJson2x::playAnimationFramesOnly(const char* name, bool stopOthers, bool loop,
-                                                         engine::Node* target,
-                                                         const VoActionTimelineCallback& onStarted, bool trim) {
+VoActionTimeline* VoLayerJson2xPlayback::playFramesOnly(const char* name, bool stopOthers, bool loop,
+                                                        engine::Node* target, const Callback& onStarted, bool trim) {
   const std::string range = orEmpty(name);
   return runClone(
       stopOthers, target, onStarted,
@@ -58,19 +62,8 @@ VoActionTimeline* VoLayerJson2x::playAnimationFramesOnly(const char* name, bool 
       [range, loop](VoActionTimeline* clone) { clone->play(range, loop); });
 }
 
-VoActionTimeline* VoLayerJson2x::playAnimationOnly(const char* name, bool stopOthers, bool loop, engine::Node* target,
-                                                   const VoActionTimelineCallback& onStarted) {
-  return playAnimationFramesOnly(name, stopOthers, loop, target, onStarted, false);
-}
-
-VoActionTimeline* VoLayerJson2x::playAnimationFramesOnly(const char* name, bool stopOthers, bool loop,
-                                                         engine::Node* target,
-                                                         const VoActionTimelineCallback& onStarted) {
-  return playAnimationFramesOnly(name, stopOthers, loop, target, onStarted, true);
-}
-
-VoActionTimeline* VoLayerJson2x::playAnimationRelative(engine::Node* target, const char* name, bool stop, bool loop,
-                                                       const VoActionTimelineCallback& onStarted) {
+VoActionTimeline* VoLayerJson2xPlayback::playRelative(engine::Node* target, const char* name, bool stop, bool loop,
+                                                      const Callback& onStarted) {
   if (!timeline_ || !target) return nullptr;
   if (stop) target->stopAllActions();
   const bool named = name != nullptr;
@@ -90,10 +83,6 @@ VoActionTimeline* VoLayerJson2x::playAnimationRelative(engine::Node* target, con
       });
 }
 
-void VoLayerJson2x::stopAllAnimation() { stopAllActionsByTag(kActionTimelineTag); }
-
-float VoLayerJson2x::getAnimationDuration(const char* name) {
+float VoLayerJson2xPlayback::duration(const char* name) const {
   return timeline_ ? timeline_->getAnimationDuration(name) : 0.f;
 }
-
-VoActionTimeline* VoLayerJson2x::getActionTimeline() { return timeline_; }

@@ -1,4 +1,4 @@
-// The preloader's scan of a format-2 document for the files that building it will load.
+#include "document/VoLayerJson2xPreloadScan.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -19,12 +19,14 @@ void addTextureIfExists(const std::string& file, PreloadJsonResourceInfo* result
 
 void scanChildren(const JsonItem* children, PreloadJsonResourceInfo* result, bool skeletonsOnly) {
   if (!children || !children->is_array()) return;
-  for (const JsonItem& child : *children) VoLayerJson2x::parseJsonPreloadNode(&child, result, skeletonsOnly);
+  for (const JsonItem& child : *children) {
+    VoLayerJson2xPreloadScan::parseJsonPreloadNode(&child, result, skeletonsOnly);
+  }
 }
 
 }  // namespace
 
-void VoLayerJson2x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document) {
+void VoLayerJson2xPreloadScan::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const JsonItem* document) {
   if (!result) return;
   const JsonItem* content = JsonLookup::member(JsonLookup::member(document, "Content"), "Content");
   if (!content) return;
@@ -32,15 +34,17 @@ void VoLayerJson2x::parseJsonPreloadRoot(PreloadJsonResourceInfo* result, const 
   parseJsonPreloadNodeAnimations(JsonLookup::member(JsonLookup::member(content, "Animation"), "Timelines"), result);
 }
 
-void VoLayerJson2x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result, bool skeletonsOnly) {
+void VoLayerJson2xPreloadScan::parseJsonPreloadNode(const JsonItem* object, PreloadJsonResourceInfo* result,
+                                                    bool skeletonsOnly) {
   if (!object || !object->is_object() || !result) return;
   // A hostile document cannot nest nodes deep enough to exhaust the worker's stack.
   const JsonBuildScope::Level level;
   if (!level.entered()) return;
-  const JsonNodeType kind = getJsonNodeType(object);
+  const JsonNodeType kind = VoLayerJson2x::getJsonNodeType(object);
   // Such nodes are never built, so neither they nor their children load anything.
   if ((kind == JsonNodeTypeSprite || kind == JsonNodeTypeSkeleton) &&
-      (Json_getBool(object, "EditorOnly", false) || Json_getBool(object, "LayoutOnly", false)))
+      (VoLayerJson::Json_getBool(object, "EditorOnly", false) ||
+       VoLayerJson::Json_getBool(object, "LayoutOnly", false)))
     return;
   switch (kind) {
     case JsonNodeTypeLayer:
@@ -53,7 +57,7 @@ void VoLayerJson2x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonReso
         parseJsonPreloadNodeFilePath(JsonLookup::member(object, key), result, skeletonsOnly);
       break;
     case JsonNodeTypeSkeleton: {
-      const std::string json = parseJsonFilePath(JsonLookup::member(object, "JsonFile"));
+      const std::string json = VoLayerJson2xValues::parseJsonFilePath(JsonLookup::member(object, "JsonFile"));
       if (json.empty()) break;
       const std::string atlas = VoUtils::replace(json.c_str(), ".json", ".atlas");
       // A name seen before keeps its first atlas.
@@ -61,13 +65,14 @@ void VoLayerJson2x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonReso
       break;
     }
     case JsonNodeTypeLabelBMFont: {
-      const std::string font = parseJsonFilePath(JsonLookup::member(object, "LabelBMFontFile_CNB"));
+      const std::string font =
+          VoLayerJson2xValues::parseJsonFilePath(JsonLookup::member(object, "LabelBMFontFile_CNB"));
       if (!font.empty()) addTextureIfExists(VoUtils::replace(font.c_str(), ".fnt", ".png"), result);
       break;
     }
     case JsonNodeTypeProjectNode: {
       // Not tested for existence here: the nested request reports a missing document itself.
-      const std::string nested = parseJsonFilePath(JsonLookup::member(object, "FileData"));
+      const std::string nested = VoLayerJson2xValues::parseJsonFilePath(JsonLookup::member(object, "FileData"));
       if (!nested.empty()) result->jsonFiles.insert(nested);
       break;
     }
@@ -77,13 +82,14 @@ void VoLayerJson2x::parseJsonPreloadNode(const JsonItem* object, PreloadJsonReso
   scanChildren(JsonLookup::member(object, "Children"), result, skeletonsOnly);
 }
 
-void VoLayerJson2x::parseJsonPreloadNodeFilePath(const JsonItem* file, PreloadJsonResourceInfo* result,
-                                                 bool skeletonsOnly) {
+void VoLayerJson2xPreloadScan::parseJsonPreloadNodeFilePath(const JsonItem* file, PreloadJsonResourceInfo* result,
+                                                            bool skeletonsOnly) {
   if (skeletonsOnly || !result) return;
-  addTextureIfExists(parseJsonFilePath(file), result);
+  addTextureIfExists(VoLayerJson2xValues::parseJsonFilePath(file), result);
 }
 
-void VoLayerJson2x::parseJsonPreloadNodeAnimations(const JsonItem* timelines, PreloadJsonResourceInfo* result) {
+void VoLayerJson2xPreloadScan::parseJsonPreloadNodeAnimations(const JsonItem* timelines,
+                                                              PreloadJsonResourceInfo* result) {
   if (!timelines || !timelines->is_array() || !result) return;
   for (const JsonItem& timeline : *timelines) {
     const char* property = JsonLookup::getString(&timeline, "Property", "");
@@ -91,6 +97,6 @@ void VoLayerJson2x::parseJsonPreloadNodeAnimations(const JsonItem* timelines, Pr
     const JsonItem* frames = JsonLookup::member(&timeline, "Frames");
     if (!frames || !frames->is_array()) continue;
     for (const JsonItem& frame : *frames)
-      addTextureIfExists(parseJsonFilePath(JsonLookup::member(&frame, "TextureFile")), result);
+      addTextureIfExists(VoLayerJson2xValues::parseJsonFilePath(JsonLookup::member(&frame, "TextureFile")), result);
   }
 }

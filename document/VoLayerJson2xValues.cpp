@@ -1,51 +1,51 @@
-// The value objects of format-2 node keys, with the defaults of a missing object or member.
+#include "document/VoLayerJson2xValues.h"
 
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "document/VoLayerJson2x.h"
-
-engine::Vec2 VoLayerJson2x::parseJsonPosition(const JsonItem* value) {
+engine::Vec2 VoLayerJson2xValues::parseJsonPosition(const JsonItem* value) {
   return engine::Vec2(JsonLookup::getCutFloat(value, "X", 0.f), JsonLookup::getCutFloat(value, "Y", 0.f));
 }
 
-engine::Size VoLayerJson2x::parseJsonSize(const JsonItem* value, bool* present) {
+engine::Size VoLayerJson2xValues::parseJsonSize(const JsonItem* value, bool* present) {
   const bool isObject = value && value->is_object();
   if (present) *present = isObject;
   if (!isObject) return engine::Size::ZERO;
   return engine::Size(JsonLookup::getCutFloat(value, "X", 0.f), JsonLookup::getCutFloat(value, "Y", 0.f));
 }
 
-engine::Vec2 VoLayerJson2x::parseJsonScale(const JsonItem* value) {
+engine::Vec2 VoLayerJson2xValues::parseJsonScale(const JsonItem* value) {
   return engine::Vec2(JsonLookup::getCutFloat(value, "ScaleX", 1.f), JsonLookup::getCutFloat(value, "ScaleY", 1.f));
 }
 
-engine::Vec2 VoLayerJson2x::parseJsonAnchorPoint(const JsonItem* value) {
+engine::Vec2 VoLayerJson2xValues::parseJsonAnchorPoint(const JsonItem* value) {
   return engine::Vec2(JsonLookup::getCutFloat(value, "ScaleX", 0.f), JsonLookup::getCutFloat(value, "ScaleY", 0.f));
 }
 
-engine::Color3B VoLayerJson2x::parseJsonColor(const JsonItem* value) {
+engine::Color3B VoLayerJson2xValues::parseJsonColor(const JsonItem* value) {
   return engine::Color3B(JsonLookup::getByte(value, "R", 255), JsonLookup::getByte(value, "G", 255),
                          JsonLookup::getByte(value, "B", 255));
 }
 
-const char* VoLayerJson2x::parseJsonFilePath(const JsonItem* value) { return JsonLookup::getString(value, "Path", ""); }
+const char* VoLayerJson2xValues::parseJsonFilePath(const JsonItem* value) {
+  return JsonLookup::getString(value, "Path", "");
+}
 
-engine::BlendFunc VoLayerJson2x::parseJsonBlendFunc(const JsonItem* value) {
+engine::BlendFunc VoLayerJson2xValues::parseJsonBlendFunc(const JsonItem* value) {
   engine::BlendFunc blend;
   blend.src = static_cast<unsigned int>(JsonLookup::getInt(value, "Src", 1));
   blend.dst = static_cast<unsigned int>(JsonLookup::getInt(value, "Dst", 771));
   return blend;
 }
 
-engine::TextHAlignment VoLayerJson2x::parseJsonTextHAlignment(const JsonItem* object) {
+engine::TextHAlignment VoLayerJson2xValues::parseJsonTextHAlignment(const JsonItem* object) {
   const JsonItem* value = JsonLookup::member(object, "HorizontalAlignmentType");
   if (!value) return engine::TextHAlignment::LEFT;
   const char* text = JsonLookup::getString(object, "HorizontalAlignmentType", "");
   return std::string(text) == "HT_Center" ? engine::TextHAlignment::CENTER : engine::TextHAlignment::RIGHT;
 }
 
-engine::TextVAlignment VoLayerJson2x::parseJsonTextVAlignment(const JsonItem* object) {
+engine::TextVAlignment VoLayerJson2xValues::parseJsonTextVAlignment(const JsonItem* object) {
   const JsonItem* value = JsonLookup::member(object, "VerticalAlignmentType");
   if (!value) return engine::TextVAlignment::TOP;
   const char* text = JsonLookup::getString(object, "VerticalAlignmentType", "");

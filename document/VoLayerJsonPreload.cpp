@@ -20,6 +20,7 @@
 #include "engine/renderer/Image.h"
 #include "engine/renderer/ResourceFiles.h"
 #include "engine/renderer/TextureCache.h"
+#include "platform/VoUtils.h"
 
 namespace {
 
@@ -408,4 +409,29 @@ void VoLayerJsonPreload::completeResult(std::unique_ptr<PreloadJsonResourceInfo>
   const PreloadInfo& request = *result->request;
   if (request.callback) request.callback(request.fileName, request.userData);
   notify(kCompleteNotification, request.userData);
+}
+
+// The preloader's scan of a skeleton atlas for its page images.
+
+bool VoLayerJsonPreload::parseAtlasFile(const std::string& atlasFile, PreloadJsonResourceInfo* result) {
+  if (!result) return true;
+  engine::FileUtils* files = engine::FileUtils::getInstance();
+  const std::string text = files->getStringFromFile(atlasFile);
+  if (text.empty()) return true;
+  const std::string folder = VoUtils::getFilePath(atlasFile);
+  // A page name is a line that follows an empty line; the first line has none before it, and a
+  // last line without its line feed is not looked at.
+  bool previousEmpty = false;
+  size_t start = 0;
+  for (size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    size_t lineEnd = end;
+    if (lineEnd > start && text[lineEnd - 1] == '\r') --lineEnd;
+    const bool empty = lineEnd == start;
+    if (!empty && previousEmpty) {
+      const std::string page = folder + text.substr(start, lineEnd - start);
+      if (files->isFileExist(page)) result->textures.insert(page);
+    }
+    previousEmpty = empty;
+  }
+  return true;
 }

@@ -63,12 +63,11 @@ VoSkeletonAnimation::VoSkeletonAnimation() {
 }
 
 VoSkeletonAnimation::~VoSkeletonAnimation() {
-  while (!slotTextures_.empty()) disposeSlotTextureRecord(static_cast<int>(slotTextures_.size()) - 1);
+  // The replacement images come off the slots while the data they were placed on is still held.
+  disposeSlotTextures();
   // The engine part still holds a pose on the holder's data, but nothing of it reads the data
   // while it goes, so the holder may go first.
   holder_ = nullptr;
-  bindings_.clear();
-  clearSlotFadeTo();
 }
 
 bool VoSkeletonAnimation::initWithRuntimeData(const skel::SkeletonData* data) { return initWithData(data, false); }
@@ -376,4 +375,9 @@ void VoSkeletonAnimation::onEnter() {
 void VoSkeletonAnimation::onExit() {
   doOnExit();
   SkeletonAnimation::onExit();
+}
+
+void VoSkeletonAnimation::update(float dt) {
+  SkeletonAnimation::update(dt);
+  updateSlots(dt);
 }

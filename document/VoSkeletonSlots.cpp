@@ -1,11 +1,9 @@
-// The skeleton node's run-time changes to what it shows: slot images, slot fades and nodes that
-// follow bones.
+#include "document/VoSkeletonSlots.h"
 
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "document/VoSkeletonAnimation.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Log.h"
 #include "engine/renderer/GLHeaders.h"
@@ -27,22 +25,32 @@ constexpr const char* kSlotTextureKey = "_slotTextureKey_";
 constexpr const char* kReplacementName = "voattachment";
 }  // namespace
 
-VoSkeletonAnimation::SlotTextureRecord::~SlotTextureRecord() {
+VoSkeletonSlots::SlotTextureRecord::~SlotTextureRecord() {
   attachment.reset();
   atlas.reset();  // gives the page texture back
   loader.reset();
 }
 
+VoSkeletonSlots::~VoSkeletonSlots() {
+  disposeSlotTextures();
+  bindings_.clear();
+  clearSlotFadeTo();
+}
+
+void VoSkeletonSlots::disposeSlotTextures() {
+  while (!slotTextures_.empty()) disposeSlotTextureRecord(static_cast<int>(slotTextures_.size()) - 1);
+}
+
 // ---------------------------------------------------------------- slot images
 
-const skel::Attachment* VoSkeletonAnimation::placementAttachment(const skel::Slot* slot) const {
+const skel::Attachment* VoSkeletonSlots::placementAttachment(const skel::Slot* slot) const {
   if (slot->data.hasAttachmentName) {
     if (const skel::Attachment* setup = getAttachment(slot->data.name, slot->data.attachmentName)) return setup;
   }
   return slot->getAttachment();
 }
 
-const skel::Attachment* VoSkeletonAnimation::pickAttachment(const skel::Slot* slot, const char* name) const {
+const skel::Attachment* VoSkeletonSlots::pickAttachment(const skel::Slot* slot, const char* name) const {
   if (name) {
     if (const skel::Attachment* named = getAttachment(slot->data.name, name)) return named;
   }
@@ -51,14 +59,14 @@ const skel::Attachment* VoSkeletonAnimation::pickAttachment(const skel::Slot* sl
   return nullptr;
 }
 
-int VoSkeletonAnimation::findSlotTextureRecord(const skel::Attachment* attachment) const {
+int VoSkeletonSlots::findSlotTextureRecord(const skel::Attachment* attachment) const {
   if (!attachment) return -1;
   for (size_t i = 0; i < slotTextures_.size(); ++i)
     if (slotTextures_[i]->attachment.get() == attachment) return static_cast<int>(i);
   return -1;
 }
 
-void VoSkeletonAnimation::disposeSlotTextureRecord(int index) {
+void VoSkeletonSlots::disposeSlotTextureRecord(int index) {
   const skel::Attachment* attachment = slotTextures_[static_cast<size_t>(index)]->attachment.get();
   // No slot may keep showing an attachment that is about to go.
   if (skel::Skeleton* skeleton = getSkeleton()) {
@@ -68,8 +76,8 @@ void VoSkeletonAnimation::disposeSlotTextureRecord(int index) {
   slotTextures_.erase(slotTextures_.begin() + index);
 }
 
-void VoSkeletonAnimation::setSlotTexture(const char* slotName, const char* image, const char* pixelFormat,
-                                         bool flipY) {
+void VoSkeletonSlots::setSlotTexture(const char* slotName, const char* image, const char* pixelFormat,
+                                     bool flipY) {
   skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   if (!slot || !image) return;
   // The placement is read before a replacement it may come from is disposed of.
@@ -124,14 +132,14 @@ void VoSkeletonAnimation::setSlotTexture(const char* slotName, const char* image
   slotTextures_.push_back(std::move(record));
 }
 
-void VoSkeletonAnimation::setSlotTexture(const char* slot, engine::Texture2D* texture, bool flipY) {
+void VoSkeletonSlots::setSlotTexture(const char* slot, engine::Texture2D* texture, bool flipY) {
   if (!texture) return;
   skel::_addSlotAttachmentTexture(kSlotTextureKey, texture);
   setSlotTexture(slot, kSlotTextureKey, "RGBA8888", flipY);
   skel::_removeSlotAttachmentTexture(kSlotTextureKey);
 }
 
-void VoSkeletonAnimation::clearSlotTexture(const char* slotName) {
+void VoSkeletonSlots::clearSlotTexture(const char* slotName) {
   skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   if (!slot) return;
   const int shown = findSlotTextureRecord(slot->getAttachment());
@@ -139,8 +147,8 @@ void VoSkeletonAnimation::clearSlotTexture(const char* slotName) {
   slot->setAttachment(nullptr);
 }
 
-bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slotName, const char* attachmentName,
-                                                   engine::Image* image) {
+bool VoSkeletonSlots::setSlotAttachmentTexture(const char* slotName, const char* attachmentName,
+                                               engine::Image* image) {
   skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   if (!slot) return false;
   const skel::Attachment* attachment = pickAttachment(slot, attachmentName);
@@ -191,28 +199,28 @@ bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slotName, const c
   return true;
 }
 
-bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* attachment, const char* imageFile) {
+bool VoSkeletonSlots::setSlotAttachmentTexture(const char* slot, const char* attachment, const char* imageFile) {
   if (!imageFile) return false;
   const auto image = engine::RefPtr<engine::Image>::adopt(new engine::Image());
   return image->initWithImageFile(imageFile) && setSlotAttachmentTexture(slot, attachment, image);
 }
 
-bool VoSkeletonAnimation::setSlotAttachmentTexture(const char* slot, const char* imageFile) {
+bool VoSkeletonSlots::setSlotAttachmentTexture(const char* slot, const char* imageFile) {
   return setSlotAttachmentTexture(slot, nullptr, imageFile);
 }
 
 // ---------------------------------------------------------------- slot opacity and fades
 
-void VoSkeletonAnimation::setSlotOpacity(const char* slotName, uint8_t opacity) {
+void VoSkeletonSlots::setSlotOpacity(const char* slotName, uint8_t opacity) {
   if (skel::Slot* slot = slotName ? findSlot(slotName) : nullptr) slot->color.a = opacity / 255.f;
 }
 
-uint8_t VoSkeletonAnimation::getSlotOpacity(const char* slotName) const {
+uint8_t VoSkeletonSlots::getSlotOpacity(const char* slotName) const {
   const skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   return slot ? static_cast<uint8_t>(slot->color.a * 255.f) : 255;
 }
 
-void VoSkeletonAnimation::slotFadeTo(const char* slotName, float duration, uint8_t opacity) {
+void VoSkeletonSlots::slotFadeTo(const char* slotName, float duration, uint8_t opacity) {
   skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   if (!slot || !(duration > 0.f)) return;
   if (opacity == static_cast<int>(slot->color.a * 255.f)) return;
@@ -221,11 +229,11 @@ void VoSkeletonAnimation::slotFadeTo(const char* slotName, float duration, uint8
   slotFades_.push_back({slot, (target - slot->color.a) / duration, target});
 }
 
-void VoSkeletonAnimation::stopSlotFadeTo(const char* slotName) {
+void VoSkeletonSlots::stopSlotFadeTo(const char* slotName) {
   if (skel::Slot* slot = slotName ? findSlot(slotName) : nullptr) stopSlotFadeTo(slot);
 }
 
-void VoSkeletonAnimation::stopSlotFadeTo(const skel::Slot* slot) {
+void VoSkeletonSlots::stopSlotFadeTo(const skel::Slot* slot) {
   for (auto it = slotFades_.begin(); it != slotFades_.end(); ++it) {
     if (it->slot == slot) {
       slotFades_.erase(it);
@@ -234,9 +242,9 @@ void VoSkeletonAnimation::stopSlotFadeTo(const skel::Slot* slot) {
   }
 }
 
-void VoSkeletonAnimation::clearSlotFadeTo() { slotFades_.clear(); }
+void VoSkeletonSlots::clearSlotFadeTo() { slotFades_.clear(); }
 
-void VoSkeletonAnimation::updateSlotFades(float dt) {
+void VoSkeletonSlots::updateSlotFades(float dt) {
   if (!(dt > 0.f) || slotFades_.empty()) return;
   bool anyFinished = false;
   std::vector<bool> finished(slotFades_.size(), false);
@@ -258,25 +266,25 @@ void VoSkeletonAnimation::updateSlotFades(float dt) {
 
 // ---------------------------------------------------------------- bound nodes
 
-bool VoSkeletonAnimation::bind(engine::Node* node, skel::Bone* bone, const Vec2& offset, bool followRotation,
-                               float rotationOffset, bool followScale, float scaleFactor,
-                               const skel::RegionAttachment* attachment) {
+bool VoSkeletonSlots::bind(engine::Node* node, skel::Bone* bone, const Vec2& offset, bool followRotation,
+                           float rotationOffset, bool followScale, float scaleFactor,
+                           const skel::RegionAttachment* attachment) {
   if (!node || !bone) return false;
   bindings_.push_back({node, findBone("root"), bone, offset, followRotation, rotationOffset, followScale,
                        scaleFactor, attachment});
   return true;
 }
 
-bool VoSkeletonAnimation::bindNodeToBone(engine::Node* node, const std::string& boneName, const Vec2& offset,
-                                         bool followRotation, float rotationOffset, bool followScale,
-                                         float scaleFactor) {
+bool VoSkeletonSlots::bindNodeToBone(engine::Node* node, const std::string& boneName, const Vec2& offset,
+                                     bool followRotation, float rotationOffset, bool followScale,
+                                     float scaleFactor) {
   return bind(node, findBone(boneName), offset, followRotation, rotationOffset, followScale, scaleFactor, nullptr);
 }
 
-bool VoSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const char* slotName,
-                                                   const char* attachmentName, bool followRotation,
-                                                   bool followScale, const Vec2& offset, float rotationOffset,
-                                                   float scaleFactor) {
+bool VoSkeletonSlots::bindNodeToSlotAttachment(engine::Node* node, const char* slotName,
+                                               const char* attachmentName, bool followRotation,
+                                               bool followScale, const Vec2& offset, float rotationOffset,
+                                               float scaleFactor) {
   skel::Slot* slot = slotName ? findSlot(slotName) : nullptr;
   if (!slot) return false;
   const skel::Attachment* attachment = pickAttachment(slot, attachmentName);
@@ -285,14 +293,14 @@ bool VoSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const cha
               static_cast<const skel::RegionAttachment*>(attachment));
 }
 
-bool VoSkeletonAnimation::bindNodeToSlotAttachment(engine::Node* node, const char* slot, bool followRotation,
-                                                   bool followScale, const Vec2& offset, float rotationOffset,
-                                                   float scaleFactor) {
+bool VoSkeletonSlots::bindNodeToSlotAttachment(engine::Node* node, const char* slot, bool followRotation,
+                                               bool followScale, const Vec2& offset, float rotationOffset,
+                                               float scaleFactor) {
   return bindNodeToSlotAttachment(node, slot, nullptr, followRotation, followScale, offset, rotationOffset,
                                   scaleFactor);
 }
 
-void VoSkeletonAnimation::removeBindNode(engine::Node* node) {
+void VoSkeletonSlots::removeBindNode(engine::Node* node) {
   for (auto it = bindings_.begin(); it != bindings_.end(); ++it) {
     if (it->node == node) {
       bindings_.erase(it);
@@ -301,7 +309,7 @@ void VoSkeletonAnimation::removeBindNode(engine::Node* node) {
   }
 }
 
-void VoSkeletonAnimation::updateBindings() {
+void VoSkeletonSlots::updateBindings() {
   bool haveOwnChain = false;
   float ownRotation = 0.f;
   Vec2 ownScale(1.f, 1.f);
@@ -340,8 +348,7 @@ void VoSkeletonAnimation::updateBindings() {
   }
 }
 
-void VoSkeletonAnimation::update(float dt) {
-  SkeletonAnimation::update(dt);
+void VoSkeletonSlots::updateSlots(float dt) {
   updateBindings();
   updateSlotFades(dt);
 }
