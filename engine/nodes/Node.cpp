@@ -518,7 +518,8 @@ void Node::update(float) {}
 
 // --- drawing ---
 
-uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+// Written once for the visit, where the frame spends most on it, and the hook subclasses call.
+inline uint32_t Node::takeParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
   uint32_t flags = parentFlags;
   if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
   if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
@@ -536,9 +537,13 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
   return flags;
 }
 
+uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
+  return takeParentFlags(parentTransform, parentFlags);
+}
+
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
   if (!visible_) return;
-  const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+  const uint32_t flags = takeParentFlags(parentTransform, parentFlags);
   if (reorderChildDirty_) sortAllChildren();
   // Indexes, not iterators: a draw hook that adds a child must not invalidate the walk.
   size_t i = 0;
