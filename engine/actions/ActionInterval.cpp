@@ -12,10 +12,6 @@ namespace engine {
 
 namespace {
 
-// Summing float frame times drifts a little below the exact total (0.1f + 0.1f + 0.1f < 0.3f);
-// without a tolerance an action would need one more frame than its duration says.
-constexpr double kDoneTolerance = 1e-6;
-
 constexpr int kMaxCatchUpRuns = 100000;
 
 // The signed difference from `from` to `to` folded into -180..180 degrees: the shorter way round.
@@ -81,22 +77,8 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-  if (firstTick_) {
-    firstTick_ = false;
-    elapsed_ = 0.0;
-  } else {
-    elapsed_ += dt;
-  }
   bool done;
-  float t;
-  if (duration_ <= 0.f) {
-    done = true;
-    t = 1.f;
-  } else {
-    done = elapsed_ + kDoneTolerance * std::max(1.0, static_cast<double>(duration_)) >= duration_;
-    t = done ? 1.f : std::clamp(static_cast<float>(elapsed_ / duration_), 0.f, 1.f);
-  }
-  update(t);
+  update(advanceClock(dt, done));
   done_ = done;
 }
 
@@ -433,6 +415,11 @@ RotateBy* RotateBy::reverse() const { return create(duration_, -delta_.x, -delta
 void RotateBy::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   start_ = previous_ = Vec2(target->getRotationSkewX(), target->getRotationSkewY());
+}
+void RotateBy::step(float dt) {
+  bool done;
+  update(advanceClock(dt, done));
+  done_ = done;
 }
 void RotateBy::update(float t) {
   if (!target_) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/actions/Action.h"
@@ -25,6 +26,27 @@ class ActionInterval : public FiniteTimeAction {
   bool initWithDuration(float duration);
 
  protected:
+  // Summing float frame times drifts a little below the exact total (0.1f + 0.1f + 0.1f < 0.3f);
+  // without a tolerance an action would need one more frame than its duration says.
+  static constexpr double kDoneTolerance = 1e-6;
+
+  // Moves the clock on by dt: the progress to apply now, and whether this step ends the run.
+  // Inline, for the classes that step themselves to reach their update without a virtual call.
+  float advanceClock(float dt, bool& done) {
+    if (firstTick_) {
+      firstTick_ = false;
+      elapsed_ = 0.0;
+    } else {
+      elapsed_ += dt;
+    }
+    if (duration_ <= 0.f) {
+      done = true;
+      return 1.f;
+    }
+    done = elapsed_ + kDoneTolerance * std::max(1.0, static_cast<double>(duration_)) >= duration_;
+    return done ? 1.f : std::clamp(static_cast<float>(elapsed_ / duration_), 0.f, 1.f);
+  }
+
   double elapsed_ = 0.0;
   bool firstTick_ = true;
   bool done_ = false;
@@ -91,7 +113,7 @@ class Repeat : public ActionInterval {
 
 // Runs an interval action again and again; it is never done. Time left over when one run ends is
 // carried into the next, so a loop keeps its rhythm at any frame rate.
-class RepeatForever : public ActionInterval {
+class RepeatForever final : public ActionInterval {
  public:
   // Null when the action is null.
   static RepeatForever* create(ActionInterval* action);
@@ -166,13 +188,16 @@ class RotateTo : public ActionInterval {
 };
 
 // Turns by an angle. Several turns on one node at once add up.
-class RotateBy : public ActionInterval {
+class RotateBy final : public ActionInterval {
  public:
   static RotateBy* create(float duration, float deltaDegrees);
   static RotateBy* create(float duration, float deltaX, float deltaY);
   RotateBy* clone() const override;
   RotateBy* reverse() const override;
   void startWithTarget(Node* target) override;
+  // The step of every interval, reaching update without a virtual call: a busy scene runs turns
+  // on many nodes at once.
+  void step(float dt) override;
   void update(float t) override;
 
  protected:

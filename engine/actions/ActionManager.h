@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -18,6 +17,8 @@ class Node;
 // also from inside the action being stepped (a call-function that stops its own sequence, or
 // removes its node with clean-up): what is removed while an update runs is released when the
 // update ends. Actions added during an update are stepped in that update.
+// The targets' entries lie side by side in one array, walked in order by the frame; an entry
+// that is dropped stays in place, marked, until enough of them are there to close the gaps.
 class ActionManager : public Ref {
  public:
   ActionManager();
@@ -46,21 +47,26 @@ class ActionManager : public Ref {
 
  private:
   struct Element;
-  Element* find(const Node* target) const;
+  // The target's entry, valid until an entry is added (the array may move) or the gaps close.
+  Element* find(const Node* target);
+  const Element* find(const Node* target) const;
   void removeActionAt(Element* element, size_t index);
   void dropElementIfEmpty(Element* element);
   void dropElement(Element* element);
   void compactElements();
-  // Keeps an object alive until the outermost update ends, when one is running.
+  // Keeps an object alive until the outermost update ends, or the removal in progress returns.
   void releaseLater(Ref* object);
+  // Releases what was given up, unless an update runs (which does so when it ends).
+  void releaseHeldUnlessUpdating();
   void releaseHeld();
 
-  std::vector<std::unique_ptr<Element>> elements_;
-  std::unordered_map<const Node*, Element*> byTarget_;
-  // References given up during an update: the steps still running may use the objects.
+  std::vector<Element> elements_;
+  std::unordered_map<const Node*, size_t> byTarget_;
+  // References given up: the steps still running, or the removal that gave them up, may use the
+  // objects; and a release may run a destructor that calls back into this manager.
   std::vector<RefPtr<Ref>> releasedInUpdate_;
+  size_t droppedElements_ = 0;
   int updating_ = 0;
-  bool hasDroppedElements_ = false;
 };
 
 }  // namespace engine

@@ -218,6 +218,7 @@ class Node : public Ref {
   }
   // Where the visit's flags and the parent's transform become this node's model view.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
+  inline uint32_t takeParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
   void insertChild(Node* child, int z);
   void detachChild(Node* child, size_t index, bool cleanup);
   // Called whenever the displayed colour or opacity changed, for nodes whose look depends on them.
@@ -226,21 +227,27 @@ class Node : public Ref {
   void updateCascadeOpacity();
   void updateCascadeColor();
 
-  Vec2 position_;
-  Vec2 anchorPoint_;
-  Vec2 anchorPointInPoints_;
-  Size contentSize_;
-  bool ignoreAnchorPointForPosition_ = false;
-  float scaleX_ = 1.f, scaleY_ = 1.f;
+  // What a frame reads and writes on every node (the transform's inputs, the flags, the children
+  // and both matrices) comes first and together: a busy scene's frame then touches few cache lines
+  // of each node.
   float rotationSkewX_ = 0.f, rotationSkewY_ = 0.f;
+  Vec2 position_;
+  Vec2 anchorPointInPoints_;
+  float scaleX_ = 1.f, scaleY_ = 1.f;
   float skewX_ = 0.f, skewY_ = 0.f;
-  mutable Mat4 transform_;
+  int localZOrder_ = 0;
+  bool visible_ = true;
+  bool ignoreAnchorPointForPosition_ = false;
   mutable bool transformDirty_ = true;
   bool transformUpdated_ = true;
   bool contentSizeDirty_ = true;
+  bool reorderChildDirty_ = false;
+  std::vector<Node*> children_;
+  mutable Mat4 transform_;
   Mat4 modelViewTransform_;
 
-  bool visible_ = true;
+  Vec2 anchorPoint_;
+  Size contentSize_;
   uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
   Color3B realColor_{255, 255, 255}, displayedColor_{255, 255, 255};
   bool cascadeOpacityEnabled_ = false, cascadeColorEnabled_ = false;
@@ -251,11 +258,8 @@ class Node : public Ref {
   int userInt_ = 0;
   unsigned short cameraMask_ = 1;
 
-  int localZOrder_ = 0;
   unsigned long long orderOfArrival_ = 0;
   float globalZOrder_ = 0.f;
-  std::vector<Node*> children_;
-  bool reorderChildDirty_ = false;
   Node* parent_ = nullptr;
   bool running_ = false;
   // Whether the enter transition of the scene has finished for this node (onEnterTransitionDidFinish

@@ -229,6 +229,47 @@ TEST_F(ActionManagerRules, ActionsAddedDuringAStepRunInThatStep) {
   EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
 }
 
+// Many targets ending their actions in one frame: the others keep their actions, their order
+// and their own state, and a target that starts again runs after those already running.
+TEST_F(ActionManagerRules, TargetsThatEndLeaveTheOthersAsTheyWere) {
+  constexpr int kNodes = 150;
+  std::vector<Node*> nodes;
+  std::vector<int> log;
+  for (int i = 0; i < kNodes; ++i) {
+    Node* node = newNode();
+    nodes.push_back(node);
+    if (i % 2 == 0) {
+      run(DelayTime::create(0.1f), node);
+    } else {
+      run(Sequence::create(DelayTime::create(0.3f), CallFunc::create([&log, i] { log.push_back(i); }),
+                           nullptr),
+          node);
+    }
+  }
+  step(2, 0.1f);  // the even ones end
+  EXPECT_EQ(manager()->getNumberOfRunningActions(), static_cast<size_t>(kNodes / 2));
+  for (int i = 0; i < kNodes; ++i) {
+    EXPECT_EQ(nodes[i]->getNumberOfRunningActions(), i % 2 == 0 ? 0u : 1u) << "node " << i;
+  }
+  // Pausing one that runs on reaches that one only.
+  manager()->pauseTarget(nodes[3]);
+  EXPECT_TRUE(manager()->isTargetPaused(nodes[3]));
+  EXPECT_FALSE(manager()->isTargetPaused(nodes[5]));
+  run(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&log] { log.push_back(0); }), nullptr),
+      nodes[0]);
+  step(2, 0.1f);
+  std::vector<int> expected;
+  for (int i = 1; i < kNodes; i += 2) {
+    if (i != 3) expected.push_back(i);
+  }
+  expected.push_back(0);
+  EXPECT_EQ(log, expected);
+  manager()->resumeTarget(nodes[3]);
+  step(2, 0.1f);
+  EXPECT_EQ(log.back(), 3);
+  EXPECT_EQ(manager()->getNumberOfRunningActions(), 0u);
+}
+
 TEST_F(ActionManagerRules, BadArgumentsAreIgnored) {
   Node* node = newNode();
   manager()->addAction(nullptr, node, false);
