@@ -8,6 +8,8 @@
 namespace engine::skel {
 
 class Skeleton;
+class RotateTimeline;
+class TranslateTimeline;
 
 enum class TimelineType { Rotate, Translate, Scale, Color, Attachment, IkConstraint, Deform, DrawOrder, Event };
 
@@ -132,6 +134,13 @@ class Animation {
  private:
   std::string name_;
   std::vector<std::unique_ptr<Timeline>> timelines_;
+  // The same timelines by kind: rotations, translations and scales (each in file order), then
+  // every other kind in file order. Nothing but its own kind reads or writes a bone's rotation,
+  // translation or scale, so the pose is the same as in file order, and the bone kinds run as
+  // plain loops without a virtual call each.
+  std::vector<const RotateTimeline*> rotates_;
+  std::vector<const TranslateTimeline*> translates_;
+  std::vector<const Timeline*> others_;
   float duration_;
 };
 
