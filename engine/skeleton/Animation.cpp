@@ -9,9 +9,6 @@
 namespace engine::skel {
 
 namespace {
-constexpr int kCurveLinear = 0, kCurveStepped = 1, kCurveBezier = 2;
-constexpr int kBezierSegments = 10;
-constexpr int kCurveStride = 1 + (kBezierSegments - 1) * 2;
 
 float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 
@@ -76,34 +73,6 @@ void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float c
     px += dfx;
     py += dfy;
   }
-}
-
-float CurveTimeline::getCurvePercent(int frame, float percent) const {
-  if (frame < 0 || frame >= frameCount_ - 1) return percent;
-  size_t i = static_cast<size_t>(frame * kCurveStride);
-  float type = curves_[i];
-  if (type == kCurveLinear) return percent;
-  if (type == kCurveStepped) return 0.f;
-  ++i;
-  float x = 0.f;
-  for (size_t start = i, n = i + kCurveStride - 1; i < n; i += 2) {
-    x = curves_[i];
-    if (x >= percent) {
-      float prevX, prevY;
-      if (i == start) {
-        prevX = 0.f;
-        prevY = 0.f;
-      } else {
-        prevX = curves_[i - 2];
-        prevY = curves_[i - 1];
-      }
-      if (x == prevX) return curves_[i + 1];
-      return prevY + (curves_[i + 1] - prevY) * (percent - prevX) / (x - prevX);
-    }
-  }
-  float y = curves_[i - 1];
-  if (x == 1.f) return y;
-  return y + (1.f - y) * (percent - x) / (1.f - x);
 }
 
 // The segment holding `time` (which lies strictly inside the keys): the previous frame index
@@ -379,7 +348,7 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
   }
 }
 
-// Flattened, so that the curve look-up runs inline in the bone kinds' loops.
+// Flattened, so that the bone kinds' bodies and their key and curve look-ups run inline in their loops.
 [[gnu::flatten]] void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
                                        std::vector<const Event*>* events, float alpha) const {
   if (loop && duration_ != 0.f) {
