@@ -133,7 +133,7 @@ inline void SkeletonGeometry::append(const Skeleton& skeleton, const SlotPiece& 
   batches_.back().indexCount += static_cast<uint32_t>(triangleCount);
   const float* uvs = piece.uvs;
   if (piece.quad) {
-    // Four corners and two triangles of known shape: loops the compiler writes out in full.
+    // Four corners and two triangles: loops of fixed length, with no corner array between.
     const Bone& bone = *piece.bone;
     piece.quad->forEachWorldCorner(bone.a, bone.b, bone.c, bone.d, skeleton.x + bone.worldX, skeleton.y + bone.worldY,
                                    [vertex, uvs, &bytes](int corner, float x, float y) {
