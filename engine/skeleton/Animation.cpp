@@ -2,15 +2,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/skeleton/Skeleton.h"
 
 namespace engine::skel {
 
 namespace {
-constexpr int kCurveLinear = 0, kCurveStepped = 1, kCurveBezier = 2;
-constexpr int kBezierSegments = 10;
-constexpr int kCurveStride = 1 + (kBezierSegments - 1) * 2;
 
 float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
 
@@ -77,34 +75,6 @@ void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float c
   }
 }
 
-float CurveTimeline::getCurvePercent(int frame, float percent) const {
-  if (frame < 0 || frame >= frameCount_ - 1) return percent;
-  size_t i = static_cast<size_t>(frame * kCurveStride);
-  float type = curves_[i];
-  if (type == kCurveLinear) return percent;
-  if (type == kCurveStepped) return 0.f;
-  ++i;
-  float x = 0.f;
-  for (size_t start = i, n = i + kCurveStride - 1; i < n; i += 2) {
-    x = curves_[i];
-    if (x >= percent) {
-      float prevX, prevY;
-      if (i == start) {
-        prevX = 0.f;
-        prevY = 0.f;
-      } else {
-        prevX = curves_[i - 2];
-        prevY = curves_[i - 1];
-      }
-      if (x == prevX) return curves_[i + 1];
-      return prevY + (curves_[i + 1] - prevY) * (percent - prevX) / (x - prevX);
-    }
-  }
-  float y = curves_[i - 1];
-  if (x == 1.f) return y;
-  return y + (1.f - y) * (percent - x) / (1.f - x);
-}
-
 // The segment holding `time` (which lies strictly inside the keys): the previous frame index
 // and the curved fraction.
 template <typename T>
@@ -127,9 +97,11 @@ void RotateTimeline::setFrame(int frame, float time, float angle) {
   frames[static_cast<size_t>(frame * 2 + 1)] = angle;
 }
 
-void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
+// The body of RotateTimeline::apply, shared with the animation's loop over its rotations.
+static inline void applyRotate(const RotateTimeline& timeline, Bone* bones, float time, float alpha) {
+  const std::vector<float>& frames = timeline.frames;
   if (frames.empty() || time < frames[0]) return;
-  Bone& bone = skeleton.getBones()[static_cast<size_t>(boneIndex)];
+  Bone& bone = bones[static_cast<size_t>(timeline.boneIndex)];
   if (time >= frames[frames.size() - 2]) {
     float amount = wrapAngleInline(bone.data.rotation + frames.back() - bone.rotation);
     bone.rotation += amount * alpha;
@@ -137,11 +109,15 @@ void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<co
   }
   int prev;
   float p;
-  segment(*this, frames, 2, time, prev, p);
+  segment(timeline, frames, 2, time, prev, p);
   float prevAngle = frames[static_cast<size_t>(prev * 2 + 1)];
   float change = wrapAngleInline(frames[static_cast<size_t>(prev * 2 + 3)] - prevAngle);
   float amount = wrapAngleInline(bone.data.rotation + prevAngle + change * p - bone.rotation);
   bone.rotation += amount * alpha;
+}
+
+void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
+  applyRotate(*this, skeleton.getBones().data(), time, alpha);
 }
 
 // ---------------------------------------------------------------- translate and scale
@@ -156,9 +132,12 @@ void TranslateTimeline::setFrame(int frame, float time, float x, float y) {
   frames[i + 2] = y;
 }
 
-void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
+// The body of TranslateTimeline::apply, shared with the animation's loop over its translations
+// and scales.
+static inline void applyTranslate(const TranslateTimeline& timeline, Bone* bones, float time, float alpha) {
+  const std::vector<float>& frames = timeline.frames;
   if (frames.empty() || time < frames[0]) return;
-  Bone& bone = skeleton.getBones()[static_cast<size_t>(boneIndex)];
+  Bone& bone = bones[static_cast<size_t>(timeline.boneIndex)];
   float vx, vy;
   if (time >= frames[frames.size() - 3]) {
     vx = frames[frames.size() - 2];
@@ -166,18 +145,22 @@ void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector
   } else {
     int prev;
     float p;
-    segment(*this, frames, 3, time, prev, p);
+    segment(timeline, frames, 3, time, prev, p);
     size_t i = static_cast<size_t>(prev * 3);
     vx = frames[i + 1] + (frames[i + 4] - frames[i + 1]) * p;
     vy = frames[i + 2] + (frames[i + 5] - frames[i + 2]) * p;
   }
-  if (getType() == TimelineType::Translate) {
+  if (timeline.getType() == TimelineType::Translate) {
     bone.x += (bone.data.x + vx - bone.x) * alpha;
     bone.y += (bone.data.y + vy - bone.y) * alpha;
   } else {
     bone.scaleX += (bone.data.scaleX * vx - bone.scaleX) * alpha;
     bone.scaleY += (bone.data.scaleY * vy - bone.scaleY) * alpha;
   }
+}
+
+void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
+  applyTranslate(*this, skeleton.getBones().data(), time, alpha);
 }
 
 // ---------------------------------------------------------------- colour
@@ -355,15 +338,27 @@ void EventTimeline::apply(Skeleton& skeleton, float lastTime, float time, std::v
 // ---------------------------------------------------------------- animation
 
 Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> timelines, float duration)
-    : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {}
+    : name_(std::move(name)), timelines_(std::move(timelines)), duration_(duration) {
+  // By exact class, so that a timeline of another class keeps its own apply.
+  for (const auto& timeline : timelines_) {
+    const Timeline* t = timeline.get();
+    if (typeid(*t) == typeid(RotateTimeline)) rotates_.push_back(static_cast<const RotateTimeline*>(t));
+    else if (typeid(*t) == typeid(TranslateTimeline)) translates_.push_back(static_cast<const TranslateTimeline*>(t));
+    else others_.push_back(t);
+  }
+}
 
-void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
-                      float alpha) const {
+// Flattened, so that the bone kinds' bodies and their key and curve look-ups run inline in their loops.
+[[gnu::flatten]] void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
+                                       std::vector<const Event*>* events, float alpha) const {
   if (loop && duration_ != 0.f) {
     time = std::fmod(time, duration_);
     if (lastTime > 0.f) lastTime = std::fmod(lastTime, duration_);
   }
-  for (const auto& timeline : timelines_) timeline->apply(skeleton, lastTime, time, events, alpha);
+  Bone* bones = skeleton.getBones().data();
+  for (const RotateTimeline* timeline : rotates_) applyRotate(*timeline, bones, time, alpha);
+  for (const TranslateTimeline* timeline : translates_) applyTranslate(*timeline, bones, time, alpha);
+  for (const Timeline* timeline : others_) timeline->apply(skeleton, lastTime, time, events, alpha);
 }
 
 }  // namespace engine::skel

@@ -8,6 +8,8 @@
 namespace engine::skel {
 
 class Skeleton;
+class RotateTimeline;
+class TranslateTimeline;
 
 enum class TimelineType { Rotate, Translate, Scale, Color, Attachment, IkConstraint, Deform, DrawOrder, Event };
 
@@ -31,10 +33,40 @@ class CurveTimeline : public Timeline {
   void setStepped(int frame);
   // Samples the Bezier curve from (0,0) to (1,1) with the two control points.
   void setCurve(int frame, float cx1, float cy1, float cx2, float cy2);
-  // The curved fraction for a linear fraction p of the segment starting at `frame`.
-  float getCurvePercent(int frame, float p) const;
+  // The curved fraction for a linear fraction p of the segment starting at `frame`. Inline, as
+  // every curved timeline of every skeleton asks it once a frame.
+  float getCurvePercent(int frame, float percent) const {
+    if (frame < 0 || frame >= frameCount_ - 1) return percent;
+    size_t i = static_cast<size_t>(frame * kCurveStride);
+    float type = curves_[i];
+    if (type == kCurveLinear) return percent;
+    if (type == kCurveStepped) return 0.f;
+    ++i;
+    float x = 0.f;
+    for (size_t start = i, n = i + kCurveStride - 1; i < n; i += 2) {
+      x = curves_[i];
+      if (x >= percent) {
+        float prevX, prevY;
+        if (i == start) {
+          prevX = 0.f;
+          prevY = 0.f;
+        } else {
+          prevX = curves_[i - 2];
+          prevY = curves_[i - 1];
+        }
+        if (x == prevX) return curves_[i + 1];
+        return prevY + (curves_[i + 1] - prevY) * (percent - prevX) / (x - prevX);
+      }
+    }
+    float y = curves_[i - 1];
+    if (x == 1.f) return y;
+    return y + (1.f - y) * (percent - x) / (1.f - x);
+  }
 
  private:
+  static constexpr int kCurveLinear = 0, kCurveStepped = 1, kCurveBezier = 2;
+  static constexpr int kBezierSegments = 10;
+  static constexpr int kCurveStride = 1 + (kBezierSegments - 1) * 2;
   int frameCount_;
   // Per frame: type (0 linear, 1 stepped, 2 Bezier) then 9 sampled (x, y) points.
   std::vector<float> curves_;
@@ -132,6 +164,13 @@ class Animation {
  private:
   std::string name_;
   std::vector<std::unique_ptr<Timeline>> timelines_;
+  // The same timelines by kind: rotations, translations and scales (each in file order), then
+  // every other kind in file order. Nothing but its own kind reads or writes a bone's rotation,
+  // translation or scale, so the pose is the same as in file order, and the bone kinds run as
+  // plain loops without a virtual call each.
+  std::vector<const RotateTimeline*> rotates_;
+  std::vector<const TranslateTimeline*> translates_;
+  std::vector<const Timeline*> others_;
   float duration_;
 };
 

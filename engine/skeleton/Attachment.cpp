@@ -58,12 +58,11 @@ void RegionAttachment::updateOffset() {
 }
 
 void RegionAttachment::computeWorldVertices(float px, float py, const Bone& bone, float* out) const {
-  float wx = px + bone.worldX, wy = py + bone.worldY;
-  for (int i = 0; i < 8; i += 2) {
-    float lx = offset[i], ly = offset[i + 1];
-    out[i] = lx * bone.a + ly * bone.b + wx;
-    out[i + 1] = lx * bone.c + ly * bone.d + wy;
-  }
+  forEachWorldCorner(bone.a, bone.b, bone.c, bone.d, px + bone.worldX, py + bone.worldY,
+                     [out](int corner, float x, float y) {
+                       out[corner * 2] = x;
+                       out[corner * 2 + 1] = y;
+                     });
 }
 
 void MeshAttachment::setRegion(const AtlasRegion* r) {

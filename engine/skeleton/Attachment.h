@@ -40,6 +40,15 @@ class RegionAttachment : public Attachment {
   void updateOffset();
   // Corners BL, TL, TR, BR as x, y pairs: the bone's world transform plus (x, y).
   void computeWorldVertices(float x, float y, const Bone& bone, float* out8) const;
+  // The same corners handed to out(corner, x, y), for a bone's axes (a, b, c, d) and its world
+  // position plus (x, y) in (wx, wy): callers write them where they need them.
+  template <class Out>
+  void forEachWorldCorner(float a, float b, float c, float d, float wx, float wy, Out&& out) const {
+    for (int i = 0; i < 4; ++i) {
+      const float lx = offset[i * 2], ly = offset[i * 2 + 1];
+      out(i, lx * a + ly * b + wx, lx * c + ly * d + wy);
+    }
+  }
 
   std::string path;
   float x = 0.f, y = 0.f, scaleX = 1.f, scaleY = 1.f, rotation = 0.f, width = 32.f, height = 32.f;

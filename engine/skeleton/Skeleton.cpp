@@ -27,77 +27,103 @@ void Bone::setToSetupPose() {
   scaleY = data.scaleY;
 }
 
-void Bone::updateWorldTransform() { updateWorldTransformWith(x, y, rotation, scaleX, scaleY); }
+namespace {
 
-void Bone::updateWorldTransformWith(float lx, float ly, float r, float sx, float sy) {
-  appliedRotation = r;
-  appliedScaleX = sx;
-  appliedScaleY = sy;
+// The four terms of a bone's axes: x axis (a, c), y axis (b, d).
+struct Axes {
+  float a, b, c, d;
+};
+
+inline void setAxes(Bone& bone, const Axes& axes) {
+  bone.a = axes.a;
+  bone.b = axes.b;
+  bone.c = axes.c;
+  bone.d = axes.d;
+}
+
+// The local axes turned by the applied rotations of the ancestors, up to the first one that does
+// not itself inherit rotation; their scales are left out.
+inline Axes rotatedByAncestors(const Bone& parent, const Axes& local) {
+  float sum = 0.f;
+  for (const Bone* p = &parent; p; p = p->parent) {
+    sum += p->appliedRotation;
+    if (!p->data.inheritRotation) break;
+  }
+  float rr = sum * kDegToRad;
+  float rc = std::cos(rr), rs = std::sin(rr);
+  return {rc * local.a - rs * local.c, rc * local.b - rs * local.d, rs * local.a + rc * local.c,
+          rs * local.b + rc * local.d};
+}
+
+// The local axes scaled by each ancestor's scale along its own axes, its rotation taken out, up
+// to the first one that does not itself inherit scale.
+inline Axes scaledByAncestors(const Bone& parent, const Axes& local) {
+  float ma = 1.f, mb = 0.f, mc = 0.f, md = 1.f;
+  for (const Bone* p = &parent; p; p = p->parent) {
+    float pr = p->appliedRotation * kDegToRad;
+    float co = std::cos(pr), si = std::sin(pr);
+    float psx = p->appliedScaleX, psy = p->appliedScaleY;
+    // R(pr) * S * R(-pr)
+    float ta = co * co * psx + si * si * psy;
+    float tb = co * si * psx - si * co * psy;
+    float tc = si * co * psx - co * si * psy;
+    float td = si * si * psx + co * co * psy;
+    float na = ma * ta + mb * tc, nb = ma * tb + mb * td;
+    float nc = mc * ta + md * tc, nd = mc * tb + md * td;
+    ma = na; mb = nb; mc = nc; md = nd;
+    if (!p->data.inheritScale) break;
+  }
+  return {ma * local.a + mb * local.c, ma * local.b + mb * local.d, mc * local.a + md * local.c,
+          mc * local.b + md * local.d};
+}
+
+// A root bone: its local transform is its world transform, mirrored by the skeleton's flips.
+inline void setRootTransform(Bone& bone, const Axes& local, float lx, float ly, float sx, float sy) {
+  setAxes(bone, local);
+  bone.worldX = lx;
+  bone.worldY = ly;
+  if (bone.skeleton.flipX) { bone.a = -bone.a; bone.b = -bone.b; bone.worldX = -bone.worldX; }
+  if (bone.skeleton.flipY) { bone.c = -bone.c; bone.d = -bone.d; bone.worldY = -bone.worldY; }
+  bone.worldSignX = sx > 0.f ? 1.f : -1.f;
+  bone.worldSignY = sy > 0.f ? 1.f : -1.f;
+}
+
+// The body of Bone::updateWorldTransformWith, inlined into the skeleton's loop over its bones.
+inline void poseBone(Bone& bone, float lx, float ly, float r, float sx, float sy) {
+  bone.appliedRotation = r;
+  bone.appliedScaleX = sx;
+  bone.appliedScaleY = sy;
   float sine, cosine;
   ::sincosf(r * kDegToRad, &sine, &cosine);
-  float la = cosine * sx, lb = -sine * sy, lc = sine * sx, ld = cosine * sy;
-  const bool flipX = skeleton.flipX, flipY = skeleton.flipY;
+  const Axes local{cosine * sx, -sine * sy, sine * sx, cosine * sy};
+  const Bone* parent = bone.parent;
   if (!parent) {
-    a = la; b = lb; c = lc; d = ld;
-    worldX = lx;
-    worldY = ly;
-    if (flipX) { a = -a; b = -b; worldX = -worldX; }
-    if (flipY) { c = -c; d = -d; worldY = -worldY; }
-    worldSignX = sx > 0.f ? 1.f : -1.f;
-    worldSignY = sy > 0.f ? 1.f : -1.f;
+    setRootTransform(bone, local, lx, ly, sx, sy);
     return;
   }
   const float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
-  worldX = pa * lx + pb * ly + parent->worldX;
-  worldY = pc * lx + pd * ly + parent->worldY;
-  worldSignX = parent->worldSignX * (sx > 0.f ? 1.f : -1.f);
-  worldSignY = parent->worldSignY * (sy > 0.f ? 1.f : -1.f);
-  if (data.inheritRotation && data.inheritScale) {
-    a = pa * la + pb * lc;
-    b = pa * lb + pb * ld;
-    c = pc * la + pd * lc;
-    d = pc * lb + pd * ld;
+  bone.worldX = pa * lx + pb * ly + parent->worldX;
+  bone.worldY = pc * lx + pd * ly + parent->worldY;
+  bone.worldSignX = parent->worldSignX * (sx > 0.f ? 1.f : -1.f);
+  bone.worldSignY = parent->worldSignY * (sy > 0.f ? 1.f : -1.f);
+  if (bone.data.inheritRotation && bone.data.inheritScale) {
+    // The usual bone: the parent's axes times the local ones, the flips already in them.
+    setAxes(bone, {pa * local.a + pb * local.c, pa * local.b + pb * local.d, pc * local.a + pd * local.c,
+                   pc * local.b + pd * local.d});
     return;
   }
-  if (data.inheritRotation) {
-    float sum = 0.f;
-    for (const Bone* p = parent; p; p = p->parent) {
-      sum += p->appliedRotation;
-      if (!p->data.inheritRotation) break;
-    }
-    float rr = sum * kDegToRad;
-    float rc = std::cos(rr), rs = std::sin(rr);
-    a = rc * la - rs * lc;
-    b = rc * lb - rs * ld;
-    c = rs * la + rc * lc;
-    d = rs * lb + rc * ld;
-  } else if (data.inheritScale) {
-    // Each ancestor's scale along its own axes, its rotation taken out.
-    float ma = 1.f, mb = 0.f, mc = 0.f, md = 1.f;
-    for (const Bone* p = parent; p; p = p->parent) {
-      float pr = p->appliedRotation * kDegToRad;
-      float co = std::cos(pr), si = std::sin(pr);
-      float psx = p->appliedScaleX, psy = p->appliedScaleY;
-      // R(pr) * S * R(-pr)
-      float ta = co * co * psx + si * si * psy;
-      float tb = co * si * psx - si * co * psy;
-      float tc = si * co * psx - co * si * psy;
-      float td = si * si * psx + co * co * psy;
-      float na = ma * ta + mb * tc, nb = ma * tb + mb * td;
-      float nc = mc * ta + md * tc, nd = mc * tb + md * td;
-      ma = na; mb = nb; mc = nc; md = nd;
-      if (!p->data.inheritScale) break;
-    }
-    a = ma * la + mb * lc;
-    b = ma * lb + mb * ld;
-    c = mc * la + md * lc;
-    d = mc * lb + md * ld;
-  } else {
-    a = la; b = lb; c = lc; d = ld;
-  }
-  if (flipX) { a = -a; b = -b; }
-  if (flipY) { c = -c; d = -d; }
+  if (bone.data.inheritRotation) setAxes(bone, rotatedByAncestors(*parent, local));
+  else if (bone.data.inheritScale) setAxes(bone, scaledByAncestors(*parent, local));
+  else setAxes(bone, local);
+  if (bone.skeleton.flipX) { bone.a = -bone.a; bone.b = -bone.b; }
+  if (bone.skeleton.flipY) { bone.c = -bone.c; bone.d = -bone.d; }
 }
+
+}  // namespace
+
+void Bone::updateWorldTransform() { poseBone(*this, x, y, rotation, scaleX, scaleY); }
+
+void Bone::updateWorldTransformWith(float lx, float ly, float r, float sx, float sy) { poseBone(*this, lx, ly, r, sx, sy); }
 
 Vec2 Bone::worldToLocal(const Vec2& world) const {
   float dx = world.x - worldX, dy = world.y - worldY;
@@ -255,7 +281,7 @@ Skeleton::Skeleton(const SkeletonData& data) : data_(data) {
 
 void Skeleton::updateWorldTransform() {
   for (const UpdateItem& item : updateList_) {
-    if (item.bone) item.bone->updateWorldTransform();
+    if (Bone* bone = item.bone) poseBone(*bone, bone->x, bone->y, bone->rotation, bone->scaleX, bone->scaleY);
     else if (item.ik) item.ik->apply();
     else item.transform->apply();
   }

@@ -45,6 +45,117 @@ void SkeletonGeometry::addBatch(Texture2D* texture, const BlendFunc& blend, size
   batchVertexBase_ = vertexBase;
 }
 
+// What one slot draws: its region, its colour, its vertices in skeleton space and its triangles.
+// A region's corners are written straight into the vertices from the quad and its bone; a
+// mesh's come from `world`.
+struct SkeletonGeometry::SlotPiece {
+  const AtlasRegion* region;
+  const Color4F* color;
+  size_t vertexCount;
+  const float* uvs;
+  const RegionAttachment* quad;
+  const Bone* bone;
+  const float* world;
+  const uint16_t* triangles;
+  size_t triangleCount;
+};
+
+namespace {
+
+// The blend function of the slot before, kept while neighbouring slots share mode and page.
+struct BlendChoice {
+  BlendMode mode = BlendMode::Normal;
+  bool premultiplied = false;
+  BlendFunc func = SkeletonGeometry::blendFuncFor(BlendMode::Normal, false);
+
+  const BlendFunc& of(BlendMode slotMode, bool slotPremultiplied) {
+    if (slotMode != mode || slotPremultiplied != premultiplied) {
+      mode = slotMode;
+      premultiplied = slotPremultiplied;
+      func = SkeletonGeometry::blendFuncFor(mode, premultiplied);
+    }
+    return func;
+  }
+};
+
+// The slot's vertex colour. The products are taken in the order tint, skeleton, slot,
+// attachment: `tint` holds the first two (r, g, b, a), the same for every slot.
+inline Color4B slotBytes(const float* tint, const Color4F& slot, const Color4F& attachment, bool premultiplied) {
+  float a = tint[3] * slot.a * attachment.a;
+  float r = tint[0] * slot.r * attachment.r;
+  float g = tint[1] * slot.g * attachment.g;
+  float b = tint[2] * slot.b * attachment.b;
+  if (premultiplied) {
+    r *= a;
+    g *= a;
+    b *= a;
+  }
+  return Color4B(toByte(r), toByte(g), toByte(b), toByte(a));
+}
+
+}  // namespace
+
+inline bool SkeletonGeometry::pieceOf(const Skeleton& skeleton, const Slot& slot, SlotPiece& piece) {
+  const Attachment* attachment = slot.getAttachment();
+  if (!attachment) return false;
+  const AttachmentType type = attachment->getType();
+  if (type == AttachmentType::BoundingBox) return false;
+  if (type == AttachmentType::Region) {
+    const auto* quad = static_cast<const RegionAttachment*>(attachment);
+    piece = {quad->region, &quad->color, 4, quad->uvs, quad, &slot.bone, nullptr, kQuadTriangles, 6};
+    return true;
+  }
+  const auto* mesh = static_cast<const MeshAttachment*>(attachment);
+  const size_t vertexCount = static_cast<size_t>(mesh->getVertexCount());
+  if (vertexCount == 0 || vertexCount > kMaxBatchVertices) return false;
+  if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
+  mesh->computeWorldVertices(skeleton.x, skeleton.y, slot, world_.data());
+  piece = {mesh->region, &mesh->color, vertexCount, mesh->uvs.data(), nullptr, nullptr, world_.data(),
+           mesh->triangles.data(), mesh->triangles.size()};
+  return true;
+}
+
+inline Texture2D* SkeletonGeometry::textureOf(const AtlasRegion* region) const {
+  AtlasPage* page = region ? region->page : nullptr;
+  if (page && !page->texture && !page->textureFailed && resolver_) resolver_(*page);
+  return page ? page->texture : nullptr;
+}
+
+inline void SkeletonGeometry::append(const Skeleton& skeleton, const SlotPiece& piece, const Color4B& bytes) {
+  const uint32_t base = static_cast<uint32_t>(vertexCount_) - batchVertexBase_;
+  const size_t vertexCount = piece.vertexCount, triangleCount = piece.triangleCount;
+  if (vertices_.size() < vertexCount_ + vertexCount) vertices_.resize(vertexCount_ + vertexCount);
+  if (indices_.size() < indexCount_ + triangleCount) indices_.resize(indexCount_ + triangleCount);
+  V3F_C4B_T2F* vertex = vertices_.data() + vertexCount_;
+  uint16_t* index = indices_.data() + indexCount_;
+  vertexCount_ += vertexCount;
+  indexCount_ += triangleCount;
+  batches_.back().indexCount += static_cast<uint32_t>(triangleCount);
+  const float* uvs = piece.uvs;
+  if (piece.quad) {
+    // Four corners and two triangles: loops of fixed length, with no corner array between.
+    const Bone& bone = *piece.bone;
+    piece.quad->forEachWorldCorner(bone.a, bone.b, bone.c, bone.d, skeleton.x + bone.worldX, skeleton.y + bone.worldY,
+                                   [vertex, uvs, &bytes](int corner, float x, float y) {
+                                     V3F_C4B_T2F& out = vertex[corner];
+                                     out.vertices = Vec3(x, y, 0.f);
+                                     out.colors = bytes;
+                                     out.u = uvs[corner * 2];
+                                     out.v = uvs[corner * 2 + 1];
+                                   });
+    for (size_t i = 0; i < 6; ++i) index[i] = static_cast<uint16_t>(base + kQuadTriangles[i]);
+    return;
+  }
+  const float* world = piece.world;
+  for (size_t i = 0; i < vertexCount; ++i, ++vertex) {
+    vertex->vertices = Vec3(world[i * 2], world[i * 2 + 1], 0.f);
+    vertex->colors = bytes;
+    vertex->u = uvs[i * 2];
+    vertex->v = uvs[i * 2 + 1];
+  }
+  for (size_t i = 0; i < triangleCount; ++i) index[i] = static_cast<uint16_t>(base + piece.triangles[i]);
+}
+
 void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
   // The buffers keep the last build's length while this one writes over them, so a steady frame
   // neither constructs nor clears a vertex; they are cut to what was written at the end.
@@ -52,92 +163,22 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
   indexCount_ = 0;
   batches_.clear();
   batchVertexBase_ = 0;
-  // The products are taken in the order tint, skeleton, slot, attachment: the first two are the
-  // same for every slot.
-  const float tintA = tint.a * skeleton.color.a, tintR = tint.r * skeleton.color.r;
-  const float tintG = tint.g * skeleton.color.g, tintB = tint.b * skeleton.color.b;
-  // Neighbouring slots nearly always share the blend mode and the page.
-  BlendMode lastMode = BlendMode::Normal;
-  bool lastPremultiplied = false;
-  BlendFunc blend = blendFuncFor(lastMode, lastPremultiplied);
-  float corners[8];
+  const float tints[4] = {tint.r * skeleton.color.r, tint.g * skeleton.color.g, tint.b * skeleton.color.b,
+                          tint.a * skeleton.color.a};
+  BlendChoice blends;
+  SlotPiece piece;
   for (const Slot* slot : skeleton.drawOrder) {
-    const Attachment* attachment = slot->getAttachment();
-    if (!attachment) continue;
-    const AttachmentType type = attachment->getType();
-    if (type == AttachmentType::BoundingBox) continue;
-
-    const AtlasRegion* region;
-    Color4F color;
-    size_t vertexCount;
-    const float* uvs;
-    const float* world;
-    const uint16_t* triangles;
-    size_t triangleCount;
-    if (type == AttachmentType::Region) {
-      const auto* quad = static_cast<const RegionAttachment*>(attachment);
-      region = quad->region;
-      color = quad->color;
-      vertexCount = 4;
-      quad->computeWorldVertices(skeleton.x, skeleton.y, slot->bone, corners);
-      world = corners;
-      uvs = quad->uvs;
-      triangles = kQuadTriangles;
-      triangleCount = 6;
-    } else {
-      const auto* mesh = static_cast<const MeshAttachment*>(attachment);
-      region = mesh->region;
-      color = mesh->color;
-      vertexCount = static_cast<size_t>(mesh->getVertexCount());
-      if (vertexCount == 0 || vertexCount > kMaxBatchVertices) continue;
-      if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
-      mesh->computeWorldVertices(skeleton.x, skeleton.y, *slot, world_.data());
-      world = world_.data();
-      uvs = mesh->uvs.data();
-      triangles = mesh->triangles.data();
-      triangleCount = mesh->triangles.size();
-    }
-    AtlasPage* page = region ? region->page : nullptr;
-    if (page && !page->texture && !page->textureFailed && resolver_) resolver_(*page);
-    Texture2D* texture = page ? page->texture : nullptr;
+    if (!pieceOf(skeleton, *slot, piece)) continue;
+    Texture2D* texture = textureOf(piece.region);
     const bool premultiplied = texture && texture->hasPremultipliedAlpha();
-
-    float a = tintA * slot->color.a * color.a;
-    float r = tintR * slot->color.r * color.r;
-    float g = tintG * slot->color.g * color.g;
-    float b = tintB * slot->color.b * color.b;
-    if (premultiplied) {
-      r *= a;
-      g *= a;
-      b *= a;
-    }
-    const Color4B bytes(toByte(r), toByte(g), toByte(b), toByte(a));
-
-    if (slot->data.blendMode != lastMode || premultiplied != lastPremultiplied) {
-      lastMode = slot->data.blendMode;
-      lastPremultiplied = premultiplied;
-      blend = blendFuncFor(lastMode, lastPremultiplied);
-    }
+    const Color4B bytes = slotBytes(tints, slot->color, *piece.color, premultiplied);
+    const BlendFunc& blend = blends.of(slot->data.blendMode, premultiplied);
     // The batch in progress takes the slot when nothing differs; addBatch decides the rest.
     if (batches_.empty() || batches_.back().texture != texture || batches_.back().blend != blend ||
-        vertexCount_ + vertexCount - batchVertexBase_ > kMaxBatchVertices) {
-      addBatch(texture, blend, vertexCount);
+        vertexCount_ + piece.vertexCount - batchVertexBase_ > kMaxBatchVertices) {
+      addBatch(texture, blend, piece.vertexCount);
     }
-    const uint32_t base = static_cast<uint32_t>(vertexCount_) - batchVertexBase_;
-    if (vertices_.size() < vertexCount_ + vertexCount) vertices_.resize(vertexCount_ + vertexCount);
-    V3F_C4B_T2F* vertex = vertices_.data() + vertexCount_;
-    vertexCount_ += vertexCount;
-    for (size_t i = 0; i < vertexCount; ++i, ++vertex) {
-      vertex->vertices = Vec3(world[i * 2], world[i * 2 + 1], 0.f);
-      vertex->colors = bytes;
-      vertex->u = uvs[i * 2];
-      vertex->v = uvs[i * 2 + 1];
-    }
-    if (indices_.size() < indexCount_ + triangleCount) indices_.resize(indexCount_ + triangleCount);
-    uint16_t* index = indices_.data() + indexCount_;
-    indexCount_ += triangleCount;
-    for (size_t i = 0; i < triangleCount; ++i) index[i] = static_cast<uint16_t>(base + triangles[i]);
-    batches_.back().indexCount += static_cast<uint32_t>(triangleCount);
+    append(skeleton, piece, bytes);
   }
   vertices_.resize(vertexCount_);
   indices_.resize(indexCount_);

@@ -14,7 +14,9 @@ class Texture2D;
 namespace engine::skel {
 
 class Skeleton;
+class Slot;
 struct AtlasPage;
+struct AtlasRegion;
 
 // A run of triangles drawn with one texture and one blend function.
 struct SkeletonDrawBatch {
@@ -43,7 +45,13 @@ class SkeletonGeometry {
   static BlendFunc blendFuncFor(BlendMode mode, bool premultiplied);
 
  private:
+  struct SlotPiece;
+  // The steps of a build: what a slot draws (false: nothing), the texture of its region (resolved
+  // when its page has none yet), the batch it joins, and its vertices and indices written.
+  bool pieceOf(const Skeleton& skeleton, const Slot& slot, SlotPiece& piece);
+  Texture2D* textureOf(const AtlasRegion* region) const;
   void addBatch(Texture2D* texture, const BlendFunc& blend, size_t vertexCount);
+  void append(const Skeleton& skeleton, const SlotPiece& piece, const Color4B& bytes);
 
   std::vector<V3F_C4B_T2F> vertices_;
   std::vector<uint16_t> indices_;

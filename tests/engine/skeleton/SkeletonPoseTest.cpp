@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "SkeletonTestData.h"
 #include "engine/skeleton/Animation.h"
@@ -242,4 +245,95 @@ TEST(SkeletonPose, DeformDrawOrderColourAndIkTimelines) {
   skeleton.setSlotsToSetupPose();
   bend->apply(skeleton, -1.f, 0.2f, false, nullptr);
   EXPECT_EQ(skeleton.drawOrder[0], &a);
+}
+
+namespace {
+
+// Every value an animation writes, compared bit for bit.
+struct PoseValues {
+  std::vector<uint32_t> bits;
+  std::vector<const Attachment*> attachments;
+  std::vector<int> drawOrder;  // slot indices: the two skeletons have slots of their own
+  std::vector<const Event*> events;
+
+  PoseValues(const Skeleton& skeleton, std::vector<const Event*> fired) : events(std::move(fired)) {
+    auto add = [this](float v) { bits.push_back(std::bit_cast<uint32_t>(v)); };
+    for (const Bone& bone : skeleton.getBones()) {
+      for (float v : {bone.x, bone.y, bone.rotation, bone.scaleX, bone.scaleY}) add(v);
+    }
+    for (const Slot& slot : skeleton.getSlots()) {
+      for (float v : {slot.color.r, slot.color.g, slot.color.b, slot.color.a}) add(v);
+      for (float v : slot.deform) add(v);
+      attachments.push_back(slot.getAttachment());
+    }
+    for (const Slot* slot : skeleton.drawOrder) drawOrder.push_back(slot->data.index);
+    for (const IkConstraint& ik : skeleton.ikConstraints) {
+      add(ik.mix);
+      bits.push_back(static_cast<uint32_t>(ik.bendDirection));
+    }
+  }
+  bool operator==(const PoseValues&) const = default;
+};
+
+}  // namespace
+
+// The animation applies its bone kinds in loops of their own; the pose, the slots and the events
+// must be those of its timelines applied one by one in file order: kinds interleaved, keys of
+// equal time, angles beyond a turn, a mesh deformed around changes of its attachment, partial
+// weights, times past the end and wrapped loops.
+TEST(SkeletonPose, AnimationPosesAsItsTimelinesInFileOrder) {
+  HeroData hero;
+  ASSERT_TRUE(hero.atlas);
+  SkeletonJson json(*hero.atlas);
+  auto data = json.readSkeletonData(R"({
+    "bones": [ { "name": "root" }, { "name": "a", "parent": "root", "length": 10, "rotation": 20 },
+               { "name": "b", "parent": "a", "x": 5, "scaleX": 2 }, { "name": "c", "parent": "b" } ],
+    "slots": [ { "name": "s1", "bone": "a", "attachment": "quad" }, { "name": "s2", "bone": "b", "attachment": "m" } ],
+    "ik": [ { "name": "reach", "bones": [ "b" ], "target": "c", "mix": 0.5 } ],
+    "skins": { "default": {
+      "s1": { "quad": { "path": "head" } },
+      "s2": { "m": { "type": "mesh", "path": "arm", "uvs": [0,0,1,0,1,1], "vertices": [0,0,4,0,4,4], "triangles": [0,1,2] },
+              "m2": { "type": "mesh", "path": "arm", "uvs": [0,0,1,0,1,1], "vertices": [1,1,3,1,3,3], "triangles": [0,1,2] } } } },
+    "events": { "tick": {} },
+    "animations": { "mixed": {
+      "slots": { "s2": { "attachment": [ { "time": 0.2, "name": "m2" }, { "time": 0.6, "name": "m" } ],
+                         "color": [ { "time": 0, "color": "ff000080" }, { "time": 1, "color": "00ff00ff", "curve": [0.3, 0, 0.6, 1] } ] } },
+      "bones": {
+        "a": { "rotate": [ { "time": 0, "angle": 350, "curve": [0.25, 0, 0.75, 1] }, { "time": 0.5, "angle": -170 }, { "time": 1, "angle": 30 } ],
+               "scale": [ { "time": 0, "x": 1, "y": 1 }, { "time": 1, "x": 1.5, "y": 0.5, "curve": "stepped" } ],
+               "translate": [ { "time": 0.1, "x": 3, "y": -2 }, { "time": 0.8, "x": -7, "y": 9 } ] },
+        "b": { "translate": [ { "time": 0, "x": 0, "y": 0, "curve": "stepped" }, { "time": 0.4, "x": 2, "y": 2 } ],
+               "rotate": [ { "time": 0.3, "angle": 90 }, { "time": 0.3, "angle": 10 }, { "time": 0.9, "angle": 400 } ] },
+        "c": { "rotate": [ { "time": 0, "angle": 5 }, { "time": 1, "angle": 95 } ] } },
+      "ik": { "reach": [ { "time": 0, "mix": 1 }, { "time": 1, "mix": 0, "bendPositive": false } ] },
+      "deform": { "default": { "s2": { "m": [ { "time": 0, "vertices": [1, 2] }, { "time": 1, "offset": 2, "vertices": [3, 4, 5] } ] } } },
+      "drawOrder": [ { "time": 0.5, "offsets": [ { "slot": "s1", "offset": 1 } ] } ],
+      "events": [ { "time": 0.25, "name": "tick" }, { "time": 0.75, "name": "tick" } ]
+    } }
+  })");
+  ASSERT_TRUE(data) << json.getError();
+  const Animation* animation = data->findAnimation("mixed");
+  ASSERT_TRUE(animation);
+
+  Skeleton grouped(*data), inOrder(*data);
+  const struct {
+    float lastTime, time, alpha;
+    bool loop;
+  } steps[] = {{-1.f, 0.f, 1.f, false},  {0.f, 0.15f, 1.f, false}, {0.15f, 0.3f, 0.4f, false},
+               {0.3f, 0.45f, 1.f, false}, {0.45f, 0.7f, 0.7f, false}, {0.7f, 1.f, 1.f, false},
+               {1.f, 1.6f, 1.f, false},  {1.6f, 2.3f, 0.5f, true},  {2.3f, 3.05f, 1.f, true}};
+  for (const auto& step : steps) {
+    std::vector<const Event*> groupedEvents, inOrderEvents;
+    animation->apply(grouped, step.lastTime, step.time, step.loop, &groupedEvents, step.alpha);
+    float lastTime = step.lastTime, time = step.time;
+    if (step.loop) {
+      time = std::fmod(time, animation->getDuration());
+      if (lastTime > 0.f) lastTime = std::fmod(lastTime, animation->getDuration());
+    }
+    for (const auto& timeline : animation->getTimelines())
+      timeline->apply(inOrder, lastTime, time, &inOrderEvents, step.alpha);
+    EXPECT_TRUE(PoseValues(grouped, groupedEvents) == PoseValues(inOrder, inOrderEvents)) << "at " << step.time;
+    grouped.updateWorldTransform();
+    inOrder.updateWorldTransform();
+  }
 }
