@@ -11,7 +11,7 @@
 # The scene side of shell/ (the switch, the scene base, the first scenes, the application and the
 # dialogs whose texts carry colour markup): it uses the gameplay helpers and builds above them,
 # while the rest of shell/ builds below them.
-set(POMEL_SHELL_SCENE_SIDE "(Loading|SceneFlow|PBase|Splash|P054|CGMovie|TestGameMenu|GameApplication|SessionTimer|EmptyScene|PopDialog|BasePopup)")
+set(POMEL_SHELL_SCENE_SIDE "(Loading|SceneFlow|PBase|SceneButtons|SceneFeedback|SceneSnapshot|Splash|P054|CGMovie|TestGameMenu|GameApplication|SessionTimer|EmptyScene|PopDialog|BasePopup)")
 
 set(POMEL_LAYERS
   "0   engine_base      engine           engine/base"

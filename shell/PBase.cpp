@@ -16,6 +16,9 @@
 #include "shell/DishSteps.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/SceneButtons.h"
+#include "shell/SceneFeedback.h"
+#include "shell/SceneSnapshot.h"
 
 namespace {
 
@@ -294,3 +297,138 @@ void PBase::setGameUmengBack() {
 }
 
 void PBase::showDishes() {}
+
+// ----- standard buttons and popup menu: SceneButtons -----
+
+void PBase::initBackButton() { SceneButtons::initBackButton(*this); }
+void PBase::hideBackButton() { SceneButtons::hideBackButton(*this); }
+void PBase::onBackButtonClick(engine::Node* arg0, VoTouchEvent* arg1) {
+  SceneButtons::onBackButtonClick(*this, arg0, arg1);
+}
+void PBase::onBackYesClick(engine::Node*, VoTouchEvent*) {}
+void PBase::onBackNoClick(engine::Node* arg0, VoTouchEvent* arg1) { SceneButtons::onBackNoClick(*this, arg0, arg1); }
+void PBase::initNextButton() { SceneButtons::initNextButton(*this); }
+void PBase::showNextButton() { SceneButtons::showNextButton(*this); }
+void PBase::hideNextButton() { SceneButtons::hideNextButton(*this); }
+void PBase::onNextButtonClick() { SceneButtons::onNextButtonClick(*this); }
+void PBase::playNextTip(float delay) { SceneButtons::playNextTip(*this, delay); }
+void PBase::stopNextTip() { SceneButtons::stopNextTip(*this); }
+void PBase::addNextButtonTip() { SceneButtons::addNextButtonTip(*this); }
+void PBase::removeNextButtonTip() { SceneButtons::removeNextButtonTip(*this); }
+void PBase::updateNextButtonPosition(const engine::Vec2& offset) {
+  SceneButtons::updateNextButtonPosition(*this, offset);
+}
+bool PBase::onNextButtonTouchAble(engine::Node* arg0, VoTouchEvent* arg1) {
+  return SceneButtons::onNextButtonTouchAble(*this, arg0, arg1);
+}
+bool PBase::onNextButtonWillMoveTo(engine::Node* node, VoTouchEvent* event) {
+  return SceneButtons::onNextButtonWillMoveTo(*this, node, event);
+}
+void PBase::onNextButtonTouchEnded(engine::Node* node, VoTouchEvent* event) {
+  SceneButtons::onNextButtonTouchEnded(*this, node, event);
+}
+void PBase::initPopupMenu() { SceneButtons::initPopupMenu(*this); }
+void PBase::onPopupMenuClick(engine::Node* node, VoTouchEvent* arg1) {
+  SceneButtons::onPopupMenuClick(*this, node, arg1);
+}
+void PBase::showPopupMenu() { SceneButtons::showPopupMenu(*this); }
+void PBase::hidePopupMenu(engine::CallFunc* end) { SceneButtons::hidePopupMenu(*this, end); }
+void PBase::setPopupMenuEnable(bool enabled) { SceneButtons::setPopupMenuEnable(*this, enabled); }
+void PBase::setPopupMenuVisible(bool visible) { SceneButtons::setPopupMenuVisible(*this, visible); }
+void PBase::initOnlySnapshotMenu() { SceneButtons::initOnlySnapshotMenu(*this); }
+void PBase::showPopupMenu2() { SceneButtons::showPopupMenu2(*this); }
+void PBase::hidePopupMenu2(engine::CallFunc* end) { SceneButtons::hidePopupMenu2(*this, end); }
+void PBase::setPopupMenu2Enable(bool enabled) { SceneButtons::setPopupMenu2Enable(*this, enabled); }
+void PBase::initPhotoButton(const engine::Vec2& position) { SceneButtons::initPhotoButton(*this, position); }
+void PBase::showPhotoButton() { SceneButtons::showPhotoButton(*this); }
+void PBase::hidePhotoButton() { SceneButtons::hidePhotoButton(*this); }
+void PBase::onClickPhotoButton(engine::Node* arg0, VoTouchEvent* arg1) {
+  SceneButtons::onClickPhotoButton(*this, arg0, arg1);
+}
+void PBase::initWin32ResetButton() { SceneButtons::initWin32ResetButton(*this); }
+void PBase::initTestGameButton() { SceneButtons::initTestGameButton(*this); }
+void PBase::onClickTestGameButton(engine::Node* node, VoTouchEvent* arg1) {
+  SceneButtons::onClickTestGameButton(*this, node, arg1);
+}
+
+// ----- grade labels, particles, finger hint, pop-in queue, side boards: SceneFeedback -----
+
+void PBase::initScore() { SceneFeedback::initScore(*this); }
+void PBase::showScore(SCORE_TYPE type, const engine::Vec2& position, engine::CallFunc* end) {
+  SceneFeedback::showScore(*this, type, position, end);
+}
+ParticleSystemQuadEx* PBase::playParticle(engine::Node* node, const char* name, const engine::Vec2& offset) {
+  return SceneFeedback::playParticle(node, name, offset);
+}
+ParticleSystemQuadEx* PBase::playStepParticle(engine::Node* node, const engine::Vec2& offset) {
+  return SceneFeedback::playStepParticle(*this, node, offset);
+}
+ParticleSystemQuadEx* PBase::playEndParticle(engine::Node* node, const engine::Vec2& offset) {
+  return SceneFeedback::playEndParticle(*this, node, offset);
+}
+ParticleSystemQuadEx* PBase::playFinishParticle(engine::Node* node, const engine::Vec2& offset) {
+  return SceneFeedback::playFinishParticle(*this, node, offset);
+}
+ParticleSystemQuadEx* PBase::playSmallStepParticle1(engine::Node* node, const engine::Vec2& offset, bool sound) {
+  return SceneFeedback::playSmallStepParticle1(*this, node, offset, sound);
+}
+ParticleSystemQuadEx* PBase::playSmallStepParticle2(engine::Node* node, const engine::Vec2& offset) {
+  return SceneFeedback::playSmallStepParticle2(*this, node, offset);
+}
+void PBase::playParticle(float delay, engine::Node* node, const char* name, const engine::Vec2& offset) {
+  SceneFeedback::playParticle(*this, delay, node, name, offset);
+}
+void PBase::playStepParticle(float delay, engine::Node* node, const engine::Vec2& offset) {
+  SceneFeedback::playStepParticle(*this, delay, node, offset);
+}
+void PBase::playEndParticle(float delay, engine::Node* node, const engine::Vec2& offset) {
+  SceneFeedback::playEndParticle(*this, delay, node, offset);
+}
+void PBase::playFinishParticle(float delay, engine::Node* node, const engine::Vec2& arg2) {
+  SceneFeedback::playFinishParticle(*this, delay, node, arg2);
+}
+void PBase::playSmallStepParticle1(float delay, engine::Node* node, const engine::Vec2& offset) {
+  SceneFeedback::playSmallStepParticle1(*this, delay, node, offset);
+}
+void PBase::playSmallStepParticle2(float delay, engine::Node* node, const engine::Vec2& offset) {
+  SceneFeedback::playSmallStepParticle2(*this, delay, node, offset);
+}
+void PBase::initFingerTip() { SceneFeedback::initFingerTip(*this); }
+void PBase::playFingerTip(const engine::Vec2& from, const engine::Vec2& to, float delay, float pause, bool loop,
+                          int count, float speed) {
+  SceneFeedback::playFingerTip(*this, from, to, delay, pause, loop, count, speed);
+}
+void PBase::playFingerTipRound(const engine::Vec2& from, const engine::Vec2& to, float delay, float pause, bool loop,
+                               int count, float speed) {
+  SceneFeedback::playFingerTipRound(*this, from, to, delay, pause, loop, count, speed);
+}
+void PBase::stopFingerTip() { SceneFeedback::stopFingerTip(*this); }
+void PBase::pushPopNodeToList(engine::Node* node, int order) { SceneFeedback::pushPopNodeToList(*this, node, order); }
+void PBase::showPopNode(const std::function<void()>& callback) { SceneFeedback::showPopNode(*this, callback); }
+void PBase::showPopIn1(VoSprite* sprite, float delay, engine::CallFunc* end) {
+  SceneFeedback::showPopIn1(sprite, delay, end);
+}
+void PBase::initBoardLayer(VoLayer* board) { SceneFeedback::initBoardLayer(*this, board); }
+void PBase::moveBoardLayerIn(VoLayer* board, float delay, float duration, engine::CallFunc* end) {
+  SceneFeedback::moveBoardLayerIn(*this, board, delay, duration, end);
+}
+void PBase::moveBoardLayerOut(VoLayer* board, float delay, float duration, engine::CallFunc* end) {
+  SceneFeedback::moveBoardLayerOut(*this, board, delay, duration, end);
+}
+void PBase::MadeScrollToLimitPosition(VoScrollLayer* list, engine::CallFunc* end, float duration) {
+  SceneFeedback::MadeScrollToLimitPosition(list, end, duration);
+}
+
+// ----- photo and information dialog: SceneSnapshot -----
+
+void PBase::initSnapshot() { SceneSnapshot::initSnapshot(*this); }
+void PBase::showSnapshot(const char* picture) { SceneSnapshot::showSnapshot(*this, picture); }
+void PBase::onSnapshotBefore() { SceneSnapshot::onSnapshotBefore(*this); }
+void PBase::onSnapshotAfter() {}
+void PBase::onSnapshotClosed() { SceneSnapshot::onSnapshotClosed(*this); }
+void PBase::onSnapshotClick(engine::Node* node, VoTouchEvent* arg1) {
+  SceneSnapshot::onSnapshotClick(*this, node, arg1);
+}
+void PBase::showInfoDialog() { SceneSnapshot::showInfoDialog(*this); }
+void PBase::openInfoDialog() { SceneSnapshot::openInfoDialog(); }
+void PBase::onInfoDialogClick(engine::Node* node, VoTouchEvent* arg1) { SceneSnapshot::onInfoDialogClick(node, arg1); }

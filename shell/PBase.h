@@ -296,13 +296,6 @@ class PBase : public VoLayer {
  private:
   // Hands a layout document to the background preloader.
   static void preloadLayoutDocument(const char* file);
-  // The node a burst is put beside: the node, or the layout document for a null one.
-  engine::Node* burstNode(engine::Node* node);
-  void runDelayedBurst(float delay, engine::Node* node, const char* name, const engine::Vec2& offset);
-  // The app constant of the key, "" when the constants table lacks it.
-  static std::string appConstant(const std::string& key);
-  void slideBoard(VoLayer* board, const engine::Vec2& target, float delay, float duration,
-                  engine::CallFunc* end, bool in);
 
   std::string unbuiltDocument_;
   const char* layoutDocument_ = "";

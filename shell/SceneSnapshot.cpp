@@ -1,3 +1,5 @@
+#include "shell/SceneSnapshot.h"
+
 #include <string>
 
 #include "document/SceneLookup.h"
@@ -10,12 +12,12 @@
 #include "engine/platform/Log.h"
 #include "engine/renderer/Texture2D.h"
 #include "engine/renderer/TextureCache.h"
+#include "framework/VoButton.h"
+#include "gameplay/GameUtils.h"
 #include "platform/KuModalDialog.h"
 #include "platform/KuPopupMenu.h"
 #include "platform/KuSnapshotLayer.h"
 #include "platform/VoUtils.h"
-#include "framework/VoButton.h"
-#include "gameplay/GameUtils.h"
 #include "shell/Common.h"
 #include "shell/KuModalDialogEx.h"
 #include "shell/PBase.h"
@@ -57,37 +59,38 @@ VoLayerJson* documentOf(Node* node) {
 
 }  // namespace
 
-std::string PBase::appConstant(const std::string& key) {
+std::string SceneSnapshot::appConstant(const std::string& key) {
   const CommonTemplate* row = ConfigDataTemplate<CommonTemplate>::Find(key);
   return row ? row->value : std::string();
 }
 
-void PBase::initSnapshot() {
-  if (snapshotLayer) return;
-  snapshotLayer = KuSnapshotLayer::create([this](Node* node, VoTouchEvent* event) { onSnapshotClick(node, event); });
-  if (!snapshotLayer) return;
-  snapshotLayer->addButton("button/snapshot/close.png", kCloseTag, 1.f, 0.f, 0.f, nullptr, nullptr, 0);
-  snapshotLayer->addButton("button/snapshot/facebook.png", kShareTag, TO_SCALE_HEIGHT * 0.8f, 0.f, 0.f, "_",
-                           "selected", 0);
-  snapshotLayer->addButton("button/snapshot/email.png", kMailTag, TO_SCALE_HEIGHT * 0.7f, 0.f, 0.f, "_", "selected",
-                           0);
-  snapshotLayer->addButton("button/snapshot/photos.png", kAlbumTag, TO_SCALE_HEIGHT * 0.7f, 0.f, 0.f, "_",
-                           "selected", 0);
-  addChild(snapshotLayer, kSnapshotZOrder);
+void SceneSnapshot::initSnapshot(PBase& scene) {
+  if (scene.snapshotLayer) return;
+  scene.snapshotLayer =
+      KuSnapshotLayer::create([&scene](Node* node, VoTouchEvent* event) { scene.onSnapshotClick(node, event); });
+  if (!scene.snapshotLayer) return;
+  scene.snapshotLayer->addButton("button/snapshot/close.png", kCloseTag, 1.f, 0.f, 0.f, nullptr, nullptr, 0);
+  scene.snapshotLayer->addButton("button/snapshot/facebook.png", kShareTag, TO_SCALE_HEIGHT * 0.8f, 0.f, 0.f, "_",
+                                 "selected", 0);
+  scene.snapshotLayer->addButton("button/snapshot/email.png", kMailTag, TO_SCALE_HEIGHT * 0.7f, 0.f, 0.f, "_",
+                                 "selected", 0);
+  scene.snapshotLayer->addButton("button/snapshot/photos.png", kAlbumTag, TO_SCALE_HEIGHT * 0.7f, 0.f, 0.f, "_",
+                                 "selected", 0);
+  scene.addChild(scene.snapshotLayer, PBase::kSnapshotZOrder);
 }
 
-void PBase::showSnapshot(const char* picture) {
-  onSnapshotBefore();
+void SceneSnapshot::showSnapshot(PBase& scene, const char* picture) {
+  scene.onSnapshotBefore();
   Common::sound.play("Common:camera");
   engine::Rect capture = engine::Rect::ZERO;
   engine::Sprite* shown = nullptr;
   if (picture) {
     shown = engine::Sprite::create(picture);
     if (shown && shown->getContentSize().width > 0.f) {
-      shown->setScale(visibleSize.width / shown->getContentSize().width);
+      shown->setScale(scene.visibleSize.width / shown->getContentSize().width);
       shown->setAnchorPoint(Vec2::ZERO);
-      shown->setPosition(visibleOrigin);
-      addChild(shown, kSnapshotZOrder);
+      shown->setPosition(scene.visibleOrigin);
+      scene.addChild(shown, PBase::kSnapshotZOrder);
       capture = shown->getBoundingBox();
     }
   }
@@ -95,43 +98,41 @@ void PBase::showSnapshot(const char* picture) {
   if (icon) {
     icon->setScale(TO_SCALE_HEIGHT);
     icon->setAnchorPoint(Vec2(1, 0));
-    icon->setPosition(Vec2(visibleRect.getMaxX() - 20.f, visibleOrigin.y + 20.f));
-    addChild(icon, kSnapshotZOrder);
+    icon->setPosition(Vec2(scene.visibleRect.getMaxX() - 20.f, scene.visibleOrigin.y + 20.f));
+    scene.addChild(icon, PBase::kSnapshotZOrder);
   }
-  if (snapshotLayer) snapshotLayer->snapShow(this, capture, picture == nullptr, true);
+  if (scene.snapshotLayer) scene.snapshotLayer->snapShow(&scene, capture, picture == nullptr, true);
   if (icon) icon->removeFromParent();
   if (shown) {
     engine::Texture2D* texture = shown->getTexture();
     shown->removeFromParent();
     if (texture) engine::TextureCache::getInstance()->removeTexture(texture);
   }
-  onSnapshotAfter();
+  scene.onSnapshotAfter();
 }
 
-void PBase::onSnapshotBefore() {
-  if (popupMenu) popupMenu->setVisible(false);
-  if (snapshotButton) snapshotButton->setVisible(false);
-  if (adsBannerBack) adsBannerBack->setVisible(false);
+void SceneSnapshot::onSnapshotBefore(PBase& scene) {
+  if (scene.popupMenu) scene.popupMenu->setVisible(false);
+  if (scene.snapshotButton) scene.snapshotButton->setVisible(false);
+  if (scene.adsBannerBack) scene.adsBannerBack->setVisible(false);
   VoUtils::hideAds();
-  refreshAdBanner(0.f);
+  scene.refreshAdBanner(0.f);
 }
 
-void PBase::onSnapshotAfter() {}
-
-void PBase::onSnapshotClosed() {
-  if (popupMenu) popupMenu->setVisible(true);
-  if (snapshotButton) snapshotButton->setVisible(true);
-  if (adsBannerBack) adsBannerBack->setVisible(true);
-  showGameAds();
+void SceneSnapshot::onSnapshotClosed(PBase& scene) {
+  if (scene.popupMenu) scene.popupMenu->setVisible(true);
+  if (scene.snapshotButton) scene.snapshotButton->setVisible(true);
+  if (scene.adsBannerBack) scene.adsBannerBack->setVisible(true);
+  scene.showGameAds();
   Common::showChartBoost(0, true, false);
 }
 
-void PBase::onSnapshotClick(Node* node, VoTouchEvent*) {
+void SceneSnapshot::onSnapshotClick(PBase& scene, Node* node, VoTouchEvent*) {
   if (!node) return;
   switch (node->getTag()) {
     case kCloseTag:
       Common::sound.play("Common:close");
-      onSnapshotClosed();
+      scene.onSnapshotClosed();
       break;
     case kAlbumTag:
       if (!VoUtils::canClick("photos", 2000)) break;
@@ -157,9 +158,9 @@ void PBase::onSnapshotClick(Node* node, VoTouchEvent*) {
   }
 }
 
-void PBase::showInfoDialog() { openInfoDialog(); }
+void SceneSnapshot::showInfoDialog(PBase& scene) { scene.openInfoDialog(); }
 
-void PBase::openInfoDialog() {
+void SceneSnapshot::openInfoDialog() {
   VoLayerJson* document = VoLayerJson::create(kInfoDocument);
   if (!document) {
     engine::logPrint(engine::LogPriority::DEBUG, "VoUtils", "%s: %s", "PBase::showInfoDialog",
@@ -170,8 +171,8 @@ void PBase::openInfoDialog() {
   document->setAnchorPoint(Vec2(0.5f, 0.5f));
   const engine::Size winSize = engine::Director::getInstance()->getWinSize();
   document->setPosition(Vec2(winSize.width / 2.f, winSize.height / 2.f));
-  const char* items[3][2] = {{"contact_us", "info:contact_us"}, {"like_us", "info:like_us"},
-                             {"rate_us", "info:rate_us"}};
+  const char* items[3][2] = {
+      {"contact_us", "info:contact_us"}, {"like_us", "info:like_us"}, {"rate_us", "info:rate_us"}};
   for (const auto& item : items) {
     Node* sub = document->getSubNode(item[0]);
     if (sub) GameUtils::setLableString(SceneLookup("PBase", document).childAs<engine::Label>(sub, "text"), item[1]);
@@ -191,7 +192,7 @@ void PBase::openInfoDialog() {
   dialog->show(kInfoDialogAnimation);
 }
 
-void PBase::onInfoDialogClick(Node* node, VoTouchEvent*) {
+void SceneSnapshot::onInfoDialogClick(Node* node, VoTouchEvent*) {
   VoLayerJson* document = documentOf(node);
   if (!document) return;
   const std::string name = document->getSubKeyByNode(node);
