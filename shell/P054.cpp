@@ -6,6 +6,7 @@
 
 #include "document/VoLayerJson.h"
 #include "document/PreloadJsonResourceInfo.h"
+#include "document/SceneLookup.h"
 #include "document/VoLayerJsonPreload.h"
 #include "document/VoSkeletonAnimation.h"
 #include "engine/skeleton/Animation.h"
@@ -88,7 +89,10 @@ void P054::initSceneJson(const char* file) {
   sceneJson->noClickMoveEffect();
   sceneJson->setTag(kLayoutTag);
   sceneJson->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onBeginClick(node, event); });
-  skipButton_ = sceneJson->getSubSprite("skip");
+  // A document without the story's nodes names each in the log: without them the story plays
+  // nothing, or cannot be skipped, and still moves on when its time is up.
+  const SceneLookup find("P054", sceneJson);
+  skipButton_ = find.sprite("skip");
   if (skipButton_) {
     skipButton_->setTag(kSkipTag);
     skipButton_->setOnClick([this](engine::Node* node, VoTouchEvent* event) { onBeginClick(node, event); });
@@ -96,7 +100,7 @@ void P054::initSceneJson(const char* file) {
     skipButton_->setOpacity(0);
   }
   for (int i = 1; i <= kStoryLayerCount; ++i) {
-    VoSkeletonAnimation* layer = sceneJson->getSubSkeleton(VoUtils::stringAddInt("", i, 2).c_str());
+    VoSkeletonAnimation* layer = find.skeleton(VoUtils::stringAddInt("", i, 2).c_str());
     if (layer) {
       layer->setVisible(false);
     }

@@ -5,6 +5,9 @@
 // lower heights put beside it.
 namespace ZOrder {
 
+// Just under a machine driven over the floor (it stands one higher), over the litter it drives
+// over: the arrow that marks the machine's way.
+inline constexpr int kUnderDrivenMachine = 199;
 // Over the other children of its parent: a pointer on its bar, a plate over its list, a tool's
 // particles, a heart in front of its spot.
 inline constexpr int kAboveSiblings = 999;

@@ -26,8 +26,6 @@ namespace {
 
 const PBase::Registration<P007_01> s_loader(GAME_P007_01);
 
-constexpr const char* kClickCut = "ClickCut";
-constexpr const char* kClickMove = "ClickMove";
 constexpr float kHandOverDelay = 3.f;
 // Grades of the whole seconds from the first knife touch.
 // Moves and hints.
@@ -76,13 +74,11 @@ void P007_01::initGameFirstThings() {
   light_ = findSprite("light");
   if (light_) light_->setVisible(false);
   carrot_ = findLayer("clipCarrot");
-  if (carrot_) carrot_->setUserString(kClickCut);
   lemon_ = findLayer("clipLemon");
-  if (lemon_) lemon_->setUserString(kClickCut);
   onion_ = findLayer("onion");
+  setOnionState(kOnionWhole);
+  onionCutMode_ = CutMode::Drag;
   if (onion_) {
-    onion_->setUserString(kClickMove);
-    setOnionState(kOnionWhole);
     onion_->setRotation(kLyingRotation);
     headMark_ = dynamic_cast<VoLayer*>(findChild(onion_, "headCut"));
   }
@@ -113,13 +109,7 @@ void P007_01::initGameFirstThings() {
   findNode("layer_lemonShow");
 }
 
-int P007_01::getOnionState() const { return onion_ ? static_cast<int>(onion_->getUserTag()) : 0; }
-
-void P007_01::setOnionState(int state) {
-  if (onion_) onion_->setUserTag(static_cast<float>(state));
-}
-
-bool P007_01::isClickCut() const { return currentFood_ && currentFood_->getUserString() == kClickCut; }
+bool P007_01::isClickCut() const { return currentFood_ && getCutMode(currentFood_) == CutMode::Tap; }
 
 engine::Node* P007_01::currentGuide() const {
   return onion_ ? onion_->getChildByName(NumberedText::of("linecut_%02d", static_cast<int>(cutCounter_))) : nullptr;
@@ -437,7 +427,7 @@ void P007_01::DoCutOnionHead() {
     }
     nextMark_ = nullptr;
     setOnionState(kOnionSlicing);
-    onion_->setUserString(kClickCut);
+    onionCutMode_ = CutMode::Tap;
     cutCounter_ = 1;
     onion_->runAction(engine::Sequence::create(
         engine::RotateTo::create(kTurnSeconds, kLyingRotation), engine::DelayTime::create(kTurnWait),

@@ -24,8 +24,10 @@ class P007_01 : public CookingStep {
   // The knife on a drag guide travels at most this fast when the player lets go early.
   static constexpr float kAutoCutSpeed = 600.f;
 
-  // The onion's states, kept in its user tag.
+  // The onion's states: lying whole, standing for its lines, lying for its slices, sliced.
   enum OnionState { kOnionWhole = 1, kOnionStanding = 2, kOnionSlicing = 3, kOnionDone = 4 };
+  // How the knife cuts a vegetable: a tap per slice, or drawn down a guide.
+  enum class CutMode { Tap, Drag };
 
   GameNumber getGameNumber() override { return GAME_P007_01; }
   void onEnterTransitionDidFinish() override;
@@ -59,7 +61,9 @@ class P007_01 : public CookingStep {
   VoLayer* getHeadMark() const { return headMark_; }
   engine::Node* getChipLayer() const { return chips_.getLayer(); }
   SimpleBox2d* getWorld() const { return chips_.getWorld(); }
-  int getOnionState() const;
+  int getOnionState() const { return onion_ ? onionState_ : 0; }
+  // The carrot and the lemon are always tapped; the onion is drawn until its lines are cut.
+  CutMode getCutMode(const VoLayer* food) const { return food == onion_ ? onionCutMode_ : CutMode::Tap; }
   unsigned int getCutCounter() const { return cutCounter_; }
   int64_t getStartTime() const { return startTime_; }
   bool isDragUnfinished() const { return dragUnfinished_; }
@@ -75,7 +79,7 @@ class P007_01 : public CookingStep {
  private:
   void initGameFirstThings();
   bool isClickCut() const;
-  void setOnionState(int state);
+  void setOnionState(OnionState state) { onionState_ = state; }
   // The onion's drag guide of the cut counter; null when it has none.
   engine::Node* currentGuide() const;
   // The knife's two ways of cutting call for their hints.
@@ -95,6 +99,8 @@ class P007_01 : public CookingStep {
   engine::Node* knifeMarks_[2] = {nullptr, nullptr};
   engine::Node* nextMark_ = nullptr;
   OnionChips chips_;
+  OnionState onionState_ = kOnionWhole;
+  CutMode onionCutMode_ = CutMode::Drag;
   int64_t startTime_ = 0;
   bool started_ = false;
   bool dragUnfinished_ = true;

@@ -1,6 +1,5 @@
 #include "scenes/dishes/WokFrying.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "document/VoLayerJson.h"
@@ -19,7 +18,6 @@
 #include "gameplay/TipArrowSprite.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
-#include "scenes/dishes/GradeLadder.h"
 #include "scenes/dishes/OilBottle.h"
 #include "scenes/dishes/WokToolMotion.h"
 #include "scenes/dishes/WokWorld.h"
@@ -36,7 +34,6 @@ constexpr float kSpatulaHomeSeconds = 0.1f;
 constexpr float kPieceGrowSeconds = 0.5f;
 constexpr float kOverlayFadeSeconds = 0.3f;
 constexpr float kHalfFadeSeconds = 0.2f;
-constexpr float kHalfShare = 0.125f;
 // Hints.
 constexpr int kShakeTip = 4;
 constexpr float kTipSeconds = 1.f;
@@ -48,13 +45,6 @@ constexpr int kEasedMove = 1;
 constexpr const char* kBladeShapeFile = "game/box2d/p008_truner.plist";
 constexpr const char* kBladeShape = "truner_collision00";
 constexpr const char* kStrokeSmoke = "particles/smoke04.plist";
-
-// The frying's grade, on the seconds between the first counted stroke and the last.
-constexpr GradeLadder<float, 2> kFryingLadder{GradeBound::AtMost,
-                                              {{{WokFrying::kPerfectSeconds, ScoreKind::Perfect, 100},
-                                                {WokFrying::kGreatSeconds, ScoreKind::Great, 80}}},
-                                              ScoreKind::Good,
-                                              60};
 
 }  // namespace
 
@@ -96,29 +86,6 @@ WokFryingTable WokFryingTable::chickenFrying() {
   return table;
 }
 
-// ----- rules -----
-
-uint8_t WokFrying::cookedOpacity(int count, int strokes) {
-  if (strokes <= 0 || count <= 0) return 0;
-  if (count >= strokes) return 255;
-  return static_cast<uint8_t>(static_cast<float>(count) / static_cast<float>(strokes) * 255.f);
-}
-
-bool WokFrying::isSmokeStroke(int count, int every) { return every > 0 && count >= 1 && count % every == 0; }
-
-bool WokFrying::collectStroke(float& collected, float travel, bool bladeInside, float strokeLength) {
-  if (bladeInside) collected += travel;
-  return collected >= strokeLength;
-}
-
-SCORE_TYPE WokFrying::gradeOf(float seconds) { return kFryingLadder.gradeOf(seconds); }
-
-int WokFrying::pointsOf(SCORE_TYPE grade) { return kFryingLadder.pointsOf(grade); }
-
-float WokFrying::secondsBetween(int64_t start, int64_t end) {
-  return static_cast<float>(std::llabs(end - start)) / 1000.f;
-}
-
 // ----- set-up -----
 
 WokFrying::WokFrying() = default;
@@ -128,6 +95,7 @@ bool WokFrying::setUp(CookingStep* step, WokFryingTable table, Hooks hooks) {
   step_ = step;
   table_ = std::move(table);
   hooks_ = std::move(hooks);
+  strokes_.setUp(table_.strokeLength, table_.strokesToFinish);
   if (!step_ || !step_->sceneJson) return false;
   container_ = step_->findNode(table_.pieceContainer.c_str());
 
@@ -290,20 +258,19 @@ bool WokFrying::onTrunerWillMoveTo(engine::Node*, VoTouchEvent* event) {
   // The joint pulls toward where the blade point stood before this move: the blade trails by one.
   if (world_) world_->followBlade();
   if (hooks_.stroke) {
-    const bool over = !finished_ && hooks_.stroke(event->touch);
+    const bool over = !strokes_.isFinished() && hooks_.stroke(event->touch);
     WokToolMotion::putAtFinger(spatula_, event->touch);
     if (over) endFrying(event->touch);
     return false;
   }
-  if (!finished_) countStroke(event->touch);
+  if (!strokes_.isFinished()) countStroke(event->touch);
   WokToolMotion::follow(spatula_, event->touch);
   return false;
 }
 
 void WokFrying::endFrying(engine::Touch* touch) {
-  finished_ = true;
+  strokes_.finish();
   phase_ = Phase::Finished;
-  endTime_ = VoUtils::millisecond();
   spatula_->endThisTouch(touch);
 }
 
@@ -311,22 +278,16 @@ void WokFrying::countStroke(engine::Touch* touch) {
   if (!bladePoint_) return;
   const bool inside = GameUtils::isPointInsideCircle(bladePoint_->getPositionWorld(), glow_, table_.strokeRadius);
   const float travel = touch->getLocation().distance(touch->getPreviousLocation());
-  if (!collectStroke(strokeDistance_, travel, inside, table_.strokeLength) || !isNodeCollisionFood()) return;
-  if (firstStrokePending_) {
-    firstStrokePending_ = false;
-    startTime_ = VoUtils::millisecond();
-  }
-  ++strokeCount_;
-  strokeDistance_ = 0.f;
-  playTrunerSmoke(strokeCount_);
-  setFoodToGoodByTimes(strokeCount_);
-  if (strokeCount_ >= table_.strokesToFinish) endFrying(touch);
+  if (!strokes_.collect(travel, inside, [this] { return isNodeCollisionFood(); })) return;
+  playTrunerSmoke(strokes_.getCount());
+  setFoodToGoodByTimes(strokes_.getCount());
+  if (strokes_.isEnough()) endFrying(touch);
 }
 
 void WokFrying::onTrunerTouchEnded(engine::Node*, VoTouchEvent*) {
   spatula_->stopAllActions();
   if (world_) world_->releaseBlade();
-  if (finished_) {
+  if (strokes_.isFinished()) {
     if (hooks_.fried) hooks_.fried();
     return;
   }
@@ -350,7 +311,7 @@ bool WokFrying::isNodeCollisionFood() {
 
 void WokFrying::setFoodToGoodByTimes(int count) {
   if (!container_) return;
-  const int opacity = cookedOpacity(count, table_.strokesToFinish);
+  const int opacity = WokStrokes::cookedOpacity(count, table_.strokesToFinish);
   for (engine::Node* piece : container_->getChildren()) {
     if (piece->getTag() != kPieceTag) continue;
     VoBase* base = VoBase::convertToVoBase(piece);
@@ -359,15 +320,9 @@ void WokFrying::setFoodToGoodByTimes(int count) {
   }
 }
 
-uint8_t WokFrying::halfCookedOpacity(int count) {
-  if (count <= 0) return 0;
-  const float opacity = static_cast<float>(count) * kHalfShare * 255.f;
-  return opacity >= 255.f ? 255 : static_cast<uint8_t>(opacity);
-}
-
 void WokFrying::setFoodToHalf() {
   if (!container_) return;
-  const int opacity = halfCookedOpacity(strokeCount_);
+  const int opacity = WokStrokes::halfCookedOpacity(strokes_.getCount());
   for (engine::Node* piece : container_->getChildren()) {
     if (piece->getTag() != kPieceTag) continue;
     VoBase* base = VoBase::convertToVoBase(piece);
@@ -388,13 +343,13 @@ void WokFrying::setFoodToGood() {
 }
 
 void WokFrying::playTrunerSmoke(int count) {
-  if (!isSmokeStroke(count, table_.smokeEvery)) return;
+  if (!WokStrokes::isSmokeStroke(count, table_.smokeEvery)) return;
   Common::sound.play(table_.smokeSound);
   if (bladePoint_) playParticleAt(kStrokeSmoke, bladePoint_->getPositionWorld());
 }
 
 void WokFrying::setGameScore() {
-  const SCORE_TYPE grade = gradeOf(secondsBetween(startTime_, endTime_));
+  const SCORE_TYPE grade = strokes_.grade();
   step_->showScore(grade, oilWorldPosition());
-  GameSaveData::getInstance()->addScore(pointsOf(grade));
+  GameSaveData::getInstance()->addScore(WokStrokes::pointsOf(grade));
 }

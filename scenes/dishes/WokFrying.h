@@ -8,6 +8,7 @@
 #include "engine/base/Types.h"
 #include "scenes/dishes/WokBottle.h"
 #include "scenes/dishes/WokBurner.h"
+#include "scenes/dishes/WokStrokes.h"
 #include "shell/PBase.h"
 
 class VoBase;
@@ -95,10 +96,6 @@ class WokFrying {
  public:
   // The tag of every piece in the wok.
   static constexpr int kPieceTag = 20160711;
-  // Fastest times, in seconds, for perfect and for great.
-  static constexpr float kPerfectSeconds = 6.f;
-  static constexpr float kGreatSeconds = 8.f;
-
   // Where the mechanic stands.
   enum class Phase { Intro, Burner, Bottle, Pouring, Food, Frying, Finished };
 
@@ -111,24 +108,9 @@ class WokFrying {
     std::function<bool(engine::Touch*)> stroke;
   };
 
-  // ----- the rules, without a scene -----
-  // The cooked look after `count` strokes of `strokes`: count / strokes of full, truncated.
-  static uint8_t cookedOpacity(int count, int strokes);
-  // The half-cooked look after `count` strokes: an eighth of full a stroke, truncated, and full
-  // from the eighth on (a byte past full would wrap to a paler look).
-  static uint8_t halfCookedOpacity(int count);
-  // Whether the count smokes: every `every`-th from the first multiple on.
-  static bool isSmokeStroke(int count, int every);
-  // The travel collected toward a stroke after one move, and whether a stroke is ready: travel
-  // counts only while the blade is inside; once a stroke's length is in, it stays ready.
-  static bool collectStroke(float& collected, float travel, bool bladeInside, float strokeLength);
-  // The grade of the seconds between the first and the last stroke: perfect up to 6, great up to
-  // 8, good beyond.
-  static SCORE_TYPE gradeOf(float seconds);
-  // The points of that grade: 100, 80, 60.
-  static int pointsOf(SCORE_TYPE grade);
-  // The time between two clock readings, either way round, in seconds.
-  static float secondsBetween(int64_t start, int64_t end);
+  // The frying's grading, which the soup's rules share.
+  static SCORE_TYPE gradeOf(float seconds) { return WokStrokes::gradeOf(seconds); }
+  static float secondsBetween(int64_t start, int64_t end) { return WokStrokes::secondsBetween(start, end); }
 
   WokFrying();
   ~WokFrying();
@@ -200,11 +182,12 @@ class WokFrying {
   WokWorld* getWokWorld() const { return world_.get(); }
   TipArrowSprite* getButtonArrow() const { return burner_.getArrow(); }
   TipArrowSprite* getWokArrow() const { return bottle_.getWokArrow(); }
-  float getStrokeDistance() const { return strokeDistance_; }
-  int getStrokeCount() const { return strokeCount_; }
-  bool isFinished() const { return finished_; }
-  int64_t getStartTime() const { return startTime_; }
-  int64_t getEndTime() const { return endTime_; }
+  const WokStrokes& getStrokes() const { return strokes_; }
+  float getStrokeDistance() const { return strokes_.getDistance(); }
+  int getStrokeCount() const { return strokes_.getCount(); }
+  bool isFinished() const { return strokes_.isFinished(); }
+  int64_t getStartTime() const { return strokes_.getStartTime(); }
+  int64_t getEndTime() const { return strokes_.getEndTime(); }
   // The oil's world position: where labels show and hints end.
   engine::Vec2 oilWorldPosition() const;
   // The glow's local z-order reference for tools: the depth node's.
@@ -237,11 +220,5 @@ class WokFrying {
   VoSprite* spatula_ = nullptr;
   VoBase* bladePoint_ = nullptr;
   std::unique_ptr<WokWorld> world_;
-
-  float strokeDistance_ = 0.f;
-  int strokeCount_ = 0;
-  bool finished_ = false;
-  bool firstStrokePending_ = true;
-  int64_t startTime_ = 0;
-  int64_t endTime_ = 0;
+  WokStrokes strokes_;
 };

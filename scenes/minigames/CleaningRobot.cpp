@@ -104,8 +104,8 @@ void CleaningRobot::createItem(std::array<int, kLitterKinds>& counts, std::vecto
   piece->setScale(kLitterScale);
   piece->setPosition(scene_.sceneJson->convertToNodeSpace(point));
   scene_.sceneJson->addChild(piece, kLitterZOrder);
-  piece->setUserTag(static_cast<float>(kLying));
   litter_.push_back(piece);
+  litterStates_[piece] = LitterState::Lying;
 }
 
 // ----- entrance and the start of the stage -----
@@ -171,28 +171,26 @@ void CleaningRobot::dealSuckLitter() {
   const Vec2 a = robot_->convertToWorldSpace(corner1_->getPosition());
   const Vec2 b = robot_->convertToWorldSpace(corner2_->getPosition());
   for (VoSprite* piece : litter_) {
-    const int state = static_cast<int>(piece->getUserTag());
-    if (state != kLying && state != kLoosened) continue;
+    const LitterState state = getLitterState(piece);
+    if (state != LitterState::Lying && state != LitterState::Loosened) continue;
     if (!isInSuctionTriangle(piece->getPositionWorld(), r, a, b)) {
-      if (state == kLoosened) piece->setUserTag(static_cast<float>(kLying));
+      if (state == LitterState::Loosened) setLitterState(piece, LitterState::Lying);
       continue;
     }
     if (piece->getActionByTag(P013::kGestureTag)) continue;
     engine::Action* gesture = nullptr;
-    if (state == kLying) {
-      piece->setUserTag(static_cast<float>(kShaking));
-      gesture = engine::Sequence::create(engine::RotateBy::create(0.05f, -15.f), engine::RotateBy::create(0.05f, 15.f),
-                                         engine::RotateBy::create(0.05f, -5.f), engine::RotateBy::create(0.05f, 5.f),
-                                         engine::CallFunc::create([piece] { piece->setUserTag(static_cast<float>(kLoosened)); }));
+    if (state == LitterState::Lying) {
+      setLitterState(piece, LitterState::Shaking);
+      gesture = engine::Sequence::create(
+          engine::RotateBy::create(0.05f, -15.f), engine::RotateBy::create(0.05f, 15.f),
+          engine::RotateBy::create(0.05f, -5.f), engine::RotateBy::create(0.05f, 5.f),
+          engine::CallFunc::create([this, piece] { setLitterState(piece, LitterState::Loosened); }));
     } else {
       const Vec2 mouth = hintArrow ? piece->getPositionFromNode(hintArrow) : piece->getPositionFromNode(robot_);
       gesture = engine::Sequence::create(
           engine::Spawn::create(engine::ScaleTo::create(0.1f, 0.3f),
                                 engine::EaseSineIn::create(engine::MoveTo::create(0.1f, mouth))),
-          engine::CallFunc::create([this, piece] {
-            piece->setUserTag(static_cast<float>(kTaken));
-            doEndWorkToLitter(piece);
-          }),
+          engine::CallFunc::create([this, piece] { doEndWorkToLitter(piece); }),
           engine::RemoveSelf::create());
     }
     if (!Common::sound.isPlaying("P013:003")) Common::sound.play("P013:003");
@@ -201,10 +199,24 @@ void CleaningRobot::dealSuckLitter() {
   }
 }
 
+CleaningRobot::LitterState CleaningRobot::getLitterState(const VoSprite* piece) const {
+  auto found = litterStates_.find(piece);
+  return found == litterStates_.end() ? LitterState::Taken : found->second;
+}
+
+void CleaningRobot::setLitterState(const VoSprite* piece, LitterState state) {
+  auto found = litterStates_.find(piece);
+  if (found != litterStates_.end()) found->second = state;
+}
+
+void CleaningRobot::takeOffFloor(VoSprite* piece) {
+  litterStates_.erase(piece);
+  litter_.erase(std::remove(litter_.begin(), litter_.end(), piece), litter_.end());
+}
+
 void CleaningRobot::doEndWorkToLitter(VoSprite* piece) {
-  auto found = std::find(litter_.begin(), litter_.end(), piece);
-  if (found == litter_.end()) return;
-  litter_.erase(found);
+  if (std::find(litter_.begin(), litter_.end(), piece) == litter_.end()) return;
+  takeOffFloor(piece);
   if (static_cast<int>(litter_.size()) <= kLitterLeft) endRobotStage();
 }
 
@@ -214,9 +226,9 @@ void CleaningRobot::endRobotStage() {
   for (VoSprite* piece : litter_) {
     piece->stopAllActions();
     piece->runActionFadeOut(0.5f);
-    piece->setUserTag(static_cast<float>(kTaken));
   }
   litter_.clear();
+  litterStates_.clear();
   scene_.runActionDelay(0.5f, [this] { StepToPolishmachine(); });
 }
 

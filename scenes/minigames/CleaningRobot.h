@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -23,11 +24,9 @@ class CleaningRobot {
   // Pieces left on the floor when the robot's work is done.
   static constexpr int kLitterLeft = 2;
 
-  // Litter states, kept in a piece's user tag.
-  static constexpr int kLying = 0;
-  static constexpr int kShaking = 1;
-  static constexpr int kLoosened = 2;
-  static constexpr int kTaken = 3;
+  // Where a piece of litter stands: on the floor, shaking loose in the suction, loose (taken in
+  // if it stays in the suction, lying again if not), and taken in or gone with the stage's end.
+  enum class LitterState { Lying, Shaking, Loosened, Taken };
 
   explicit CleaningRobot(P013& scene);
   CleaningRobot(const CleaningRobot&) = delete;
@@ -51,6 +50,8 @@ class CleaningRobot {
   VoSkeletonAnimation* getRobot() const { return robot_; }
   const std::vector<VoSprite*>& getLitter() const { return litter_; }
   const engine::Rect& getStartStrip() const { return startStrip_; }
+  // A piece no longer on the floor (or never of the litter) reads as taken.
+  LitterState getLitterState(const VoSprite* piece) const;
 
  private:
   void initCleaner();
@@ -61,11 +62,18 @@ class CleaningRobot {
   void doEndWorkToLitter(VoSprite* litter);
   void endRobotStage();
   void StepToPolishmachine();
+  // Only a piece still on the floor changes state.
+  void setLitterState(const VoSprite* piece, LitterState state);
+  // The piece leaves the floor: out of the list and the table.
+  void takeOffFloor(VoSprite* piece);
 
   P013& scene_;
   VoSkeletonAnimation* robot_ = nullptr;
   engine::Node* corner1_ = nullptr;
   engine::Node* corner2_ = nullptr;
   engine::Rect startStrip_;
+  // The pieces on the floor, in the order they were laid, and the state of each; a piece leaves
+  // both before it is removed, so no key outlives its piece.
   std::vector<VoSprite*> litter_;
+  std::map<const VoSprite*, LitterState> litterStates_;
 };

@@ -24,7 +24,6 @@ using engine::Node;
 using engine::Vec2;
 
 constexpr int kHeldTileZOrder = 100;
-constexpr const char* kMoving = "movescale";
 
 }  // namespace
 
@@ -65,8 +64,8 @@ void FloorTiles::initTile() {
       continue;
     }
     VoSprite* piece = found->second;
-    tile->setUserString(renewed);
     pieces_[piece] = {piece, tile};
+    layings_[piece] = Laying{renewed, false};
     piece->noClickMoveEffect();
     TouchBinder::bind(piece, this, &FloorTiles::do_Tile_TouchaAble, &FloorTiles::do_Tile_WillMoveTo, &FloorTiles::do_Tile_TouchEnded);
     piece->setEnabled(false, true);
@@ -100,11 +99,12 @@ bool FloorTiles::do_Tile_WillMoveTo(Node* node, VoTouchEvent* event) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   if (!piece || !event || !event->touch) return false;
   piece->setPositionWorld(event->touch->getLocation());
-  if (piece->getUserString() != kMoving) {
+  auto laying = layings_.find(piece);
+  if (laying != layings_.end() && !laying->second.moving) {
     Common::sound.play("Common:take");
     node->stopActionByTag(P013::kGestureTag);
     node->runAction(engine::ScaleTo::create(0.1f, 1.f));
-    piece->setUserString(kMoving);
+    laying->second.moving = true;
   }
   return false;
 }
@@ -115,16 +115,18 @@ void FloorTiles::do_Tile_TouchEnded(Node* node, VoTouchEvent*) {
   if (entry == pieces_.end()) return;
   VoSprite* tile = entry->second.second;
   node->stopAllActions();
-  piece->setUserString("");
+  Laying& laying = layings_[piece];
+  laying.moving = false;
   if (tile->getContentRectInWorld().containsPoint(piece->getPositionWorld())) {
     piece->setEnabled(false, true);
     Common::sound.play("P013:005");
     node->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, piece->getPositionFromNode(tile)),
-                                             engine::CallFunc::create([this, piece, tile] {
+                                             engine::CallFunc::create([this, piece, tile, renewed = laying.renewedPicture] {
                                                piece->setVisible(false);
                                                tile->setOpacity(255);
-                                               tile->loadSpriteTexture(tile->getUserString(), false, true);
+                                               tile->loadSpriteTexture(renewed, false, true);
                                                pieces_.erase(piece);
+                                               layings_.erase(piece);
                                                if (pieces_.empty()) scene_.pFinshGame();
                                              })));
     return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <utility>
 
 class P013;
@@ -36,7 +37,16 @@ class FloorTiles {
   bool do_Tile_WillMoveTo(engine::Node* node, VoTouchEvent* event);
   void do_Tile_TouchEnded(engine::Node* node, VoTouchEvent* event);
 
+  // What a piece still to be laid carries: the picture its tile shows once renewed, and whether
+  // it has moved since it was taken (its take sound and shrink come at the first move only).
+  struct Laying {
+    std::string renewedPicture;
+    bool moving = false;
+  };
+
   P013& scene_;
   VoLayer* sideBoard_ = nullptr;
   std::map<VoSprite*, std::pair<VoSprite*, VoSprite*>> pieces_;
+  // Keyed as pieces_ is, and left with it.
+  std::map<const VoSprite*, Laying> layings_;
 };

@@ -35,9 +35,7 @@ constexpr float kPi = 3.1415927f;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kJoystickRadius = 50.f;
 constexpr float kFullForce = 800.f;
-constexpr int kJoystickZOrder = 1000;
 constexpr int kEndingScore = 100;
-constexpr int kHintArrowZOrder = 199;
 
 }  // namespace
 
@@ -75,7 +73,7 @@ void P013::initJoystick() {
                                                thumb, base, true)
                             : nullptr;
   if (joystick_) {
-    sceneJson->addChild(joystick_, kJoystickZOrder);
+    sceneJson->addChild(joystick_, ZOrder::kOverLayoutChildren);
     joystick_->Inactive();
   } else {
     engine::log("P013: no joystick (its pictures are missing); the machines cannot be steered");
@@ -88,7 +86,7 @@ void P013::initHintArrow() {
   if (hintArrow_) {
     hintArrow_->setVisible(false);
     hintArrow_->setScale(kMachineScale);
-    hintArrow_->setLocalZOrder(kHintArrowZOrder);
+    hintArrow_->setLocalZOrder(ZOrder::kUnderDrivenMachine);
   }
 }
 

@@ -154,7 +154,7 @@ TEST_F(P007_01Test, TheOnionsHeadAndLinesFollowTheKnifeDownTheirSpanAndALetGoIsF
   game.stepSeconds(0.25f);
   EXPECT_TRUE(onion->getChildByName("onion_line02")->isVisible());
   EXPECT_EQ(scene->getOnionState(), P007_01::kOnionSlicing);
-  EXPECT_EQ(onion->getUserString(), "ClickCut");
+  EXPECT_EQ(scene->getCutMode(onion), P007_01::CutMode::Tap);
 }
 
 TEST_F(P007_01Test, EachOnionSliceThrowsEightChipsThatStopAtTheEdgesOfTheirBand) {

@@ -17,6 +17,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/TipArrowSprite.h"
 #include "scenes/dishes/WokFrying.h"
+#include "scenes/dishes/WokStrokes.h"
 #include "scenes/dishes/WokWorld.h"
 #include "shell/GameSaveData.h"
 #include "support/GameHarness.h"
@@ -42,9 +43,9 @@ float halfWidthOf(b2Body* body) {
 TEST(WokFryingRules, TheCookedLookIsTheCountsShareOfFullTruncated) {
   const int expected[] = {0, 23, 46, 69, 92, 115, 139, 162, 185, 208, 231, 255};
   for (int count = 0; count <= 11; ++count) {
-    EXPECT_EQ(WokFrying::cookedOpacity(count, 11), expected[count]) << count;
+    EXPECT_EQ(WokStrokes::cookedOpacity(count, 11), expected[count]) << count;
   }
-  EXPECT_EQ(WokFrying::cookedOpacity(12, 11), 255);
+  EXPECT_EQ(WokStrokes::cookedOpacity(12, 11), 255);
 }
 
 TEST(WokFryingRules, TheHalfLookIsAnEighthAStrokeAndNeverWrapsPastFull) {
@@ -53,14 +54,14 @@ TEST(WokFryingRules, TheHalfLookIsAnEighthAStrokeAndNeverWrapsPastFull) {
     int opacity;
   };
   for (const Case& c : std::vector<Case>{{0, 0}, {1, 31}, {3, 95}, {7, 223}, {8, 255}, {9, 255}, {11, 255}}) {
-    EXPECT_EQ(WokFrying::halfCookedOpacity(c.count), c.opacity) << c.count;
+    EXPECT_EQ(WokStrokes::halfCookedOpacity(c.count), c.opacity) << c.count;
   }
 }
 
 TEST(WokFryingRules, EveryThirdCountedStrokeSmokes) {
   std::vector<int> smoked;
   for (int count = -1; count <= 11; ++count) {
-    if (WokFrying::isSmokeStroke(count, 3)) smoked.push_back(count);
+    if (WokStrokes::isSmokeStroke(count, 3)) smoked.push_back(count);
   }
   EXPECT_EQ(smoked, (std::vector<int>{3, 6, 9}));
 }
@@ -76,9 +77,9 @@ TEST(WokFryingRules, TheGradeTurnsAtSixAndEightSecondsBothIncluded) {
       {1000, 9001, 2, 60},  {9000, 1000, 1, 80},  {0, 60000, 2, 60},
   };
   for (const Case& c : cases) {
-    const SCORE_TYPE grade = WokFrying::gradeOf(WokFrying::secondsBetween(c.start, c.end));
+    const SCORE_TYPE grade = WokStrokes::gradeOf(WokStrokes::secondsBetween(c.start, c.end));
     EXPECT_EQ(grade, c.grade) << c.start << " to " << c.end;
-    EXPECT_EQ(WokFrying::pointsOf(grade), c.points) << c.start << " to " << c.end;
+    EXPECT_EQ(WokStrokes::pointsOf(grade), c.points) << c.start << " to " << c.end;
   }
 }
 
@@ -95,7 +96,7 @@ TEST(WokFryingRules, TravelCountsOnlyInsideAndAReadyStrokeStaysReady) {
   };
   for (const Case& c : cases) {
     float collected = c.collected;
-    EXPECT_EQ(WokFrying::collectStroke(collected, c.travel, c.inside, 600.f), c.ready) << c.collected << "+" << c.travel;
+    EXPECT_EQ(WokStrokes::collectStroke(collected, c.travel, c.inside, 600.f), c.ready) << c.collected << "+" << c.travel;
     EXPECT_FLOAT_EQ(collected, c.after);
   }
 }

@@ -162,7 +162,7 @@ class P013Play : public ::testing::Test {
       VoSprite* piece = scene->robot().getLitter().front();
       engine::RefPtr<VoSprite> held(piece);
       robotUnder(piece);
-      ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == CleaningRobot::kTaken; }, 2.f));
+      ASSERT_TRUE(game.stepUntil([&] { return scene->robot().getLitterState(piece) == CleaningRobot::LitterState::Taken; }, 2.f));
       game.stepSeconds(0.15f);
     }
   }
@@ -226,7 +226,7 @@ TEST_F(P013Test, TwentyPiecesOfLitterLieOutsideTheStartStripNoKindMoreThanThrice
   std::map<std::string, int> kinds;
   for (VoSprite* piece : scene->robot().getLitter()) {
     EXPECT_FALSE(scene->robot().getStartStrip().containsPoint(piece->getPositionWorld()));
-    EXPECT_EQ(piece->getUserTag(), CleaningRobot::kLying);
+    EXPECT_EQ(scene->robot().getLitterState(piece), CleaningRobot::LitterState::Lying);
     ++kinds[piece->getSpriteFileName()];
   }
   EXPECT_GE(kinds.size(), 7u);
@@ -245,13 +245,13 @@ TEST_F(P013Test, APieceShakesLooseFirstFallsBackWhenLeftAndIsTakenOnlyFromLoose)
   engine::RefPtr<VoSprite> held(piece);
   robotUnder(piece);
   game.step(2);
-  EXPECT_EQ(piece->getUserTag(), CleaningRobot::kShaking);
+  EXPECT_EQ(scene->robot().getLitterState(piece), CleaningRobot::LitterState::Shaking);
   // Shaking, it is not touched again; then loose. Left loose, it must shake again.
   robotFarAway();
   game.stepSeconds(0.25f);
-  EXPECT_EQ(piece->getUserTag(), CleaningRobot::kLying);
+  EXPECT_EQ(scene->robot().getLitterState(piece), CleaningRobot::LitterState::Lying);
   robotUnder(piece);
-  ASSERT_TRUE(game.stepUntil([&] { return piece->getUserTag() == CleaningRobot::kTaken; }, 1.f));
+  ASSERT_TRUE(game.stepUntil([&] { return scene->robot().getLitterState(piece) == CleaningRobot::LitterState::Taken; }, 1.f));
   game.stepSeconds(0.2f);
   // Pieces lying beside it may go in with it; it has left the floor in any case.
   const std::vector<VoSprite*>& left = scene->robot().getLitter();

@@ -211,8 +211,14 @@ const std::vector<MissingNodesCase>& cases() {
       {GAME_P031, {"changeLayer", "front_shadow", "uiLayer", "camera", "cloth_btn"}},
       {GAME_P051, {"f2_water", "dirty", "boardLayer", "play", "sceneLayer"}},
       {GAME_P053, {"ani_book", "practice", "arrow_right", "textLayer"}},
-      // The story names nothing: it has one node of its own, the skip button, and goes on without it.
-      {GAME_P054, {}},
+      // The story names its skip button and its layers, and goes on without them: a tap shows no
+      // button, and the story still moves on.
+      {GAME_P054, {"skip", "01", "07"},
+       then<P054>([](GameHarness& game, P054& scene) {
+         EXPECT_EQ(scene.getSkipButton(), nullptr);
+         game.tapAt(Vec2(600.f, 400.f));
+         EXPECT_TRUE(game.stepUntil([&] { return scene.isLeaving(); }, 2.f));
+       })},
   };
   return all;
 }
