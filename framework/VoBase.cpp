@@ -4,11 +4,6 @@
 #include <memory>
 
 #include "engine/core/Director.h"
-#include "engine/core/EventCustom.h"
-#include "engine/core/EventDispatcher.h"
-#include "engine/core/EventListenerCustom.h"
-#include "engine/core/EventListenerTouchAllAtOnce.h"
-#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/core/TouchInput.h"
@@ -35,16 +30,10 @@ engine::Vec2 contentCentre(engine::Node* node) {
 
 const bool contentCentreInstalled = (VoUtils::setContentCentreFinder(&contentCentre), true);
 
-// The event the Java bridge posts just before a full-screen advertisement covers the game.
-constexpr const char* kAdStartedTouchEnd = "kuAdStartedTouchEnd";
 // A drag turns only after a step of more than this many points along an axis.
 constexpr float kTurnStep = 20.f;
 // A touch stays a tap while it stays strictly within this many world points on each axis.
 constexpr float kTapTolerance = 15.f;
-
-engine::EventDispatcher* dispatcher() {
-  return engine::Director::getInstance()->getEventDispatcher();
-}
 
 // A callback may remove the node (or its parent) and drop the last reference to it; the handler
 // that called it still reads the node, so the node lives until the handler returns.
@@ -57,9 +46,7 @@ VoBase::VoBase() = default;
 VoBase::~VoBase() {
   // The node's own destructor runs after this one; anything that calls back into the mixin must be
   // gone before the mixin is.
-  if (engine::Director* director = engine::Director::peekInstance()) {
-    if (following_) director->getScheduler()->unscheduleUpdate(this);
-  }
+  stopFollowing();
   removeTouchEventListener();
   followingNode_ = nullptr;
   userRef_ = nullptr;
@@ -216,121 +203,6 @@ void VoBase::setCustomizeTouchRect(const engine::Rect& rect, bool inNode) {
 void VoBase::setCustomizeHollowTouchRect(const engine::Rect& rect) {
   customizeHollowTouchRect_ = rect;
   customizeHollowTouchRectEnabled_ = true;
-}
-
-void VoBase::setTouchPriority(int priority) {
-  if (touchPriority_ != 0) {
-    touchPriority_ = priority;
-    if (oneByOneListener_) dispatcher()->setPriority(oneByOneListener_, priority);
-    if (allAtOnceListener_) dispatcher()->setPriority(allAtOnceListener_, priority);
-  } else if (!oneByOneListener_ && !allAtOnceListener_) {
-    // A node that already listens in tree order keeps that order.
-    touchPriority_ = priority;
-  }
-}
-
-void VoBase::setTouchSwallowsTouches(bool swallow) {
-  if (swallow != touchSwallowsTouches_ && oneByOneListener_) {
-    oneByOneListener_->setSwallowTouches(swallow);
-  }
-  touchSwallowsTouches_ = swallow;
-}
-
-void VoBase::setAutoRegisterTouchEventListener(bool on, bool recursive) {
-  autoRegisterTouchEventListener_ = on;
-  if (!recursive) return;
-  engine::Node* node = nodeInstance();
-  if (!node) return;
-  for (engine::Node* child : node->getChildren()) {
-    if (VoBase* base = convertToVoBase(child)) base->setAutoRegisterTouchEventListener(on, true);
-  }
-}
-
-// ----- listeners -----
-
-void VoBase::autoAddTouchEventListener() {
-  if (!autoRegisterTouchEventListener_) return;
-  addTouchEventListener(clickAble_ || moveAble_, zoomAble_ || rotateAble_);
-}
-
-void VoBase::addTouchEventListener(bool oneByOne, bool allAtOnce) {
-  engine::EventDispatcher* events = dispatcher();
-  engine::Node* node = nodeInstance();
-  // A listener the dispatcher dropped on its own (the node's cleanup) is forgotten here too.
-  if (oneByOneListener_ && !oneByOneListener_->isRegistered()) oneByOneListener_ = nullptr;
-  if (allAtOnceListener_ && !allAtOnceListener_->isRegistered()) allAtOnceListener_ = nullptr;
-  if (oneByOne && !oneByOneListener_) addOneByOneListener(events, node);
-  if (allAtOnce && !allAtOnceListener_) addAllAtOnceListener(events, node);
-}
-
-void VoBase::addOneByOneListener(engine::EventDispatcher* events, engine::Node* node) {
-  auto* listener = engine::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(touchSwallowsTouches_);
-  listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    return touchBegan(t, e);
-  };
-  listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchMoved(t, e);
-  };
-  listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchEnded(t, e);
-  };
-  listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchCancelled(t, e);
-  };
-  if (touchPriority_ != 0 || !node) {
-    events->addEventListenerWithFixedPriority(listener, touchPriority_);
-  } else {
-    events->addEventListenerWithSceneGraphPriority(listener, node);
-  }
-  oneByOneListener_ = listener;
-
-  if (adStartListener_) events->removeEventListener(adStartListener_);
-  adStartListener_ = events->addCustomEventListener(
-      kAdStartedTouchEnd, [this](engine::EventCustom*) { onAdStartedTouchEnd(); });
-}
-
-void VoBase::addAllAtOnceListener(engine::EventDispatcher* events, engine::Node* node) {
-  auto* listener = engine::EventListenerTouchAllAtOnce::create();
-  listener->onTouchesBegan = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchesBegan(t, e);
-  };
-  listener->onTouchesMoved = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchesMoved(t, e);
-  };
-  listener->onTouchesEnded = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchesEnded(t, e);
-  };
-  listener->onTouchesCancelled = [this](const std::vector<engine::Touch*>& t, engine::Event* e) {
-    NodeHold hold(nodeInstance());
-    touchesCancelled(t, e);
-  };
-  if (touchPriority_ != 0 || !node) {
-    events->addEventListenerWithFixedPriority(listener, touchPriority_);
-  } else {
-    events->addEventListenerWithSceneGraphPriority(listener, node);
-  }
-  allAtOnceListener_ = listener;
-}
-
-void VoBase::removeTouchEventListener() {
-  engine::Director* director = engine::Director::peekInstance();
-  engine::EventDispatcher* events = director ? director->getEventDispatcher() : nullptr;
-  auto drop = [events](auto& listener) {
-    if (!listener) return;
-    if (events && listener->isRegistered()) events->removeEventListener(listener);
-    listener = nullptr;
-  };
-  drop(adStartListener_);
-  drop(oneByOneListener_);
-  drop(allAtOnceListener_);
 }
 
 // ----- hit test -----
@@ -684,81 +556,16 @@ void VoBase::resetVariable() {
   pinchLastDistance_ = pinchLastAngle_ = 0.0;
 }
 
-// ----- pressed look and selection -----
+// ----- enabled and user data -----
 
-void VoBase::setEffect(bool on) {
-  if (selectedSpriteSuffix_) {
-    if (on) {
-      loadSpriteTextureAddSuffix(selectedSpriteSuffix_, selectedFileName_.c_str(),
-                                 selectedAsyncLoad_);
-    } else {
-      loadSpriteTextureRemoveSuffix(selectedSpriteSuffix_, selectedAsyncLoad_);
+void VoBase::setEnabled(bool enabled, bool recursive) {
+  enabled_ = enabled;
+  if (!recursive) return;
+  if (engine::Node* node = nodeInstance()) {
+    for (engine::Node* child : node->getChildren()) {
+      if (VoBase* base = convertToVoBase(child)) base->setEnabled(enabled, true);
     }
   }
-  if (effectColorEnabled_) setColorAndChildren(on ? effectColor_ : engine::Color3B::WHITE);
-  if (effectOpacityEnabled_) setOpacityAndChildren(on ? effectOpacity_ : 255);
 }
 
-void VoBase::setIsSelected(bool selected) {
-  selected_ = selected;
-  setEffect(selected_);
-  if (engine::Node* node = nodeInstance()) doEventSelected(node, selected_);
-}
-
-VoBase* VoBase::noClickMoveEffect() {
-  clickEffect_ = moveEffect_ = false;
-  effectColor_ = engine::Color3B::WHITE;
-  effectOpacity_ = 255;
-  effectColorEnabled_ = effectOpacityEnabled_ = false;
-  return this;
-}
-
-VoBase* VoBase::defaultClickMoveEffect() {
-  clickEffect_ = moveEffect_ = true;
-  effectColor_ = engine::Color3B::GRAY;
-  effectOpacity_ = 180;
-  effectColorEnabled_ = effectOpacityEnabled_ = true;
-  return this;
-}
-
-void VoBase::setSelectedSpriteSuffix(const char* suffix, const char* fileName, bool async) {
-  selectedSpriteSuffix_ = suffix;
-  if (fileName) selectedFileName_ = fileName;
-  selectedAsyncLoad_ = async;
-}
-
-void VoBase::setDisabledSpriteSuffix(const char* suffix, const char* fileName) {
-  disabledSpriteSuffix_ = suffix;
-  if (fileName) disabledFileName_ = fileName;
-}
-
-void VoBase::setNormalFileName(const char* fileName) { normalFileName_ = fileName ? fileName : ""; }
-
-void VoBase::setSelectedFileName(const char* fileName) {
-  setSelectedSpriteSuffix("|", fileName, false);
-}
-
-void VoBase::setDisabledFileName(const char* fileName) { setDisabledSpriteSuffix("|", fileName); }
-
-void VoBase::setOpacityAndChildren(uint8_t opacity) {
-  engine::Node* node = nodeInstance();
-  if (!node) return;
-  node->setOpacity(opacity);
-  if (node->isCascadeOpacityEnabled()) return;
-  for (engine::Node* child : node->getChildren()) {
-    if (VoBase* base = convertToVoBase(child)) base->setOpacityAndChildren(opacity);
-    else child->setOpacity(opacity);
-  }
-}
-
-void VoBase::setColorAndChildren(const engine::Color3B& color) {
-  engine::Node* node = nodeInstance();
-  if (!node) return;
-  node->setColor(color);
-  // The opacity switch decides here as well: the colour goes down whenever the opacity does.
-  if (node->isCascadeOpacityEnabled()) return;
-  for (engine::Node* child : node->getChildren()) {
-    if (VoBase* base = convertToVoBase(child)) base->setColorAndChildren(color);
-    else child->setColor(color);
-  }
-}
+void VoBase::setUserRef(engine::Ref* object) { userRef_ = object; }
