@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "engine/renderer/GLHeaders.h"
+#include "engine/renderer/HeadlessGLContext.h"
+#include "engine/renderer/WindowGLContext.h"
 
 namespace engine {
 
@@ -29,6 +31,18 @@ std::unique_ptr<GLContext> GLContext::createDefault(const std::string& title, in
     if (auto window = createWindow(title, width, height)) return window;
   }
   return createHeadless(width, height);
+}
+
+std::unique_ptr<GLContext> GLContext::createHeadless(int width, int height) {
+  return makeHeadlessGLContext(width, height);
+}
+
+void GLContext::prepareHeadless(int width, int height) { prepareHeadlessGLContext(width, height); }
+
+std::unique_ptr<GLContext> GLContext::takePreparedHeadless() { return takePreparedHeadlessGLContext(); }
+
+std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int width, int height) {
+  return makeWindowGLContext(title, width, height);
 }
 
 int GLContext::getLargestFrameSide() const {

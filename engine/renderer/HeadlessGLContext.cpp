@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "engine/platform/Log.h"
-#include "engine/renderer/GLContext.h"
+#include "engine/renderer/HeadlessGLContext.h"
 #include "engine/renderer/GLHeaders.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
@@ -175,13 +175,13 @@ PreparedContext& prepared() {
 
 }  // namespace
 
-std::unique_ptr<GLContext> GLContext::createHeadless(int width, int height) {
+std::unique_ptr<GLContext> makeHeadlessGLContext(int width, int height) {
   auto context = std::make_unique<HeadlessGLContext>();
   if (!context->init(width, height)) return nullptr;
   return context;
 }
 
-void GLContext::prepareHeadless(int width, int height) {
+void prepareHeadlessGLContext(int width, int height) {
   PreparedContext& slot = prepared();
   std::lock_guard<std::mutex> lock(slot.mutex);
   if (slot.thread.joinable() || slot.context) return;
@@ -192,7 +192,7 @@ void GLContext::prepareHeadless(int width, int height) {
   });
 }
 
-std::unique_ptr<GLContext> GLContext::takePreparedHeadless() {
+std::unique_ptr<GLContext> takePreparedHeadlessGLContext() {
   PreparedContext& slot = prepared();
   std::unique_ptr<HeadlessGLContext> context;
   {

@@ -1,7 +1,7 @@
 #include <SDL.h>
 
 #include "engine/platform/Log.h"
-#include "engine/renderer/GLContext.h"
+#include "engine/renderer/WindowGLContext.h"
 #include "engine/renderer/GLHeaders.h"
 
 namespace engine {
@@ -88,7 +88,7 @@ class WindowGLContext final : public GLContext {
 
 }  // namespace
 
-std::unique_ptr<GLContext> GLContext::createWindow(const std::string& title, int width, int height) {
+std::unique_ptr<GLContext> makeWindowGLContext(const std::string& title, int width, int height) {
   auto context = std::make_unique<WindowGLContext>();
   if (!context->init(title, width, height)) return nullptr;
   return context;
