@@ -244,8 +244,7 @@ void Sprite::updateColor() {
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
   if (!renderer || !texture_ || rect_.size.width <= 0.f || rect_.size.height <= 0.f) return;
-  quadCommand_.init(globalZOrder_, texture_->getName(), programState_, blendFunc_, &quad_, 1, transform);
-  renderer->addCommand(&quadCommand_);
+  renderer->addQuad(globalZOrder_, texture_->getName(), programState_, blendFunc_, quad_, transform);
 }
 
 }  // namespace engine

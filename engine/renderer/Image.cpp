@@ -231,6 +231,73 @@ bool Image::initWithRawData(const uint8_t* data, size_t length, int width, int h
   return true;
 }
 
+namespace {
+
+// Steps of a PNG decode. They run under the decode's setjmp: a corrupt file's png_error jumps out
+// of them, so they hold nothing that needs destroying.
+
+// A chunk's length is the file's own claim: a text chunk may claim gigabytes in a file of a few
+// hundred bytes. Pictures need no text, no profile of megabytes and no thousands of ancillary
+// chunks, so those are skipped or refused before anything is allocated for them.
+void limitPngChunks(png_structp png) {
+  png_set_user_limits(png, kMaxSide, kMaxSide);
+  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+  png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
+  static const png_byte kTextChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
+                                         'i', 'T', 'X', 't', '\0'};
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
+#ifdef PNG_IGNORE_ADLER32
+  // The compressed pixels are checked twice: by each chunk's CRC, which stays on, and by the
+  // stream's own Adler-32, a fifth of a picture's decode. A file damaged on the disk or in the
+  // pack fails the CRC all the same.
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+}
+
+// Reads the header and asks for 8-bit RGBA rows whatever the file holds; returns whether the
+// picture has alpha (its own channel or a transparent colour).
+bool readPngHeaderAsRgba(png_structp png, png_infop info, png_uint_32& w, png_uint_32& h) {
+  png_read_info(png, info);
+  int depth = 0, colourType = 0;
+  png_get_IHDR(png, info, &w, &h, &depth, &colourType, nullptr, nullptr, nullptr);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "bad size");
+  bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (png_get_valid(png, info, PNG_INFO_tRNS)) {
+    png_set_tRNS_to_alpha(png);
+    alpha = true;
+  }
+  if (depth == 16) png_set_strip_16(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
+    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  return alpha;
+}
+
+// Reads every row into `pixels` (w * 4 bytes a row), premultiplied when asked. `rows` is the
+// caller's, for the same reason as the pixels.
+void readPngRows(png_structp png, uint8_t* pixels, png_uint_32 w, png_uint_32 h, int passes, bool premultiply,
+                 std::vector<png_bytep>& rows) {
+  const size_t rowBytes = static_cast<size_t>(w) * 4;
+  if (passes > 1) {
+    // Interlaced rows fill in over seven passes: only the finished picture can be premultiplied.
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels + y * rowBytes;
+    png_read_image(png, rows.data());
+    if (premultiply) premultiplyRow(pixels, static_cast<size_t>(w) * h);
+  } else {
+    // Each row is premultiplied as it arrives, while it is still in the cache.
+    for (png_uint_32 y = 0; y < h; ++y) {
+      png_bytep row = pixels + y * rowBytes;
+      png_read_row(png, row, nullptr);
+      if (premultiply) premultiplyRow(row, w);
+    }
+  }
+}
+
+}  // namespace
+
 bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngErrorHandler, pngWarning);
   if (!png) return false;
@@ -248,57 +315,15 @@ bool Image::decodePng(const uint8_t* data, size_t length, bool premultiply) {
     return false;
   }
   png_set_read_fn(png, &reader, pngRead);
-  // A chunk's length is the file's own claim: a text chunk may claim gigabytes in a file of a
-  // few hundred bytes. Pictures need no text, no profile of megabytes and no thousands of
-  // ancillary chunks, so those are skipped or refused before anything is allocated for them.
-  png_set_user_limits(png, kMaxSide, kMaxSide);
-  png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
-  png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
-  static const png_byte kTextChunks[] = {'t', 'E', 'X', 't', '\0', 'z', 'T', 'X', 't', '\0',
-                                         'i', 'T', 'X', 't', '\0'};
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kTextChunks, 3);
-#ifdef PNG_IGNORE_ADLER32
-  // The compressed pixels are checked twice: by each chunk's CRC, which stays on, and by the
-  // stream's own Adler-32, a fifth of a picture's decode. A file damaged on the disk or in the
-  // pack fails the CRC all the same.
-  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-  png_read_info(png, info);
+  limitPngChunks(png);
   png_uint_32 w = 0, h = 0;
-  int depth = 0, colourType = 0;
-  png_get_IHDR(png, info, &w, &h, &depth, &colourType, nullptr, nullptr, nullptr);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) png_error(png, "bad size");
-  bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
-  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
-  if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
-  if (png_get_valid(png, info, PNG_INFO_tRNS)) {
-    png_set_tRNS_to_alpha(png);
-    alpha = true;
-  }
-  if (depth == 16) png_set_strip_16(png);
-  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-  if (!(colourType & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS))
-    png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const bool alpha = readPngHeaderAsRgba(png, info, w, h);
   const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "unexpected row size");
-  const size_t rowBytes = static_cast<size_t>(w) * 4;
-  pixels.resize(rowBytes * h);
+  pixels.resize(static_cast<size_t>(w) * 4 * h);
   const bool premultiplyNow = alpha && premultiply;
-  if (passes > 1) {
-    // Interlaced rows fill in over seven passes: only the finished picture can be premultiplied.
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = pixels.data() + y * rowBytes;
-    png_read_image(png, rows.data());
-    if (premultiplyNow) premultiplyRow(pixels.data(), static_cast<size_t>(w) * h);
-  } else {
-    // Each row is premultiplied as it arrives, while it is still in the cache.
-    for (png_uint_32 y = 0; y < h; ++y) {
-      png_bytep row = pixels.data() + y * rowBytes;
-      png_read_row(png, row, nullptr);
-      if (premultiplyNow) premultiplyRow(row, w);
-    }
-  }
+  readPngRows(png, pixels.data(), w, h, passes, premultiplyNow, rows);
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
 

@@ -1,6 +1,8 @@
 #include "engine/renderer/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/Log.h"
@@ -22,6 +24,108 @@ Renderer* g_renderer = nullptr;
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxBatchQuads = 16384;
 constexpr size_t kMaxBatchVertices = kMaxBatchQuads * 4;
+// Quads of one staging chunk: 2,000 sprites of a frame fit in one.
+constexpr size_t kStagingChunkQuads = 4096;
+
+// Transforms vertices by the model view into `dst`: each vertex is copied whole, then its position
+// replaced, one loop per form, chosen once. A 2D node's model view moves vertices within their
+// plane: the terms left out below are products with zero, so the values are those of the full product.
+inline void transformVertices(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst) {
+  const float* m = modelView.m;
+  if (modelView.isAffine2D()) {
+    if (modelView.isIdentity()) {
+      std::copy(src, src + count, dst);
+    } else {
+      const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
+      for (size_t i = 0; i < count; ++i) {
+        const Vec3 in = src[i].vertices;
+        dst[i] = src[i];
+        dst[i].vertices.x = m0 * in.x + m4 * in.y + m12;
+        dst[i].vertices.y = m1 * in.x + m5 * in.y + m13;
+      }
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      const Vec3 in = src[i].vertices;
+      dst[i] = src[i];
+      dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12],
+                             m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13],
+                             m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14]);
+    }
+  }
+}
+// The same values as transformVertices for a quad's four corners, written without a loop. The
+// identity is the bitwise one of isIdentity, asked only of a matrix whose 2D terms equal it.
+inline void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView, V3F_C4B_T2F_Quad& out) {
+  out = in;
+  const float* m = modelView.m;
+  if (modelView.isAffine2D()) {
+    const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
+    if (m0 == 1.f && m1 == 0.f && m4 == 0.f && m5 == 1.f && m12 == 0.f && m13 == 0.f && modelView.isIdentity())
+      return;
+    const auto move = [&](V3F_C4B_T2F& v) {
+      const Vec3 p = v.vertices;
+      v.vertices.x = m0 * p.x + m4 * p.y + m12;
+      v.vertices.y = m1 * p.x + m5 * p.y + m13;
+    };
+    move(out.tl);
+    move(out.bl);
+    move(out.tr);
+    move(out.br);
+    return;
+  }
+  for (V3F_C4B_T2F* v : {&out.tl, &out.bl, &out.tr, &out.br}) {
+    const Vec3 p = v->vertices;
+    v->vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                       m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+  }
+}
+
+// The view test under one projection: which edges of the view (left, right, bottom, top, near,
+// far) every vertex so far lies beyond; the first vertex inside every edge ends the test, and it
+// is usually the first one.
+struct ViewTest {
+  const float* p;
+  bool orthographic;
+
+  // The vertex in clip space, (x, y, z) and w.
+  void clip(const Vec3& v, float& x, float& y, float& z, float& w) const {
+    if (orthographic) {
+      // The terms left out are products with zero: the same values as the full product.
+      x = p[0] * v.x + p[12];
+      y = p[5] * v.y + p[13];
+      z = p[10] * v.z + p[14];
+      w = 1.f;
+    } else {
+      x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
+      y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
+      z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
+      w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
+    }
+  }
+
+  // Beyond an edge means x < -w or x > w, that is |x| > w (NaN lies beyond none).
+  bool within(const Vec3& v) const {
+    float x, y, z, w;
+    clip(v, x, y, z, w);
+    return !(std::fabs(x) > w) && !(std::fabs(y) > w) && !(std::fabs(z) > w);
+  }
+
+  bool anyInside(const V3F_C4B_T2F* vertices, size_t count) const {
+    unsigned beyondAll = 0x3F;
+    for (size_t i = 0; i < count && beyondAll; ++i) {
+      float x, y, z, w;
+      clip(vertices[i].vertices, x, y, z, w);
+      const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
+                              (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
+      beyondAll &= beyond;
+    }
+    return beyondAll == 0;
+  }
+
+  // A quad is nearly always seen whole or in part by its first corner, which settles it at once.
+  bool quadVisible(const V3F_C4B_T2F_Quad& quad) const { return within(quad.tl.vertices) || anyInside(&quad.tl, 4); }
+};
 }  // namespace
 
 Renderer* Renderer::getInstance() {
@@ -61,6 +165,61 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
   queues_[static_cast<size_t>(renderQueueID)].push_back(command);
 }
 
+void Renderer::addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState,
+                       const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
+  const int id = groupStack_.back();
+  if (id < 0 || id >= static_cast<int>(queues_.size())) return;
+  auto& queue = queues_[static_cast<size_t>(id)];
+  // Only the newest run ends where the staging storage ends, so only it can take one more quad;
+  // a neighbour in the queue with the same order stays a neighbour through the stable sort.
+  QuadRun* run = lastRun_;
+  if (!run || queue.empty() || queue.back() != run || run->getGlobalOrder() != globalOrder ||
+      run->getTextureId() != textureId || run->getProgramState() != programState || run->getBlendType() != blend ||
+      stagingUsed_ == kStagingChunkQuads)
+    run = openRun(queue, globalOrder, textureId, programState, blend);
+  transformCorners(quad, modelView, stagingChunks_[stagingChunk_][stagingUsed_++]);
+  ++run->quadCount;
+}
+
+Renderer::QuadRun* Renderer::openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
+                                     GLProgramState* programState, const BlendFunc& blend) {
+  if (stagingUsed_ == kStagingChunkQuads) {
+    ++stagingChunk_;
+    stagingUsed_ = 0;
+  }
+  if (stagingChunk_ == stagingChunks_.size())
+    stagingChunks_.push_back(std::make_unique<V3F_C4B_T2F_Quad[]>(kStagingChunkQuads));
+  if (runsUsed_ == runs_.size()) runs_.push_back(std::make_unique<QuadRun>());
+  QuadRun* run = runs_[runsUsed_++].get();
+  run->init(globalOrder, textureId, programState, blend, stagingChunks_[stagingChunk_].get() + stagingUsed_, 0,
+            Mat4::IDENTITY);
+  run->quadCount = 0;
+  queue.push_back(run);
+  lastRun_ = run;
+  return run;
+}
+
+bool Renderer::isRun(const QuadCommand& command) const {
+  if (runsUsed_ == 0) return false;
+  const std::less<const V3F_C4B_T2F_Quad*> before;
+  const V3F_C4B_T2F_Quad* quads = command.getQuads();
+  for (size_t c = 0; c <= stagingChunk_ && c < stagingChunks_.size(); ++c) {
+    const V3F_C4B_T2F_Quad* chunk = stagingChunks_[c].get();
+    if (!before(quads, chunk) && before(quads, chunk + kStagingChunkQuads)) return true;
+  }
+  return false;
+}
+
+void Renderer::releaseRunsIfUnqueued() {
+  if (runsUsed_ == 0) return;
+  for (const auto& q : queues_)
+    if (!q.empty()) return;
+  runsUsed_ = 0;
+  lastRun_ = nullptr;
+  stagingChunk_ = 0;
+  stagingUsed_ = 0;
+}
+
 void Renderer::pushGroup(int renderQueueID) { groupStack_.push_back(renderQueueID); }
 
 void Renderer::popGroup() {
@@ -85,6 +244,7 @@ void Renderer::releaseRenderQueue(int renderQueueID) {
 
 void Renderer::clean() {
   for (auto& q : queues_) q.clear();
+  releaseRunsIfUnqueued();
   groupStack_.resize(1);
   vertexCount_ = 0;
   indices_.clear();
@@ -95,6 +255,7 @@ void Renderer::clean() {
 void Renderer::cleanQueue(int renderQueueID) {
   if (renderQueueID < 0 || renderQueueID >= static_cast<int>(queues_.size())) return;
   queues_[static_cast<size_t>(renderQueueID)].clear();
+  releaseRunsIfUnqueued();
 }
 
 void Renderer::clear() {
@@ -116,6 +277,7 @@ void Renderer::render() {
   flush();
   releaseBuffers();
   for (auto& q : queues_) q.clear();
+  releaseRunsIfUnqueued();
   rendering_ = false;
   ++renderCount_;
 }
@@ -130,6 +292,7 @@ void Renderer::renderQueue(int renderQueueID) {
   flush();
   releaseBuffers();
   queues_[static_cast<size_t>(renderQueueID)].clear();
+  releaseRunsIfUnqueued();
   if (outer) rendering_ = false;
   ++renderCount_;
 }
@@ -146,7 +309,10 @@ void Renderer::processQueue(int renderQueueID) {
     RenderCommand* command = queue[i];
     switch (command->getType()) {
       case RenderCommand::Type::QUAD:
-        appendQuads(*static_cast<QuadCommand*>(command));
+        if (isRun(*static_cast<QuadCommand*>(command)))
+          appendRun(*static_cast<QuadRun*>(command));
+        else
+          appendQuads(*static_cast<QuadCommand*>(command));
         break;
       case RenderCommand::Type::TRIANGLES:
         appendTriangles(*static_cast<TrianglesCommand*>(command));
@@ -215,61 +381,22 @@ V3F_C4B_T2F* Renderer::vertexRoom(size_t count) {
   return vertices_.data() + vertexCount_;
 }
 
-bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst) {
+void Renderer::updateProjectionForm() {
+  if (!projectionChanged_) return;
   const float* p = projection_.back().m;
-  if (projectionChanged_) {
-    projectionOrthographic_ = p[1] == 0.f && p[2] == 0.f && p[3] == 0.f && p[4] == 0.f && p[6] == 0.f &&
-                              p[7] == 0.f && p[8] == 0.f && p[9] == 0.f && p[11] == 0.f && p[15] == 1.f;
-    projectionChanged_ = false;
-  }
-  const float* m = modelView.m;
-  // Each vertex is copied whole, then its position replaced: one loop per form, chosen once.
-  // A 2D node's model view moves vertices within their plane: the terms left out below are
-  // products with zero, so the values are those of the full product.
-  if (modelView.isAffine2D()) {
-    if (modelView.isIdentity()) {
-      std::copy(src, src + count, dst);
-    } else {
-      const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
-      for (size_t i = 0; i < count; ++i) {
-        const Vec3 in = src[i].vertices;
-        dst[i] = src[i];
-        dst[i].vertices.x = m0 * in.x + m4 * in.y + m12;
-        dst[i].vertices.y = m1 * in.x + m5 * in.y + m13;
-      }
-    }
-  } else {
-    for (size_t i = 0; i < count; ++i) {
-      const Vec3 in = src[i].vertices;
-      dst[i] = src[i];
-      dst[i].vertices = Vec3(m[0] * in.x + m[4] * in.y + m[8] * in.z + m[12],
-                             m[1] * in.x + m[5] * in.y + m[9] * in.z + m[13],
-                             m[2] * in.x + m[6] * in.y + m[10] * in.z + m[14]);
-    }
-  }
-  // Which edges of the view every vertex so far lies beyond (left, right, bottom, top, near, far);
-  // the first vertex inside every edge ends the test, and it is usually the first one.
-  unsigned beyondAll = 0x3F;
-  for (size_t i = 0; i < count && beyondAll; ++i) {
-    const Vec3& v = dst[i].vertices;
-    float x, y, z, w;
-    if (projectionOrthographic_) {
-      // The terms left out are products with zero: the same values as the full product.
-      x = p[0] * v.x + p[12];
-      y = p[5] * v.y + p[13];
-      z = p[10] * v.z + p[14];
-      w = 1.f;
-    } else {
-      x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
-      y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
-      z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
-      w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
-    }
-    const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
-                            (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
-    beyondAll &= beyond;
-  }
-  return beyondAll == 0;
+  projectionOrthographic_ = p[1] == 0.f && p[2] == 0.f && p[3] == 0.f && p[4] == 0.f && p[6] == 0.f &&
+                            p[7] == 0.f && p[8] == 0.f && p[9] == 0.f && p[11] == 0.f && p[15] == 1.f;
+  projectionChanged_ = false;
+}
+
+bool Renderer::anyInView(const V3F_C4B_T2F* vertices, size_t count) const {
+  return ViewTest{projection_.back().m, projectionOrthographic_}.anyInside(vertices, count);
+}
+
+bool Renderer::transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst) {
+  updateProjectionForm();
+  transformVertices(src, count, modelView, dst);
+  return anyInView(dst, count);
 }
 
 namespace {
@@ -314,6 +441,39 @@ void Renderer::appendQuads(const QuadCommand& command) {
   writeQuadIndices(indices_.data() + start, first, command.getQuadCount());
 }
 
+void Renderer::appendRun(const QuadRun& run) {
+  updateProjectionForm();
+  const ViewTest view{projection_.back().m, projectionOrthographic_};
+  const BatchKey key{run.getTextureId(), run.getProgramState(), run.getBlendType()};
+  // Room for every quad at once: a flush only moves the batch's end back.
+  const size_t most = vertexCount_ + run.quadCount * 4;
+  if (vertices_.size() < most) vertices_.resize(std::max(most, vertices_.size() * 2));
+  bool joined = batchOpen_ && batchKey_.textureId == key.textureId && batchKey_.programState == key.programState &&
+                batchKey_.blend == key.blend;
+  // Each quad as a command of its own: wholly outside the view it is left out and the batch stays
+  // as it is; otherwise it joins the batch (a new one when the open one differs or is full). The
+  // corners are copied one by one: the copy stays in registers, where one long copy would not.
+  for (size_t q = 0; q < run.quadCount; ++q) {
+    const V3F_C4B_T2F_Quad& quad = run.getQuads()[q];
+    if (!view.quadVisible(quad)) continue;
+    V3F_C4B_T2F* dst = vertices_.data() + vertexCount_;
+    dst[0] = quad.tl;
+    dst[1] = quad.bl;
+    dst[2] = quad.tr;
+    dst[3] = quad.br;
+    if (!joined || vertexCount_ + 4 > kMaxBatchVertices) {
+      joinBatch(key.textureId, key.programState, key.blend, 4);
+      joined = true;
+    }
+    const size_t first = vertexCount_;
+    vertexCount_ += 4;
+    if (!batchHasTriangles_) continue;
+    const size_t start = indices_.size();
+    indices_.resize(start + 6);
+    writeQuadIndices(indices_.data() + start, first, 1);
+  }
+}
+
 void Renderer::appendTriangles(const TrianglesCommand& command) {
   const size_t count = command.getVertexCount();
   if (count == 0 || command.getIndexCount() == 0 || !command.getVertices() || !command.getIndices()) return;
@@ -340,10 +500,7 @@ void Renderer::flush() {
   // A batch of quads alone draws with the shared quad indices, six for every four vertices.
   const size_t indexCount = batchHasTriangles_ ? indices_.size() : vertexCount_ / 4 * 6;
   if (!batchOpen_ || vertexCount_ == 0 || indexCount == 0) {
-    batchOpen_ = false;
-    batchHasTriangles_ = false;
-    vertexCount_ = 0;
-    indices_.clear();
+    resetBatch();
     return;
   }
   GLProgramState* state = batchKey_.programState;
@@ -352,47 +509,63 @@ void Renderer::flush() {
     state->apply(Mat4::IDENTITY);
     gl::bindTexture2D(batchKey_.textureId);
     gl::blendFunc(batchKey_.blend);
-    if (!arraysBound_) {
-      glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-      gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-      const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
-      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, vertices)));
-      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
-      glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
-      arraysBound_ = true;
-    }
-    // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
-    // driver map and unmap fresh memory each time.
-    const size_t bytes = vertexCount_ * sizeof(V3F_C4B_T2F);
-    if (bytes > vboCapacity_) {
-      vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    if (batchHasTriangles_) {
-      if (boundIndexBuffer_ != trianglesIbo_) {
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trianglesIbo_);
-        boundIndexBuffer_ = trianglesIbo_;
-      }
-      const size_t indexBytes = indices_.size() * sizeof(uint16_t);
-      if (indexBytes > trianglesIboCapacity_) {
-        trianglesIboCapacity_ = std::max(indexBytes, trianglesIboCapacity_ * 2);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trianglesIboCapacity_), nullptr,
-                     GL_DYNAMIC_DRAW);
-      }
-      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
-    } else if (boundIndexBuffer_ != ibo_) {
-      // Quads only: the shared quad indices say the same.
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-      boundIndexBuffer_ = ibo_;
-    }
+    bindBatchArrays();
+    uploadBatchVertices();
+    bindBatchIndices();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_SHORT, nullptr);
     drawnBatches_ += 1;
     drawnVertices_ += vertexCount_;
   }
+  resetBatch();
+}
+
+void Renderer::bindBatchArrays() {
+  if (arraysBound_) return;
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl::enableVertexAttribs(gl::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+  const auto stride = static_cast<GLsizei>(sizeof(V3F_C4B_T2F));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, vertices)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, colors)));
+  glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(offsetof(V3F_C4B_T2F, u)));
+  arraysBound_ = true;
+}
+
+void Renderer::uploadBatchVertices() {
+  // The buffer keeps its storage and only grows: re-specifying it on every batch makes the
+  // driver map and unmap fresh memory each time.
+  const size_t bytes = vertexCount_ * sizeof(V3F_C4B_T2F);
+  if (bytes > vboCapacity_) {
+    vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+}
+
+void Renderer::bindBatchIndices() {
+  if (!batchHasTriangles_) {
+    // Quads only: the shared quad indices say the same.
+    if (boundIndexBuffer_ != ibo_) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+      boundIndexBuffer_ = ibo_;
+    }
+    return;
+  }
+  if (boundIndexBuffer_ != trianglesIbo_) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, trianglesIbo_);
+    boundIndexBuffer_ = trianglesIbo_;
+  }
+  const size_t indexBytes = indices_.size() * sizeof(uint16_t);
+  if (indexBytes > trianglesIboCapacity_) {
+    trianglesIboCapacity_ = std::max(indexBytes, trianglesIboCapacity_ * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(trianglesIboCapacity_), nullptr, GL_DYNAMIC_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), indices_.data());
+}
+
+void Renderer::resetBatch() {
   batchOpen_ = false;
   batchHasTriangles_ = false;
   vertexCount_ = 0;

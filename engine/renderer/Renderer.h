@@ -2,17 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Types.h"
+#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
 
 namespace engine {
 
 class GLProgramState;
 class RenderCommand;
-class QuadCommand;
 class TrianglesCommand;
 
 // Queues the commands of a visit and carries them out: each queue is sorted stably by global
@@ -52,6 +53,12 @@ class Renderer {
   // Queues a command in the current queue (the innermost pushed group, else the main queue).
   void addCommand(RenderCommand* command);
   void addCommand(RenderCommand* command, int renderQueueID);
+  // Queues one textured quad in the current queue, as a quad command of its own would be: its
+  // corners are transformed now and kept by the renderer (the quad need not outlive the call),
+  // and quads queued one after another with the same order, texture, program state and blend
+  // share one queue entry. Each quad is tested against the view on its own when rendered.
+  void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
+               const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
   // Makes a queue the current one for later commands; popGroup goes back to the previous one.
   void pushGroup(int renderQueueID);
   void popGroup();
@@ -111,8 +118,17 @@ class Renderer {
                    const Mat4& modelView);
 
  private:
+  struct QuadRun;
   void processQueue(int renderQueueID);
   void appendQuads(const QuadCommand& command);
+  void appendRun(const QuadRun& run);
+  // Whether a quad command is one of the renderer's runs: its quads lie in a staging chunk.
+  bool isRun(const QuadCommand& command) const;
+  // A new run of queued quads at the end of `queue`, its corners going to the staging storage.
+  QuadRun* openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
+                   GLProgramState* programState, const BlendFunc& blend);
+  // Forgets the staged quads once no queue holds a run of them.
+  void releaseRunsIfUnqueued();
   void appendTriangles(const TrianglesCommand& command);
   // Ends the batch being built unless it draws with these; then makes them the batch's. The
   // command's `vertexCount` vertices, written just past the batch, move to the start of the new
@@ -123,9 +139,18 @@ class Renderer {
   // Transforms vertices by the model view into `dst`; false when every one of them lies beyond
   // one edge of the view, where nothing of them would be drawn.
   bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst);
+  // Works out again, after the projection changed, whether it is an axis-aligned orthographic one.
+  void updateProjectionForm();
+  // False when every one of the vertices lies beyond one edge of the view.
+  bool anyInView(const V3F_C4B_T2F* vertices, size_t count) const;
   // The batch's quads, so far drawn with the shared quad indices, as indices of their own.
   void indexBatchQuads();
   void flush();
+  // The steps of drawing the batch: the vertex arrays bound, the vertices and the indices uploaded.
+  void bindBatchArrays();
+  void uploadBatchVertices();
+  void bindBatchIndices();
+  void resetBatch();
   void setupBuffers();
   // Unbinds the batch buffers, so that custom commands and later GL users find none bound.
   void releaseBuffers();
@@ -150,6 +175,19 @@ class Renderer {
   size_t vertexCount_ = 0;
   std::vector<uint16_t> indices_;
   BatchKey batchKey_;
+  // Quads queued by addQuad: a run is one queue entry for neighbouring quads of one batch key,
+  // a quad command over its quads in a staging chunk, already in world space (chunks never move,
+  // so runs stay valid while the queues grow). Runs and chunks are reused once every queue
+  // holding them has been emptied.
+  struct QuadRun : QuadCommand {
+    size_t quadCount = 0;
+  };
+  std::vector<std::unique_ptr<QuadRun>> runs_;
+  size_t runsUsed_ = 0;
+  QuadRun* lastRun_ = nullptr;
+  std::vector<std::unique_ptr<V3F_C4B_T2F_Quad[]>> stagingChunks_;
+  size_t stagingChunk_ = 0;
+  size_t stagingUsed_ = 0;
   bool batchOpen_ = false;
   // Whether the batch holds triangles: without them its indices are the shared quad indices and
   // `indices_` stays empty.

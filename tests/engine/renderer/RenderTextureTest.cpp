@@ -208,3 +208,26 @@ TEST(RenderTexture, PassIgnoresTheWindowScissorAndPutsItBack) {
   EXPECT_EQ(imagePixel(image, 19, 0), kRed);                      // and so did the drawing
   image->release();
 }
+
+// A pen stamps one sprite at several places into a queued pass: each stamp stays where, and as,
+// it was made, though the picture is drawn only when the renderer renders.
+TEST(RenderTexture, OneSpriteStampedTwiceInAQueuedPassDrawsAtBothPlaces) {
+  GraphicsHarness gfx(rendertest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  RenderTexture* rt = RenderTexture::create(20, 20);
+  ASSERT_NE(rt, nullptr);
+  ASSERT_TRUE(rt->isQueueRenderMode());
+  Sprite* bar = topHalfBar();
+  rt->beginWithClear(0, 0, 0, 0);
+  rt->visitNode(bar);
+  bar->setPosition(Vec2(0, 0));  // the bottom half
+  rt->visitNode(bar);
+  bar->setPosition(Vec2(0, 40));  // moved away before the render
+  rt->end();
+  gfx.renderer()->render();
+  Image* picture = rt->newImage(true);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(imagePixel(picture, 5, 2), kRed);   // top half
+  EXPECT_EQ(imagePixel(picture, 5, 17), kRed);  // bottom half
+  picture->release();
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "RenderTestSupport.h"
@@ -210,4 +211,81 @@ TEST(RendererBatch, BatchesDrawFromTheirOwnBuffersAndProjectionWhateverCameBefor
     }
     r->loadMatrix(Renderer::MatrixStack::PROJECTION, design);
   }
+}
+
+// Sprites hand their quad to the renderer as they are visited: the quads queue as a command of
+// their own each would, sorted by order among the other commands, each tested against the view
+// under the projection of the render, and batched with their neighbours.
+TEST(RendererBatch, QuadsAddedOneByOneDrawAsCommandsOfTheirOwn) {
+  GraphicsHarness gfx(rendertest::frame(100, 100));
+  ASSERT_TRUE(gfx.ok());
+  Renderer* r = gfx.renderer();
+  Director::getInstance()->runWithScene(Scene::create());
+  gfx.step(1);
+  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
+  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+  const Color4B redPixel(255, 0, 0, 255), bluePixel(0, 0, 255, 255), black(0, 0, 0, 255);
+  const Mat4 design = r->getProjectionMatrix();
+  const Mat4 shifted = design * Mat4::createTranslation(30, 0, 0);
+  const auto add = [&](Texture2D* texture, float x, float order = 0.f, const Mat4& modelView = Mat4::IDENTITY) {
+    r->addQuad(order, texture->getName(), spriteState(), blend, quadAt(x, 10), modelView);
+  };
+  const V3F_C4B_T2F_Quad middle = quadAt(40, 10);
+  QuadCommand blueCommand;
+  CustomCommand shift;
+  shift.init(0.f);
+  shift.func = [&] { r->loadMatrix(Renderer::MatrixStack::PROJECTION, shifted); };
+
+  struct Probe {
+    int x;
+    Color4B colour;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> queue;
+    size_t draws, vertices;
+    std::vector<Probe> probes;
+  };
+  const Case cases[] = {
+      {"a quad outside the view between two leaves one batch",
+       [&] { add(red, 10); add(red, -40); add(red, 70); }, 1u, 8u, {{20, redPixel}, {50, black}, {80, redPixel}}},
+      {"by their model view",
+       [&] { add(red, 10, 0.f, Mat4::createTranslation(30, 0, 0)); }, 1u, 4u, {{20, black}, {50, redPixel}}},
+      {"a command between ends the batch",
+       [&] {
+         add(red, 10);
+         blueCommand.init(0.f, blue->getName(), spriteState(), blend, &middle, 1, Mat4::IDENTITY);
+         r->addCommand(&blueCommand);
+         add(red, 70);
+       },
+       3u, 12u, {{20, redPixel}, {50, bluePixel}, {80, redPixel}}},
+      {"another texture between ends the batch",
+       [&] { add(red, 10); add(blue, 40); add(red, 70); }, 3u, 12u, {{20, redPixel}, {50, bluePixel}, {80, redPixel}}},
+      {"a higher order draws later, over what follows it in the queue",
+       [&] { add(red, 40, 1.f); add(blue, 40); add(blue, 10); }, 2u, 12u, {{20, bluePixel}, {50, redPixel}}},
+      {"the view test uses the projection of the render",
+       [&] { r->addCommand(&shift); add(red, -40); }, 1u, 4u, {{5, redPixel}, {50, black}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    r->loadMatrix(Renderer::MatrixStack::PROJECTION, design);
+    r->clear();
+    r->clearDrawStats();
+    c.queue();
+    r->render();
+    EXPECT_EQ(r->getDrawnBatches(), c.draws);
+    EXPECT_EQ(r->getDrawnVertices(), c.vertices);
+    for (const Probe& p : c.probes) EXPECT_PRED3(near, gfx.pixelAt(p.x, 20), p.colour, 1) << "at x " << p.x;
+  }
+  r->loadMatrix(Renderer::MatrixStack::PROJECTION, design);
+
+  // More quads than one draw call indexes go out in as many batches as quad commands would need.
+  r->clearDrawStats();
+  const size_t quads = 16384 + 1;
+  for (size_t i = 0; i < quads; ++i) add(red, 10);
+  r->render();
+  EXPECT_EQ(r->getDrawnBatches(), 2u);
+  EXPECT_EQ(r->getDrawnVertices(), quads * 4);
+  EXPECT_PRED3(near, gfx.pixelAt(20, 20), redPixel, 1);
 }
