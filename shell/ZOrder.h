@@ -5,9 +5,13 @@
 // lower heights put beside it.
 namespace ZOrder {
 
-// Just under a machine driven over the floor (it stands one higher), over the litter it drives
-// over: the arrow that marks the machine's way.
-inline constexpr int kUnderDrivenMachine = 199;
+// Litter lying on a floor, over the floor's own pictures.
+inline constexpr int kFloorLitter = 100;
+// A machine driven over the floor, over the litter it takes in.
+inline constexpr int kDrivenMachine = 200;
+// Just under the driven machine, over the litter it drives over: the arrow that marks the
+// machine's way.
+inline constexpr int kUnderDrivenMachine = kDrivenMachine - 1;
 // Over the other children of its parent: a pointer on its bar, a plate over its list, a tool's
 // particles, a heart in front of its spot.
 inline constexpr int kAboveSiblings = 999;

@@ -100,7 +100,6 @@ class Sprite : public Node, public Flippable {
   bool flippedY_ = false;
   bool opacityModifyRGB_ = true;
   V3F_C4B_T2F_Quad quad_;
-  QuadCommand quadCommand_;
 };
 
 }  // namespace engine

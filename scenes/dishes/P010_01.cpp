@@ -44,7 +44,7 @@ constexpr float kHintSpeed = 500.f;
 // The sacks.
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kHoldScale = 0.9f;
-constexpr int kHeldZOrder = 1000;
+constexpr int kHeldZOrder = ZOrder::kOverLayoutChildren;
 constexpr const char* kPour = "aniUse";
 constexpr const char* kPourIdle = "aniUseidle";
 constexpr const char* kPourBack = "aniUseback";

@@ -19,7 +19,7 @@ namespace {
 using engine::Vec2;
 
 constexpr float kBoardSeconds = 0.5f;
-constexpr int kProgressBarZOrder = 1000;
+constexpr int kProgressBarZOrder = ZOrder::kOverLayoutChildren;
 
 // The finger hints.
 constexpr float kHintDelay = 3.f;

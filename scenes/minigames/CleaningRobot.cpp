@@ -28,8 +28,6 @@ namespace {
 using engine::Node;
 using engine::Vec2;
 
-constexpr int kRobotZOrder = 200;
-constexpr int kLitterZOrder = 100;
 constexpr float kLitterScale = 0.6f;
 constexpr float kBelowCarpet = 100.f;
 constexpr float kGridStep = 20.f;
@@ -55,7 +53,7 @@ void CleaningRobot::initCleaner() {
   VoSprite* carpet = scene_.getCarpet();
   if (robot_) {
     robot_->setScale(P013::kMachineScale);
-    robot_->setLocalZOrder(kRobotZOrder);
+    robot_->setLocalZOrder(ZOrder::kDrivenMachine);
   }
   if (hintArrow && carpet) {
     const engine::Size size = hintArrow->getContentScaleSize();
@@ -103,7 +101,7 @@ void CleaningRobot::createItem(std::array<int, kLitterKinds>& counts, std::vecto
   }
   piece->setScale(kLitterScale);
   piece->setPosition(scene_.sceneJson->convertToNodeSpace(point));
-  scene_.sceneJson->addChild(piece, kLitterZOrder);
+  scene_.sceneJson->addChild(piece, ZOrder::kFloorLitter);
   litter_.push_back(piece);
   litterStates_[piece] = LitterState::Lying;
 }
