@@ -24,10 +24,11 @@ class QuadStaging {
   };
 
   // Stages the quad's corners, transformed by the model view, in the run at the end of `queue`,
-  // or in a new run queued there when that one cannot take it.
-  inline void add(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-                  GLProgramState* programState, const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad,
-                  const Mat4& modelView);
+  // or in a new run queued there when that one cannot take it. Always inlined into the renderer's
+  // addQuad, which runs for every sprite drawn.
+  [[gnu::always_inline]] inline void add(std::vector<RenderCommand*>& queue, float globalOrder,
+                                         unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
+                                         const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
   // Whether a quad command is one of the runs: its quads lie in a staging chunk.
   bool holds(const QuadCommand& command) const;
   bool empty() const { return runsUsed_ == 0; }
@@ -40,7 +41,8 @@ class QuadStaging {
 
   // The quad's corners moved by the model view. Always inlined: as a call it costs a fifth of a
   // sprite's whole visit.
-  [[gnu::always_inline]] static void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView, V3F_C4B_T2F_Quad& out);
+  [[gnu::always_inline]] static void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView,
+                                                      V3F_C4B_T2F_Quad& out);
   Run* openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
                GLProgramState* programState, const BlendFunc& blend);
 
@@ -78,7 +80,6 @@ inline void QuadStaging::transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4
                        m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
   }
 }
-// Inline: it runs once for every sprite drawn.
 inline void QuadStaging::add(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
                              GLProgramState* programState, const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad,
                              const Mat4& modelView) {
