@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/Log.h"
@@ -16,6 +15,7 @@
 #include "engine/renderer/GroupCommand.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/TrianglesCommand.h"
+#include "engine/renderer/ViewTest.h"
 
 namespace engine {
 
@@ -24,8 +24,6 @@ Renderer* g_renderer = nullptr;
 // 16-bit indices address at most 65536 vertices: 16384 quads per draw call.
 constexpr size_t kMaxBatchQuads = 16384;
 constexpr size_t kMaxBatchVertices = kMaxBatchQuads * 4;
-// Quads of one staging chunk: 2,000 sprites of a frame fit in one.
-constexpr size_t kStagingChunkQuads = 4096;
 
 // Transforms vertices by the model view into `dst`: each vertex is copied whole, then its position
 // replaced, one loop per form, chosen once. A 2D node's model view moves vertices within their
@@ -54,78 +52,6 @@ inline void transformVertices(const V3F_C4B_T2F* src, size_t count, const Mat4& 
     }
   }
 }
-// The same values as transformVertices for a quad's four corners, written without a loop. The
-// identity is the bitwise one of isIdentity, asked only of a matrix whose 2D terms equal it.
-inline void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView, V3F_C4B_T2F_Quad& out) {
-  out = in;
-  const float* m = modelView.m;
-  if (modelView.isAffine2D()) {
-    const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
-    if (m0 == 1.f && m1 == 0.f && m4 == 0.f && m5 == 1.f && m12 == 0.f && m13 == 0.f && modelView.isIdentity())
-      return;
-    const auto move = [&](V3F_C4B_T2F& v) {
-      const Vec3 p = v.vertices;
-      v.vertices.x = m0 * p.x + m4 * p.y + m12;
-      v.vertices.y = m1 * p.x + m5 * p.y + m13;
-    };
-    move(out.tl);
-    move(out.bl);
-    move(out.tr);
-    move(out.br);
-    return;
-  }
-  for (V3F_C4B_T2F* v : {&out.tl, &out.bl, &out.tr, &out.br}) {
-    const Vec3 p = v->vertices;
-    v->vertices = Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                       m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
-  }
-}
-
-// The view test under one projection: which edges of the view (left, right, bottom, top, near,
-// far) every vertex so far lies beyond; the first vertex inside every edge ends the test, and it
-// is usually the first one.
-struct ViewTest {
-  const float* p;
-  bool orthographic;
-
-  // The vertex in clip space, (x, y, z) and w.
-  void clip(const Vec3& v, float& x, float& y, float& z, float& w) const {
-    if (orthographic) {
-      // The terms left out are products with zero: the same values as the full product.
-      x = p[0] * v.x + p[12];
-      y = p[5] * v.y + p[13];
-      z = p[10] * v.z + p[14];
-      w = 1.f;
-    } else {
-      x = p[0] * v.x + p[4] * v.y + p[8] * v.z + p[12];
-      y = p[1] * v.x + p[5] * v.y + p[9] * v.z + p[13];
-      z = p[2] * v.x + p[6] * v.y + p[10] * v.z + p[14];
-      w = p[3] * v.x + p[7] * v.y + p[11] * v.z + p[15];
-    }
-  }
-
-  // Beyond an edge means x < -w or x > w, that is |x| > w (NaN lies beyond none).
-  bool within(const Vec3& v) const {
-    float x, y, z, w;
-    clip(v, x, y, z, w);
-    return !(std::fabs(x) > w) && !(std::fabs(y) > w) && !(std::fabs(z) > w);
-  }
-
-  bool anyInside(const V3F_C4B_T2F* vertices, size_t count) const {
-    unsigned beyondAll = 0x3F;
-    for (size_t i = 0; i < count && beyondAll; ++i) {
-      float x, y, z, w;
-      clip(vertices[i].vertices, x, y, z, w);
-      const unsigned beyond = (x < -w ? 1u : 0u) | (x > w ? 2u : 0u) | (y < -w ? 4u : 0u) | (y > w ? 8u : 0u) |
-                              (z < -w ? 16u : 0u) | (z > w ? 32u : 0u);
-      beyondAll &= beyond;
-    }
-    return beyondAll == 0;
-  }
-
-  // A quad is nearly always seen whole or in part by its first corner, which settles it at once.
-  bool quadVisible(const V3F_C4B_T2F_Quad& quad) const { return within(quad.tl.vertices) || anyInside(&quad.tl, 4); }
-};
 }  // namespace
 
 Renderer* Renderer::getInstance() {
@@ -169,55 +95,14 @@ void Renderer::addQuad(float globalOrder, unsigned int textureId, GLProgramState
                        const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
   const int id = groupStack_.back();
   if (id < 0 || id >= static_cast<int>(queues_.size())) return;
-  auto& queue = queues_[static_cast<size_t>(id)];
-  // Only the newest run ends where the staging storage ends, so only it can take one more quad;
-  // a neighbour in the queue with the same order stays a neighbour through the stable sort.
-  QuadRun* run = lastRun_;
-  if (!run || queue.empty() || queue.back() != run || run->getGlobalOrder() != globalOrder ||
-      run->getTextureId() != textureId || run->getProgramState() != programState || run->getBlendType() != blend ||
-      stagingUsed_ == kStagingChunkQuads)
-    run = openRun(queue, globalOrder, textureId, programState, blend);
-  transformCorners(quad, modelView, stagingChunks_[stagingChunk_][stagingUsed_++]);
-  ++run->quadCount;
-}
-
-Renderer::QuadRun* Renderer::openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-                                     GLProgramState* programState, const BlendFunc& blend) {
-  if (stagingUsed_ == kStagingChunkQuads) {
-    ++stagingChunk_;
-    stagingUsed_ = 0;
-  }
-  if (stagingChunk_ == stagingChunks_.size())
-    stagingChunks_.push_back(std::make_unique<V3F_C4B_T2F_Quad[]>(kStagingChunkQuads));
-  if (runsUsed_ == runs_.size()) runs_.push_back(std::make_unique<QuadRun>());
-  QuadRun* run = runs_[runsUsed_++].get();
-  run->init(globalOrder, textureId, programState, blend, stagingChunks_[stagingChunk_].get() + stagingUsed_, 0,
-            Mat4::IDENTITY);
-  run->quadCount = 0;
-  queue.push_back(run);
-  lastRun_ = run;
-  return run;
-}
-
-bool Renderer::isRun(const QuadCommand& command) const {
-  if (runsUsed_ == 0) return false;
-  const std::less<const V3F_C4B_T2F_Quad*> before;
-  const V3F_C4B_T2F_Quad* quads = command.getQuads();
-  for (size_t c = 0; c <= stagingChunk_ && c < stagingChunks_.size(); ++c) {
-    const V3F_C4B_T2F_Quad* chunk = stagingChunks_[c].get();
-    if (!before(quads, chunk) && before(quads, chunk + kStagingChunkQuads)) return true;
-  }
-  return false;
+  staging_.add(queues_[static_cast<size_t>(id)], globalOrder, textureId, programState, blend, quad, modelView);
 }
 
 void Renderer::releaseRunsIfUnqueued() {
-  if (runsUsed_ == 0) return;
+  if (staging_.empty()) return;
   for (const auto& q : queues_)
     if (!q.empty()) return;
-  runsUsed_ = 0;
-  lastRun_ = nullptr;
-  stagingChunk_ = 0;
-  stagingUsed_ = 0;
+  staging_.reset();
 }
 
 void Renderer::pushGroup(int renderQueueID) { groupStack_.push_back(renderQueueID); }
@@ -309,8 +194,8 @@ void Renderer::processQueue(int renderQueueID) {
     RenderCommand* command = queue[i];
     switch (command->getType()) {
       case RenderCommand::Type::QUAD:
-        if (isRun(*static_cast<QuadCommand*>(command)))
-          appendRun(*static_cast<QuadRun*>(command));
+        if (staging_.holds(*static_cast<QuadCommand*>(command)))
+          appendRun(*static_cast<QuadStaging::Run*>(command));
         else
           appendQuads(*static_cast<QuadCommand*>(command));
         break;
@@ -441,7 +326,7 @@ void Renderer::appendQuads(const QuadCommand& command) {
   writeQuadIndices(indices_.data() + start, first, command.getQuadCount());
 }
 
-void Renderer::appendRun(const QuadRun& run) {
+void Renderer::appendRun(const QuadStaging::Run& run) {
   updateProjectionForm();
   const ViewTest view{projection_.back().m, projectionOrthographic_};
   const BatchKey key{run.getTextureId(), run.getProgramState(), run.getBlendType()};

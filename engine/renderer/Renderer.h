@@ -8,6 +8,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Types.h"
 #include "engine/renderer/QuadCommand.h"
+#include "engine/renderer/QuadStaging.h"
 #include "engine/renderer/RenderTypes.h"
 
 namespace engine {
@@ -118,15 +119,9 @@ class Renderer {
                    const Mat4& modelView);
 
  private:
-  struct QuadRun;
   void processQueue(int renderQueueID);
   void appendQuads(const QuadCommand& command);
-  void appendRun(const QuadRun& run);
-  // Whether a quad command is one of the renderer's runs: its quads lie in a staging chunk.
-  bool isRun(const QuadCommand& command) const;
-  // A new run of queued quads at the end of `queue`, its corners going to the staging storage.
-  QuadRun* openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-                   GLProgramState* programState, const BlendFunc& blend);
+  void appendRun(const QuadStaging::Run& run);
   // Forgets the staged quads once no queue holds a run of them.
   void releaseRunsIfUnqueued();
   void appendTriangles(const TrianglesCommand& command);
@@ -175,19 +170,8 @@ class Renderer {
   size_t vertexCount_ = 0;
   std::vector<uint16_t> indices_;
   BatchKey batchKey_;
-  // Quads queued by addQuad: a run is one queue entry for neighbouring quads of one batch key,
-  // a quad command over its quads in a staging chunk, already in world space (chunks never move,
-  // so runs stay valid while the queues grow). Runs and chunks are reused once every queue
-  // holding them has been emptied.
-  struct QuadRun : QuadCommand {
-    size_t quadCount = 0;
-  };
-  std::vector<std::unique_ptr<QuadRun>> runs_;
-  size_t runsUsed_ = 0;
-  QuadRun* lastRun_ = nullptr;
-  std::vector<std::unique_ptr<V3F_C4B_T2F_Quad[]>> stagingChunks_;
-  size_t stagingChunk_ = 0;
-  size_t stagingUsed_ = 0;
+  // Quads queued by addQuad, until no queue holds them.
+  QuadStaging staging_;
   bool batchOpen_ = false;
   // Whether the batch holds triangles: without them its indices are the shared quad indices and
   // `indices_` stays empty.
