@@ -340,11 +340,6 @@ void VoLayerJsonPreload::checkResults(float /*dt*/) {
       scheduler()->schedule(schedule_selector(VoLayerJsonPreload::allTexturesLoaded), this, 0.f, 0, 0.f, false);
     return;
   }
-  // The images the worker decoded for a result (and any page images its skeleton phase had to
-  // decode) were handed over before the result was queued. The texture cache makes them into
-  // textures a frame's share at a time; the result is taken once they all are, so that its
-  // loads below succeed at once and a completed result leaves none pending.
-  if (engine::TextureCache::getInstance()->hasDecodedResults()) return;
   std::unique_ptr<PreloadJsonResourceInfo> result;
   {
     std::lock_guard<std::mutex> lock(resultMutex_);
@@ -352,6 +347,10 @@ void VoLayerJsonPreload::checkResults(float /*dt*/) {
     result = std::move(results_.front());
     results_.pop_front();
   }
+  // The images the worker decoded for this result (and any page images its skeleton phase had
+  // to decode) were handed over before the result was queued. The texture cache makes them into
+  // textures a frame's share at a time, at the start of a frame, so its loads below complete
+  // over the next frames (and at once for those made already); the result waits for them.
   // Emptied first, so that the result coming back after its skeleton phase asks for nothing
   // again; the nested requests' start notifications precede this result's completion.
   std::set<std::string> nested;
