@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
@@ -127,44 +126,20 @@ bool TextureCache::queuedLocked(const std::string& fullPath) const {
   return false;
 }
 
-TextureCache::MainThreadPoster TextureCache::stepPosterLocked() {
-  // An image prepared before any background load was asked for still finds its way back.
-  if (!poster_) poster_ = mainThreadPoster();
-  if (stepPosted_ || !poster_) return nullptr;
-  stepPosted_ = true;
-  return poster_;
-}
-
-void TextureCache::runPostedStep() {
-  {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    stepPosted_ = false;
-  }
-  processAsyncResults(kUploadPixelsPerFrame);
-  MainThreadPoster poster;
-  {
-    std::lock_guard<std::mutex> lock(queueMutex_);
-    if (!results_.empty()) poster = stepPosterLocked();
-  }
-  const uint64_t generation = generation_;
-  if (poster) poster([generation] {
-      TextureCache* cache = g_cache.load();
-      if (cache && cache->generation_ == generation) cache->runPostedStep();
-    });
-}
-
 void TextureCache::postResult(Result result, bool decodedByWorker) {
   MainThreadPoster poster;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
     results_.push_back(std::move(result));
-    poster = stepPosterLocked();
+    // An image prepared before any background load was asked for still finds its way back.
+    if (!poster_) poster_ = mainThreadPoster();
+    poster = poster_;
   }
   if (poster) {
     const uint64_t generation = generation_;
     poster([generation] {
       TextureCache* cache = g_cache.load();
-      if (cache && cache->generation_ == generation) cache->runPostedStep();
+      if (cache && cache->generation_ == generation) cache->processAsyncResults();
     });
   }
   if (!decodedByWorker) return;
@@ -278,16 +253,8 @@ void TextureCache::workerLoop() {
   }
 }
 
-void TextureCache::processAsyncResults() { processAsyncResults(SIZE_MAX); }
-
-bool TextureCache::hasDecodedResults() const {
-  std::lock_guard<std::mutex> lock(queueMutex_);
-  return !results_.empty();
-}
-
-void TextureCache::processAsyncResults(size_t pixelBudget) {
-  size_t pixels = 0;
-  while (pixels < pixelBudget) {
+void TextureCache::processAsyncResults() {
+  for (;;) {
     Result result;
     {
       std::lock_guard<std::mutex> lock(queueMutex_);
@@ -297,7 +264,6 @@ void TextureCache::processAsyncResults(size_t pixelBudget) {
     }
     Texture2D* texture = nullptr;
     if (result.image) {
-      pixels += static_cast<size_t>(result.image->getWidth()) * static_cast<size_t>(result.image->getHeight());
       {
         std::lock_guard<std::mutex> lock(texturesMutex_);
         texture = findLocked(result.fullPath);

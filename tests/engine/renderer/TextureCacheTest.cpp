@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <string>
 #include <thread>
-#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
@@ -237,46 +235,4 @@ TEST(TextureCache, BackgroundLoadKeepsTheSwitchAsItStoodWhenAskedFor) {
   Image::setPNGPremultipliedAlphaEnabled(true);
   ASSERT_NE(got, nullptr);
   EXPECT_TRUE(got->hasPremultipliedAlpha());
-}
-
-TEST(TextureCache, TheMainLoopMakesDecodedPicturesIntoTexturesAFramesShareAtATimeInOrder) {
-  GraphicsHarness gfx(rendertest::frame(16, 16));
-  ASSERT_TRUE(gfx.ok());
-  TextureCache* cache = TextureCache::getInstance();
-  // Five pictures of a megapixel each against a share of two: two frames of two, then one.
-  constexpr int kSide = 1024;
-  static_assert(TextureCache::kUploadPixelsPerFrame == 2u * kSide * kSide);
-  const std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4, 200);
-  Image picture;
-  ASSERT_TRUE(picture.initWithRawData(pixels.data(), pixels.size(), kSide, kSide));
-  const std::string dir = rendertest::tempDir();
-  std::vector<std::string> files;
-  for (int i = 0; i < 5; ++i) {
-    files.push_back(dir + "share" + std::to_string(i) + ".png");
-    cache->removeTextureForKey(files.back());
-    ASSERT_TRUE(picture.saveToFile(files.back(), false));
-  }
-  std::vector<std::string> loaded;
-  for (const std::string& file : files) {
-    cache->addImageAsync(file, [&loaded, file](Texture2D*) { loaded.push_back(file); }, nullptr);
-  }
-  cache->waitUntilIdle();
-  ASSERT_TRUE(cache->hasDecodedResults());
-  std::vector<size_t> perFrame;
-  for (int frame = 0; frame < 5; ++frame) {
-    gfx.step(1);
-    perFrame.push_back(loaded.size());
-  }
-  EXPECT_EQ(perFrame, (std::vector<size_t>{2, 4, 5, 5, 5}));
-  EXPECT_EQ(loaded, files);
-  EXPECT_FALSE(cache->hasDecodedResults());
-  // A caller that needs the textures at once still gets every one of them.
-  for (const std::string& file : files) cache->removeTextureForKey(file);
-  loaded.clear();
-  for (const std::string& file : files) {
-    cache->addImageAsync(file, [&loaded, file](Texture2D*) { loaded.push_back(file); }, nullptr);
-  }
-  cache->waitUntilIdle();
-  cache->processAsyncResults();
-  EXPECT_EQ(loaded, files);
 }
