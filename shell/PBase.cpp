@@ -370,13 +370,13 @@ ParticleSystemQuadEx* PBase::playFinishParticle(engine::Node* node, const engine
   return SceneFeedback::playFinishParticle(*this, node, offset);
 }
 ParticleSystemQuadEx* PBase::playSmallStepParticle1(engine::Node* node, const engine::Vec2& offset, bool sound) {
-  return SceneFeedback::playSmallStepParticle1(*this, node, offset, sound);
+  return SceneFeedback::playSmallStepParticle1(node, offset, sound);
 }
 ParticleSystemQuadEx* PBase::playSmallStepParticle2(engine::Node* node, const engine::Vec2& offset) {
-  return SceneFeedback::playSmallStepParticle2(*this, node, offset);
+  return SceneFeedback::playSmallStepParticle2(node, offset);
 }
 void PBase::playParticle(float delay, engine::Node* node, const char* name, const engine::Vec2& offset) {
-  SceneFeedback::playParticle(*this, delay, node, name, offset);
+  SceneFeedback::playParticle(delay, node, name, offset);
 }
 void PBase::playStepParticle(float delay, engine::Node* node, const engine::Vec2& offset) {
   SceneFeedback::playStepParticle(*this, delay, node, offset);
@@ -388,10 +388,10 @@ void PBase::playFinishParticle(float delay, engine::Node* node, const engine::Ve
   SceneFeedback::playFinishParticle(*this, delay, node, arg2);
 }
 void PBase::playSmallStepParticle1(float delay, engine::Node* node, const engine::Vec2& offset) {
-  SceneFeedback::playSmallStepParticle1(*this, delay, node, offset);
+  SceneFeedback::playSmallStepParticle1(delay, node, offset);
 }
 void PBase::playSmallStepParticle2(float delay, engine::Node* node, const engine::Vec2& offset) {
-  SceneFeedback::playSmallStepParticle2(*this, delay, node, offset);
+  SceneFeedback::playSmallStepParticle2(delay, node, offset);
 }
 void PBase::initFingerTip() { SceneFeedback::initFingerTip(*this); }
 void PBase::playFingerTip(const engine::Vec2& from, const engine::Vec2& to, float delay, float pause, bool loop,

@@ -104,11 +104,11 @@ ParticleSystemQuadEx* SceneFeedback::playParticle(Node* node, const char* name, 
 
 ParticleSystemQuadEx* SceneFeedback::playStepParticle(PBase& scene, Node* node, const Vec2& offset) {
   Common::sound.play(kStepSound);
-  return scene.playParticle(burstNode(scene, node), "step01", offset);
+  return playParticle(burstNode(scene, node), "step01", offset);
 }
 
 ParticleSystemQuadEx* SceneFeedback::playEndParticle(PBase& scene, Node* node, const Vec2& offset) {
-  return scene.playParticle(burstNode(scene, node), "finish", offset);
+  return playParticle(burstNode(scene, node), "finish", offset);
 }
 
 ParticleSystemQuadEx* SceneFeedback::playFinishParticle(PBase& scene, Node* node, const Vec2& offset) {
@@ -116,39 +116,39 @@ ParticleSystemQuadEx* SceneFeedback::playFinishParticle(PBase& scene, Node* node
   ParticleSystemQuadEx* last = nullptr;
   for (int i = 1; i <= 6; ++i) {
     const std::string name = "finish_0" + std::to_string(i);
-    last = scene.playParticle(at, name.c_str(), offset);
+    last = playParticle(at, name.c_str(), offset);
   }
   return last;
 }
 
-ParticleSystemQuadEx* SceneFeedback::playSmallStepParticle1(PBase& scene, Node* node, const Vec2& offset, bool sound) {
+ParticleSystemQuadEx* SceneFeedback::playSmallStepParticle1(Node* node, const Vec2& offset, bool sound) {
   if (sound) Common::sound.play(kStepSound);
-  return scene.playParticle(node, "correct01", offset);
+  return playParticle(node, "correct01", offset);
 }
 
-ParticleSystemQuadEx* SceneFeedback::playSmallStepParticle2(PBase& scene, Node* node, const Vec2& offset) {
-  return scene.playParticle(node, "correct02", offset);
+ParticleSystemQuadEx* SceneFeedback::playSmallStepParticle2(Node* node, const Vec2& offset) {
+  return playParticle(node, "correct02", offset);
 }
 
-void SceneFeedback::runDelayedBurst(PBase& scene, float delay, Node* node, const char* name, const Vec2& offset) {
+void SceneFeedback::runDelayedBurst(float delay, Node* node, const char* name, const Vec2& offset) {
   if (!node) return;
   const std::string burst = name ? name : "";
   // An action of the node: the burst is dropped with the node.
   node->runAction(engine::Sequence::create(
       engine::DelayTime::create(delay),
-      engine::CallFunc::create([&scene, node, burst, offset] { scene.playParticle(node, burst.c_str(), offset); })));
+      engine::CallFunc::create([node, burst, offset] { playParticle(node, burst.c_str(), offset); })));
 }
 
-void SceneFeedback::playParticle(PBase& scene, float delay, Node* node, const char* name, const Vec2& offset) {
-  runDelayedBurst(scene, delay, node, name, offset);
+void SceneFeedback::playParticle(float delay, Node* node, const char* name, const Vec2& offset) {
+  runDelayedBurst(delay, node, name, offset);
 }
 
 void SceneFeedback::playStepParticle(PBase& scene, float delay, Node* node, const Vec2& offset) {
-  runDelayedBurst(scene, delay, burstNode(scene, node), "step01", offset);
+  runDelayedBurst(delay, burstNode(scene, node), "step01", offset);
 }
 
 void SceneFeedback::playEndParticle(PBase& scene, float delay, Node* node, const Vec2& offset) {
-  runDelayedBurst(scene, delay, burstNode(scene, node), "finish", offset);
+  runDelayedBurst(delay, burstNode(scene, node), "finish", offset);
 }
 
 void SceneFeedback::playFinishParticle(PBase& scene, float delay, Node* node, const Vec2&) {
@@ -156,16 +156,16 @@ void SceneFeedback::playFinishParticle(PBase& scene, float delay, Node* node, co
   for (int i = 1; i <= 6; ++i) {
     const std::string name = "finish_0" + std::to_string(i);
     const Vec2 corner(i <= 3 ? scene.visibleRect.getMinX() : scene.visibleRect.getMaxX(), scene.visibleRect.getMinY());
-    runDelayedBurst(scene, delay, at, name.c_str(), corner);
+    runDelayedBurst(delay, at, name.c_str(), corner);
   }
 }
 
-void SceneFeedback::playSmallStepParticle1(PBase& scene, float delay, Node* node, const Vec2& offset) {
-  runDelayedBurst(scene, delay, node, "correct01", offset);
+void SceneFeedback::playSmallStepParticle1(float delay, Node* node, const Vec2& offset) {
+  runDelayedBurst(delay, node, "correct01", offset);
 }
 
-void SceneFeedback::playSmallStepParticle2(PBase& scene, float delay, Node* node, const Vec2& offset) {
-  runDelayedBurst(scene, delay, node, "correct02", offset);
+void SceneFeedback::playSmallStepParticle2(float delay, Node* node, const Vec2& offset) {
+  runDelayedBurst(delay, node, "correct02", offset);
 }
 
 // ----- finger hint -----

@@ -20,20 +20,18 @@ class SceneFeedback {
  public:
   static void initScore(PBase& scene);
   static void showScore(PBase& scene, SCORE_TYPE type, const engine::Vec2& position, engine::CallFunc* end);
-  static ParticleSystemQuadEx* playParticle(engine::Node* node, const char* name,
-                                            const engine::Vec2& offset);
+  static ParticleSystemQuadEx* playParticle(engine::Node* node, const char* name, const engine::Vec2& offset);
   static ParticleSystemQuadEx* playStepParticle(PBase& scene, engine::Node* node, const engine::Vec2& offset);
   static ParticleSystemQuadEx* playEndParticle(PBase& scene, engine::Node* node, const engine::Vec2& offset);
   static ParticleSystemQuadEx* playFinishParticle(PBase& scene, engine::Node* node, const engine::Vec2& offset);
-  static ParticleSystemQuadEx* playSmallStepParticle1(PBase& scene, engine::Node* node, const engine::Vec2& offset,
-                                                      bool sound);
-  static ParticleSystemQuadEx* playSmallStepParticle2(PBase& scene, engine::Node* node, const engine::Vec2& offset);
-  static void playParticle(PBase& scene, float delay, engine::Node* node, const char* name, const engine::Vec2& offset);
+  static ParticleSystemQuadEx* playSmallStepParticle1(engine::Node* node, const engine::Vec2& offset, bool sound);
+  static ParticleSystemQuadEx* playSmallStepParticle2(engine::Node* node, const engine::Vec2& offset);
+  static void playParticle(float delay, engine::Node* node, const char* name, const engine::Vec2& offset);
   static void playStepParticle(PBase& scene, float delay, engine::Node* node, const engine::Vec2& offset);
   static void playEndParticle(PBase& scene, float delay, engine::Node* node, const engine::Vec2& offset);
   static void playFinishParticle(PBase& scene, float delay, engine::Node* node, const engine::Vec2&);
-  static void playSmallStepParticle1(PBase& scene, float delay, engine::Node* node, const engine::Vec2& offset);
-  static void playSmallStepParticle2(PBase& scene, float delay, engine::Node* node, const engine::Vec2& offset);
+  static void playSmallStepParticle1(float delay, engine::Node* node, const engine::Vec2& offset);
+  static void playSmallStepParticle2(float delay, engine::Node* node, const engine::Vec2& offset);
   static void initFingerTip(PBase& scene);
   static void playFingerTip(PBase& scene, const engine::Vec2& from, const engine::Vec2& to, float delay, float pause,
                             bool loop, int count, float speed);
@@ -50,8 +48,7 @@ class SceneFeedback {
 
  private:
   static engine::Node* burstNode(PBase& scene, engine::Node* node);
-  static void runDelayedBurst(PBase& scene, float delay, engine::Node* node, const char* name,
-                              const engine::Vec2& offset);
-  static void slideBoard(VoLayer* board, const engine::Vec2& target, float delay, float duration,
-                         engine::CallFunc* end, bool in);
+  static void runDelayedBurst(float delay, engine::Node* node, const char* name, const engine::Vec2& offset);
+  static void slideBoard(VoLayer* board, const engine::Vec2& target, float delay, float duration, engine::CallFunc* end,
+                         bool in);
 };
