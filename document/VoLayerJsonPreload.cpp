@@ -348,9 +348,9 @@ void VoLayerJsonPreload::checkResults(float /*dt*/) {
     results_.pop_front();
   }
   // The images the worker decoded for this result (and any page images its skeleton phase had
-  // to decode) were handed over before the result was queued: they become textures now, so
-  // that their loads below succeed at once and a completed result leaves none pending.
-  engine::TextureCache::getInstance()->processAsyncResults();
+  // to decode) were handed over before the result was queued. The texture cache makes them into
+  // textures a frame's share at a time, at the start of a frame, so its loads below complete
+  // over the next frames (and at once for those made already); the result waits for them.
   // Emptied first, so that the result coming back after its skeleton phase asks for nothing
   // again; the nested requests' start notifications precede this result's completion.
   std::set<std::string> nested;

@@ -1,7 +1,9 @@
 #include "engine/renderer/TextureCache.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 
 #include "engine/platform/Log.h"
 #include "engine/renderer/Image.h"
@@ -126,20 +128,59 @@ bool TextureCache::queuedLocked(const std::string& fullPath) const {
   return false;
 }
 
-void TextureCache::postResult(Result result, bool decodedByWorker) {
+TextureCache::MainThreadPoster TextureCache::stepPosterLocked() {
+  // An image prepared before any background load was asked for still finds its way back.
+  if (!poster_) poster_ = mainThreadPoster();
+  if (stepPosted_ || !poster_) return nullptr;
+  stepPosted_ = true;
+  return poster_;
+}
+
+void TextureCache::runPostedStep() {
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    stepPosted_ = false;
+  }
+  size_t waiting = 0;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    waiting = results_.size();
+    orderWaitingLocked(waiting);
+  }
+  processAsyncResults(kUploadPixelsPerFrame, waiting);
   MainThreadPoster poster;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
+    if (!results_.empty()) poster = stepPosterLocked();
+  }
+  const uint64_t generation = generation_;
+  if (poster) poster([generation] {
+      TextureCache* cache = g_cache.load();
+      if (cache && cache->generation_ == generation) cache->runPostedStep();
+    });
+}
+
+void TextureCache::orderWaitingLocked(size_t count) {
+  const auto takenBefore = [](const Result& a, const Result& b) {
+    if (a.decodedByWorker != b.decodedByWorker) return a.decodedByWorker;
+    return !a.decodedByWorker && a.fullPath < b.fullPath;
+  };
+  std::stable_sort(results_.begin(), results_.begin() + static_cast<std::ptrdiff_t>(count), takenBefore);
+}
+
+void TextureCache::postResult(Result result, bool decodedByWorker) {
+  MainThreadPoster poster;
+  result.decodedByWorker = decodedByWorker;
+  {
+    std::lock_guard<std::mutex> lock(queueMutex_);
     results_.push_back(std::move(result));
-    // An image prepared before any background load was asked for still finds its way back.
-    if (!poster_) poster_ = mainThreadPoster();
-    poster = poster_;
+    poster = stepPosterLocked();
   }
   if (poster) {
     const uint64_t generation = generation_;
     poster([generation] {
       TextureCache* cache = g_cache.load();
-      if (cache && cache->generation_ == generation) cache->processAsyncResults();
+      if (cache && cache->generation_ == generation) cache->runPostedStep();
     });
   }
   if (!decodedByWorker) return;
@@ -253,8 +294,16 @@ void TextureCache::workerLoop() {
   }
 }
 
-void TextureCache::processAsyncResults() {
-  for (;;) {
+void TextureCache::processAsyncResults() { processAsyncResults(SIZE_MAX, SIZE_MAX); }
+
+bool TextureCache::hasDecodedResults() const {
+  std::lock_guard<std::mutex> lock(queueMutex_);
+  return !results_.empty();
+}
+
+void TextureCache::processAsyncResults(size_t pixelBudget, size_t resultLimit) {
+  size_t pixels = 0;
+  for (size_t taken = 0; pixels < pixelBudget && taken < resultLimit; ++taken) {
     Result result;
     {
       std::lock_guard<std::mutex> lock(queueMutex_);
@@ -264,6 +313,7 @@ void TextureCache::processAsyncResults() {
     }
     Texture2D* texture = nullptr;
     if (result.image) {
+      pixels += static_cast<size_t>(result.image->getWidth()) * static_cast<size_t>(result.image->getHeight());
       {
         std::lock_guard<std::mutex> lock(texturesMutex_);
         texture = findLocked(result.fullPath);

@@ -79,8 +79,15 @@ class TextureCache {
   size_t getTextureCount() const;
 
   // Finishes the background loads that are done: makes their textures and runs their callbacks.
-  // The main loop calls it; tests may too.
+  // The main loop takes them a frame's share at a time (see kUploadPixelsPerFrame); this takes
+  // all of them now, for a caller that needs the textures at once and for tests.
   void processAsyncResults();
+  // Whether decoded pictures wait for the main thread to make them into textures.
+  bool hasDecodedResults() const;
+  // Pixels the main loop makes into textures in one frame (at least one picture a frame, however
+  // large): a loading screen that takes a whole scene's pictures keeps its animation moving
+  // while the uploads go on over a few frames.
+  static constexpr size_t kUploadPixelsPerFrame = size_t{2} << 20;
   // Whether background loads are still queued or decoding.
   bool hasPendingLoads() const;
   // Waits until the worker has decoded every queued file and handed it to the main thread, so
@@ -95,6 +102,7 @@ class TextureCache {
   struct Result {
     std::string fullPath;
     Image* image = nullptr;  // null when the decode failed
+    bool decodedByWorker = false;  // the cache's own worker, not another thread's prepareImage
   };
 
   TextureCache();
@@ -111,6 +119,20 @@ class TextureCache {
   bool queuedLocked(const std::string& fullPath) const;
   // Uploads the image and files the texture under the key; null (nothing filed) when the upload fails.
   Texture2D* fileTexture(Image* image, const std::string& key);
+  // Makes decoded pictures into textures and runs their callbacks, in the order they wait, until
+  // about that many pixels were made (at least one picture) or that many results were taken.
+  void processAsyncResults(size_t pixelBudget, size_t resultLimit);
+  // The main loop's step: one frame's share, then another step for the next frame if some are
+  // left. One step at a time is posted, whatever the number of results. The share is taken from
+  // what was handed over before the step began, in an order that does not depend on which
+  // thread finished first, so that a host which lets every decode finish before each frame
+  // makes the same textures on the same frames in every run.
+  void runPostedStep();
+  // Puts the first results in the order the step takes them: the cache worker's in the order it
+  // decoded them (its queue's order), then the other threads' by path. The queue mutex is held.
+  void orderWaitingLocked(size_t count);
+  // Posts the step unless one is posted already; the queue mutex is held.
+  MainThreadPoster stepPosterLocked();
 
   mutable std::mutex texturesMutex_;
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
@@ -132,6 +154,7 @@ class TextureCache {
   bool quit_ = false;
   std::thread worker_;
   MainThreadPoster poster_;  // where finished decodes go back to the main thread
+  bool stepPosted_ = false;   // a step is on its way to the main thread; guarded by the queue mutex
   uint64_t generation_ = 0;
 };
 

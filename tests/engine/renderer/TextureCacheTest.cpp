@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Director.h"
@@ -235,4 +237,94 @@ TEST(TextureCache, BackgroundLoadKeepsTheSwitchAsItStoodWhenAskedFor) {
   Image::setPNGPremultipliedAlphaEnabled(true);
   ASSERT_NE(got, nullptr);
   EXPECT_TRUE(got->hasPremultipliedAlpha());
+}
+
+TEST(TextureCache, TheMainLoopMakesDecodedPicturesIntoTexturesAFramesShareAtATimeInOrder) {
+  GraphicsHarness gfx(rendertest::frame(16, 16));
+  ASSERT_TRUE(gfx.ok());
+  TextureCache* cache = TextureCache::getInstance();
+  // Five pictures of a megapixel each against a share of two: two frames of two, then one.
+  constexpr int kSide = 1024;
+  static_assert(TextureCache::kUploadPixelsPerFrame == 2u * kSide * kSide);
+  const std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4, 200);
+  Image picture;
+  ASSERT_TRUE(picture.initWithRawData(pixels.data(), pixels.size(), kSide, kSide));
+  const std::string dir = rendertest::tempDir();
+  std::vector<std::string> files;
+  for (int i = 0; i < 5; ++i) {
+    files.push_back(dir + "share" + std::to_string(i) + ".png");
+    cache->removeTextureForKey(files.back());
+    ASSERT_TRUE(picture.saveToFile(files.back(), false));
+  }
+  std::vector<std::string> loaded;
+  for (const std::string& file : files) {
+    cache->addImageAsync(file, [&loaded, file](Texture2D*) { loaded.push_back(file); }, nullptr);
+  }
+  cache->waitUntilIdle();
+  ASSERT_TRUE(cache->hasDecodedResults());
+  std::vector<size_t> perFrame;
+  for (int frame = 0; frame < 5; ++frame) {
+    gfx.step(1);
+    perFrame.push_back(loaded.size());
+  }
+  EXPECT_EQ(perFrame, (std::vector<size_t>{2, 4, 5, 5, 5}));
+  EXPECT_EQ(loaded, files);
+  EXPECT_FALSE(cache->hasDecodedResults());
+  // A caller that needs the textures at once still gets every one of them.
+  for (const std::string& file : files) cache->removeTextureForKey(file);
+  loaded.clear();
+  for (const std::string& file : files) {
+    cache->addImageAsync(file, [&loaded, file](Texture2D*) { loaded.push_back(file); }, nullptr);
+  }
+  cache->waitUntilIdle();
+  cache->processAsyncResults();
+  EXPECT_EQ(loaded, files);
+}
+
+// What two identical headless runs need: the frame on which each picture becomes a texture may
+// not depend on which thread handed it over first, nor on a picture that arrives while the
+// frame's share is being made.
+TEST(TextureCache, EachFramesShareIsTakenFromWhatWasHandedOverBeforeTheFrameInOneOrder) {
+  GraphicsHarness gfx(rendertest::frame(16, 16));
+  ASSERT_TRUE(gfx.ok());
+  TextureCache* cache = TextureCache::getInstance();
+  constexpr int kSide = 1024;  // a megapixel each: two a frame
+  const std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4, 90);
+  Image picture;
+  ASSERT_TRUE(picture.initWithRawData(pixels.data(), pixels.size(), kSide, kSide));
+  const std::string dir = rendertest::tempDir();
+  std::vector<std::string> files;
+  for (const char* name : {"order_a", "order_b", "order_c", "zlate"}) {
+    files.push_back(dir + name + ".png");
+    ASSERT_TRUE(picture.saveToFile(files.back(), false));
+  }
+  const std::string& late = files.back();
+  auto madeByFrame = [&](const std::vector<int>& handOver) {
+    for (const std::string& file : files) cache->removeTextureForKey(file);
+    std::vector<std::string> loaded;
+    std::vector<size_t> perFrame;
+    for (int i : handOver) {
+      const std::string file = files[static_cast<size_t>(i)];
+      std::thread([cache, file] { cache->prepareImage(file, true); }).join();
+      cache->addImageAsync(file, [&loaded, &files, cache, file, i](Texture2D*) {
+        loaded.push_back(file);
+        // Handed over while the second frame's share is being made, with room left in it.
+        if (i == 2) std::thread([cache, &files] { cache->prepareImage(files.back(), true); }).join();
+      });
+    }
+    for (int frame = 0; frame < 4; ++frame) {
+      gfx.step(1);
+      perFrame.push_back(loaded.size() + (cache->getTextureForKey(late) ? 10 : 0));
+    }
+    return std::make_pair(loaded, perFrame);
+  };
+  const auto [forwards, forwardFrames] = madeByFrame({0, 1, 2});
+  const auto [backwards, backwardFrames] = madeByFrame({2, 1, 0});
+  const std::vector<std::string> byPath(files.begin(), files.begin() + 3);
+  EXPECT_EQ(forwards, byPath);
+  EXPECT_EQ(backwards, byPath);
+  // a and b, then c, then the late picture, on the frame after it came.
+  EXPECT_EQ(forwardFrames, (std::vector<size_t>{2, 3, 13, 13}));
+  EXPECT_EQ(backwardFrames, forwardFrames);
+  for (const std::string& file : files) cache->removeTextureForKey(file);
 }

@@ -67,7 +67,12 @@ TEST(SceneRegistry, EverySceneIsPreloadedWithTheDocumentItBuilds) {
     if (needs.textures.empty()) continue;
     engine::TextureCache::getInstance()->removeAllTextures();
     loader->getAsyncLoadSceneSelector()();
-    ASSERT_TRUE(game.stepUntil([] { return VoLayerJsonPreload::getInstance()->getTaskCount() == 0; }));
+    // The preloader's last result taken, and its pictures made into textures, a frame's share
+    // at a time.
+    ASSERT_TRUE(game.stepUntil([] {
+      return VoLayerJsonPreload::getInstance()->getTaskCount() == 0 &&
+             !engine::TextureCache::getInstance()->hasPendingLoads();
+    }));
     for (const std::string& picture : needs.textures)
       EXPECT_NE(engine::TextureCache::getInstance()->getTextureForKey(picture), nullptr)
           << document << ": " << picture;
