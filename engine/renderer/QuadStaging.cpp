@@ -5,7 +5,8 @@
 namespace engine {
 
 QuadStaging::Run* QuadStaging::openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-                                       GLProgramState* programState, const BlendFunc& blend) {
+                                       GLProgramState* programState, const BlendFunc& blend, const Mat4& projection,
+                                       bool orthographic) {
   if (chunkUsed_ == kChunkQuads) {
     ++chunk_;
     chunkUsed_ = 0;
@@ -15,6 +16,9 @@ QuadStaging::Run* QuadStaging::openRun(std::vector<RenderCommand*>& queue, float
   Run* run = runs_[runsUsed_++].get();
   run->init(globalOrder, textureId, programState, blend, chunks_[chunk_].get() + chunkUsed_, 0, Mat4::IDENTITY);
   run->quadCount = 0;
+  run->projection = projection;
+  run->orthographic = orthographic;
+  run->allSeen = true;
   queue.push_back(run);
   lastRun_ = run;
   return run;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "engine/base/Mat4.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
+#include "engine/renderer/ViewTest.h"
 
 namespace engine {
 
@@ -17,18 +20,35 @@ class RenderCommand;
 // entry for neighbouring quads of one texture, program state, blend and order, a quad command over
 // its quads in a staging chunk, already in world space (chunks never move, so runs stay valid while
 // the queues grow). Runs and chunks are reused after reset.
+//
+// Each quad is tested against the view as it is staged, under the projection its run was opened
+// with: a run whose quads were all seen under the projection it is rendered with joins the batch
+// whole, with no test and no copy quad by quad.
 class QuadStaging {
  public:
   struct Run : QuadCommand {
     size_t quadCount = 0;
+    // The projection the run was opened under, and whether every quad staged since was seen in it.
+    Mat4 projection;
+    bool orthographic = false;
+    bool allSeen = true;
+    // Whether the run's quads may join a batch whole: all of them were seen under this projection.
+    bool allSeenUnder(const Mat4& renderProjection) const {
+      return allSeen && std::memcmp(projection.m, renderProjection.m, sizeof(projection.m)) == 0;
+    }
   };
 
   // Stages the quad's corners, transformed by the model view, in the run at the end of `queue`,
-  // or in a new run queued there when that one cannot take it. Always inlined into the renderer's
-  // addQuad, which runs for every sprite drawn.
+  // or in a new run queued there when that one cannot take it (opened under `projection`, of the
+  // form `orthographic`). Always inlined into the renderer's addQuad, which runs for every sprite drawn.
   [[gnu::always_inline]] inline void add(std::vector<RenderCommand*>& queue, float globalOrder,
                                          unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
-                                         const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
+                                         const V3F_C4B_T2F_Quad& quad, const Mat4& modelView, const Mat4& projection,
+                                         bool orthographic);
+  // The projection changed: what the open run's quads were tested under is no longer one projection.
+  void projectionChanged() {
+    if (lastRun_) lastRun_->allSeen = false;
+  }
   // Whether a quad command is one of the runs: its quads lie in a staging chunk.
   bool holds(const QuadCommand& command) const;
   bool empty() const { return runsUsed_ == 0; }
@@ -44,7 +64,7 @@ class QuadStaging {
   [[gnu::always_inline]] static void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView,
                                                       V3F_C4B_T2F_Quad& out);
   Run* openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-               GLProgramState* programState, const BlendFunc& blend);
+               GLProgramState* programState, const BlendFunc& blend, const Mat4& projection, bool orthographic);
 
   std::vector<std::unique_ptr<Run>> runs_;
   size_t runsUsed_ = 0;
@@ -55,14 +75,20 @@ class QuadStaging {
 };
 
 // The same values as transformVertices for a quad's four corners, written without a loop. The
-// identity is the bitwise one of isIdentity, asked only of a matrix whose 2D terms equal it.
+// forms are told apart on the bits: a float equals 0 when its bits but the sign are clear and 1 only
+// in one pattern, and the identity is the bitwise one of isIdentity.
 inline void QuadStaging::transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView, V3F_C4B_T2F_Quad& out) {
   out = in;
   const float* m = modelView.m;
-  if (modelView.isAffine2D()) {
+  uint32_t b[16];
+  std::memcpy(b, m, sizeof(b));
+  constexpr uint32_t kOne = 0x3f800000u;
+  const uint32_t outOfPlane = b[2] | b[3] | b[6] | b[7] | b[8] | b[9] | b[11] | b[14];
+  const uint32_t planeUnits = (b[10] ^ kOne) | (b[15] ^ kOne);
+  if (((outOfPlane << 1) | planeUnits) == 0) {
+    const uint32_t offIdentity = (b[0] ^ kOne) | (b[5] ^ kOne) | b[1] | b[4] | b[12] | b[13];
+    if ((outOfPlane | offIdentity) == 0) return;
     const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
-    if (m0 == 1.f && m1 == 0.f && m4 == 0.f && m5 == 1.f && m12 == 0.f && m13 == 0.f && modelView.isIdentity())
-      return;
     const auto move = [&](V3F_C4B_T2F& v) {
       const Vec3 p = v.vertices;
       v.vertices.x = m0 * p.x + m4 * p.y + m12;
@@ -82,16 +108,18 @@ inline void QuadStaging::transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4
 }
 inline void QuadStaging::add(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
                              GLProgramState* programState, const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad,
-                             const Mat4& modelView) {
+                             const Mat4& modelView, const Mat4& projection, bool orthographic) {
   // Only the newest run ends where the staging storage ends, so only it can take one more quad;
   // a neighbour in the queue with the same order stays a neighbour through the stable sort.
   Run* run = lastRun_;
   if (!run || queue.empty() || queue.back() != run || run->getGlobalOrder() != globalOrder ||
       run->getTextureId() != textureId || run->getProgramState() != programState || run->getBlendType() != blend ||
       chunkUsed_ == kChunkQuads)
-    run = openRun(queue, globalOrder, textureId, programState, blend);
-  transformCorners(quad, modelView, chunks_[chunk_][chunkUsed_++]);
+    run = openRun(queue, globalOrder, textureId, programState, blend, projection, orthographic);
+  V3F_C4B_T2F_Quad& staged = chunks_[chunk_][chunkUsed_++];
+  transformCorners(quad, modelView, staged);
   ++run->quadCount;
+  if (run->allSeen) run->allSeen = ViewTest{run->projection.m, run->orthographic}.quadVisible(staged);
 }
 
 }  // namespace engine
