@@ -63,6 +63,12 @@ class QuadStaging {
   // sprite's whole visit.
   [[gnu::always_inline]] static void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView,
                                                       V3F_C4B_T2F_Quad& out);
+  // Whether every bit of four lanes is clear.
+  static bool noneSet(uint32_t __attribute__((vector_size(16))) lanes) {
+    uint64_t halves[2];
+    std::memcpy(halves, &lanes, sizeof(halves));
+    return (halves[0] | halves[1]) == 0;
+  }
   Run* openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
                GLProgramState* programState, const BlendFunc& blend, const Mat4& projection, bool orthographic);
 
@@ -80,14 +86,22 @@ class QuadStaging {
 inline void QuadStaging::transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView, V3F_C4B_T2F_Quad& out) {
   out = in;
   const float* m = modelView.m;
-  uint32_t b[16];
-  std::memcpy(b, m, sizeof(b));
-  constexpr uint32_t kOne = 0x3f800000u;
-  const uint32_t outOfPlane = b[2] | b[3] | b[6] | b[7] | b[8] | b[9] | b[11] | b[14];
-  const uint32_t planeUnits = (b[10] ^ kOne) | (b[15] ^ kOne);
-  if (((outOfPlane << 1) | planeUnits) == 0) {
-    const uint32_t offIdentity = (b[0] ^ kOne) | (b[5] ^ kOne) | b[1] | b[4] | b[12] | b[13];
-    if ((outOfPlane | offIdentity) == 0) return;
+  // The matrix's columns as bits, four lanes at once.
+  using Bits = uint32_t __attribute__((vector_size(16)));
+  Bits c0, c1, c2, c3;
+  std::memcpy(&c0, m, sizeof(c0));
+  std::memcpy(&c1, m + 4, sizeof(c1));
+  std::memcpy(&c2, m + 8, sizeof(c2));
+  std::memcpy(&c3, m + 12, sizeof(c3));
+  constexpr uint32_t kOne = 0x3f800000u, kAll = ~0u, kMagnitude = 0x7fffffffu;
+  // Off the plane: m[2], m[3], m[6], m[7], m[8], m[9], m[11], m[14] are 0 and m[10], m[15] are 1.
+  const Bits offPlane = ((c0 | c1) & Bits{0, 0, kMagnitude, kMagnitude}) |
+                        ((c2 ^ Bits{0, 0, kOne, 0}) & Bits{kMagnitude, kMagnitude, kAll, kMagnitude}) |
+                        ((c3 ^ Bits{0, 0, 0, kOne}) & Bits{0, 0, kMagnitude, kAll});
+  if (noneSet(offPlane)) {
+    const Bits offIdentity = (c0 ^ Bits{kOne, 0, 0, 0}) | (c1 ^ Bits{0, kOne, 0, 0}) | (c2 ^ Bits{0, 0, kOne, 0}) |
+                             (c3 ^ Bits{0, 0, 0, kOne});
+    if (noneSet(offIdentity)) return;
     const float m0 = m[0], m1 = m[1], m4 = m[4], m5 = m[5], m12 = m[12], m13 = m[13];
     const auto move = [&](V3F_C4B_T2F& v) {
       const Vec3 p = v.vertices;

@@ -92,15 +92,6 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
   queues_[static_cast<size_t>(renderQueueID)].push_back(command);
 }
 
-void Renderer::addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState,
-                       const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
-  const int id = groupStack_.back();
-  if (id < 0 || id >= static_cast<int>(queues_.size())) return;
-  if (projectionChanged_) updateProjectionForm();
-  staging_.add(queues_[static_cast<size_t>(id)], globalOrder, textureId, programState, blend, quad, modelView,
-               projection_.back(), projectionOrthographic_);
-}
-
 void Renderer::releaseRunsIfUnqueued() {
   if (staging_.empty()) return;
   for (const auto& q : queues_)

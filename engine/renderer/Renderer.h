@@ -58,8 +58,15 @@ class Renderer {
   // corners are transformed now and kept by the renderer (the quad need not outlive the call),
   // and quads queued one after another with the same order, texture, program state and blend
   // share one queue entry. Each quad is tested against the view on its own when rendered.
-  void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
-               const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
+  // Inline: it runs for every sprite drawn, and a call costs a tenth of it.
+  [[gnu::always_inline]] void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
+               const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
+    const int id = groupStack_.back();
+    if (id < 0 || id >= static_cast<int>(queues_.size())) return;
+    if (projectionChanged_) updateProjectionForm();
+    staging_.add(queues_[static_cast<size_t>(id)], globalOrder, textureId, programState, blend, quad, modelView,
+                 projection_.back(), projectionOrthographic_);
+  }
   // Makes a queue the current one for later commands; popGroup goes back to the previous one.
   void pushGroup(int renderQueueID);
   void popGroup();
