@@ -18,6 +18,9 @@ QuadStaging::Run* QuadStaging::openRun(std::vector<RenderCommand*>& queue, float
   run->quadCount = 0;
   run->projection = projection;
   run->orthographic = orthographic;
+  const float* p = projection.m;
+  run->clipScale = Run::Lanes{p[0], p[5], p[10], 0.f};
+  run->clipOffset = Run::Lanes{p[12], p[13], p[14], 0.f};
   run->allSeen = true;
   queue.push_back(run);
   lastRun_ = run;

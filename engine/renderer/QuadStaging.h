@@ -32,6 +32,11 @@ class QuadStaging {
     Mat4 projection;
     bool orthographic = false;
     bool allSeen = true;
+    // Under an orthographic projection, a point's clip coordinates are point * scale + offset, lane
+    // by lane (the fourth lanes are zero).
+    using Lanes = float __attribute__((vector_size(16)));
+    Lanes clipScale = {0, 0, 0, 0};
+    Lanes clipOffset = {0, 0, 0, 0};
     // Whether the run's quads may join a batch whole: all of them were seen under this projection.
     bool allSeenUnder(const Mat4& renderProjection) const {
       return allSeen && std::memcmp(projection.m, renderProjection.m, sizeof(projection.m)) == 0;
@@ -63,6 +68,26 @@ class QuadStaging {
   // sprite's whole visit.
   [[gnu::always_inline]] static void transformCorners(const V3F_C4B_T2F_Quad& in, const Mat4& modelView,
                                                       V3F_C4B_T2F_Quad& out);
+  // The view test of the renderer, ViewTest::quadVisible, under the run's projection: the first
+  // corner's test, which nearly always settles it, four lanes at once when the projection is orthographic.
+  [[gnu::always_inline]] static bool seen(const Run& run, const V3F_C4B_T2F_Quad& quad) {
+    const ViewTest view{run.projection.m, run.orthographic};
+    if (!run.orthographic) return view.quadVisible(quad);
+    // The corner's position and the colour after it: the colour's lane is multiplied by zero, and
+    // whatever that gives lies beyond no edge (a NaN compares false).
+    Run::Lanes corner;
+    std::memcpy(&corner, &quad.tl, sizeof(corner));
+    const Run::Lanes clip = corner * run.clipScale + run.clipOffset;
+    using Mask = int32_t __attribute__((vector_size(16)));
+    Mask magnitude;
+    std::memcpy(&magnitude, &clip, sizeof(magnitude));
+    magnitude &= 0x7fffffff;
+    Run::Lanes distance;
+    std::memcpy(&distance, &magnitude, sizeof(distance));
+    const Mask beyond = distance > Run::Lanes{1.f, 1.f, 1.f, 1.f};
+    return noneSet(reinterpret_cast<const uint32_t __attribute__((vector_size(16)))&>(beyond)) ||
+           view.anyInside(&quad.tl, 4);
+  }
   // Whether every bit of four lanes is clear.
   static bool noneSet(uint32_t __attribute__((vector_size(16))) lanes) {
     uint64_t halves[2];
@@ -133,7 +158,7 @@ inline void QuadStaging::add(std::vector<RenderCommand*>& queue, float globalOrd
   V3F_C4B_T2F_Quad& staged = chunks_[chunk_][chunkUsed_++];
   transformCorners(quad, modelView, staged);
   ++run->quadCount;
-  if (run->allSeen) run->allSeen = ViewTest{run->projection.m, run->orthographic}.quadVisible(staged);
+  if (run->allSeen) run->allSeen = seen(*run, staged);
 }
 
 }  // namespace engine

@@ -384,7 +384,6 @@ void Renderer::appendSeenRun(const QuadStaging::Run& run) {
       // else joins it.
       batchBorrowed_ = corners;
     } else {
-      ownBatchVertices();
       const size_t first = vertexCount_;
       std::memcpy(static_cast<void*>(vertexRoom(count)), corners, count * sizeof(V3F_C4B_T2F));
       if (batchHasTriangles_) {

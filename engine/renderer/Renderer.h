@@ -57,10 +57,10 @@ class Renderer {
   // Queues one textured quad in the current queue, as a quad command of its own would be: its
   // corners are transformed now and kept by the renderer (the quad need not outlive the call),
   // and quads queued one after another with the same order, texture, program state and blend
-  // share one queue entry. Each quad is tested against the view on its own when rendered.
-  // Inline: it runs for every sprite drawn, and a call costs a tenth of it.
-  [[gnu::always_inline]] void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
-               const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
+  // share one queue entry. Each quad is tested against the view on its own, under the projection
+  // it is rendered with. Inline: it runs for every sprite drawn, and a call costs a tenth of it.
+  [[gnu::always_inline]] void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState,
+                                      const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
     const int id = groupStack_.back();
     if (id < 0 || id >= static_cast<int>(queues_.size())) return;
     if (projectionChanged_) updateProjectionForm();
