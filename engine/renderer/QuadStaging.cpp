@@ -5,7 +5,8 @@
 namespace engine {
 
 QuadStaging::Run* QuadStaging::openRun(std::vector<RenderCommand*>& queue, float globalOrder, unsigned int textureId,
-                                       GLProgramState* programState, const BlendFunc& blend) {
+                                       GLProgramState* programState, const BlendFunc& blend, const Mat4& projection,
+                                       bool orthographic) {
   if (chunkUsed_ == kChunkQuads) {
     ++chunk_;
     chunkUsed_ = 0;
@@ -15,6 +16,12 @@ QuadStaging::Run* QuadStaging::openRun(std::vector<RenderCommand*>& queue, float
   Run* run = runs_[runsUsed_++].get();
   run->init(globalOrder, textureId, programState, blend, chunks_[chunk_].get() + chunkUsed_, 0, Mat4::IDENTITY);
   run->quadCount = 0;
+  run->projection = projection;
+  run->orthographic = orthographic;
+  const float* p = projection.m;
+  run->clipScale = Run::Lanes{p[0], p[5], p[10], 0.f};
+  run->clipOffset = Run::Lanes{p[12], p[13], p[14], 0.f};
+  run->allSeen = true;
   queue.push_back(run);
   lastRun_ = run;
   return run;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/SaturatingNumbers.h"
 #include "engine/platform/Log.h"
@@ -91,17 +92,12 @@ void Renderer::addCommand(RenderCommand* command, int renderQueueID) {
   queues_[static_cast<size_t>(renderQueueID)].push_back(command);
 }
 
-void Renderer::addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState,
-                       const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
-  const int id = groupStack_.back();
-  if (id < 0 || id >= static_cast<int>(queues_.size())) return;
-  staging_.add(queues_[static_cast<size_t>(id)], globalOrder, textureId, programState, blend, quad, modelView);
-}
-
 void Renderer::releaseRunsIfUnqueued() {
   if (staging_.empty()) return;
   for (const auto& q : queues_)
     if (!q.empty()) return;
+  // Staging storage is written again after the reset: a batch still drawing from it keeps a copy.
+  ownBatchVertices();
   staging_.reset();
 }
 
@@ -128,6 +124,7 @@ void Renderer::releaseRenderQueue(int renderQueueID) {
 }
 
 void Renderer::clean() {
+  batchBorrowed_ = nullptr;
   for (auto& q : queues_) q.clear();
   releaseRunsIfUnqueued();
   groupStack_.resize(1);
@@ -262,6 +259,7 @@ void Renderer::joinBatch(unsigned int textureId, GLProgramState* programState, c
 }
 
 V3F_C4B_T2F* Renderer::vertexRoom(size_t count) {
+  ownBatchVertices();
   if (vertices_.size() < vertexCount_ + count) vertices_.resize(std::max(vertexCount_ + count, vertices_.size() * 2));
   return vertices_.data() + vertexCount_;
 }
@@ -328,6 +326,11 @@ void Renderer::appendQuads(const QuadCommand& command) {
 
 void Renderer::appendRun(const QuadStaging::Run& run) {
   updateProjectionForm();
+  if (run.allSeenUnder(projection_.back())) {
+    appendSeenRun(run);
+    return;
+  }
+  ownBatchVertices();
   const ViewTest view{projection_.back().m, projectionOrthographic_};
   const BatchKey key{run.getTextureId(), run.getProgramState(), run.getBlendType()};
   // Room for every quad at once: a flush only moves the batch's end back.
@@ -357,6 +360,49 @@ void Renderer::appendRun(const QuadStaging::Run& run) {
     indices_.resize(start + 6);
     writeQuadIndices(indices_.data() + start, first, 1);
   }
+}
+
+void Renderer::appendSeenRun(const QuadStaging::Run& run) {
+  static_assert(sizeof(V3F_C4B_T2F_Quad) == 4 * sizeof(V3F_C4B_T2F), "a quad is its four corners in a row");
+  const auto* corners = reinterpret_cast<const V3F_C4B_T2F*>(run.getQuads());
+  bool joined = batchOpen_ && batchKey_.textureId == run.getTextureId() &&
+                batchKey_.programState == run.getProgramState() && batchKey_.blend == run.getBlendType();
+  // The quads as they would join one by one: as many as the batch has room for at a time, a full
+  // batch drawn before the next quad.
+  for (size_t left = run.quadCount * 4; left > 0;) {
+    if (joined && vertexCount_ + 4 > kMaxBatchVertices) {
+      flush();
+      joined = false;
+    }
+    if (!joined) {
+      joinBatch(run.getTextureId(), run.getProgramState(), run.getBlendType(), 0);
+      joined = true;
+    }
+    const size_t count = std::min(left, (kMaxBatchVertices - vertexCount_) / 4 * 4);
+    if (vertexCount_ == 0 && !batchHasTriangles_) {
+      // A batch that begins with the run draws from the staged corners themselves until anything
+      // else joins it.
+      batchBorrowed_ = corners;
+    } else {
+      const size_t first = vertexCount_;
+      std::memcpy(static_cast<void*>(vertexRoom(count)), corners, count * sizeof(V3F_C4B_T2F));
+      if (batchHasTriangles_) {
+        const size_t start = indices_.size();
+        indices_.resize(start + count / 4 * 6);
+        writeQuadIndices(indices_.data() + start, first, count / 4);
+      }
+    }
+    vertexCount_ += count;
+    corners += count;
+    left -= count;
+  }
+}
+
+void Renderer::ownBatchVertices() {
+  if (!batchBorrowed_) return;
+  if (vertices_.size() < vertexCount_) vertices_.resize(std::max(vertexCount_, vertices_.size() * 2));
+  std::memcpy(static_cast<void*>(vertices_.data()), batchBorrowed_, vertexCount_ * sizeof(V3F_C4B_T2F));
+  batchBorrowed_ = nullptr;
 }
 
 void Renderer::appendTriangles(const TrianglesCommand& command) {
@@ -426,7 +472,8 @@ void Renderer::uploadBatchVertices() {
     vboCapacity_ = std::max(bytes, vboCapacity_ * 2);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_DYNAMIC_DRAW);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+  const V3F_C4B_T2F* source = batchBorrowed_ ? batchBorrowed_ : vertices_.data();
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), source);
 }
 
 void Renderer::bindBatchIndices() {
@@ -452,6 +499,7 @@ void Renderer::bindBatchIndices() {
 
 void Renderer::resetBatch() {
   batchOpen_ = false;
+  batchBorrowed_ = nullptr;
   batchHasTriangles_ = false;
   vertexCount_ = 0;
   indices_.clear();
@@ -490,27 +538,32 @@ void Renderer::drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId,
 }
 
 void Renderer::pushMatrix(MatrixStack stack) {
-  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
+  if (stack == MatrixStack::PROJECTION) projectionMayChange();
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.push_back(s.back());
 }
 
 void Renderer::popMatrix(MatrixStack stack) {
-  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
+  if (stack == MatrixStack::PROJECTION) projectionMayChange();
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   if (s.size() > 1) s.pop_back();
+}
+
+void Renderer::projectionMayChange() {
+  projectionChanged_ = true;
+  staging_.projectionChanged();
 }
 
 void Renderer::loadIdentityMatrix(MatrixStack stack) { loadMatrix(stack, Mat4::IDENTITY); }
 
 void Renderer::loadMatrix(MatrixStack stack, const Mat4& matrix) {
-  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
+  if (stack == MatrixStack::PROJECTION) projectionMayChange();
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.back() = matrix;
 }
 
 void Renderer::multiplyMatrix(MatrixStack stack, const Mat4& matrix) {
-  if (stack == MatrixStack::PROJECTION) projectionChanged_ = true;
+  if (stack == MatrixStack::PROJECTION) projectionMayChange();
   auto& s = stack == MatrixStack::MODELVIEW ? modelView_ : projection_;
   s.back() = s.back() * matrix;
 }

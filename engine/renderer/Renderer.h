@@ -57,9 +57,16 @@ class Renderer {
   // Queues one textured quad in the current queue, as a quad command of its own would be: its
   // corners are transformed now and kept by the renderer (the quad need not outlive the call),
   // and quads queued one after another with the same order, texture, program state and blend
-  // share one queue entry. Each quad is tested against the view on its own when rendered.
-  void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState, const BlendFunc& blend,
-               const V3F_C4B_T2F_Quad& quad, const Mat4& modelView);
+  // share one queue entry. Each quad is tested against the view on its own, under the projection
+  // it is rendered with. Inline: it runs for every sprite drawn, and a call costs a tenth of it.
+  [[gnu::always_inline]] void addQuad(float globalOrder, unsigned int textureId, GLProgramState* programState,
+                                      const BlendFunc& blend, const V3F_C4B_T2F_Quad& quad, const Mat4& modelView) {
+    const int id = groupStack_.back();
+    if (id < 0 || id >= static_cast<int>(queues_.size())) return;
+    if (projectionChanged_) updateProjectionForm();
+    staging_.add(queues_[static_cast<size_t>(id)], globalOrder, textureId, programState, blend, quad, modelView,
+                 projection_.back(), projectionOrthographic_);
+  }
   // Makes a queue the current one for later commands; popGroup goes back to the previous one.
   void pushGroup(int renderQueueID);
   void popGroup();
@@ -122,6 +129,10 @@ class Renderer {
   void processQueue(int renderQueueID);
   void appendQuads(const QuadCommand& command);
   void appendRun(const QuadStaging::Run& run);
+  // A run whose quads were all seen under the projection rendered with: they join the batch whole.
+  void appendSeenRun(const QuadStaging::Run& run);
+  // Copies the batch's vertices into the batch's own storage when they are staged corners.
+  void ownBatchVertices();
   // Forgets the staged quads once no queue holds a run of them.
   void releaseRunsIfUnqueued();
   void appendTriangles(const TrianglesCommand& command);
@@ -134,6 +145,9 @@ class Renderer {
   // Transforms vertices by the model view into `dst`; false when every one of them lies beyond
   // one edge of the view, where nothing of them would be drawn.
   bool transformVisible(const V3F_C4B_T2F* src, size_t count, const Mat4& modelView, V3F_C4B_T2F* dst);
+  // Before the projection changes: its form is worked out again when next asked, and the staged
+  // quads' view tests no longer hold for the whole open run.
+  void projectionMayChange();
   // Works out again, after the projection changed, whether it is an axis-aligned orthographic one.
   void updateProjectionForm();
   // False when every one of the vertices lies beyond one edge of the view.
@@ -168,6 +182,8 @@ class Renderer {
   // command's vertices constructs nothing.
   std::vector<V3F_C4B_T2F> vertices_;
   size_t vertexCount_ = 0;
+  // When set, the batch's vertices are these staged corners instead of the storage's first ones.
+  const V3F_C4B_T2F* batchBorrowed_ = nullptr;
   std::vector<uint16_t> indices_;
   BatchKey batchKey_;
   // Quads queued by addQuad, until no queue holds them.

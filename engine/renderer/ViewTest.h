@@ -17,7 +17,7 @@ struct ViewTest {
 
   // The vertex in clip space, (x, y, z) and w.
   void clip(const Vec3& v, float& x, float& y, float& z, float& w) const {
-    if (orthographic) {
+    if (orthographic) [[likely]] {
       // The terms left out are products with zero: the same values as the full product.
       x = p[0] * v.x + p[12];
       y = p[5] * v.y + p[13];
