@@ -14,6 +14,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/UnionData.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ using engine::Vec2;
 
 constexpr const char* kDefaultScoreFont = "fonts/textnum.fnt";
 constexpr const char* kQuickMoveSound = "Common:sfx_02";
-constexpr int kScoreZOrder = 10000;
 
 float floatOr(UnionData* value, float fallback) {
   return value && value->isFloat() ? value->getFloat() : fallback;
@@ -535,7 +535,7 @@ void Interaction::score(Node* node, KuAniTypeScore type, const Vec2& offset, con
     label->setPosition(node->getPosition() + offset);
     label->setScale(0.8f);
     label->setVisible(false);
-    parent->addChild(label, kScoreZOrder);
+    parent->addChild(label, ZOrder::Interaction::kScore);
     const float fi = static_cast<float>(i);
     if (type == 0) {
       label->runAction(Sequence::create(

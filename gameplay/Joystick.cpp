@@ -5,10 +5,9 @@
 #include "engine/platform/Log.h"
 #include "framework/TouchBinder.h"
 #include "framework/VoSprite.h"
+#include "shell/ZOrder.h"
 
 namespace {
-constexpr int kBaseZOrder = 1;
-constexpr int kThumbZOrder = 2;
 constexpr float kThumbEase = 0.5f;
 }  // namespace
 
@@ -40,8 +39,8 @@ Joystick* Joystick::initWithCenter(const engine::Vec2& center, float radius, VoS
   center_ = target_ = center;
   active_ = false;
   placeSprites(center);
-  addChild(base_, kBaseZOrder);
-  addChild(thumb_, kThumbZOrder);
+  addChild(base_, ZOrder::Joystick::kBase);
+  addChild(thumb_, ZOrder::Joystick::kThumb);
   TouchBinder::bind(this, this, &Joystick::onJoyStickTouchAble, &Joystick::onJoyStickWillMoveTo,
                     &Joystick::onJoyStickTouchEnd);
   noClickMoveEffect();

@@ -4,12 +4,12 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/platform/Log.h"
 #include "framework/VoSprite.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 constexpr float kLayerWidth = 1363.f;
 constexpr float kLayerHeight = 768.f;
-constexpr int kFingerZOrder = 10;
 constexpr float kFadeOut = 0.1f;
 constexpr float kBlinkTime = 2.f;
 constexpr int kBlinks = 4;
@@ -35,7 +35,7 @@ bool NoviceFinger::init() {
   finger_->setOpacity(0);
   finger_->saveCurrentProperties();
   finger_->setUserTag(kIdleUserTag);
-  addChild(finger_, kFingerZOrder);
+  addChild(finger_, ZOrder::NoviceFinger::kFinger);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/VoSprite.h"
 #include "gameplay/ProgressLayout.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void ProgressPointer::initProgress() {
   goodArea_->setAnchorPoint(engine::Vec2(1, 0));
   goodArea_->setPosition(
       progress->convertToNodeSpace(endPos->getParent()->convertToWorldSpace(endPos->getPosition())));
-  progress->addChild(goodArea_, 10);
+  progress->addChild(goodArea_, ZOrder::ProgressPointer::kGoodArea);
   goodArea_->setScale(1);
   goodArea_->setScaleX((100.f - secondArea_) * span / 100.f / goodArea_->getContentSize().width);
   goodArea_->setOpacity(0);
@@ -87,7 +88,7 @@ void ProgressPointer::initProgress() {
   greatArea_->setAnchorPoint(engine::Vec2(1, 0));
   const float goodLeft = goodArea_->getPositionX() - goodArea_->getContentSize().width * goodArea_->getScaleX();
   greatArea_->setPosition(engine::Vec2(goodLeft, goodArea_->getPositionY()));
-  progress->addChild(greatArea_, 20);
+  progress->addChild(greatArea_, ZOrder::ProgressPointer::kGreatArea);
   greatArea_->setScale(1);
   greatArea_->setScaleX((secondArea_ - firstArea_) * span / 100.f / greatArea_->getContentSize().width);
   greatArea_->setOpacity(255);
@@ -104,7 +105,7 @@ void ProgressPointer::setMarkToCenter(VoSprite* area, VoSprite* mark) {
   const engine::Size size = area->getContentSize();
   copy->setPosition(engine::Vec2(area->getPositionX() - size.width * area->getScaleX() * 0.5f,
                                  area->getPositionY() + size.height * area->getScaleY() * 0.5f));
-  area->getParent()->addChild(copy, 30);
+  area->getParent()->addChild(copy, ZOrder::ProgressPointer::kMark);
 }
 
 void ProgressPointer::showProgress() {

@@ -6,6 +6,7 @@
 #include "engine/base/Types.h"
 #include "framework/VoLayer.h"
 #include "gameplay/ScrollBase.h"
+#include "shell/ZOrder.h"
 #include "tables/ScrollTemplate.h"
 
 namespace engine {
@@ -34,8 +35,8 @@ class ScrollItem : public VoLayer, public ScrollBase {
  public:
   static constexpr int kIconTag = 16751616;
   static constexpr int kParticleTag = 16751617;
-  static constexpr int kDragObjectZOrder = 2000;
-  static constexpr int kParticleZOrder = 1000;
+  static constexpr int kDragObjectZOrder = ZOrder::ScrollItem::kDragObject;
+  static constexpr int kParticleZOrder = ZOrder::ScrollItem::kParticle;
   static constexpr const char* kBackgroundFile = "game/scroll/itemBg.png";
   static constexpr const char* kCancelIconFile = "game/scroll/cancel.png";
   static constexpr const char* kWarnParticleFile = "particles/warn02.plist";

@@ -10,6 +10,7 @@
 #include "framework/VoVScrollLayer.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ constexpr float kIntroGlideSeconds = 0.5f;
 constexpr float kIntroGlideDelay = 0.5f;
 // Room left free above and below the list inside the background.
 constexpr float kListMargin = 35.f;
-constexpr int kListZOrder = 50;
 // How far beyond the window's right edge the rebuild and the move outside put the panel.
 constexpr float kReInitHideOffset = 50.f;
 constexpr float kReInitStartOffset = 300.f;
@@ -102,7 +102,7 @@ void ScrollLayer::initScrollLayer(const char* keyPrefix, ScrollDragDir dragDir, 
     list_->initWithItems(entries, window, nullptr, false, 0, engine::Color3B::WHITE, false, false, true, 0.f,
                          0.f);
     list_->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
-    bgSprite_->addChild(list_, kListZOrder);
+    bgSprite_->addChild(list_, ZOrder::ScrollLayer::kList);
     if (introScroll_) {
       list_->setEnabled(false, true);
       putListAtEnd();

@@ -54,20 +54,20 @@ extern bool DEBUG_APP;
 class PBase : public VoLayer {
  public:
   // Depths of the scene's own children.
-  static constexpr int kSceneJsonZOrder = 0;
-  static constexpr int kUiLayerZOrder = 1000;
+  static constexpr int kSceneJsonZOrder = ZOrder::PBase::kSceneJson;
+  static constexpr int kUiLayerZOrder = ZOrder::PBase::kUiLayer;
   // The age rating badge of the story and the restaurant.
-  static constexpr int kAgeBadgeZOrder = 150;
-  static constexpr int kAdsBannerZOrder = 8000;
-  static constexpr int kSnapshotZOrder = 9000;
+  static constexpr int kAgeBadgeZOrder = ZOrder::PBase::kAgeBadge;
+  static constexpr int kAdsBannerZOrder = ZOrder::PBase::kAdsBanner;
+  static constexpr int kSnapshotZOrder = ZOrder::PBase::kSnapshot;
   static constexpr int kParticleZOrder = ZOrder::kOverPopups;
   static constexpr int kSideBarZOrder = ZOrder::kOverPopups;
   static constexpr int kScoreZOrder = ZOrder::kFront;
   // The document holding the grade labels every scene builds.
   static constexpr const char* kScoreDocument = "game/json/common.json";
   // Depths inside the UI layers and the layout document.
-  static constexpr int kButtonZOrder = 1000;
-  static constexpr int kPhotoButtonZOrder = 11;
+  static constexpr int kButtonZOrder = ZOrder::PBase::kButton;
+  static constexpr int kPhotoButtonZOrder = ZOrder::PBase::kPhotoButton;
   static constexpr int kFingerZOrder = ZOrder::kFront;
   // Action tags of the banner check and of the banner slides.
   static constexpr int kBannerCheckTag = 2547;

@@ -19,6 +19,7 @@
 #include "scenes/dishes/BlenderRules.h"
 #include "scenes/dishes/CookingStep.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ constexpr float kPieceSpeed = 10.f;
 constexpr float kDamping = 0.9f;
 constexpr int kRandomRadians = 360;
 constexpr float kClipOffsetX = -14.f;
-constexpr int kBackPulpZOrder = 9;
-constexpr int kPiecesZOrder = 10;
-constexpr int kFrontPulpZOrder = 11;
-constexpr int kJuiceZOrder = 12;
 // Each held tick the contents sink for a second; the next tick restarts the move half-way.
 constexpr float kSinkSeconds = 1.f;
 constexpr float kPiecesSinkPerTick = 10.f;
@@ -213,11 +210,11 @@ void BlenderJug::initStencil() {
     // Only the bone's place: the contents shake with the jug but stay upright and unscaled.
     jugSkeleton_->bindNodeToBone(clipping_, "bone6", engine::Vec2(kClipOffsetX, jugHeight / 2.f), false, 0.f, false, 1.f);
   }
-  piecesLayer_ = addContentLayer(kPiecesZOrder);
-  backPulpLayer_ = addContentLayer(kBackPulpZOrder);
-  frontPulpLayer_ = addContentLayer(kFrontPulpZOrder);
-  firstJuiceLayer_ = addContentLayer(kJuiceZOrder);
-  secondJuiceLayer_ = addContentLayer(kJuiceZOrder);
+  piecesLayer_ = addContentLayer(ZOrder::BlenderJug::kPieces);
+  backPulpLayer_ = addContentLayer(ZOrder::BlenderJug::kBackPulp);
+  frontPulpLayer_ = addContentLayer(ZOrder::BlenderJug::kFrontPulp);
+  firstJuiceLayer_ = addContentLayer(ZOrder::BlenderJug::kJuice);
+  secondJuiceLayer_ = addContentLayer(ZOrder::BlenderJug::kJuice);
   if (piecesLayer_) {
     for (VoSprite* piece : pieces_) GameUtils::layerChange(piece, piecesLayer_, 0.f);
   }

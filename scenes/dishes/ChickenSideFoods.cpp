@@ -27,7 +27,6 @@ namespace {
 // How near the glow a food must be let go to drop into the wok, in world points.
 constexpr float kDropRadius = 190.f;
 constexpr int kHeldFoodZOrder = ZOrder::kAboveSiblings;
-constexpr int kPieceZOrder = 10;
 constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
@@ -191,7 +190,7 @@ void ChickenSideFoods::putFoodsChipsInPhysicsWorld(VoBase* layer) {
 void ChickenSideFoods::addPiece(VoSprite* piece, const std::string& file, const std::string& shape) {
   GameUtils::layerChange(piece, attachNode_, 0.f);
   piece->setScale(0.f);
-  piece->setLocalZOrder(kPieceZOrder);
+  piece->setLocalZOrder(ZOrder::ChickenSideFoods::kPiece);
   piece->runAction(engine::ScaleTo::create(kPieceGrowSeconds, 1.f));
   const std::string cooked = WokCookingRules::cookedLook(piece->getSpriteFileName());
   if (!cooked.empty()) {

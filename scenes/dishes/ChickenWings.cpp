@@ -20,8 +20,6 @@ namespace {
 constexpr float kLegLayerRise = 250.f;
 constexpr float kPlateGoneY = -600.f;
 constexpr int kDropHintZOrder = ZOrder::kAboveSiblings;
-constexpr int kWingZOrder = 50;
-constexpr int kHeldWingZOrder = 100;
 constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
@@ -88,7 +86,7 @@ bool ChickenWings::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* even
   if (!wing || !wingGate_ || !event || !event->touch || !wing->getParent()) return false;
   wingGate_ = false;
   GameUtils::playSound("Common:take");
-  wing->setLocalZOrder(kHeldWingZOrder);
+  wing->setLocalZOrder(ZOrder::ChickenWings::kHeldWing);
   wing->runAction(engine::MoveTo::create(kQuick, wing->getParent()->convertToNodeSpace(event->touch->getLocation())));
   wing->runAction(engine::ScaleTo::create(kQuick, kHeldWingScale));
   step_->stopFingerTip();
@@ -124,7 +122,7 @@ void ChickenWings::wingPutInWok(VoSprite* wing) {
   wing->setEnabled(false, true);
   if (attachNode_) {
     GameUtils::layerChange(wing, attachNode_, 0.f);
-    wing->setLocalZOrder(kWingZOrder);
+    wing->setLocalZOrder(ZOrder::ChickenWings::kWing);
   }
   std::erase(wings_, wing);
   wing->runAction(engine::ScaleTo::create(kQuick, 1.f));

@@ -17,6 +17,7 @@
 #include "scenes/dishes/SeasoningShaker.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr float kHintPause = 3.f;
 constexpr int kHintCount = 0;
 constexpr float kHintSpeed = 500.f;
 constexpr float kToolLiftScale = 1.5f;
-constexpr int kPumpCopyZOrder = 99;
 constexpr float kDragOutPumpRatio = 30.f;
 constexpr float kOffScreenMargin = 300.f;
 constexpr const char* kPumpSound = "P002:010";
@@ -150,7 +150,7 @@ void CodToppingBoard::initPumps(engine::Node* underLayer) {
   style.liftScale = kToolLiftScale;
   style.liftChased = false;
   style.liftSound = "Common:take";
-  style.copyZOrder = kPumpCopyZOrder;
+  style.copyZOrder = ZOrder::CodToppingBoard::kPumpCopy;
   style.copyIdleLoops = true;
   style.copyShowsWare = false;
   style.dragOutLeftOnly = false;

@@ -9,6 +9,7 @@
 #include "scenes/dishes/PlayStep.h"
 #include "shell/Food.h"
 #include "shell/PBase.h"
+#include "shell/ZOrder.h"
 
 namespace engine {
 class FiniteTimeAction;
@@ -25,7 +26,7 @@ class VoSprite;
 class CookingStep : public PlayStep {
  public:
   // Z-order, on the layout root, of a step's progress bar at its "progressBar_pos".
-  static constexpr int kProgressBarZOrder = 100;
+  static constexpr int kProgressBarZOrder = ZOrder::CookingStep::kProgressBar;
 
   // A progress bar on the layout root at "progressBar_pos" (its z-order kProgressBarZOrder) that
   // slides away once full; null (logged) when none can be made.

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "shell/ZOrder.h"
+
 namespace engine {
 class Node;
 }  // namespace engine
@@ -27,7 +29,7 @@ class OilBottle {
     engine::Node* pourPoint = nullptr;
     engine::Node* glow = nullptr;
     // The depth of the puff on the scene.
-    int smokeZOrder = 1;
+    int smokeZOrder = ZOrder::OilBottle::kSmoke;
   };
 
   // The equipped bottle's skeleton in place of the layer's child "oilbottle", with its scale,

@@ -22,6 +22,7 @@
 #include "scenes/dishes/CookingStep.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -57,7 +58,6 @@ constexpr const char* kTurnArrow = "game/common/arrowBend.png";
 const Vec2 kSwitchArrowOffset(50.f, 50.f);
 constexpr float kSwitchArrowRotation = -45.f;
 constexpr float kTurnArrowScale = 0.4f;
-constexpr int kTurnArrowZOrder = 100;
 constexpr float kArrowPause = 3.f;
 constexpr float kSwitchArrowDelay = 0.5f;
 constexpr int kBlink = 1;
@@ -235,7 +235,7 @@ void Oven::showTurnTip() {
   if (!arrow) return;
   arrow->updateScale(kTurnArrowScale);
   arrow->setTag(kTurnTipTag);
-  dial_->getParent()->addChild(arrow, kTurnArrowZOrder);
+  dial_->getParent()->addChild(arrow, ZOrder::Oven::kTurnArrow);
   arrow->playTipAni(KuAniTypeArrowSwing, true, 0.f, kArrowPause, 1.f);
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/dishes/SaladMoves.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 using engine::CallFunc;
 using engine::Node;
@@ -33,10 +34,6 @@ namespace {
 const PBase::Registration<P001> s_loader(GAME_P001);
 
 constexpr int kLeavesPoints = 100;
-constexpr int kBowlBackgroundZOrder = 100;
-constexpr int kSpotLayerZOrder = 958;
-constexpr int kFoodCloneZOrder = 957;
-constexpr int kProgressZOrder = 200;
 constexpr int kPiecesPerFood = 5;
 constexpr int kListTouchPriority = 128;
 constexpr int kDragActionTag = SaladMoves::kDragActionTag;
@@ -78,7 +75,7 @@ void P001::initProgressDefault() {
     return;
   }
   if (place) progressBar_->setPosition(place->getPosition());
-  sceneJson->addChild(progressBar_, kProgressZOrder);
+  sceneJson->addChild(progressBar_, ZOrder::P001::kProgress);
   progressBar_->setOnProgressComplete([this] { progressDefaultFinish(); });
 }
 
@@ -97,11 +94,11 @@ void P001::initBowl() {
   }
   leaves_.setUp(this, bowl_, [this] { leavesLaid(); });
   if (bowlBackground_) {
-    bowlBackground_->setLocalZOrder(kBowlBackgroundZOrder);
+    bowlBackground_->setLocalZOrder(ZOrder::P001::kBowlBackground);
     bowlBackground_->setVisible(false);
   }
   if (spotLayer_) {
-    spotLayer_->setLocalZOrder(kSpotLayerZOrder);
+    spotLayer_->setLocalZOrder(ZOrder::P001::kSpotLayer);
     // The spots fade with the bowl under the first picture, so the layer passes its fade on.
     spotLayer_->setCascadeOpacityEnabled(true);
   }
@@ -264,7 +261,7 @@ bool P001::onFoodWillMoveTo(Node* node, VoTouchEvent* event) {
   auto* piece = VoBase::convertToVoBase(node);
   if (!piece || !bowl_ || !isItemDragOut(event)) return false;
   piece->saveCurrentPosition();
-  if (!takeListItem(piece, foodList_, bowl_, kFoodCloneZOrder)) return false;
+  if (!takeListItem(piece, foodList_, bowl_, ZOrder::P001::kFoodClone)) return false;
   draggedOut_ = true;
   itemInHand_ = true;
   Common::sound.play("Common:take");

@@ -36,7 +36,6 @@ constexpr float kArrowRestRotation = -45.f;
 constexpr float kArrowPause = 3.f;
 constexpr float kArrowDuration = 1.f;
 constexpr float kButtonArrowFirstDelay = 3.f;
-constexpr int kSteakArrowZOffset = 100;
 constexpr int kCarriedSeasoningZOrder = ZOrder::kOverContent;
 constexpr float kSeasoningFadeDelay = 1.f;
 constexpr float kSeasoningFadeSeconds = 2.f;
@@ -141,7 +140,7 @@ void P002_02::initSteakData() {
   if (steak_ && steak_->getParent()) {
     steakArrow_ = TipArrowSprite::create(kArrowImage, steak_->getPosition() + kSteakArrowOffset, 0.f, 1.f);
     if (steakArrow_) {
-      steak_->getParent()->addChild(steakArrow_, steak_->getLocalZOrder() + kSteakArrowZOffset);
+      steak_->getParent()->addChild(steakArrow_, steak_->getLocalZOrder() + ZOrder::P002_02::kArrowAboveSteak);
       steakArrow_->setVisible(false);
       steakArrow_->updateRotation(kArrowRestRotation);
     }

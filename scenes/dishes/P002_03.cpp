@@ -27,7 +27,6 @@ namespace {
 
 const PBase::Registration<P002_03> s_loader(GAME_P002_03);
 
-constexpr int kSauceBarZOrder = 500;
 constexpr float kBoardSlideSeconds = 0.5f;
 constexpr float kWareBoardDelay = 1.f;
 constexpr float kPumpTickSeconds = 0.2f;
@@ -97,7 +96,7 @@ void P002_03::initSauceBar() {
   sauceBar_ = ProgressDefault::create(sceneJson);
   if (sauceBar_) {
     if (engine::Node* place = findNode("progressBar_pos")) sauceBar_->setPosition(place->getPosition());
-    sceneJson->addChild(sauceBar_, kSauceBarZOrder);
+    sceneJson->addChild(sauceBar_, ZOrder::P002_03::kSauceBar);
     sauceBar_->setOnProgressComplete([this] { sauceBar_->hideProgress(); });
   }
 }

@@ -21,6 +21,7 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -28,11 +29,6 @@ const PBase::Registration<P003_01> s_loader(GAME_P003_01);
 
 constexpr int kGridColumns = 8;
 constexpr int kGridRows = 6;
-constexpr int kToolBoardZOrder = 400;
-constexpr int kFishLayerZOrder = 300;
-constexpr int kKnifeZOrder = 301;
-constexpr int kSlantedPieceZOrder = 302;
-constexpr int kSeasoningClipZOrder = 303;
 constexpr float kFishDropHeight = 500.f;
 constexpr float kFishDropSeconds = 0.3f;
 constexpr float kKnifeAfterFishDelay = 0.3f;
@@ -121,7 +117,7 @@ SeasoningToolStyle P003_01::codBrush() {
 void P003_01::initScrollBoard() {
   toolBoard_ = findLayer("layer_sidebar");
   if (!toolBoard_) return;
-  toolBoard_->setLocalZOrder(kToolBoardZOrder);
+  toolBoard_->setLocalZOrder(ZOrder::P003_01::kToolBoard);
   initBoardLayer(toolBoard_);
   toolBoard_->setEnabled(false, true);
   const char* const toolNames[] = {"layer_salt", "layer_wine2", "layer_oil", "layer_soy"};
@@ -143,7 +139,7 @@ void P003_01::initScrollBoard() {
 void P003_01::initFish() {
   fishLayer_ = findLayer("layer_fish");
   if (fishLayer_) {
-    fishLayer_->setLocalZOrder(kFishLayerZOrder);
+    fishLayer_->setLocalZOrder(ZOrder::P003_01::kFishLayer);
     fishLayer_->saveCurrentPosition();
     fishLayer_->setPositionY(fishLayer_->getPositionY() + kFishDropHeight);
   }
@@ -175,7 +171,7 @@ void P003_01::initUpLayer() {
     return;
   }
   clipping->setPosition(fishBack_->getPosition());
-  fishBack_->getParent()->addChild(clipping, kSeasoningClipZOrder);
+  fishBack_->getParent()->addChild(clipping, ZOrder::P003_01::kSeasoningClip);
   seasoningLayer_ = clipping->getContentLayer();
   seasoning_.setMarkLayer(seasoningLayer_);
 }
@@ -189,7 +185,7 @@ void P003_01::initKnife() {
   if (!knife_) return;
   knife_->loadSpriteTexture(flatKnifeImage_, false, true);
   knife_->setVisible(false);
-  knife_->setLocalZOrder(kKnifeZOrder);
+  knife_->setLocalZOrder(ZOrder::P003_01::kKnife);
   knife_->noClickMoveEffect();
   knife_->saveCurrentPosition();
   knife_->saveCurrentRotation();
@@ -279,7 +275,7 @@ void P003_01::knifeMove() {
           knife_->loadSpriteTexture(flatKnifeImage_, false, true);
           auto* piece = dynamic_cast<VoSprite*>(findNode("cod_03"));
           if (!piece || !knife_->getParent()) return;
-          VoBase* copy = piece->cloneToNode(knife_->getParent(), kSlantedPieceZOrder, false, true);
+          VoBase* copy = piece->cloneToNode(knife_->getParent(), ZOrder::P003_01::kSlantedPiece, false, true);
           if (!copy) return;
           copy->nodeInstance()->setPosition(inKnifeParent(worldPositionOf(piece)));
           piece->setUserRef(copy->nodeInstance());

@@ -33,9 +33,6 @@ namespace {
 const PBase::Registration<P003_02> s_loader(GAME_P003_02);
 
 constexpr const char* kFryingSound = "P003:004";
-constexpr int kSideBoardZOrder = 500;
-constexpr int kDraggedGingerZOrder = 501;
-constexpr int kWokFrontZOrder = 510;
 constexpr int kPointerZOrder = ZOrder::kAboveSiblings;
 constexpr int kCarriedSeasoningZOrder = ZOrder::kAboveSiblings;
 // The pick-up and fly-back of the ginger and the wok front; each new one stops the one before.
@@ -117,7 +114,7 @@ void P003_02::setUpStep() {
 void P003_02::initHand() {
   sideBoard_ = findSprite("sidebar");
   if (sideBoard_) {
-    sideBoard_->setLocalZOrder(kSideBoardZOrder);
+    sideBoard_->setLocalZOrder(ZOrder::P003_02::kSideBoard);
     sideBoard_->setPosition(visibleRect.getMaxX(), 0.5f * visibleRect.getMaxY());
     sideBoardRest_ = sideBoard_->getPosition();
     sideBoard_->setPositionX(sideBoardRest_.x + 0.5f * sideBoard_->getContentSize().width);
@@ -185,7 +182,7 @@ void P003_02::initWokFront() {
   wokReady_ = false;
   wokFront_ = findSprite("wok_front");
   if (!wokFront_) return;
-  wokFront_->setLocalZOrder(kWokFrontZOrder);
+  wokFront_->setLocalZOrder(ZOrder::P003_02::kWokFront);
   wokFront_->saveCurrentScale();
   wokFront_->saveCurrentPosition();
   bindPiece(wokFront_, this, &P003_02::onWokFrontTouchAble, &P003_02::onWokFrontWillMoveTo,
@@ -257,7 +254,7 @@ bool P003_02::onAddedFoodTouchAble(engine::Node*, VoTouchEvent* event) {
   if (ginger_->getUserRef() || gingerPlaced_) return false;
   Common::sound.play("Common:take");
   stopFingerTip();
-  takeListItem(ginger_, nullptr, sceneJson, kDraggedGingerZOrder);
+  takeListItem(ginger_, nullptr, sceneJson, ZOrder::P003_02::kDraggedGinger);
   liftToFinger(ginger_, event);
   return true;
 }

@@ -23,6 +23,7 @@
 #include "shell/Common.h"
 #include "shell/GameManager.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -46,8 +47,6 @@ constexpr int kDishCount = 5;
 constexpr int kOrnamentCount = 6;
 constexpr float kDishLiftScale = 1.3f;
 constexpr float kOrnamentLiftScale = 1.1f;
-constexpr int kCopyZOrder = 300;
-constexpr int kDishAnimationZOrder = 299;
 constexpr float kPlateRadius = 190.f;
 constexpr float kPlacedShrink = 0.9f;
 constexpr float kDishFadeSeconds = 0.5f;
@@ -58,7 +57,6 @@ constexpr float kEndParticleDelay = 1.f;
 constexpr float kEndToResultDelay = 3.f;
 // The cod's arrow.
 constexpr float kArrowOffset = 30.f;
-constexpr int kArrowZOrder = 100;
 constexpr float kArrowRestRotation = -45.f;
 constexpr float kArrowPause = 3.f;
 
@@ -129,7 +127,7 @@ std::unique_ptr<SideBoardPlating> P003_03::initItemBoard(VoLayer* board, const c
   }
   style.liftSeconds = kMoveSeconds;
   style.liftChased = false;
-  style.copyZOrder = kCopyZOrder;
+  style.copyZOrder = ZOrder::SideBoardPlating::kCopy;
   style.laidScale = kPlacedShrink;
   style.laidScaleOfOwn = true;
   style.laidSeconds = kMoveSeconds;
@@ -208,7 +206,7 @@ void P003_03::initFishArrowTip() {
   codArrow_ = TipArrowSprite::create("game/common/arrowSmall.png",
                                      cod_->getSavedPosition() + engine::Vec2(kArrowOffset, kArrowOffset), 0.f, 1.f);
   if (!codArrow_) return;
-  cod_->getParent()->addChild(codArrow_, cod_->getLocalZOrder() + kArrowZOrder);
+  cod_->getParent()->addChild(codArrow_, cod_->getLocalZOrder() + ZOrder::P003_03::kArrowAboveCod);
   codArrow_->setVisible(false);
   codArrow_->updateRotation(kArrowRestRotation);
 }
@@ -339,7 +337,7 @@ void P003_03::serveDish(VoBase* item, VoBase* copy) {
     GameUtils::layerChange(animation, foodLayer_, 0.f);
     animation->setName(kDishAnimation);
     animation->setVisible(true);
-    animation->setLocalZOrder(kDishAnimationZOrder);
+    animation->setLocalZOrder(ZOrder::P003_03::kDishAnimation);
     animation->playAnimation("aniPut", false, 0);
   }
   onNextButtonClick();

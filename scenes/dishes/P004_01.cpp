@@ -43,7 +43,6 @@ constexpr float kFirstPieceHintDelay = 5.f;
 constexpr float kPieceHintDelay = 3.f;
 constexpr float kFingerSpeed = 500.f;
 // Depths.
-constexpr int kHeldPieceZOrder = 100;
 constexpr int kSmokeZOrder = ZOrder::kOverPopups;
 constexpr float kHeldPieceScale = 1.1f;
 
@@ -148,7 +147,7 @@ bool P004_01::onChickenWingTouchAble(engine::Node* node, VoTouchEvent* event) {
   if (!piece || !event || !event->touch || !piece->getParent()) return false;
   GameUtils::playSound("Common:take");
   piece->runAction(engine::ScaleTo::create(kQuick, kHeldPieceScale));
-  piece->setLocalZOrder(kHeldPieceZOrder);
+  piece->setLocalZOrder(ZOrder::P004_01::kHeldPiece);
   piece->runActionMoveTo(kQuick, piece->getParent()->convertToNodeSpace(event->touch->getLocation()));
   stopFingerTip();
   return true;

@@ -34,9 +34,6 @@ namespace {
 
 const PBase::Registration<P004_02> s_loader(GAME_P004_02);
 
-// Depths.
-constexpr int kSpatulaAboveOil = 100;
-constexpr int kClockSmokeAboveSpatula = 10;
 // Times.
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kQuick = 0.1f;
@@ -125,7 +122,7 @@ void P004_02::initWokNodes() {
   spatula_ = findSprite("truner");
   if (spatula_) {
     spatula_->setSavedPosition(wingsPart_.getRestPoint());
-    spatula_->setLocalZOrder((wokOil_ ? wokOil_->getLocalZOrder() : 0) + kSpatulaAboveOil);
+    spatula_->setLocalZOrder((wokOil_ ? wokOil_->getLocalZOrder() : 0) + ZOrder::P004_02::kSpatulaAboveOil);
     spatula_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedTurner(), false, true);
     bladePoint_ = VoBase::convertToVoBase(findChild(spatula_, "pos"));
   }
@@ -354,7 +351,7 @@ void P004_02::fadeContents(float seconds) {
   delayExecute(kClockSmokeDelay, [this] {
     if (!thing_ || !attachNode_) return;
     GameUtils::onPlayParticle(thing_, "smoke07", thing_->convertToNodeSpace(worldPositionOf(attachNode_)), "smoke07",
-                              (spatula_ ? spatula_->getLocalZOrder() : 0) + kClockSmokeAboveSpatula);
+                              (spatula_ ? spatula_->getLocalZOrder() : 0) + ZOrder::P004_02::kClockSmokeAboveSpatula);
   });
 }
 

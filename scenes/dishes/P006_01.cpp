@@ -23,6 +23,7 @@
 #include "scenes/dishes/PastryRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -46,7 +47,6 @@ constexpr float kArrowReach = 100.f;
 constexpr float kArrowPause = 3.f;
 constexpr const char* kArrowPicture = "game/common/arrowSmall.png";
 constexpr float kArrowRotations[] = {0.f, 180.f, -90.f, 90.f};
-constexpr int kArrowAboveStick = 10;
 
 // Folds.
 constexpr const char* kFoldSound = "P006:003";
@@ -134,7 +134,7 @@ void P006_01::initRollersAndButter() {
 }
 
 void P006_01::initArrows() {
-  const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + kArrowAboveStick;
+  const int arrowZ = (stick_ ? stick_->getLocalZOrder() : 0) + ZOrder::P006_01::kArrowAboveStick;
   for (size_t i = 0; i < arrows_.size(); ++i) {
     TipArrowSprite* arrow = TipArrowSprite::create(kArrowPicture, Vec2::ZERO, 0.f, 1.f);
     if (!arrow) continue;

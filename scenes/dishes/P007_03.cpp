@@ -24,6 +24,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/ParticleSystemQuadEx.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -63,7 +64,6 @@ const engine::Vec2 kFlipHintFrom(-80.f, 0.f);
 const engine::Vec2 kFlipHintTo(100.f, 0.f);
 constexpr int kPopInShow = 3;
 constexpr int kLinearMove = 2;
-constexpr int kSmokeAboveLiver = 10;
 // The liver's frying, each animation a share of the gauge's running time.
 constexpr float kFirstShare = 0.15f;
 constexpr float kTurnedShare = 0.25f;
@@ -384,7 +384,8 @@ void P007_03::InitGooseliverGooking() {
   const engine::Vec2 onGlow = liverOnGlow();
   liver_->runAction(engine::EaseSineOut::create(engine::MoveTo::create(kLiverToGlowSeconds, onGlow)));
   if (liver_->getParent()) {
-    GameUtils::onPlayParticle(liver_->getParent(), "smoke04", onGlow, "smoke04", liver_->getLocalZOrder() + kSmokeAboveLiver);
+    GameUtils::onPlayParticle(liver_->getParent(), "smoke04", onGlow, "smoke04",
+                              liver_->getLocalZOrder() + ZOrder::P007_03::kSmokeAboveLiver);
   }
   liver_->setCompleteListener([this](int track, int loops) { onGooseliverAniComplete(track, loops); });
   liver_->playAnimation("aniAction01", false, 0);
@@ -406,7 +407,7 @@ void P007_03::onGooseliverAniComplete(int track, int) {
     Common::sound.play("P007:007");
     if (liver_->getParent()) {
       GameUtils::onPlayParticle(liver_->getParent(), "smoke06", liverOnGlow(), "smoke06",
-                                liver_->getLocalZOrder() + kSmokeAboveLiver);
+                                liver_->getLocalZOrder() + ZOrder::P007_03::kSmokeAboveLiver);
     }
   } else if (std::strcmp(name, "aniAction04") == 0) {
     liver_->playAnimation("aniAction05", false, 0);

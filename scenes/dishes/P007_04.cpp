@@ -23,6 +23,7 @@
 #include "shell/Common.h"
 #include "shell/Food.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -38,8 +39,6 @@ constexpr float kBoardHintDelay = 0.5f;
 constexpr float kHintDelay = 3.f;
 constexpr float kHintPause = 3.f;
 constexpr float kFingerSpeed = 500.f;
-// A plain node's copy keeps the depth of the node it copies.
-constexpr int kOwnZOrder = -99999;
 
 PumpWareStyle liverWare() {
   PumpWareStyle style;
@@ -106,7 +105,7 @@ void P007_04::initGooseLiver() {
 }
 
 void P007_04::addToDish(VoBase* node) {
-  if (node && dish_) node->cloneToNode(dish_, kOwnZOrder, false, true);
+  if (node && dish_) node->cloneToNode(dish_, VoBase::kKeepZOrder, false, true);
 }
 
 void P007_04::initScrollLayer() {
@@ -184,7 +183,7 @@ std::unique_ptr<SideBoardPlating> P007_04::initItemBoard(VoLayer* board, const c
   hooks.hint = [this, board] { playBoardHint(board, kHintDelay); };
   SideBoardPlatingStyle style;
   style.liftScale = kLiftScale;
-  style.copyZOrder = kCopyZOrder;
+  style.copyZOrder = ZOrder::SideBoardPlating::kCopy;
   style.copyTakeStopsActions = true;
   auto plating = std::make_unique<SideBoardPlating>(*this, list, sceneJson, style, std::move(hooks));
   const std::string plateImage = GameSaveData::getInstance()->getEquipedPlate();

@@ -28,8 +28,6 @@ class P007_04 : public CookingStep {
   static constexpr int kFirstWareNumber = 5;
   // A pump ware's tick, which the scene runs with this tag while a ware is held.
   static constexpr int kPumpTickTag = 233;
-  // Copies out of a board lie at this depth on the layout.
-  static constexpr int kCopyZOrder = 300;
   // Laid within this many points of the plate.
   static constexpr float kPlateRadius = 190.f;
 

@@ -17,6 +17,7 @@
 #include "scenes/dishes/SoupRules.h"
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
+#include "shell/ZOrder.h"
 #include "tables/SoundTemplate.h"
 
 namespace {
@@ -42,7 +43,6 @@ constexpr float kEndRise = 40.f;
 constexpr float kEndRiseSeconds = 0.2f;
 constexpr float kEndFadeSeconds = 0.2f;
 constexpr float kOnionFadeSeconds = 0.2f;
-constexpr int kKnifeAboveOnion = 9999;
 // The finger hint waits beside the knife's handle.
 const engine::Vec2 kHintOffset(40.f, -20.f);
 constexpr float kHintDelay = 3.f;
@@ -75,7 +75,7 @@ void P009_01::initScenceDate() {
     knife_->noClickMoveEffect();
     TouchBinder::bind(knife_, this, &P009_01::onKnifeTouchAble, &P009_01::onKnifeWillMoveTo,
                       &P009_01::onKnifeTouchEnded);
-    if (onion_) knife_->setLocalZOrder(onion_->getLocalZOrder() + kKnifeAboveOnion);
+    if (onion_) knife_->setLocalZOrder(onion_->getLocalZOrder() + ZOrder::P009_01::kKnifeAboveOnion);
     knife_->setVisible(false);
     knife_->loadSpriteTexture(GameSaveData::getInstance()->getEquipedKnifeFlat(), false, true);
   }

@@ -47,7 +47,6 @@ constexpr float kListScrolledAbove = 3.f;
 constexpr float kScatter = 0.5f;
 // Depths.
 constexpr int kHeldZOrder = ZOrder::kPopup;
-constexpr int kClonedToppingZOrder = 957;
 constexpr int kRingZOrder = ZOrder::kOverContent;
 constexpr int kPieceTouchPriority = 128;
 // The pieces' own action (their swelling and their way out of the list).
@@ -357,7 +356,7 @@ bool P009_03::onFoodWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   if (std::fabs(list_->getPositionY() - listY_) > kListScrolledAbove) listScrolled_ = true;
   if (draggingOut_) return true;
   if (!isItemDragOut(event) || !soupLayer_) return false;
-  VoBase* clone = piece->cloneToNode(soupLayer_, kClonedToppingZOrder, false, true);
+  VoBase* clone = piece->cloneToNode(soupLayer_, ZOrder::P009_03::kClonedTopping, false, true);
   if (!clone) {
     engine::log("P009_03: a topping could not be copied; it stays on its plate");
     return false;

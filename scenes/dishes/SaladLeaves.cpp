@@ -31,7 +31,6 @@ constexpr int kLeafKinds = 3;
 // The leaf plate waits this far above its place until the bowl is in.
 constexpr float kPlateLift = 275.f;
 constexpr int kPlateZOrder = ZOrder::kAboveSiblings;
-constexpr int kTopLeafZOrder = 106;
 constexpr float kQuickSeconds = 0.1f;
 constexpr float kReturnSeconds = 0.3f;
 constexpr float kPlateSeconds = 0.5f;
@@ -66,7 +65,7 @@ void SaladLeaves::setUp(CookingStep* step, VoLayer* bowl, std::function<void()> 
       leaf->saveCurrentScale();
       leaf->loadSpriteTexture(leafImage, false, false);
       leaf->setVisible(true);
-      leaf->setLocalZOrder(kTopLeafZOrder - i);
+      leaf->setLocalZOrder(ZOrder::SaladLeaves::kTopLeaf - i);
     }
   }
   if (ware_) {

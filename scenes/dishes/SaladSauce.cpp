@@ -16,6 +16,7 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SaladMoves.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 using engine::CallFunc;
 using engine::Node;
@@ -23,7 +24,6 @@ using engine::Vec2;
 
 namespace {
 
-constexpr int kSauceCloneZOrder = 959;
 constexpr int kListTouchPriority = 128;
 constexpr float kQuickSeconds = 0.1f;
 constexpr float kReturnSeconds = 0.3f;
@@ -105,7 +105,7 @@ bool SaladSauce::onSpotWillMoveTo(Node* node, VoTouchEvent* event) {
 bool SaladSauce::takeBottle(VoBase* bottle, VoTouchEvent* event) {
   if (!CookingStep::isListDragOut(event)) return false;
   bottle->saveCurrentPosition();
-  VoBase* clone = step_->takeListItem(bottle, sauceList_, bowl_, kSauceCloneZOrder);
+  VoBase* clone = step_->takeListItem(bottle, sauceList_, bowl_, ZOrder::SaladSauce::kSauceClone);
   if (!clone) return false;
   draggedOut_ = true;
   Common::sound.play("Common:grab_item");

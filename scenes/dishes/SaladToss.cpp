@@ -16,13 +16,13 @@
 #include "scenes/dishes/CookingStep.h"
 #include "scenes/dishes/SaladRules.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 using engine::Node;
 using engine::Vec2;
 
 namespace {
 
-constexpr int kTurnArrowZOrder = 960;
 constexpr float kTipPause = 3.f;
 constexpr float kTipDuration = 1.f;
 constexpr float kTurnTipAgainDelay = 2.f;
@@ -37,7 +37,7 @@ void SaladToss::makeArrow(CookingStep* step) {
   placeholder->setVisible(false);
   turnArrow_ = TipArrowSprite::create(placeholder->getSpriteFileName(), placeholder->getPosition(), 0.f, 1.f);
   if (!turnArrow_) return;
-  step->sceneJson->addChild(turnArrow_, kTurnArrowZOrder);
+  step->sceneJson->addChild(turnArrow_, ZOrder::SaladToss::kTurnArrow);
   turnArrow_->setVisible(false);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/NumberedText.h"
 #include "platform/VoUtils.h"
 #include "scenes/dishes/CookingStep.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ SeasoningBottleStyle SeasoningBottleStyle::snailBottles() {
   style.spotFormat = "game/p008_snail/seasoning/seasoning%02d_spot.png";
   style.soundBeforeCell = false;
   style.onePerCell = false;
-  style.firstSpotZOrder = 500;
+  style.firstSpotZOrder = ZOrder::SeasoningBottles::kFirstSpot;
   style.spotStartScale = 0.6f;
   style.spotEndOpacity = 127;
   style.countCap = 0.f;

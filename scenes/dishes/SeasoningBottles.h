@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "scenes/dishes/SeasoningStage.h"
 #include "scenes/dishes/SeasoningTool.h"
+#include "shell/ZOrder.h"
 
 namespace engine {
 class Node;
@@ -40,7 +41,7 @@ struct SeasoningBottleStyle {
   // taken in the grid node's own space and cut by its content size (false).
   bool cellInScaledBox = false;
   // Spots stack from this z-order on the target, one up each; below 0 they take the default one.
-  int firstSpotZOrder = 500;
+  int firstSpotZOrder = ZOrder::SeasoningBottles::kFirstSpot;
   // A spot lands at this scale (or at a random tenth from 0.6 to 1.0) and settles at this opacity
   // (or at a random one from 128 to 255).
   float spotStartScale = 0.6f;

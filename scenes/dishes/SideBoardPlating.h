@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "shell/ZOrder.h"
+
 class CookingStep;
 class VoBase;
 class VoScrollLayer;
@@ -30,7 +32,7 @@ struct SideBoardPlatingStyle {
   std::optional<uint8_t> liftOpacity;
   // The copies lie at this depth in their container; counted, each copy taken or laid lies
   // above the one before.
-  int copyZOrder = 300;
+  int copyZOrder = ZOrder::SideBoardPlating::kCopy;
   bool countsZOrder = false;
   // Whether the layout moves a dragged item as well, once it is out of its list.
   bool layoutMovesItem = true;

@@ -27,7 +27,6 @@ constexpr float kBoardSeconds = 0.5f;
 constexpr float kHintDelay = 3.f;
 constexpr const char* kTakeSound = "Common:take";
 constexpr const char* kLaidSound = "P010:008";
-constexpr int kGarnishDepthAboveOutline = 2;
 constexpr float kHoldSeconds = 0.1f;
 constexpr float kGarnishHoldScale = 0.75f;
 constexpr int kHeldGarnishZOrder = ZOrder::kAboveSiblings;
@@ -130,7 +129,7 @@ bool TartGarnish::onFixingsWillMoveTo(engine::Node* node, VoTouchEvent* event) {
   if (!CookingStep::isListDragOut(event)) return false;
   Common::sound.play(kTakeSound);
   step_->takeListItem(garnish, scrollLayer_, cakeMould_,
-                      (maxEdge_ ? maxEdge_->getLocalZOrder() : 0) + kGarnishDepthAboveOutline);
+                      (maxEdge_ ? maxEdge_->getLocalZOrder() : 0) + ZOrder::TartGarnish::kGarnishAboveOutline);
   return false;
 }
 

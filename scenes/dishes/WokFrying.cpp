@@ -182,7 +182,7 @@ void WokFrying::putOilInWok() {
   pour.oil = wokOil_;
   pour.pourPoint = bottle_.getPourPoint();
   pour.glow = glow_;
-  pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : 1;
+  pour.smokeZOrder = spatula_ ? spatula_->getLocalZOrder() + 1 : ZOrder::OilBottle::kSmoke;
   OilBottle::pour(*step_, pour, [this](float oilStart) {
     if (hooks_.poured) hooks_.poured(oilStart);
   });

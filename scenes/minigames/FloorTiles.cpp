@@ -17,13 +17,13 @@
 #include "platform/NumberedText.h"
 #include "scenes/minigames/P013.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
 using engine::Node;
 using engine::Vec2;
 
-constexpr int kHeldTileZOrder = 100;
 
 }  // namespace
 
@@ -87,7 +87,7 @@ void FloorTiles::showSideBoard() {
 bool FloorTiles::do_Tile_TouchaAble(Node* node, VoTouchEvent*) {
   auto* piece = dynamic_cast<VoSprite*>(node);
   if (!piece || scene_.getStage() != P013::Stage::Tiles || !pieces_.count(piece)) return false;
-  node->setLocalZOrder(kHeldTileZOrder);
+  node->setLocalZOrder(ZOrder::FloorTiles::kHeldTile);
   engine::Action* lift =
       engine::ScaleTo::create(0.1f, piece->getSavedScaleX() * 1.1f, piece->getSavedScaleY() * 1.1f);
   lift->setTag(P013::kGestureTag);

@@ -39,7 +39,6 @@ constexpr float kDirtySeconds = 0.2f;
 constexpr const char* kWipeSound = "P012:002";
 constexpr const char* kWipeParticle = "wipe01";
 constexpr float kWipeParticleScale = 2.f;
-constexpr int kWipeParticleZOrder = -100;
 constexpr int kBurstZOrder = ZOrder::kOverPopups;
 const Vec2 kHideTarget(-9999.f, -9999.f);
 
@@ -172,7 +171,7 @@ bool TableWiping::onVailWillMoveTo(Node*, VoTouchEvent* event) {
 }
 
 void TableWiping::playWipeParticle() {
-  GameUtils::onPlayParticle2(vail_, kWipeParticle, Vec2::ZERO, kWipeParticle, kWipeParticleZOrder);
+  GameUtils::onPlayParticle2(vail_, kWipeParticle, Vec2::ZERO, kWipeParticle, ZOrder::TableWiping::kWipeParticle);
   if (Node* particle = vail_->getChildByName(kWipeParticle)) particle->setScale(kWipeParticleScale);
 }
 

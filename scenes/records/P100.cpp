@@ -10,6 +10,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -18,7 +19,6 @@ const PBase::Registration<P100> s_loader(GAME_TEST);
 const engine::Vec2 kPickerOffset(300.f, -300.f);
 constexpr float kPickerShowOffset = 65.f;
 const engine::Vec2 kLabelCopyPosition(400.f, 400.f);
-constexpr int kLabelCopyZOrder = 2;
 const engine::Vec2 kChefOffset(100.f, 100.f);
 constexpr float kChefScale = 0.4f;
 constexpr const char* kCommonLayout = "game/json/common.json";
@@ -113,7 +113,7 @@ void P100::addCommonLayout(const engine::Vec2& centre) {
   perfect->setPosition(commonLayout_->convertToNodeSpace(centre));
   if (engine::Label* copy = GameUtils::cloneTTFLabel(perfect, "perfect", true, engine::Color3B::WHITE, 2)) {
     copy->setPosition(kLabelCopyPosition);
-    commonLayout_->addChild(copy, kLabelCopyZOrder);
+    commonLayout_->addChild(copy, ZOrder::P100::kLabelCopy);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/PopDialog.h"
+#include "shell/ZOrder.h"
 #include "tables/ClothTemplate.h"
 
 namespace {
@@ -44,7 +45,6 @@ constexpr float kTapSettleSeconds = 0.1f;
 constexpr float kDropSettleSeconds = 0.2f;
 // A first move this far decides between pulling the piece out (sideways) and scrolling.
 constexpr float kDecideDistance = 5.f;
-constexpr int kFloatingZOrder = 100;
 constexpr float kWornFadeSeconds = 0.5f;
 // A piece's copy fades with its picture, marks and label.
 constexpr int kFadeDepth = 3;
@@ -215,7 +215,7 @@ void StaffWardrobe::makeCopies(VoLayer* item) {
   if (floating) {
     engine::Node* copy = floating->nodeInstance();
     copy->setPosition(layout->convertToNodeSpace(item->getParent()->convertToWorldSpace(item->getPosition())));
-    layout->addChild(copy, kFloatingZOrder);
+    layout->addChild(copy, ZOrder::StaffWardrobe::kFloating);
     floating->followNode(item, engine::Vec2::ZERO, true, true);
     for (const char* hidden : {"lock", "new", kWornMark}) P031::setShown(childOf(copy, hidden), false);
   }

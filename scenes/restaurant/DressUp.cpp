@@ -17,6 +17,7 @@
 #include "gameplay/Interaction.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -33,7 +34,6 @@ constexpr float kPressScale = 1.05f;
 constexpr float kPressSeconds = 0.1f;
 constexpr float kLiftSeconds = 0.1f;
 constexpr float kLiftAboveFinger = 30.f;
-constexpr int kDragZOrder = 100;
 constexpr float kVanishSeconds = 0.3f;
 constexpr float kReturnSeconds = 0.3f;
 constexpr float kShowAllStagger = 0.1f;
@@ -227,7 +227,7 @@ bool DressUp::onClothItemTouchMove(Node* node, VoTouchEvent* event) {
   const Vec2 finger = event->touch->getLocation();
   const Vec2 target = (parent ? parent->convertToNodeSpace(finger) : finger) + Vec2(0.f, kLiftAboveFinger);
   item->runAction(engine::MoveTo::create(kLiftSeconds, target));
-  if (VoBase* copy = item->cloneToNode(panel_.get(), kDragZOrder, false, true)) {
+  if (VoBase* copy = item->cloneToNode(panel_.get(), ZOrder::DressUp::kDrag, false, true)) {
     copy->followNode(item);
     item->setUserRef(copy->nodeInstance());
   }

@@ -14,6 +14,7 @@
 #include "scenes/restaurant/ModelOwner.h"
 #include "scenes/restaurant/ThinkBubble.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -25,9 +26,6 @@ constexpr int kHappyTrack = 1;  // also "aniStop"
 constexpr int kBiteTrack = 2;   // also "aniHello"
 constexpr int kFullTrack = 3;
 constexpr int kLeaveTrack = 10;
-
-// The seated overlay is drawn this far above the figure, over the table.
-constexpr int kOverlayZ = 600;
 
 void logModel(int modelNO, const char* what, const std::string& name) {
   engine::logPrint(engine::LogPriority::WARN, "Model", "model %d: %s %s", modelNO, what, name.c_str());
@@ -204,7 +202,7 @@ void Model::addSeatSkeleton() {
     logModel(modelNO_, "has no parent for its seated overlay", row->seated);
     return;
   }
-  if (!overlay_.build(row->seated, parent, getLocalZOrder() + kOverlayZ, skeleton_.get())) {
+  if (!overlay_.build(row->seated, parent, getLocalZOrder() + ZOrder::Model::kOverlayAbove, skeleton_.get())) {
     logModel(modelNO_, "cannot build its seated overlay", row->seated);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/VoUtils.h"
 #include "scenes/restaurant/Chef.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 #include "tables/StoryTemplate.h"
 
 namespace {
@@ -92,7 +93,7 @@ bool NpcTalk::initLayer() {
     engine::logPrint(engine::LogPriority::WARN, "NpcTalk", "cannot build the story's document %s", kDocument);
     return false;
   }
-  addChild(document_, 1);
+  addChild(document_, ZOrder::NpcTalk::kDocument);
   if (VoUtils::isAdsDisabled()) document_->setPositionY(document_->getPositionY() + kNoAdsRaise);
 
   const SceneLookup find("NpcTalk", document_);

@@ -30,6 +30,7 @@
 #include "shell/Common.h"
 #include "shell/GameSaveData.h"
 #include "shell/Loading.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -39,7 +40,6 @@ constexpr const char* kReadyDocument = "game/json/p022_ready.json";
 constexpr float kAgeBadgeScale = 0.5f;
 constexpr float kAgeBadgeInset = 50.f;
 constexpr int kMenuBoardPictures = 10;
-constexpr int kUILayerZOrder = 100;
 
 const PBase::Registration<P051> s_loader(GAME_P051);
 
@@ -166,7 +166,7 @@ void P051::initUILayer() {
     uiLayer_->hideGiftItem();
     decorations_->popGiftLayerByLevelUp();
   });
-  addChild(uiLayer_, kUILayerZOrder);
+  addChild(uiLayer_, ZOrder::P051::kUILayer);
 }
 
 void P051::addUpgradeLayer() {

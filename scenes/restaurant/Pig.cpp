@@ -19,6 +19,7 @@
 #include "gameplay/GameUtils.h"
 #include "platform/VoUtils.h"
 #include "shell/Common.h"
+#include "shell/ZOrder.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ constexpr float kSlideDistance = 300.f;
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kBounceScale = 1.1f;
 constexpr float kBounceSeconds = 0.2f;
-constexpr int kLevelUpParticleZOrder = 1000;
 const engine::Vec2 kCentreOffset(37.f, 47.f);
 
 }  // namespace
@@ -207,7 +207,8 @@ void Pig::doLevelUp() {
   updatePigSprite();
   doLevelUpCallBack();
   if (barPicture_) {
-    GameUtils::playParticle(barPicture_, "particles/levelup.plist", engine::Vec2::ZERO, kLevelUpParticleZOrder, true);
+    GameUtils::playParticle(barPicture_, "particles/levelup.plist", engine::Vec2::ZERO, ZOrder::Pig::kLevelUpParticle,
+                            true);
   }
   Common::sound.play("P104:001");
 }

@@ -26,7 +26,6 @@ using engine::Vec2;
 
 constexpr const char* kScene = "ReadyLayer";
 constexpr int kLeaveQuestionZOrder = ZOrder::kAboveSiblings;
-constexpr int kBackKeyZOrder = -1;
 constexpr float kCardSlideSeconds = 0.3f;
 constexpr float kFloorZoomSeconds = 0.5f;
 constexpr float kBreathSeconds = 0.8f;
@@ -296,7 +295,7 @@ void ReadyLayer::setKeyEscapeClose(bool on) {
   if (on) {
     if (backKey_) return;
     backKey_ = KuToolbar::createBackKey([this] { invokeOrClose(); });
-    if (backKey_) addChild(backKey_, kBackKeyZOrder);
+    if (backKey_) addChild(backKey_, ZOrder::ReadyLayer::kBackKey);
     return;
   }
   if (backKey_) {

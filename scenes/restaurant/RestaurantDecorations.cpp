@@ -38,8 +38,6 @@ constexpr int kFlyingCloneZOrder = ZOrder::kOverPopups;
 constexpr int kGiftLayerZOrder = ZOrder::kPopup;
 // The cup follows the last gift once that gift has flown off.
 constexpr float kCupShowDelay = 1.6f;
-// A decoration placed from another scene bursts just in front of it.
-constexpr int kNewDecorationBurstZOffset = 5;
 // The entries of a decoration placed elsewhere: node, particle, x, y.
 constexpr size_t kNewDecorationEntries = 4;
 
@@ -240,7 +238,8 @@ void RestaurantDecorations::addNewDecoItem() {
   if (!node) return;
   const std::string file = "particles/" + entries[1] + ".plist";
   const Vec2 offset(offsetValue(entries[2]), offsetValue(entries[3]));
-  if (!GameUtils::playParticle(node, file.c_str(), offset, node->getLocalZOrder() + kNewDecorationBurstZOffset, true)) {
+  const int burstZOrder = node->getLocalZOrder() + ZOrder::RestaurantDecorations::kNewDecorationBurstOffset;
+  if (!GameUtils::playParticle(node, file.c_str(), offset, burstZOrder, true)) {
     logDecoration("the new decoration's burst %s cannot play", file);
   }
 }

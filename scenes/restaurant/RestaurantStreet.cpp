@@ -33,7 +33,6 @@ using engine::Vec2;
 constexpr int kMoreButtonZOrder = ZOrder::kOverPopups;
 constexpr float kMoreButtonInset = 90.f;
 constexpr int kMoreGamesAction = 7000;
-constexpr int kStartButtonZOrder = 100;
 constexpr float kBreathSeconds = 0.8f;
 constexpr float kFadeSeconds = 0.5f;
 constexpr float kTitleOutSeconds = 0.5f;
@@ -113,7 +112,7 @@ void RestaurantStreet::initStartButton() {
   TouchBinder::bind(startButton_, this, &RestaurantStreet::onStartButtonTouchAble,
                     &RestaurantStreet::onStartButtonWillMoveTo, &RestaurantStreet::onStartButtonTouchEnded);
   startButton_->setPosition(play->getPosition());
-  play->getParent()->addChild(startButton_, kStartButtonZOrder);
+  play->getParent()->addChild(startButton_, ZOrder::RestaurantStreet::kStartButton);
 }
 
 void RestaurantStreet::initSceneItems() {

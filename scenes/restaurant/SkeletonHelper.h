@@ -12,6 +12,7 @@
 #include "scenes/restaurant/SpillProps.h"
 #include "shell/GameSaveData.h"
 #include "shell/SceneFlow.h"
+#include "shell/ZOrder.h"
 
 class VoSkeletonAnimation;
 class VoSprite;
@@ -45,7 +46,7 @@ class SkeletonHelper : public VoLayer {
   static constexpr RestaurantEntry kDirt = RestaurantEntry::Dirt;
   static constexpr int kPlateCount = GameSaveData::kPlateCount;
   // Plants and lamps stand this far in front of their placeholders.
-  static constexpr int kFrontZOrder = 4;
+  static constexpr int kFrontZOrder = ZOrder::SkeletonHelper::kFront;
   // A lamp takes no second tap for this long.
   static constexpr float kLightLockSeconds = 0.3f;
   static constexpr const char* kHeartSkeleton = "game/skeleton/UI/heartdrop/heartdrop";

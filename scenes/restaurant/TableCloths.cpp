@@ -35,7 +35,6 @@ constexpr const char* kShinePicture = "game/common/glow.png";
 constexpr float kShineSeconds = 1.7f;
 constexpr float kShineRotation = -30.f;
 constexpr float kShineScaleY = 2.f;
-constexpr int kShineZOrder = 500;
 // The shine starts left of the cloth and runs this far past its right edge.
 constexpr float kShineOvershoot = 50.f;
 
@@ -61,7 +60,7 @@ void runShine(VoSprite* cloth) {
   glow->setPosition(-size.width / 2.f, 0.f);
   glow->setRotation(kShineRotation);
   glow->setScaleY(kShineScaleY);
-  clip->getContentLayer()->addChild(glow, kShineZOrder);
+  clip->getContentLayer()->addChild(glow, ZOrder::TableCloths::kShine);
   glow->runAction(engine::MoveBy::create(kShineSeconds, Vec2(size.width + kShineOvershoot, 0.f)));
   clip->runAction(engine::Sequence::create(engine::DelayTime::create(kShineSeconds), engine::RemoveSelf::create(true)));
 }
