@@ -34,6 +34,26 @@ inline int upperBoundFrameInline(const std::vector<float>& frames, float time, i
   }
   return low;
 }
+
+// The upper bound of `time`, tried first at `*hint` (the one found last frame) when the keys are
+// in order: there the bound is the one index whose key before is at most `time` and whose own key
+// is above it, as the search would find. Keys out of order always take the search.
+inline int upperBoundFrameFrom(const std::vector<float>& frames, float time, int stride, int* hint) {
+  if (!hint) return upperBoundFrameInline(frames, time, stride);
+  const int guess = *hint, count = static_cast<int>(frames.size()) / stride;
+  if (guess > 0 && guess < count && frames[static_cast<size_t>((guess - 1) * stride)] <= time &&
+      time < frames[static_cast<size_t>(guess * stride)])
+    return guess;
+  return *hint = upperBoundFrameInline(frames, time, stride);
+}
+
+// Whether the key times never go down (NaN counts as out of order).
+bool keysInOrder(const std::vector<float>& frames, size_t stride) {
+  for (size_t i = stride; i < frames.size(); i += stride) {
+    if (!(frames[i - stride] <= frames[i])) return false;
+  }
+  return true;
+}
 }  // namespace
 
 float wrapAngle(float degrees) { return wrapAngleInline(degrees); }
@@ -78,8 +98,9 @@ void CurveTimeline::setCurve(int frame, float cx1, float cy1, float cx2, float c
 // The segment holding `time` (which lies strictly inside the keys): the previous frame index
 // and the curved fraction.
 template <typename T>
-static inline void segment(const T& timeline, const std::vector<float>& frames, int stride, float time, int& prev, float& p) {
-  int next = upperBoundFrameInline(frames, time, stride);
+static inline void segment(const T& timeline, const std::vector<float>& frames, int stride, float time, int& prev, float& p,
+                           int* hint = nullptr) {
+  int next = upperBoundFrameFrom(frames, time, stride, hint);
   prev = next - 1;
   float prevTime = frames[static_cast<size_t>(prev * stride)];
   float nextTime = frames[static_cast<size_t>(next * stride)];
@@ -98,7 +119,7 @@ void RotateTimeline::setFrame(int frame, float time, float angle) {
 }
 
 // The body of RotateTimeline::apply, shared with the animation's loop over its rotations.
-static inline void applyRotate(const RotateTimeline& timeline, Bone* bones, float time, float alpha) {
+static inline void applyRotate(const RotateTimeline& timeline, Bone* bones, float time, float alpha, int* hint) {
   const std::vector<float>& frames = timeline.frames;
   if (frames.empty() || time < frames[0]) return;
   Bone& bone = bones[static_cast<size_t>(timeline.boneIndex)];
@@ -109,7 +130,7 @@ static inline void applyRotate(const RotateTimeline& timeline, Bone* bones, floa
   }
   int prev;
   float p;
-  segment(timeline, frames, 2, time, prev, p);
+  segment(timeline, frames, 2, time, prev, p, hint);
   float prevAngle = frames[static_cast<size_t>(prev * 2 + 1)];
   float change = wrapAngleInline(frames[static_cast<size_t>(prev * 2 + 3)] - prevAngle);
   float amount = wrapAngleInline(bone.data.rotation + prevAngle + change * p - bone.rotation);
@@ -117,7 +138,7 @@ static inline void applyRotate(const RotateTimeline& timeline, Bone* bones, floa
 }
 
 void RotateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
-  applyRotate(*this, skeleton.getBones().data(), time, alpha);
+  applyRotate(*this, skeleton.getBones().data(), time, alpha, nullptr);
 }
 
 // ---------------------------------------------------------------- translate and scale
@@ -134,7 +155,7 @@ void TranslateTimeline::setFrame(int frame, float time, float x, float y) {
 
 // The body of TranslateTimeline::apply, shared with the animation's loop over its translations
 // and scales.
-static inline void applyTranslate(const TranslateTimeline& timeline, Bone* bones, float time, float alpha) {
+static inline void applyTranslate(const TranslateTimeline& timeline, Bone* bones, float time, float alpha, int* hint) {
   const std::vector<float>& frames = timeline.frames;
   if (frames.empty() || time < frames[0]) return;
   Bone& bone = bones[static_cast<size_t>(timeline.boneIndex)];
@@ -145,7 +166,7 @@ static inline void applyTranslate(const TranslateTimeline& timeline, Bone* bones
   } else {
     int prev;
     float p;
-    segment(timeline, frames, 3, time, prev, p);
+    segment(timeline, frames, 3, time, prev, p, hint);
     size_t i = static_cast<size_t>(prev * 3);
     vx = frames[i + 1] + (frames[i + 4] - frames[i + 1]) * p;
     vy = frames[i + 2] + (frames[i + 5] - frames[i + 2]) * p;
@@ -160,7 +181,7 @@ static inline void applyTranslate(const TranslateTimeline& timeline, Bone* bones
 }
 
 void TranslateTimeline::apply(Skeleton& skeleton, float, float time, std::vector<const Event*>*, float alpha) const {
-  applyTranslate(*this, skeleton.getBones().data(), time, alpha);
+  applyTranslate(*this, skeleton.getBones().data(), time, alpha, nullptr);
 }
 
 // ---------------------------------------------------------------- colour
@@ -346,18 +367,38 @@ Animation::Animation(std::string name, std::vector<std::unique_ptr<Timeline>> ti
     else if (typeid(*t) == typeid(TranslateTimeline)) translates_.push_back(static_cast<const TranslateTimeline*>(t));
     else others_.push_back(t);
   }
+  for (const RotateTimeline* t : rotates_) keysInOrder_.push_back(keysInOrder(t->frames, 2));
+  for (const TranslateTimeline* t : translates_) keysInOrder_.push_back(keysInOrder(t->frames, 3));
+}
+
+void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+                      float alpha) const {
+  applyWith(skeleton, lastTime, time, loop, events, alpha, nullptr);
+}
+
+void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+                      float alpha, std::vector<int>& keyHints) const {
+  if (keyHints.size() != keysInOrder_.size()) keyHints.assign(keysInOrder_.size(), 0);
+  applyWith(skeleton, lastTime, time, loop, events, alpha, keyHints.data());
 }
 
 // Flattened, so that the bone kinds' bodies and their key and curve look-ups run inline in their loops.
-[[gnu::flatten]] void Animation::apply(Skeleton& skeleton, float lastTime, float time, bool loop,
-                                       std::vector<const Event*>* events, float alpha) const {
+[[gnu::flatten]] void Animation::applyWith(Skeleton& skeleton, float lastTime, float time, bool loop,
+                                           std::vector<const Event*>* events, float alpha, int* hints) const {
   if (loop && duration_ != 0.f) {
     time = std::fmod(time, duration_);
     if (lastTime > 0.f) lastTime = std::fmod(lastTime, duration_);
   }
   Bone* bones = skeleton.getBones().data();
-  for (const RotateTimeline* timeline : rotates_) applyRotate(*timeline, bones, time, alpha);
-  for (const TranslateTimeline* timeline : translates_) applyTranslate(*timeline, bones, time, alpha);
+  size_t k = 0;
+  for (const RotateTimeline* timeline : rotates_) {
+    applyRotate(*timeline, bones, time, alpha, hints && keysInOrder_[k] ? hints + k : nullptr);
+    ++k;
+  }
+  for (const TranslateTimeline* timeline : translates_) {
+    applyTranslate(*timeline, bones, time, alpha, hints && keysInOrder_[k] ? hints + k : nullptr);
+    ++k;
+  }
   for (const Timeline* timeline : others_) timeline->apply(skeleton, lastTime, time, events, alpha);
 }
 

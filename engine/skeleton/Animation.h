@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -160,8 +161,16 @@ class Animation {
   // looping animation wraps both times into its duration first.
   void apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
              float alpha = 1.f) const;
+  // The same pose, each rotation's and translation's key look-up starting at the key its caller
+  // found the last time, kept in `keyHints` (sized here): the caller keeps them, as one animation's
+  // timelines serve every skeleton that plays it.
+  void apply(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+             float alpha, std::vector<int>& keyHints) const;
 
  private:
+  void applyWith(Skeleton& skeleton, float lastTime, float time, bool loop, std::vector<const Event*>* events,
+                 float alpha, int* hints) const;
+
   std::string name_;
   std::vector<std::unique_ptr<Timeline>> timelines_;
   // The same timelines by kind: rotations, translations and scales (each in file order), then
@@ -171,6 +180,9 @@ class Animation {
   std::vector<const RotateTimeline*> rotates_;
   std::vector<const TranslateTimeline*> translates_;
   std::vector<const Timeline*> others_;
+  // Per rotation, then per translation and scale: whether its key times never go down, the only
+  // keys where a remembered key can stand in for the search.
+  std::vector<uint8_t> keysInOrder_;
   float duration_;
 };
 

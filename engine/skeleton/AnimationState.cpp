@@ -230,18 +230,19 @@ void AnimationState::apply(Skeleton& skeleton) {
       if (!current->loop && time > current->endTime) time = current->endTime;
       TrackEntry* previous = current->previous;
       if (!previous) {
-        current->animation->apply(skeleton, current->lastTime, time, current->loop, &events_, current->mix);
+        current->animation->apply(skeleton, current->lastTime, time, current->loop, &events_, current->mix,
+                                  current->keyHints_);
       } else {
         float previousTime = previous->time;
         if (!previous->loop && previousTime > previous->endTime) previousTime = previous->endTime;
-        previous->animation->apply(skeleton, previousTime, previousTime, previous->loop, nullptr, 1.f);
+        previous->animation->apply(skeleton, previousTime, previousTime, previous->loop, nullptr, 1.f, previous->keyHints_);
         float alpha = current->mixDuration > 0.f ? current->mixTime / current->mixDuration * current->mix : 1.f;
         if (alpha >= 1.f) {
           alpha = 1.f;
           dispose(previous);
           current->previous = nullptr;
         }
-        current->animation->apply(skeleton, current->lastTime, time, current->loop, &events_, alpha);
+        current->animation->apply(skeleton, current->lastTime, time, current->loop, &events_, alpha, current->keyHints_);
       }
 
       bool replaced = false;

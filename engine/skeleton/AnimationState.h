@@ -56,6 +56,7 @@ struct TrackEntry {
   friend class AnimationState;
   bool disposed_ = false;
   bool ended_ = false;  // an entry reports its end once, even to a listener that replaces it
+  std::vector<int> keyHints_;  // the keys its animation found last frame, where this frame's look-ups start
 };
 
 // Plays animations on numbered tracks, queues and cross-fades them, and reports start, end,

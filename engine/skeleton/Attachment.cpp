@@ -1,5 +1,6 @@
 #include "engine/skeleton/Attachment.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/skeleton/Atlas.h"
@@ -11,8 +12,15 @@ namespace {
 constexpr float kDegToRad = 3.1415926535897932385f / 180.f;
 }
 
+uint64_t Attachment::nextRevision() {
+  // Skeleton files are read on worker threads as well.
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void RegionAttachment::setRegion(const AtlasRegion* r) {
   region = r;
+  revision_ = nextRevision();
   if (!r) return;
   if (r->rotate) {
     uvs[0] = r->u2; uvs[1] = r->v2;  // BL
@@ -84,6 +92,7 @@ void MeshAttachment::linkTo(const MeshAttachment& parent) {
 }
 
 void MeshAttachment::updateUVs() {
+  revision_ = nextRevision();
   uvs.resize(regionUVs.size());
   if (!region) {
     uvs = regionUVs;

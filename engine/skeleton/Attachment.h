@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,20 @@ enum class AttachmentType { Region, BoundingBox, Mesh, LinkedMesh, WeightedMesh,
 // never changed after the skeleton data is built.
 class Attachment {
  public:
-  Attachment(std::string name, AttachmentType type) : name_(std::move(name)), type_(type) {}
+  Attachment(std::string name, AttachmentType type) : name_(std::move(name)), type_(type), revision_(nextRevision()) {}
   virtual ~Attachment() = default;
   const std::string& getName() const { return name_; }
   AttachmentType getType() const { return type_; }
+  // Never the same for two attachments, nor for one before and after its region, UVs or
+  // triangles were set: geometry built from it knows them unchanged without comparing them, even
+  // when a new attachment takes the address of a freed one.
+  uint64_t getRevision() const { return revision_; }
 
  protected:
+  static uint64_t nextRevision();
   std::string name_;
   AttachmentType type_;
+  uint64_t revision_;
 };
 
 // A textured quad placed in its bone's space.

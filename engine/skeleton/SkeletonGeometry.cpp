@@ -1,5 +1,7 @@
 #include "engine/skeleton/SkeletonGeometry.h"
 
+#include <cstring>
+
 #include "engine/renderer/Texture2D.h"
 #include "engine/skeleton/Atlas.h"
 #include "engine/skeleton/Attachment.h"
@@ -58,6 +60,7 @@ struct SkeletonGeometry::SlotPiece {
   const float* world;
   const uint16_t* triangles;
   size_t triangleCount;
+  uint64_t revision;
 };
 
 namespace {
@@ -93,6 +96,16 @@ inline Color4B slotBytes(const float* tint, const Color4F& slot, const Color4F& 
   return Color4B(toByte(r), toByte(g), toByte(b), toByte(a));
 }
 
+// Bit for bit, so that a colour is rewritten exactly when the bytes made from it could differ
+// (NaN included); as two words, since a call to memcmp per slot would cost more than the test.
+inline bool sameBits(const Color4F& a, const Color4F& b) {
+  static_assert(sizeof(Color4F) == 16);
+  uint64_t wa[2], wb[2];
+  std::memcpy(wa, &a, sizeof wa);
+  std::memcpy(wb, &b, sizeof wb);
+  return ((wa[0] ^ wb[0]) | (wa[1] ^ wb[1])) == 0;
+}
+
 }  // namespace
 
 inline bool SkeletonGeometry::pieceOf(const Skeleton& skeleton, const Slot& slot, SlotPiece& piece) {
@@ -102,7 +115,7 @@ inline bool SkeletonGeometry::pieceOf(const Skeleton& skeleton, const Slot& slot
   if (type == AttachmentType::BoundingBox) return false;
   if (type == AttachmentType::Region) {
     const auto* quad = static_cast<const RegionAttachment*>(attachment);
-    piece = {quad->region, &quad->color, 4, quad->uvs, quad, &slot.bone, nullptr, kQuadTriangles, 6};
+    piece = {quad->region, &quad->color, 4, quad->uvs, quad, &slot.bone, nullptr, kQuadTriangles, 6, quad->getRevision()};
     return true;
   }
   const auto* mesh = static_cast<const MeshAttachment*>(attachment);
@@ -111,7 +124,7 @@ inline bool SkeletonGeometry::pieceOf(const Skeleton& skeleton, const Slot& slot
   if (world_.size() < vertexCount * 2) world_.resize(vertexCount * 2);
   mesh->computeWorldVertices(skeleton.x, skeleton.y, slot, world_.data());
   piece = {mesh->region, &mesh->color, vertexCount, mesh->uvs.data(), nullptr, nullptr, world_.data(),
-           mesh->triangles.data(), mesh->triangles.size()};
+           mesh->triangles.data(), mesh->triangles.size(), mesh->getRevision()};
   return true;
 }
 
@@ -156,21 +169,84 @@ inline void SkeletonGeometry::append(const Skeleton& skeleton, const SlotPiece& 
   for (size_t i = 0; i < triangleCount; ++i) index[i] = static_cast<uint16_t>(base + piece.triangles[i]);
 }
 
+// UVs, indices and batches follow from the attachment's revision, the texture, the blend mode
+// and the lengths alone, so equal keys leave them as the last build wrote them.
+inline bool SkeletonGeometry::keeps(const DrawnPiece& drawn, const SlotPiece& piece, Texture2D* texture,
+                                    bool premultiplied, BlendMode mode) const {
+  return drawn.revision == piece.revision && drawn.texture == texture && drawn.premultiplied == premultiplied &&
+         drawn.mode == mode && drawn.vertexCount == piece.vertexCount && drawn.triangleCount == piece.triangleCount;
+}
+
+inline void SkeletonGeometry::rewrite(const Skeleton& skeleton, const SlotPiece& piece, DrawnPiece& drawn,
+                                      const Slot& slot, const float* tints, bool tintsKept) {
+  V3F_C4B_T2F* vertex = vertices_.data() + (drawn.vertexEnd - drawn.vertexCount);
+  const size_t vertexCount = piece.vertexCount;
+  if (piece.quad) {
+    const Bone& bone = *piece.bone;
+    piece.quad->forEachWorldCorner(bone.a, bone.b, bone.c, bone.d, skeleton.x + bone.worldX, skeleton.y + bone.worldY,
+                                   [vertex](int corner, float x, float y) {
+                                     vertex[corner].vertices.x = x;
+                                     vertex[corner].vertices.y = y;
+                                   });
+  } else {
+    const float* world = piece.world;
+    for (size_t i = 0; i < vertexCount; ++i) {
+      vertex[i].vertices.x = world[i * 2];
+      vertex[i].vertices.y = world[i * 2 + 1];
+    }
+  }
+  if (tintsKept && sameBits(drawn.slotColor, slot.color) && sameBits(drawn.attachmentColor, *piece.color)) return;
+  drawn.slotColor = slot.color;
+  drawn.attachmentColor = *piece.color;
+  const Color4B bytes = slotBytes(tints, slot.color, *piece.color, drawn.premultiplied);
+  for (size_t i = 0; i < vertexCount; ++i) vertex[i].colors = bytes;
+}
+
+void SkeletonGeometry::rewindTo(size_t count) {
+  pieces_.resize(count);
+  vertexCount_ = count ? pieces_.back().vertexEnd : 0;
+  indexCount_ = count ? pieces_.back().indexEnd : 0;
+  batches_.resize(count ? pieces_.back().batch + 1 : 0);
+  batchVertexBase_ = 0;
+  if (batches_.empty()) return;
+  SkeletonDrawBatch& last = batches_.back();
+  last.indexCount = static_cast<uint32_t>(indexCount_) - last.firstIndex;
+  batchVertexBase_ = last.vertexBase;
+}
+
+inline void SkeletonGeometry::remember(const SlotPiece& piece, Texture2D* texture, bool premultiplied,
+                                       const Slot& slot) {
+  pieces_.push_back({piece.revision, texture, static_cast<uint32_t>(piece.vertexCount),
+                     static_cast<uint32_t>(piece.triangleCount), static_cast<uint32_t>(vertexCount_),
+                     static_cast<uint32_t>(indexCount_), static_cast<uint32_t>(batches_.size() - 1),
+                     slot.data.blendMode, premultiplied, slot.color, *piece.color});
+}
+
 void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
   // The buffers keep the last build's length while this one writes over them, so a steady frame
-  // neither constructs nor clears a vertex; they are cut to what was written at the end.
-  vertexCount_ = 0;
-  indexCount_ = 0;
-  batches_.clear();
-  batchVertexBase_ = 0;
+  // neither constructs nor clears a vertex; they are cut to what was written at the end. The
+  // slots drawn as in the last build come first: from the first that differs on, every piece is
+  // written afresh.
   const float tints[4] = {tint.r * skeleton.color.r, tint.g * skeleton.color.g, tint.b * skeleton.color.b,
                           tint.a * skeleton.color.a};
+  const bool tintsKept = std::memcmp(tints, tints_, sizeof tints) == 0;
+  std::memcpy(tints_, tints, sizeof tints);
+  size_t drawn = 0;
+  bool kept = true;
   BlendChoice blends;
   SlotPiece piece;
   for (const Slot* slot : skeleton.drawOrder) {
     if (!pieceOf(skeleton, *slot, piece)) continue;
     Texture2D* texture = textureOf(piece.region);
     const bool premultiplied = texture && texture->hasPremultipliedAlpha();
+    if (kept) {
+      if (drawn < pieces_.size() && keeps(pieces_[drawn], piece, texture, premultiplied, slot->data.blendMode)) {
+        rewrite(skeleton, piece, pieces_[drawn++], *slot, tints, tintsKept);
+        continue;
+      }
+      kept = false;
+      rewindTo(drawn);
+    }
     const Color4B bytes = slotBytes(tints, slot->color, *piece.color, premultiplied);
     const BlendFunc& blend = blends.of(slot->data.blendMode, premultiplied);
     // The batch in progress takes the slot when nothing differs; addBatch decides the rest.
@@ -179,7 +255,10 @@ void SkeletonGeometry::build(const Skeleton& skeleton, const Color4F& tint) {
       addBatch(texture, blend, piece.vertexCount);
     }
     append(skeleton, piece, bytes);
+    remember(piece, texture, premultiplied, *slot);
+    ++drawn;
   }
+  if (kept) rewindTo(drawn);
   vertices_.resize(vertexCount_);
   indices_.resize(indexCount_);
 }

@@ -337,3 +337,46 @@ TEST(SkeletonPose, AnimationPosesAsItsTimelinesInFileOrder) {
     inOrder.updateWorldTransform();
   }
 }
+
+// A player remembers the keys its rotations, translations and scales found the frame before and
+// starts there; the pose must be the one the search alone gives, frame after frame, whichever way
+// time moves: forwards key by key, across several keys, backwards, onto a key, around a loop, and
+// for keys of equal time and keys out of order.
+TEST(SkeletonPose, RememberedKeysPoseAsTheSearchAlone) {
+  HeroData hero;
+  ASSERT_TRUE(hero.atlas);
+  SkeletonJson json(*hero.atlas);
+  auto data = json.readSkeletonData(R"({
+    "bones": [ { "name": "root" }, { "name": "a", "parent": "root", "length": 10 }, { "name": "b", "parent": "a" } ],
+    "animations": { "keys": { "bones": {
+      "a": { "rotate": [ { "time": 0, "angle": 10, "curve": [0.25, 0, 0.75, 1] }, { "time": 0.2, "angle": 40 },
+                         { "time": 0.2, "angle": -30 }, { "time": 0.5, "angle": 90 }, { "time": 0.7, "angle": 0 },
+                         { "time": 1, "angle": 200 } ],
+             "translate": [ { "time": 0, "x": 0, "y": 0 }, { "time": 0.3, "x": 5, "y": -5 }, { "time": 0.6, "x": 1, "y": 2 },
+                            { "time": 1, "x": -4, "y": 8 } ],
+             "scale": [ { "time": 0, "x": 1, "y": 1 }, { "time": 0.4, "x": 2, "y": 0.5, "curve": "stepped" },
+                        { "time": 1, "x": 3, "y": 3 } ] },
+      "b": { "rotate": [ { "time": 0, "angle": 30 }, { "time": 0.7, "angle": 80 }, { "time": 0.3, "angle": -60 },
+                         { "time": 0.5, "angle": 5 }, { "time": 1, "angle": 45 } ],
+             "translate": [ { "time": 0, "x": 1, "y": 1 }, { "time": 0.8, "x": 9, "y": 9 }, { "time": 0.2, "x": 3, "y": 0 },
+                            { "time": 1, "x": 2, "y": 4 } ] }
+    } } }
+  })");
+  ASSERT_TRUE(data) << json.getError();
+  const Animation* animation = data->findAnimation("keys");
+  ASSERT_TRUE(animation);
+
+  Skeleton remembered(*data), searched(*data);
+  std::vector<int> keyHints;
+  const float times[] = {0.f,  0.05f, 0.1f,  0.15f, 0.2f, 0.25f, 0.4f, 0.55f, 0.95f, 0.35f, 0.3f,
+                         0.7f, 0.71f, 1.f,   1.3f,  0.2f, 0.19f, 0.1f, 2.45f, 0.6f,  0.61f, 0.45f};
+  float lastTime = -1.f;
+  for (float time : times) {
+    for (bool loop : {false, true}) {
+      animation->apply(remembered, lastTime, time, loop, nullptr, 0.8f, keyHints);
+      animation->apply(searched, lastTime, time, loop, nullptr, 0.8f);
+      EXPECT_TRUE(PoseValues(remembered, {}) == PoseValues(searched, {})) << "at " << time << (loop ? ", looped" : "");
+    }
+    lastTime = time;
+  }
+}
