@@ -7,7 +7,6 @@
 #include "engine/base/Text.h"
 #include "engine/nodes/FontAtlas.h"
 #include "engine/nodes/FontAtlasCache.h"
-#include "engine/nodes/FontFreeType.h"
 #include "engine/nodes/LinePen.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/FileUtils.h"
@@ -32,50 +31,6 @@ bool looksLikeFontFile(const std::string& name) {
   std::string ext = name.substr(name.size() - 4);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".ttf" || ext == ".ttc" || ext == ".otf";
-}
-
-// UTF-8 to code points; a malformed sequence becomes U+FFFD so indices stay in step.
-void decodeUtf8(const std::string& s, std::vector<char32_t>& out) {
-  out.clear();
-  const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-  const size_t n = s.size();
-  size_t i = 0;
-  while (i < n) {
-    const unsigned char c = p[i];
-    int extra = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      cp = c & 0x1F;
-      extra = 1;
-    } else if ((c & 0xF0) == 0xE0) {
-      cp = c & 0x0F;
-      extra = 2;
-    } else if ((c & 0xF8) == 0xF0) {
-      cp = c & 0x07;
-      extra = 3;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      if (i + k >= n || (p[i + k] & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (p[i + k] & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += extra + 1;
-  }
 }
 
 Color4B premultiplied(Color4B c, bool premultiply) {
@@ -122,8 +77,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
   Label* label = newLabel();
   label->systemFontSize_ = fontSize;
   // The text first, so the face is chosen for it (Latin or CJK) once.
-  label->text_ = text;
-  label->decode();
+  label->text_.assign(text);
   label->setSystemFontName(fontName);
   label->setDimensions(dimensions.width, dimensions.height);
   label->setAlignment(hAlignment, vAlignment);
@@ -228,7 +182,7 @@ void Label::setSystemFontSize(float fontSize) {
 }
 
 bool Label::refreshSystemFont() {
-  systemFontCJK_ = hasCJK();
+  systemFontCJK_ = text_.hasCJK();
   const int px = pixelSizeOf(systemFontSize_);
   FontAtlas* atlas = systemFontIsFile_ ? FontAtlasCache::getTTF(systemFontName_, px, outlineSize_)
                                        : FontAtlasCache::getSystemFont(systemFontCJK_, px, outlineSize_);
@@ -237,28 +191,13 @@ bool Label::refreshSystemFont() {
   return true;
 }
 
-bool Label::hasCJK() const {
-  return std::any_of(codePoints_.begin(), codePoints_.end(), [](char32_t c) { return FontFreeType::isCJK(c); });
-}
-
 // --- text ---
 
-void Label::decode() {
-  decodeUtf8(text_, codePoints_);
-  utf16ToLetter_.clear();
-  for (size_t i = 0; i < codePoints_.size(); ++i) {
-    utf16ToLetter_.push_back(static_cast<int>(i));
-    if (codePoints_[i] >= 0x10000) utf16ToLetter_.push_back(-1);
-  }
-  utf16Length_ = static_cast<int>(utf16ToLetter_.size());
-}
-
 void Label::setString(const std::string& text) {
-  if (text == text_) return;
-  text_ = text;
-  decode();
+  if (text == text_.utf8()) return;
+  text_.assign(text);
   markDirty();
-  if (type_ == Type::SYSTEM_FONT && !systemFontIsFile_ && hasCJK() != systemFontCJK_) refreshSystemFont();
+  if (type_ == Type::SYSTEM_FONT && !systemFontIsFile_ && text_.hasCJK() != systemFontCJK_) refreshSystemFont();
 }
 
 int Label::getStringNumLines() {
@@ -383,43 +322,33 @@ void Label::layout() {
 }
 
 void Label::makeLetters(FontAtlas* atlas) {
-  const size_t n = codePoints_.size();
+  const std::vector<char32_t>& codePoints = text_.codePoints();
+  const size_t n = codePoints.size();
   letters_.resize(n);
   int u16 = 0;
   for (size_t i = 0; i < n; ++i) {
     Letter& letter = letters_[i];
-    letter.codePoint = codePoints_[i];
+    letter.codePoint = codePoints[i];
     letter.utf16Index = u16;
-    u16 += codePoints_[i] >= 0x10000 ? 2 : 1;
-    letter.glyph = codePoints_[i] < 0x20 ? nullptr : atlas->getGlyph(codePoints_[i]);
+    u16 += codePoints[i] >= 0x10000 ? 2 : 1;
+    letter.glyph = codePoints[i] < 0x20 ? nullptr : atlas->getGlyph(codePoints[i]);
   }
-}
-
-// A word: a run of letters without spaces, or a single CJK character (or any single character
-// when lines may break anywhere).
-size_t Label::wordEnd(size_t begin) const {
-  const size_t n = codePoints_.size();
-  size_t end = begin + 1;
-  if (!breakWithoutSpace_ && !FontFreeType::isCJK(codePoints_[begin]))
-    while (end < n && codePoints_[end] != U'\n' && !isSpace(codePoints_[end]) &&
-           !FontFreeType::isCJK(codePoints_[end]))
-      ++end;
-  return end;
 }
 
 std::vector<float> Label::breakLines(FontAtlas* atlas) {
   const float maxWidth = dimensions_.width > 0.f ? dimensions_.width : maxLineWidth_;
-  const size_t n = codePoints_.size();
+  const std::vector<char32_t>& codePoints = text_.codePoints();
+  const size_t n = codePoints.size();
   LinePen pen(atlas, letters_);
   size_t i = 0;
   while (i < n) {
-    const char32_t c = codePoints_[i];
+    const char32_t c = codePoints[i];
     if (c == U'\n') {
       pen.placeNewLine(i++);
     } else if (isSpace(c)) {
       pen.place(i++);
     } else {
-      const size_t end = wordEnd(i);
+      const size_t end = text_.wordEnd(i, breakWithoutSpace_);
       if (maxWidth > 0.f)
         pen.placeWordWithin(i, end, maxWidth);
       else
@@ -481,8 +410,7 @@ void inkQuad(const FontAtlas::Ink& ink, float x, float lineTop, const Size& page
 
 Sprite* Label::getLetter(int index) {
   updateContent();
-  if (index < 0 || index >= static_cast<int>(utf16ToLetter_.size())) return nullptr;
-  const int li = utf16ToLetter_[index];
+  const int li = text_.letterAt(index);
   if (li < 0 || li >= static_cast<int>(letters_.size())) return nullptr;
   const auto* g = letters_[li].glyph;
   if (!g || g->fill.empty()) return nullptr;
@@ -512,7 +440,7 @@ void Label::syncLetterSprites(bool layoutChanged) {
       continue;
     }
     const int index = it->first;
-    const int li = index < static_cast<int>(utf16ToLetter_.size()) ? utf16ToLetter_[index] : -1;
+    const int li = text_.letterAt(index);
     const Glyph* g =
         li >= 0 && li < static_cast<int>(letters_.size()) ? letters_[li].glyph : nullptr;
     if (!g || g->fill.empty() || !atlas_) {

@@ -6,6 +6,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/FontAtlas.h"
+#include "engine/nodes/LabelText.h"
 #include "engine/nodes/Node.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
@@ -80,9 +81,9 @@ class Label : public Node {
 
   // --- text ---
   virtual void setString(const std::string& text);
-  const std::string& getString() const { return text_; }
+  const std::string& getString() const { return text_.utf8(); }
   // Length in UTF-16 units, line breaks included.
-  int getStringLength() const { return utf16Length_; }
+  int getStringLength() const { return text_.utf16Length(); }
   // Lines after layout (0 for an empty text).
   int getStringNumLines();
   // The distance between lines of the font.
@@ -163,19 +164,16 @@ class Label : public Node {
   void useAtlas(FontAtlas* atlas);
   bool refreshSystemFont();
   void markDirty() { contentDirty_ = true; }
-  void decode();
   // The layout in its steps: the letters and their glyphs, their places on broken lines, and the
   // lines aligned in the content size.
   void layout();
   void makeLetters(FontAtlas* atlas);
   std::vector<float> breakLines(FontAtlas* atlas);
   void alignLines(const std::vector<float>& lineWidths, float lineHeight);
-  size_t wordEnd(size_t begin) const;
   struct LinePen;
   void buildQuads();
   void applyColors();
   void syncLetterSprites(bool layoutChanged);
-  bool hasCJK() const;
 
   Type type_ = Type::SYSTEM_FONT;
   RefPtr<FontAtlas> atlas_;
@@ -187,10 +185,7 @@ class Label : public Node {
   bool systemFontCJK_ = false;
   bool systemFontIsFile_ = false;
 
-  std::string text_;
-  std::vector<char32_t> codePoints_;
-  std::vector<int> utf16ToLetter_;  // -1 for the second half of a surrogate pair
-  int utf16Length_ = 0;
+  LabelText text_;
 
   Color4B textColor_ = Color4B::WHITE;
   int outlineSize_ = 0;

@@ -1,7 +1,6 @@
 #include "engine/nodes/Node.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/actions/Action.h"
@@ -14,16 +13,6 @@
 #include "engine/platform/Log.h"
 
 namespace engine {
-
-namespace {
-// The sine and cosine of a clockwise turn in degrees. Turns that run for a long time (a rotation
-// repeated forever) grow without bound, and far from zero the sine takes the maths library's slow
-// argument reduction: a whole number of turns is taken off first, exactly, since fmod is exact.
-void sineCosineOfClockwise(float degrees, float& sine, float& cosine) {
-  if (!(std::fabs(degrees) < 360.f)) degrees = std::fmod(degrees, 360.f);
-  ::sincosf(-degreesToRadians(degrees), &sine, &cosine);
-}
-}  // namespace
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
@@ -55,11 +44,7 @@ void Node::coverDesignArea() {
 
 // --- transform ---
 
-void Node::setPosition(const Vec2& position) {
-  if (position_ == position) return;
-  position_ = position;
-  markTransformDirty();
-}
+void Node::setPosition(const Vec2& position) { setTransformInput(position_, position); }
 
 void Node::setNormalizedPosition(const Vec2& position) {
   if (!parent_) return;
@@ -75,16 +60,14 @@ void Node::setAnchorPoint(const Vec2& anchor) {
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-  if (ignore == ignoreAnchorPointForPosition_) return;
-  ignoreAnchorPointForPosition_ = ignore;
-  markTransformDirty();
+  setTransformInput(ignoreAnchorPointForPosition_, ignore);
 }
 
 void Node::setContentSize(const Size& size) {
   if (contentSize_ == size) return;
   contentSize_ = size;
   anchorPointInPoints_ = Vec2(size.width * anchorPoint_.x, size.height * anchorPoint_.y);
-  contentSizeDirty_ = true;
+  transform_.markContentSizeChanged();
   markTransformDirty();
 }
 
@@ -106,72 +89,18 @@ void Node::setRotation(float degrees) {
   markTransformDirty();
 }
 
-void Node::setRotationSkewX(float degrees) {
-  if (rotationSkewX_ == degrees) return;
-  rotationSkewX_ = degrees;
-  markTransformDirty();
-}
+void Node::setRotationSkewX(float degrees) { setTransformInput(rotationSkewX_, degrees); }
 
-void Node::setRotationSkewY(float degrees) {
-  if (rotationSkewY_ == degrees) return;
-  rotationSkewY_ = degrees;
-  markTransformDirty();
-}
+void Node::setRotationSkewY(float degrees) { setTransformInput(rotationSkewY_, degrees); }
 
-void Node::setSkewX(float degrees) {
-  if (skewX_ == degrees) return;
-  skewX_ = degrees;
-  markTransformDirty();
-}
+void Node::setSkewX(float degrees) { setTransformInput(skewX_, degrees); }
 
-void Node::setSkewY(float degrees) {
-  if (skewY_ == degrees) return;
-  skewY_ = degrees;
-  markTransformDirty();
-}
+void Node::setSkewY(float degrees) { setTransformInput(skewY_, degrees); }
 
 const Mat4& Node::getNodeToParentTransform() const {
-  if (!transformDirty_) return transform_;
-  // Translate(position) * RotateSkew * Scale * Skew * Translate(-anchor): the node turns, scales
-  // and skews about its anchor point, which sits at `position` in the parent.
-  float x = position_.x;
-  float y = position_.y;
-  if (ignoreAnchorPointForPosition_) {
-    x += anchorPointInPoints_.x;
-    y += anchorPointInPoints_.y;
-  }
-  // Columns of the 2x2 part: image of the x axis, image of the y axis.
-  float a = scaleX_, b = 0.f;
-  float c = 0.f, d = scaleY_;
-  if (rotationSkewX_ != 0.f || rotationSkewY_ != 0.f) {
-    // Clockwise degrees: the y axis turns by the x rotation and the x axis by the y rotation.
-    float sx, cx;
-    sineCosineOfClockwise(rotationSkewX_, sx, cx);
-    float sy = sx, cy = cx;
-    if (rotationSkewY_ != rotationSkewX_) sineCosineOfClockwise(rotationSkewY_, sy, cy);
-    a = cy * scaleX_;
-    b = sy * scaleX_;
-    c = -sx * scaleY_;
-    d = cx * scaleY_;
-  }
-  if (skewX_ != 0.f || skewY_ != 0.f) {
-    const float tanX = std::tan(degreesToRadians(skewX_));
-    const float tanY = std::tan(degreesToRadians(skewY_));
-    // M * [1 tanX; tanY 1]
-    const float na = a + c * tanY, nb = b + d * tanY;
-    const float nc = a * tanX + c, nd = b * tanX + d;
-    a = na; b = nb; c = nc; d = nd;
-  }
-  x -= a * anchorPointInPoints_.x + c * anchorPointInPoints_.y;
-  y -= b * anchorPointInPoints_.x + d * anchorPointInPoints_.y;
-
-  // Only these six entries are ever written: the others keep the identity's values.
-  float* m = transform_.m;
-  m[0] = a; m[1] = b;
-  m[4] = c; m[5] = d;
-  m[12] = x; m[13] = y;
-  transformDirty_ = false;
-  return transform_;
+  if (transform_.isCurrent()) return transform_.matrix();
+  return transform_.compose(position_, anchorPointInPoints_, ignoreAnchorPointForPosition_, scaleX_, scaleY_,
+                            rotationSkewX_, rotationSkewY_, skewX_, skewY_);
 }
 
 AffineTransform Node::getNodeToParentAffineTransform() const {
@@ -358,20 +287,17 @@ void Node::update(float) {}
 
 // Written once for the visit, where the frame spends most on it, and the hook subclasses call.
 inline uint32_t Node::takeParentFlags(const Mat4& parentTransform, uint32_t parentFlags) {
-  uint32_t flags = parentFlags;
-  if (transformUpdated_) flags |= FLAGS_TRANSFORM_DIRTY;
-  if (contentSizeDirty_) flags |= FLAGS_CONTENT_SIZE_DIRTY;
+  const uint32_t flags = transform_.visitFlags(parentFlags);
   // Always recomputed: callers such as off-screen captures visit with a transform of their own
   // without marking anything dirty, and one product per node is cheap.
   const Mat4& own = getNodeToParentTransform();
   // This class's own transform is affine by construction; what a subclass hands back is checked.
-  if (&own == &transform_ || own.isAffine2D()) {
+  if (&own == &transform_.matrix() || own.isAffine2D()) {
     parentTransform.multiplyAffineInto(own, modelViewTransform_);
   } else {
     modelViewTransform_ = parentTransform * own;
   }
-  transformUpdated_ = false;
-  contentSizeDirty_ = false;
+  transform_.clearChanges();
   return flags;
 }
 

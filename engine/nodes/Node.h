@@ -8,6 +8,7 @@
 #include "engine/base/Mat4.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Types.h"
+#include "engine/nodes/TransformCache.h"
 
 namespace engine {
 
@@ -18,9 +19,6 @@ class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
-
-// Flags handed down while visiting, telling children that a parent's transform changed.
-enum : uint32_t { FLAGS_TRANSFORM_DIRTY = 1u << 0, FLAGS_CONTENT_SIZE_DIRTY = 1u << 1 };
 
 // The element of the scene graph: a transform, a colour and opacity, children ordered by
 // z-order, and hooks for the frame (enter, exit, update, visit, draw).
@@ -212,9 +210,13 @@ class Node : public Ref {
  protected:
   // Sizes this node to the design area, anchored in the middle and placed by its bottom-left corner.
   void coverDesignArea();
-  void markTransformDirty() {
-    transformDirty_ = true;
-    transformUpdated_ = true;
+  void markTransformDirty() { transform_.invalidate(); }
+  // Sets one input of the transform; only a change makes the transform stale.
+  template <typename T>
+  void setTransformInput(T& input, const T& value) {
+    if (input == value) return;
+    input = value;
+    markTransformDirty();
   }
   // Where the visit's flags and the parent's transform become this node's model view.
   uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
@@ -238,12 +240,9 @@ class Node : public Ref {
   int localZOrder_ = 0;
   bool visible_ = true;
   bool ignoreAnchorPointForPosition_ = false;
-  mutable bool transformDirty_ = true;
-  bool transformUpdated_ = true;
-  bool contentSizeDirty_ = true;
   bool reorderChildDirty_ = false;
   std::vector<Node*> children_;
-  mutable Mat4 transform_;
+  mutable TransformCache transform_;
   Mat4 modelViewTransform_;
 
   Vec2 anchorPoint_;

@@ -5,7 +5,6 @@
 #include "engine/actions/Flippable.h"
 #include "engine/base/RefPtr.h"
 #include "engine/nodes/Node.h"
-#include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/RenderTypes.h"
 
 namespace engine {

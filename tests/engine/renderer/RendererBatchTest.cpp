@@ -53,20 +53,32 @@ GLProgramState* spriteState() {
   return GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP);
 }
 
+// Each case draws into a 100 x 100 frame, after a frame that sets the projection of the design
+// area that the commands are drawn with.
+class RendererBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(gfx.ok());
+    r = gfx.renderer();
+    Director::getInstance()->runWithScene(Scene::create());
+    gfx.step(1);
+    red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+    blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
+  }
+
+  GraphicsHarness gfx{rendertest::frame(100, 100)};
+  Renderer* r = nullptr;
+  Texture2D* red = nullptr;
+  Texture2D* blue = nullptr;
+  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+  const Color4B redPixel{255, 0, 0, 255}, bluePixel{0, 0, 255, 255}, black{0, 0, 0, 255};
+};
+
 }  // namespace
 
 // Sprites and skeleton pages queue as quads and triangles: neighbours with one texture, program
 // state and blend function are drawn in one call, and what they draw is the same either way.
-TEST(RendererBatch, NeighbouringQuadsAndTrianglesOfOneTextureShareADrawAndDrawTheSamePixels) {
-  GraphicsHarness gfx(rendertest::frame(100, 100));
-  ASSERT_TRUE(gfx.ok());
-  Renderer* r = gfx.renderer();
-  // A frame sets the projection of the design area that the commands below are drawn with.
-  Director::getInstance()->runWithScene(Scene::create());
-  gfx.step(1);
-  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
-  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
-  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
+TEST_F(RendererBatch, NeighbouringQuadsAndTrianglesOfOneTextureShareADrawAndDrawTheSamePixels) {
   const Mat4 moved = Mat4::createTranslation(30, 0, 0);
 
   struct Case {
@@ -108,14 +120,7 @@ TEST(RendererBatch, NeighbouringQuadsAndTrianglesOfOneTextureShareADrawAndDrawTh
 
 // What lies wholly beyond an edge of the view is left out of the batches; what reaches into it,
 // however little, is drawn.
-TEST(RendererBatch, QuadsWhollyOutsideTheViewAreNotDrawn) {
-  GraphicsHarness gfx(rendertest::frame(100, 100));
-  ASSERT_TRUE(gfx.ok());
-  Renderer* r = gfx.renderer();
-  // A frame sets the projection of the design area that the commands below are drawn with.
-  Director::getInstance()->runWithScene(Scene::create());
-  gfx.step(1);
-  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
+TEST_F(RendererBatch, QuadsWhollyOutsideTheViewAreNotDrawn) {
   struct Case {
     const char* what;
     float x, y;
@@ -140,16 +145,7 @@ TEST(RendererBatch, QuadsWhollyOutsideTheViewAreNotDrawn) {
 // The renderer keeps its buffers bound and the program its matrices from one batch to the next:
 // a batch after a custom command that draws with buffers of its own, a batch with other indices,
 // and a batch under a new projection each draw from what is theirs.
-TEST(RendererBatch, BatchesDrawFromTheirOwnBuffersAndProjectionWhateverCameBefore) {
-  GraphicsHarness gfx(rendertest::frame(100, 100));
-  ASSERT_TRUE(gfx.ok());
-  Renderer* r = gfx.renderer();
-  Director::getInstance()->runWithScene(Scene::create());
-  gfx.step(1);
-  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
-  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
-  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
-  const Color4B redPixel(255, 0, 0, 255), bluePixel(0, 0, 255, 255), black(0, 0, 0, 255);
+TEST_F(RendererBatch, BatchesDrawFromTheirOwnBuffersAndProjectionWhateverCameBefore) {
 
   // Red, then blue drawn by a custom command from client memory, then red again.
   {
@@ -216,16 +212,7 @@ TEST(RendererBatch, BatchesDrawFromTheirOwnBuffersAndProjectionWhateverCameBefor
 // Sprites hand their quad to the renderer as they are visited: the quads queue as a command of
 // their own each would, sorted by order among the other commands, each tested against the view
 // under the projection of the render, and batched with their neighbours.
-TEST(RendererBatch, QuadsAddedOneByOneDrawAsCommandsOfTheirOwn) {
-  GraphicsHarness gfx(rendertest::frame(100, 100));
-  ASSERT_TRUE(gfx.ok());
-  Renderer* r = gfx.renderer();
-  Director::getInstance()->runWithScene(Scene::create());
-  gfx.step(1);
-  Texture2D* red = rendertest::solidTexture("batch-red", 4, 4, Color4B(255, 0, 0, 255));
-  Texture2D* blue = rendertest::solidTexture("batch-blue", 4, 4, Color4B(0, 0, 255, 255));
-  const BlendFunc blend = BlendFunc::ALPHA_PREMULTIPLIED;
-  const Color4B redPixel(255, 0, 0, 255), bluePixel(0, 0, 255, 255), black(0, 0, 0, 255);
+TEST_F(RendererBatch, QuadsAddedOneByOneDrawAsCommandsOfTheirOwn) {
   const Mat4 design = r->getProjectionMatrix();
   const Mat4 shifted = design * Mat4::createTranslation(30, 0, 0);
   const auto add = [&](Texture2D* texture, float x, float order = 0.f, const Mat4& modelView = Mat4::IDENTITY) {
