@@ -7,6 +7,7 @@
 
 #include "engine/base/Mat4.h"
 #include "engine/base/Types.h"
+#include "engine/renderer/ClipState.h"
 #include "engine/renderer/QuadCommand.h"
 #include "engine/renderer/QuadStaging.h"
 #include "engine/renderer/RenderTypes.h"
@@ -20,25 +21,9 @@ class TrianglesCommand;
 // Queues the commands of a visit and carries them out: each queue is sorted stably by global
 // z-order, so equal orders keep visit order; neighbouring quads and triangles that share texture,
 // program state and blend function go out in one draw call. The one renderer belongs to the main thread.
-class Renderer {
+class Renderer : public ClipState {
  public:
   enum class MatrixStack { MODELVIEW, PROJECTION };
-
-  // Where the scissor test stood, to be put back later.
-  struct ScissorState {
-    bool enabled = false;
-    int x = 0, y = 0, width = 0, height = 0;
-  };
-
-  // Stencil settings a clipping drawing changes and restores.
-  struct StencilState {
-    bool enabled = false;
-    unsigned int writeMask = ~0u;
-    unsigned int func = 0x0207;  // ALWAYS
-    int ref = 0;
-    unsigned int valueMask = ~0u;
-    unsigned int fail = 0x1E00, passDepthFail = 0x1E00, passDepthPass = 0x1E00;  // KEEP
-  };
 
   // The renderer the director draws with.
   static Renderer* getInstance();
@@ -111,15 +96,7 @@ class Renderer {
 
   // --- GL state helpers for custom commands ---
   static void setBlendEquation(BlendEquation equation);
-  static bool isScissorEnabled();
-  static void setScissorEnabled(bool enabled);
-  // The scissor box in window pixels.
-  static Rect getScissorRect();
-  static void setScissorRect(float x, float y, float width, float height);
-  static ScissorState saveScissorState();
-  static void restoreScissorState(const ScissorState& state);
-  static StencilState saveStencilState();
-  static void restoreStencilState(const StencilState& state);
+  // The scissor and stencil helpers are ClipState's.
   // Draws a triangle strip of coloured, textured vertices at once with the position-texture-colour
   // program (MVP): for nodes that must draw outside the queue.
   void drawQuadNow(const V3F_C4B_T2F_Quad& quad, unsigned int textureId, const BlendFunc& blend,
