@@ -296,11 +296,6 @@ void TextureCache::workerLoop() {
 
 void TextureCache::processAsyncResults() { processAsyncResults(SIZE_MAX, SIZE_MAX); }
 
-bool TextureCache::hasDecodedResults() const {
-  std::lock_guard<std::mutex> lock(queueMutex_);
-  return !results_.empty();
-}
-
 void TextureCache::processAsyncResults(size_t pixelBudget, size_t resultLimit) {
   size_t pixels = 0;
   for (size_t taken = 0; pixels < pixelBudget && taken < resultLimit; ++taken) {

@@ -82,13 +82,12 @@ class TextureCache {
   // The main loop takes them a frame's share at a time (see kUploadPixelsPerFrame); this takes
   // all of them now, for a caller that needs the textures at once and for tests.
   void processAsyncResults();
-  // Whether decoded pictures wait for the main thread to make them into textures.
-  bool hasDecodedResults() const;
   // Pixels the main loop makes into textures in one frame (at least one picture a frame, however
   // large): a loading screen that takes a whole scene's pictures keeps its animation moving
   // while the uploads go on over a few frames.
   static constexpr size_t kUploadPixelsPerFrame = size_t{2} << 20;
-  // Whether background loads are still queued or decoding.
+  // Whether background loads are still queued, decoding, or decoded and waiting for the main
+  // thread to make their textures.
   bool hasPendingLoads() const;
   // Waits until the worker has decoded every queued file and handed it to the main thread, so
   // that the next frame's start makes their textures; nothing runs here. For a host whose frames

@@ -261,7 +261,7 @@ TEST(TextureCache, TheMainLoopMakesDecodedPicturesIntoTexturesAFramesShareAtATim
     cache->addImageAsync(file, [&loaded, file](Texture2D*) { loaded.push_back(file); }, nullptr);
   }
   cache->waitUntilIdle();
-  ASSERT_TRUE(cache->hasDecodedResults());
+  ASSERT_TRUE(cache->hasPendingLoads());
   std::vector<size_t> perFrame;
   for (int frame = 0; frame < 5; ++frame) {
     gfx.step(1);
@@ -269,7 +269,7 @@ TEST(TextureCache, TheMainLoopMakesDecodedPicturesIntoTexturesAFramesShareAtATim
   }
   EXPECT_EQ(perFrame, (std::vector<size_t>{2, 4, 5, 5, 5}));
   EXPECT_EQ(loaded, files);
-  EXPECT_FALSE(cache->hasDecodedResults());
+  EXPECT_FALSE(cache->hasPendingLoads());
   // A caller that needs the textures at once still gets every one of them.
   for (const std::string& file : files) cache->removeTextureForKey(file);
   loaded.clear();
